@@ -745,6 +745,9 @@ TEST_F(ChatReportOwnerPageTest, AnOwnerChoosingMyCoreMemoryFirstGetsNoAutomaticR
     // The owner's floating button of mobile sizes opens the core memory page.
     navigator->resize(kNarrow);
     ASSERT_TRUE(until([&] { return page.floatingButton()->isVisible(); }));
+    // Made when the button first shows: the window opened wide.
+    EXPECT_EQ(page.floatingButton()->accessibleName(), QStringLiteral("My Core Memory"));
+    EXPECT_FALSE(static_cast<QAbstractButton*>(page.floatingButton())->icon().isNull());
     QTest::mouseClick(static_cast<QAbstractButton*>(page.floatingButton()), Qt::LeftButton);
     ASSERT_TRUE(until([&] { return navigator->routes().size() == 2; }));
     EXPECT_NE(qobject_cast<CoreMemoryDetailPage*>(

@@ -615,21 +615,28 @@ void ChatReportPage::refreshHeader() {
     }
     title_->setText(title);
     menu_->setVisible(!desktop);
-    bell_->setVisible(!desktop && company);
+    // The bell and the floating button show only below desktop sizes; a change of width
+    // comes back here, so their contents are made only while they show.
+    const bool narrowCompany = company && !desktop;
+    bell_->setVisible(narrowCompany);
     searchToggle_->setVisible(company);
     create_->setVisible(company &&
                         permissions_->hasPermission(QStringLiteral("create_conversation")));
-    const int unread = container_.read(notificationUnreadCountProvider);
-    bellBadge_->setVisible(unread > 0);
-    bellBadge_->setText(ConversationRowTexts::badgeText(unread));
-    bellBadge_->adjustSize();
-    bellBadge_->move(bell_->width() - bellBadge_->width(), 0);
-    const bool owner = company && container_.read(isCurrentCompanyOwnerProvider);
-    fab_->setVisible(company && !desktop);
-    fab_->setIcon(QIcon(SvgPixmap::render(owner ? QStringLiteral("assets/svgs/core_memory.svg")
-                                                : QStringLiteral("assets/svgs/report.svg"),
-                                          QSize(24, 24), devicePixelRatioF(), Qt::white)));
-    fab_->setAccessibleName(owner ? texts.my_core_memory() : texts.storage_module_report());
+    if (narrowCompany) {
+        const int unread = container_.read(notificationUnreadCountProvider);
+        bellBadge_->setVisible(unread > 0);
+        bellBadge_->setText(ConversationRowTexts::badgeText(unread));
+        bellBadge_->adjustSize();
+        bellBadge_->move(bell_->width() - bellBadge_->width(), 0);
+    }
+    fab_->setVisible(narrowCompany);
+    if (narrowCompany) {
+        const bool owner = container_.read(isCurrentCompanyOwnerProvider);
+        fab_->setIcon(QIcon(SvgPixmap::render(owner ? QStringLiteral("assets/svgs/core_memory.svg")
+                                                    : QStringLiteral("assets/svgs/report.svg"),
+                                              QSize(24, 24), devicePixelRatioF(), Qt::white)));
+        fab_->setAccessibleName(owner ? texts.my_core_memory() : texts.storage_module_report());
+    }
     QPalette palette = tabDivider_->palette();
     palette.setColor(QPalette::Window, ThemeController::themeOf(this).colors.divider);
     tabDivider_->setPalette(palette);
