@@ -21,6 +21,8 @@ public:
 namespace {
 
 constexpr int framesPerRun = 100000;
+// Frames that arrive together, in one turn of the event loop (one read of the socket).
+constexpr int framesPerBurst = 16;
 const QString channel = QStringLiteral("private-App.Models.User.1");
 
 // Server events carry their data as a JSON text inside the frame, like Pusher sends them.
@@ -59,6 +61,10 @@ void BM_ReceiveAndDispatchEventFrames(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < framesPerRun; ++i) {
             ReverbServiceProbe::receive(*service, frames[std::size_t(i) % frames.size()]);
+            if ((i + 1) % framesPerBurst == 0) {
+                // The turn ends: what the service left for after it (its log line) runs.
+                QCoreApplication::sendPostedEvents();
+            }
         }
     }
     benchmark::DoNotOptimize(handled);
@@ -66,7 +72,7 @@ void BM_ReceiveAndDispatchEventFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveAndDispatchEventFrames)->Unit(benchmark::kMillisecond);
 
-// Every frame writes its "Event:" line to the developer log; the benchmark measures the
+// Each burst writes its "Event" line to the developer log; the benchmark measures the
 // socket, not the terminal.
 void dropLogOutput(QtMsgType, const QMessageLogContext&, const QString&) {
 }

@@ -36,6 +36,10 @@ const QString kReverbServiceReset = QStringLiteral("\x1B[0m");
 // network never answers the close handshake.
 constexpr std::int64_t closeGraceMs = 5000;
 
+// A burst touching more event and channel pairs than this is written out at once, so
+// counting stays a short scan.
+constexpr std::size_t maxEventTallyEntries = 16;
+
 void log(const QString& message) {
     devLog(QStringLiteral("[ReverbService] ") + message);
 }
@@ -162,6 +166,8 @@ ReverbService::ReverbService(std::shared_ptr<ReverbAuthService> auth, Foreground
 }
 
 ReverbService::~ReverbService() {
+    // The burst's line would have been written after this turn; the service ends before.
+    writeEventSummary();
     // A frame still being parsed finds nobody to hand it to.
     inboxGuard_.end();
     cancelTimer(heartbeatTimer_);
@@ -1110,11 +1116,9 @@ bool ReverbService::isChannelConfirmed(const QString& channel) const {
 
 void ReverbService::dispatchEvent(const ReadFrame& read) {
     const QJsonObject& frame = read.frame;
-    const QString event = frame.value(QLatin1String("event")).toString();
-    const QString channel = frame.value(QLatin1String("channel")).toString();
-    // Built in one go: this line is written for every event the server sends.
-    devLog(QStringLiteral("[ReverbService] ") % kGreen % QStringLiteral("Event: ") % event %
-           QStringLiteral(" on ") % channel % kReverbServiceReset);
+    const QString& event = read.event;
+    const QString& channel = read.channel;
+    noteEvent(event, channel);
 
     const auto channelIt = handlers_.constFind(channel);
     if (channelIt == handlers_.constEnd()) {
@@ -1146,6 +1150,49 @@ void ReverbService::dispatchEvent(const ReadFrame& read) {
             log(QStringLiteral("Callback error for ") + event + QStringLiteral(": unknown error"));
         }
     }
+}
+
+void ReverbService::noteEvent(const QString& event, const QString& channel) {
+    if (talliedEvents_ == 0) {
+        // Runs once the frames already received in this turn are handled; dropped with the
+        // service, whose destructor writes what is left.
+        QMetaObject::invokeMethod(
+            lifetime_.get(), [this] { writeEventSummary(); }, Qt::QueuedConnection);
+    }
+    ++talliedEvents_;
+    for (EventTally& entry : eventTally_) {
+        if (entry.event == event && entry.channel == channel) {
+            ++entry.count;
+            return;
+        }
+    }
+    eventTally_.push_back({event, channel, 1});
+    if (eventTally_.size() >= maxEventTallyEntries) {
+        writeEventSummary();
+    }
+}
+
+void ReverbService::writeEventSummary() {
+    if (talliedEvents_ == 0) {
+        return;
+    }
+    QString line;
+    if (talliedEvents_ == 1) {
+        // A lone event reads as it always did.
+        const EventTally& only = eventTally_.front();
+        line = QStringLiteral("Event: ") % only.event % QStringLiteral(" on ") % only.channel;
+    } else {
+        line = QStringLiteral("Events: %1 —").arg(talliedEvents_);
+        for (std::size_t i = 0; i < eventTally_.size(); ++i) {
+            const EventTally& entry = eventTally_[i];
+            line += (i == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) %
+                    QString::number(entry.count) % QStringLiteral(" × ") % entry.event %
+                    QStringLiteral(" on ") % entry.channel;
+        }
+    }
+    eventTally_.clear();
+    talliedEvents_ = 0;
+    logColoured(kGreen, line);
 }
 
 bool ReverbService::sendClientEvent(const QString& channel, const QJsonObject& payload,

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QObject;
 class QWebSocket;
@@ -201,6 +202,9 @@ private:
     void resubscribeActiveChannels();
     void cancelChannelRetries();
     void dispatchEvent(const ReadFrame& read);
+    // Counts the event for the burst's log line, written when the event loop's turn is over.
+    void noteEvent(const QString& event, const QString& channel);
+    void writeEventSummary();
     void bind(const QString& channel, const ReverbHandlerMap& handlers);
 
     std::shared_ptr<ReverbAuthService> auth_;
@@ -245,4 +249,15 @@ private:
     std::deque<QString> inbox_;
     bool draining_ = false;
     LifetimeGuard inboxGuard_;
+
+    // Events dispatched in this turn of the event loop, by event and channel in the order
+    // first seen: one log line per burst instead of one per event, which cost as much as the
+    // dispatch itself.
+    struct EventTally {
+        QString event;
+        QString channel;
+        int count = 0;
+    };
+    std::vector<EventTally> eventTally_;
+    int talliedEvents_ = 0;
 };

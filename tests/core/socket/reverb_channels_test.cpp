@@ -4,14 +4,18 @@
 #include "core/socket/socket_channels.h"
 #include "core/socket/socket_payload.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -20,6 +24,31 @@ const QString authPath = QStringLiteral("/broadcast/auth");
 
 QString line(const QString& text) {
     return tag + text;
+}
+
+// What the event lines of the log say was dispatched, as "event on channel" with its count:
+// a burst reads "Events: N — k × event on channel, …", a lone event "Event: event on channel".
+QMap<QString, int> loggedEvents(const QStringList& lines) {
+    const QString one = line(QStringLiteral("\x1B[32mEvent: "));
+    const QString many = line(QStringLiteral("\x1B[32mEvents: "));
+    const QString reset = QStringLiteral("\x1B[0m");
+    QMap<QString, int> seen;
+    for (const QString& text : lines) {
+        if (!text.endsWith(reset)) {
+            continue;
+        }
+        const QString body = text.chopped(reset.size());
+        if (body.startsWith(one)) {
+            seen[body.mid(one.size())] += 1;
+        } else if (body.startsWith(many)) {
+            const QString list = body.mid(body.indexOf(QStringLiteral(" — ")) + 3);
+            for (const QString& entry : list.split(QStringLiteral(", "))) {
+                const qsizetype times = entry.indexOf(QStringLiteral(" × "));
+                seen[entry.mid(times + 3)] += entry.left(times).toInt();
+            }
+        }
+    }
+    return seen;
 }
 
 class ReverbChannelsTest : public ::testing::Test {
@@ -95,9 +124,11 @@ TEST_F(ReverbChannelsTest, APrivateChannelIsAuthorisedThroughTheApiAndDeliversEv
     ASSERT_TRUE(SocketHarness::spin([&] { return received.size() == 2; }));
     EXPECT_EQ(received.at(0), QJsonValue(QJsonObject{{"id", 5}}));
     EXPECT_EQ(received.at(1), QJsonValue(QStringLiteral("plain words")));
-    EXPECT_EQ(h.countLog(line(QStringLiteral("\x1B[32mEvent: NewMessage on ") + channel +
-                              QStringLiteral("\x1B[0m"))),
-              2);
+    // Every event is logged, the unbound one too, in one line per burst.
+    const QMap<QString, int> expected{{QStringLiteral("NewMessage on ") + channel, 2},
+                                      {QStringLiteral("Other on ") + channel, 1}};
+    EXPECT_TRUE(SocketHarness::spin([&] { return loggedEvents(h.log.lines) == expected; }))
+        << h.log.lines.join(u'\n').toStdString();
 }
 
 TEST_F(ReverbChannelsTest, ClientEventsOnAPresenceChannelReachTheOtherDevice) {
@@ -408,6 +439,100 @@ TEST_F(ReverbChannelsTest, HandlesReleaseTheirOwnHandlersAndTheChannelOnce) {
     EXPECT_FALSE(h.service->isChannelActive(channel));
     ASSERT_TRUE(SocketHarness::spin([&] { return !h.backend.isSubscribed(channel); }));
     EXPECT_EQ(framesFor(QStringLiteral("pusher:unsubscribe"), channel), 1);
+}
+
+// The receive path, reached the way the socket reaches it.
+class ReverbServiceProbe {
+public:
+    static void receive(ReverbService& service, const QString& raw) { service.onMessage(raw); }
+};
+
+namespace {
+
+QString eventFrame(const QString& event, const QString& channel) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"event", event}, {"channel", channel}, {"data", "{\"id\":1}"}})
+            .toJson(QJsonDocument::Compact));
+}
+
+QStringList eventLines(const DevLogCapture& log) {
+    return log.lines.filter(
+        QRegularExpression(QStringLiteral("^\\[ReverbService\\] \x1B\\[32mEvents?: ")));
+}
+
+struct EventLogFixture {
+    DevLogCapture log;
+    VirtualTimeSource time;
+    std::shared_ptr<ReverbService> service = ReverbService::create(
+        nullptr, [] { return true; }, time);
+
+    void receive(const QString& event, const QString& channel) {
+        ReverbServiceProbe::receive(*service, eventFrame(event, channel));
+    }
+};
+
+} // namespace
+
+TEST(ReverbEventLogTest, EventsOfOneTurnShareOneLineAndALoneEventReadsAsBefore) {
+    EventLogFixture f;
+    int handled = 0;
+    f.service->bindOnly(QStringLiteral("private-a"),
+                        {{QStringLiteral("NewMessage"), [&](const QJsonValue&) { ++handled; }}});
+    for (const auto& [event, channel] : {std::pair{"NewMessage", "private-a"},
+                                         {"MessageUpdated", "private-a"},
+                                         {"NewMessage", "private-b"},
+                                         {"NewMessage", "private-a"},
+                                         {"NewMessage", "private-a"}}) {
+        f.receive(QString::fromLatin1(event), QString::fromLatin1(channel));
+    }
+    // Handlers run as each frame comes; the line waits for the end of the turn.
+    EXPECT_EQ(handled, 3);
+    EXPECT_EQ(eventLines(f.log), QStringList());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(eventLines(f.log),
+              QStringList{line(QStringLiteral("\x1B[32mEvents: 5 — 3 × NewMessage on private-a, "
+                                              "1 × MessageUpdated on private-a, "
+                                              "1 × NewMessage on private-b\x1B[0m"))});
+
+    // Protocol frames are not events; a broken frame says so at once, with its text.
+    ReverbServiceProbe::receive(*f.service, QStringLiteral("{\"event\":\"pusher:pong\"}"));
+    ReverbServiceProbe::receive(*f.service, QStringLiteral("not json"));
+    EXPECT_EQ(f.log.lines.filter(QStringLiteral("Error parsing message: ")).size(), 1);
+    EXPECT_TRUE(f.log.lines.last().endsWith(QStringLiteral(" — raw: not json\x1B[0m")))
+        << f.log.lines.last().toStdString();
+    f.receive(QStringLiteral("MessageUpdated"), QStringLiteral("private-a"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(
+        eventLines(f.log).mid(1),
+        QStringList{line(QStringLiteral("\x1B[32mEvent: MessageUpdated on private-a\x1B[0m"))});
+}
+
+TEST(ReverbEventLogTest, NoEventGoesUnloggedWhateverTheBurstOrTheServicesEnd) {
+    struct Case {
+        const char* name;
+        int events;
+        int kinds;
+        bool endServiceInTheTurn;
+    };
+    for (const Case& c : {Case{"many kinds in one turn", 40, 20, false},
+                          Case{"service ends before the turn is over", 3, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        EventLogFixture f;
+        QMap<QString, int> sent;
+        for (int i = 0; i < c.events; ++i) {
+            const QString event = QStringLiteral("Event%1").arg(i % c.kinds);
+            f.receive(event, QStringLiteral("private-a"));
+            sent[event + QStringLiteral(" on private-a")] += 1;
+        }
+        if (c.endServiceInTheTurn) {
+            f.service.reset();
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(loggedEvents(f.log.lines), sent) << f.log.lines.join(u'\n').toStdString();
+        // Long bursts are cut into a few lines, never one per event.
+        EXPECT_LE(eventLines(f.log).size(), c.events / 10 + 1);
+    }
 }
 
 namespace {
