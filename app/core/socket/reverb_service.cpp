@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,191 @@ QJsonValue decodeEventData(const QJsonValue& data) {
         return scalar.array().first();
     }
     return data;
+}
+
+bool isJsonSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Index just past the closing quote of the JSON text opening at `at`, or -1.
+qsizetype skipJsonText(QStringView json, qsizetype at) {
+    for (qsizetype i = at + 1; i < json.size(); ++i) {
+        if (json[i] == u'\\') {
+            ++i;
+        } else if (json[i] == u'"') {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// Index just past the value starting at `at` (containers skipped whole), or -1. Does not
+// check the value: the JSON parser still reads it.
+qsizetype skipJsonValue(QStringView json, qsizetype at) {
+    int depth = 0;
+    qsizetype i = at;
+    while (i < json.size()) {
+        const QChar c = json[i];
+        if (c == u'"') {
+            i = skipJsonText(json, i);
+            if (i < 0 || depth == 0) {
+                return i;
+            }
+            continue;
+        }
+        if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u'}' || c == u']') {
+            if (depth == 0) {
+                return i;
+            }
+            if (--depth == 0) {
+                return i + 1;
+            }
+        } else if (depth == 0 && (c == u',' || isJsonSpace(c))) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+// Where the text value of the frame's one top-level "data" member lies, quotes left out;
+// nothing when the frame does not read plainly that way.
+std::optional<std::pair<qsizetype, qsizetype>> topLevelDataText(QStringView json) {
+    qsizetype i = 0;
+    const auto skipSpace = [&] {
+        while (i < json.size() && isJsonSpace(json[i])) {
+            ++i;
+        }
+    };
+    skipSpace();
+    if (i >= json.size() || json[i] != u'{') {
+        return std::nullopt;
+    }
+    ++i;
+    std::optional<std::pair<qsizetype, qsizetype>> found;
+    for (;;) {
+        skipSpace();
+        if (i >= json.size() || json[i] != u'"') {
+            return std::nullopt;
+        }
+        const qsizetype keyEnd = skipJsonText(json, i);
+        if (keyEnd < 0) {
+            return std::nullopt;
+        }
+        const QStringView key = json.sliced(i + 1, keyEnd - i - 2);
+        if (key.contains(u'\\')) {
+            return std::nullopt; // an escaped key could spell "data" too
+        }
+        i = keyEnd;
+        skipSpace();
+        if (i >= json.size() || json[i] != u':') {
+            return std::nullopt;
+        }
+        ++i;
+        skipSpace();
+        const qsizetype valueStart = i;
+        const qsizetype valueEnd = skipJsonValue(json, i);
+        if (valueEnd < 0) {
+            return std::nullopt;
+        }
+        if (key == u"data") {
+            if (found || json[valueStart] != u'"') {
+                return std::nullopt;
+            }
+            found = std::pair{valueStart + 1, valueEnd - 1};
+        }
+        i = valueEnd;
+        skipSpace();
+        if (i < json.size() && json[i] == u',') {
+            ++i;
+        } else if (i < json.size() && json[i] == u'}') {
+            return found;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+// A JSON text's characters between its quotes, unescaped in runs; nothing for what the
+// JSON parser would refuse or might read otherwise (control or surrogate characters).
+std::optional<QString> unescapeJsonText(QStringView body) {
+    // Written in place: the text only shrinks.
+    QString out(body.size(), Qt::Uninitialized);
+    QChar* written = out.data();
+    const QChar* at = body.data();
+    const QChar* const end = at + body.size();
+    while (at < end) {
+        const QChar c = *at++;
+        if (c != u'\\') {
+            if (c.unicode() < 0x20 || c.isSurrogate()) {
+                return std::nullopt;
+            }
+            *written++ = c;
+            continue;
+        }
+        if (at == end) {
+            return std::nullopt;
+        }
+        switch (at->unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            *written++ = *at;
+            break;
+        case u'b':
+            *written++ = u'\b';
+            break;
+        case u'f':
+            *written++ = u'\f';
+            break;
+        case u'n':
+            *written++ = u'\n';
+            break;
+        case u'r':
+            *written++ = u'\r';
+            break;
+        case u't':
+            *written++ = u'\t';
+            break;
+        case u'u': {
+            if (end - at < 5) {
+                return std::nullopt;
+            }
+            int code = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int digit = hexDigit(at[k]);
+                if (digit < 0) {
+                    return std::nullopt;
+                }
+                code = code * 16 + digit;
+            }
+            *written++ = QChar(char16_t(code));
+            at += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+        ++at;
+    }
+    out.truncate(written - out.constData());
+    return out;
 }
 
 // The `user_id` a server adds to a relayed client event: a text or a whole number; any
@@ -600,7 +786,29 @@ struct ReverbService::ReadFrame {
 ReverbService::ReadFrame ReverbService::readFrame(const QString& raw, bool withEventData) {
     ReadFrame read;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
+    QJsonDocument document;
+    // A server event carries its data as a JSON text inside the frame, and the JSON parser
+    // copies an escaped text one character at a time: most of a frame's cost. That text is
+    // unescaped here and the rest of the frame parsed without it; a frame that does not
+    // read plainly gets the whole parse, which also words what is wrong.
+    std::optional<QString> dataText;
+    if (const auto span = topLevelDataText(raw)) {
+        const QStringView text(raw);
+        dataText = unescapeJsonText(text.sliced(span->first, span->second - span->first));
+        if (dataText) {
+            QString rest;
+            rest.reserve(raw.size() - (span->second - span->first));
+            rest.append(text.first(span->first));
+            rest.append(text.sliced(span->second));
+            document = QJsonDocument::fromJson(rest.toUtf8(), &parseError);
+            if (parseError.error != QJsonParseError::NoError) {
+                dataText.reset();
+            }
+        }
+    }
+    if (!dataText) {
+        document = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
+    }
     if (parseError.error != QJsonParseError::NoError) {
         read.error = parseError.errorString();
         return read;
@@ -610,6 +818,9 @@ ReverbService::ReadFrame ReverbService::readFrame(const QString& raw, bool withE
         return read;
     }
     read.frame = document.object();
+    if (dataText) {
+        read.frame.insert(QLatin1String("data"), *dataText);
+    }
     const QJsonValue eventValue = read.frame.value(QLatin1String("event"));
     if (!eventValue.isUndefined() && !eventValue.isString()) {
         read.error = QStringLiteral("event is not a text");
@@ -626,6 +837,12 @@ ReverbService::ReadFrame ReverbService::readFrame(const QString& raw, bool withE
         read.data = decodeEventData(read.frame.value(QLatin1String("data")));
     }
     return read;
+}
+
+std::optional<QString> ReverbService::readFrameObject(const QString& raw, QJsonObject& frame) {
+    ReadFrame read = readFrame(raw, false);
+    frame = std::move(read.frame);
+    return read.error;
 }
 
 void ReverbService::onMessage(const QString& raw) {

@@ -179,6 +179,8 @@ private:
     void onMessage(const QString& raw);
     // Parses a frame; touches nothing of the service, so it may run on any thread.
     static ReadFrame readFrame(const QString& raw, bool withEventData);
+    // readFrame's object, or why the text is not a frame (for the probe).
+    static std::optional<QString> readFrameObject(const QString& raw, QJsonObject& frame);
     void handleFrame(const QString& raw, const ReadFrame& read);
     QCoro::Task<void> drainInbox();
     // Drops the frames not handled yet; a parse still running is left to end unheard.

@@ -445,6 +445,16 @@ TEST_F(ReverbChannelsTest, HandlesReleaseTheirOwnHandlersAndTheChannelOnce) {
 class ReverbServiceProbe {
 public:
     static void receive(ReverbService& service, const QString& raw) { service.onMessage(raw); }
+
+    struct Read {
+        QJsonObject frame;
+        std::optional<QString> error;
+    };
+    static Read read(const QString& raw) {
+        Read read;
+        read.error = ReverbService::readFrameObject(raw, read.frame);
+        return read;
+    }
 };
 
 namespace {
@@ -472,6 +482,56 @@ struct EventLogFixture {
 };
 
 } // namespace
+
+// Frames are read as the JSON parser reads them, whichever way the reading goes: the
+// same object with the event data as its text, or the same error.
+TEST(ReverbFrameReadingTest, AFrameReadsAsTheJsonParserReadsIt) {
+    const QString usual = eventFrame(QStringLiteral("NewMessage"), QStringLiteral("private-a"));
+    const QStringList frames{
+        usual,
+        QStringLiteral(R"({"event":"E","data":"{\"t\":\"caf\\u00e9 \\ud83d\\ude00 \\u65E5\"}"})"),
+        QStringLiteral(R"({"event":"E","data":"q\" b\\ s\/ \b\f\n\r\t end"})"),
+        QStringLiteral(R"({"event":"E","data":"\\u0000 and \\ud800 alone"})"),
+        QStringLiteral(R"({"event":"E","data":"\u00e9 \ud83d\ude00 \u0000 \uD800 lone"})"),
+        QStringLiteral(R"({"event":"E","data":"{\"t\":\"café 日本 😀\"}"})"),
+        QStringLiteral(R"({"event":"E","data":""})"),
+        QStringLiteral(R"({"event":"E","data":{"socket_id":"1.2"}})"),
+        QStringLiteral(R"({"event":"E","data":null,"channel":"c"})"),
+        QStringLiteral(
+            R"({"meta":{"data":"inner","list":["data",{"x":"}"}]},"data":"{\"a\":1}","n":-1.5e3})"),
+        QStringLiteral(R"({"data":"first","event":"E","data":"second"})"),
+        QStringLiteral(R"({"d\u0061ta":"escaped key","data":"plain"})"),
+        QStringLiteral(
+            " \n{ \"event\" : \"E\" ,\t\"data\" : \"{\\\"a\\\":[1, 2]}\" , \"user_id\": 7 }\r\n"),
+        // Broken frames, in the data text or around it.
+        QStringLiteral(R"({"event":"E","data":"unterminated})"),
+        QStringLiteral(R"({"event":"E","data":"bad \x escape"})"),
+        QStringLiteral(R"({"event":"E","data":"short \u12"})"),
+        QStringLiteral("{\"event\":\"E\",\"data\":\"raw\nnewline\"}"),
+        QStringLiteral(R"({"event":"E","data":"ok"} trailing)"),
+        QStringLiteral(R"({"event":"E" "data":"ok"})"),
+        QStringLiteral(R"({"event":tru,"data":"ok"})"),
+        QStringLiteral(R"({"event":"E","data":"ok")"),
+        QStringLiteral(R"({"event":"E","data":"ok",})"),
+        QStringLiteral(R"(["data","ok"])"),
+        QString(),
+    };
+    for (const QString& raw : frames) {
+        SCOPED_TRACE(raw.toStdString());
+        QJsonParseError parseError;
+        const QJsonDocument expected = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
+        const ReverbServiceProbe::Read read = ReverbServiceProbe::read(raw);
+        if (parseError.error != QJsonParseError::NoError) {
+            EXPECT_EQ(read.error, parseError.errorString());
+        } else if (!expected.isObject()) {
+            EXPECT_EQ(read.error, QStringLiteral("frame is not a JSON object"));
+        } else {
+            EXPECT_EQ(read.error, std::nullopt);
+            EXPECT_EQ(read.frame, expected.object())
+                << QJsonDocument(read.frame).toJson().toStdString();
+        }
+    }
+}
 
 TEST(ReverbEventLogTest, EventsOfOneTurnShareOneLineAndALoneEventReadsAsBefore) {
     EventLogFixture f;
