@@ -5,6 +5,8 @@
 #include "sdp_normalizer.h"
 #include "video_frame_sink.h"
 
+#include "framework/async/real_time_source.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QRandomGenerator>
@@ -677,17 +679,8 @@ QByteArray withCandidates(const QByteArray& sdp, const QList<QPair<unsigned, QBy
 } // namespace
 
 GstCallSession::GstCallSession(const CallMediaSettings& settings, bool video)
-    : settings_(settings), video_(video), relay_(std::make_shared<GstCallRelay>()) {
-    gatherDeadline_ = new QTimer(this);
-    gatherDeadline_->setSingleShot(true);
-    gatherDeadline_->setInterval(kGatherDeadlineMs);
-    connect(gatherDeadline_, &QTimer::timeout, this, [this] {
-        if (!awaitingGather_)
-            return;
-        log(QStringLiteral("ICE gathering still running after 5 s; handing over the candidates "
-                           "found so far"));
-        handOverLocalDescription();
-    });
+    : settings_(settings), video_(video), relay_(std::make_shared<GstCallRelay>()),
+      time_(settings.time ? *settings.time : RealTimeSource::instance()) {
 }
 
 GstCallSession::~GstCallSession() {
@@ -1190,7 +1183,15 @@ void GstCallSession::onLocalDescriptionSet(quint64 op, const QString& error) {
         return;
     }
     awaitingGather_ = true;
-    gatherDeadline_->start();
+    time_.cancel(gatherDeadline_);
+    gatherDeadline_ = time_.singleShot(kGatherDeadlineMs, this, [this] {
+        gatherDeadline_ = 0;
+        if (!awaitingGather_)
+            return;
+        log(QStringLiteral("ICE gathering still running after 5 s; handing over the candidates "
+                           "found so far"));
+        handOverLocalDescription();
+    });
 }
 
 void GstCallSession::onGatheringComplete() {
@@ -1200,7 +1201,8 @@ void GstCallSession::onGatheringComplete() {
 
 void GstCallSession::handOverLocalDescription() {
     awaitingGather_ = false;
-    gatherDeadline_->stop();
+    time_.cancel(gatherDeadline_);
+    gatherDeadline_ = 0;
     if (ops_.empty())
         return;
     GstWebRTCSessionDescription* description = nullptr;
@@ -1732,8 +1734,8 @@ void GstCallSession::close() {
         std::lock_guard lock(relay_->mutex);
         relay_->session = nullptr;
     }
-    if (gatherDeadline_)
-        gatherDeadline_->stop();
+    time_.cancel(gatherDeadline_);
+    gatherDeadline_ = 0;
     // Tracks handed out outlive the session; their changes go nowhere now.
     if (local_) {
         for (const auto& track : std::as_const(local_->tracks))

@@ -17,7 +17,6 @@ typedef struct _GstBus GstBus;
 typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 typedef struct _GstMessage GstMessage;
 
-class QTimer;
 struct GstCallRelay;
 class VideoFrameMailbox;
 
@@ -139,5 +138,6 @@ private:
     bool opRunning_ = false;
     bool awaitingGather_ = false;
     quint64 nextOp_ = 1;
-    QTimer* gatherDeadline_ = nullptr;
+    TimeSource& time_;
+    TimeSource::TimerId gatherDeadline_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "call_media.h"
+#include "framework/async/time_source.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ struct CallMediaSettings {
     bool nullAudioOutput = false;
     // Log lines of the engine; never carries credentials.
     std::function<void(const QString&)> log;
+    // The engine's timers (the ICE gathering deadline); the real clock when null. Outlives
+    // the engine's sessions.
+    TimeSource* time = nullptr;
 };
 
 // CALL_MEDIA_SOURCES ("test") and CALL_MEDIA_LOCAL_ADDRESSES (addresses, comma or space

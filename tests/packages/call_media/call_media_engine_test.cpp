@@ -2,6 +2,8 @@
 #include "call_media_loader.h"
 #include "video_frame_sink.h"
 
+#include "framework/async/virtual_time_source.h"
+
 #include <QFileInfo>
 #include <QMutex>
 #include <QScopeGuard>
@@ -16,6 +18,8 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,12 +42,25 @@ EngineLog& engineLog() {
     return log;
 }
 
+int countLog(const QString& text) {
+    QMutexLocker lock(&engineLog().mutex);
+    return int(std::count_if(engineLog().lines.cbegin(), engineLog().lines.cend(),
+                             [&](const auto& line) { return line.first == text; }));
+}
+
+// The engine's timers run on this clock: a deadline passes when a test moves it.
+VirtualTimeSource& engineTime() {
+    static VirtualTimeSource time;
+    return time;
+}
+
 CallMediaEngine& engine() {
     static const CallMediaEngineLoad load = [] {
         CallMediaSettings settings;
         settings.testSources = true;
         settings.localAddresses = {QStringLiteral("127.0.0.1")};
         settings.nullAudioOutput = true;
+        settings.time = &engineTime();
         settings.log = [](const QString& line) {
             QMutexLocker lock(&engineLog().mutex);
             engineLog().lines.append({line, QThread::currentThread()});
@@ -159,7 +176,7 @@ bool receives(CallMediaSession& session, const QString& kind) {
     while (timer.elapsed() < kWaitMs) {
         if (packets(session, QStringLiteral("inbound-rtp"), kind) > 0)
             return true;
-        QTest::qWait(100);
+        QTest::qWait(10);
     }
     return false;
 }
@@ -395,6 +412,40 @@ TEST(CallMediaEngine, IceServerCredentialsNeverReachTheLog) {
         EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
 }
 
+// ICE servers that never answer hold gathering up only until the deadline: the offer then
+// goes out with the candidates found so far, and the peer's answer is taken.
+TEST(CallMediaEngine, AnOfferWaitsForGatheringOnlyUntilTheDeadline) {
+    const QList<MediaIceServer> silent{
+        {QStringLiteral("turn:127.0.0.1:9?transport=udp"), QStringLiteral("alice"),
+         QStringLiteral("secret")},
+        {QStringLiteral("stun:127.0.0.1:9"), std::nullopt, std::nullopt}};
+    Side a(false, silent);
+    Side b;
+    ASSERT_TRUE(a.session && b.session);
+    const QString handedOver = QStringLiteral(
+        "ICE gathering still running after 5 s; handing over the candidates found so far");
+    const int before = countLog(handedOver);
+    std::optional<QByteArray> offer;
+    bool done = false;
+    a.session->createOffer([&](std::optional<QByteArray> sdp, const QString&) {
+        offer = std::move(sdp);
+        done = true;
+    });
+    // The deadline is armed once the description is set; just short of it nothing goes out.
+    ASSERT_TRUE(QTest::qWaitFor([] { return engineTime().pendingTimers() > 0; }, kWaitMs));
+    engineTime().advance(4999);
+    QTest::qWait(20);
+    EXPECT_FALSE(done) << "handed over before the deadline";
+    engineTime().advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_EQ(countLog(handedOver), before + 1);
+    EXPECT_TRUE(offer->contains("a=candidate:")) << offer->toStdString();
+    EXPECT_TRUE(offer->contains(" 127.0.0.1 ")) << offer->toStdString();
+    applyAnswer(*a.session, answerOf(*b.session, *offer));
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+}
+
 // A region of the X display replaces the camera on the same sender; the peer's picture changes
 // size without a renegotiation. Needs an X display (DISPLAY); elsewhere there is nothing to capture.
 TEST(CallMediaEngine, ScreenCaptureFeedsTheVideoSenderInPlaceOfTheCamera) {
@@ -597,9 +648,11 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
                           Case{"baresip with video", withVideo, "96", false},
                           Case{"ICE-lite gateway", kIceLiteOffer, "109", true}}) {
         SCOPED_TRACE(c.name);
+        const int playing = countLog(QStringLiteral("Media pipeline playing"));
         Side b;
-        // Answered a moment after the session opened: its audio could have settled by then.
-        QTest::qWait(300);
+        // Answered once the session's pipeline runs: its audio could have settled by then.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return countLog(QStringLiteral("Media pipeline playing")) > playing; }, kWaitMs));
         const QByteArray answer = answerOf(*b.session, c.offer);
         ASSERT_FALSE(answer.isEmpty());
         EXPECT_EQ(answer.count("\nm="), c.offer.count("\nm=")) << answer.toStdString();
