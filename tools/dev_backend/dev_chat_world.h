@@ -132,6 +132,10 @@ public:
 
     static DevChatWorld& of(FakeBackend& backend);
 
+    // Milliseconds between the writes of a streamed assistant answer: a person's reading
+    // pace for the program; tests that only read what arrives set it to 1.
+    int streamTickMs = 30;
+
     DevAccounts& accounts() const { return accounts_; }
 
     // --- look-ups ---

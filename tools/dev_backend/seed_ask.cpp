@@ -177,7 +177,8 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         return;
     }
 
-    // One step per tick of one timer, so the writes go out in order.
+    // One step per tick of one timer, so the writes go out in order; pauses are counted in
+    // ticks, so a faster tick keeps their proportions.
     auto steps = std::make_shared<QList<std::function<void()>>>();
     const auto pause = [steps](int ms) {
         for (int i = 0; i < ms / kAskDeltaMs; ++i) {
@@ -245,7 +246,7 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         }
         (*steps)[(*next)++]();
     });
-    timer->start(kAskDeltaMs);
+    timer->start(world.streamTickMs);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "test_dirs.h"
 
 #include "dev_accounts.h"
+#include "dev_chat_world.h"
 #include "dev_world.h"
 #include "features/ask/data/datasources/ask_answer_stream.h"
 #include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
@@ -21,6 +22,8 @@ namespace {
 struct AskWorld {
     AskWorld() {
         seedWorld(h.backend);
+        // What arrives is read, not when: the answer streams without a reading pace.
+        DevChatWorld::of(h.backend).streamTickMs = 1;
         DevAccounts& accounts = DevAccounts::of(h.backend);
         user = accounts.userWith(
             {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});

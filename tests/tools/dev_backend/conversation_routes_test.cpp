@@ -298,6 +298,18 @@ TEST_F(DevConversationRoutes, SeededMessagesReadAsTheAppExpects) {
         if (!attachments.isEmpty()) {
             const QJsonObject a = attachments.first().toObject();
             const QString url = a.value("file_url").toString();
+            // Files above the throttle size trickle out at a person's download pace; the
+            // bytes are what is checked here, so this one comes at once.
+            const QStringList path = QUrl(url).path().split(u'/', Qt::SkipEmptyParts);
+            if (path.size() == 3 && path.first() == QLatin1String("dev-files")) {
+                EXPECT_EQ(send("POST",
+                               QStringLiteral("/debug/files/%1/throttle?bytes=%2&ms=1")
+                                   .arg(path.at(1))
+                                   .arg(1LL << 30),
+                               QString())
+                              .status,
+                          200);
+            }
             const ChatReply bytes = send("GET", QUrl(url).path(), QString());
             EXPECT_EQ(bytes.status, 200) << url.toStdString();
             image = image || (a.value("data_type") == "image" && bytes.body.startsWith("\x89PNG"));
