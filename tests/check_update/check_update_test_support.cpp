@@ -4,6 +4,7 @@
 #include "shared/env.h"
 
 #include "framework/async/coro.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +13,7 @@
 #include <stdexcept>
 
 QJsonObject updateManifestFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CHECK_UPDATE_FIXTURES_DIR), name).toObject();
+    return jsonFixture(testEnvPath("CHECK_UPDATE_FIXTURES_DIR"), name).toObject();
 }
 
 bool spinUntilUpdate(const std::function<bool()>& done) {

@@ -5,6 +5,7 @@
 #include "framework/channels/binary_messenger.h"
 
 #include "test_dirs.h"
+#include "test_env_path.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -385,7 +386,7 @@ protected:
     void start(QProcess& process, const QStringList& arguments) {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(VELMORA_APP_EXECUTABLE), arguments);
+        process.start(testEnvPath("VELMORA_APP_EXECUTABLE"), arguments);
     }
 
     TestDirs dirs;

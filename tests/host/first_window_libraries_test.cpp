@@ -1,4 +1,5 @@
 #include "test_dirs.h"
+#include "test_env_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ TEST(FirstWindowLibraries, TheProgramStartsWithoutAnyFeatureLibraryMapped) {
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(VELMORA_APP_EXECUTABLE), {});
+    program.start(testEnvPath("VELMORA_APP_EXECUTABLE"), {});
     const bool ended = program.waitForFinished(60000);
     if (!ended) {
         program.kill();

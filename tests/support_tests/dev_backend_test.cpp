@@ -2,6 +2,7 @@
 #include "http_test_client.h"
 #include "pusher_auth.h"
 #include "pusher_test_client.h"
+#include "test_env_path.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ constexpr int kWaitMs = 10000;
 class DevBackendProcess {
 public:
     explicit DevBackendProcess(const QStringList& arguments) {
-        process_.setProgram(QStringLiteral(DEV_BACKEND_EXECUTABLE));
+        process_.setProgram(testEnvPath("DEV_BACKEND_EXECUTABLE"));
         process_.setArguments(arguments);
         process_.start();
     }

@@ -1,4 +1,5 @@
 #include "test_dirs.h"
+#include "test_env_path.h"
 
 #include <QProcess>
 
@@ -31,7 +32,7 @@ TEST(DatabaseShutdownTest, QueuedWorkLandsAndLaterWorkIsRefused) {
         TestDirs dirs;
         const QString file = dirs.filePath("app.sqlite");
         QProcess child;
-        child.setProgram(QStringLiteral(DATABASE_SHUTDOWN_CHILD_PATH));
+        child.setProgram(testEnvPath("DATABASE_SHUTDOWN_CHILD_PATH"));
         child.setArguments({file, QString::fromLatin1(mode)});
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setChildProcessModifier([] {

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations_ext.h"
 
 #include "framework/async/coro.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -196,21 +197,21 @@ TEST(MediaBackendLoader, WhatIsNotThePluginIsRefusedWithTheReason) {
         {dir.filePath(QStringLiteral("velmora_media_missing")), "media plug-in not loaded: "},
         {text.fileName(), "media plug-in not loaded: "},
         // A real library without the entry point.
-        {QStringLiteral(VELMORA_APP_LIBRARY), "media plug-in has no entry point: "},
+        {testEnvPath("VELMORA_APP_LIBRARY"), "media plug-in has no entry point: "},
     };
     for (const auto& c : cases) {
         const MediaBackendLoad load = loadMediaBackendFrom(c.path);
         EXPECT_EQ(load.backend, nullptr) << c.path.toStdString();
         EXPECT_TRUE(load.error.startsWith(QLatin1String(c.error))) << load.error.toStdString();
     }
-    EXPECT_NE(loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend, nullptr);
+    EXPECT_NE(loadMediaBackendFrom(testEnvPath("VELMORA_MEDIA_PLUGIN_FILE")).backend, nullptr);
 }
 
 // The plug-in's player on this machine: starting playback fails exactly when the system has
 // no device to play sound on (a player would otherwise "play" in silence), with a text that
 // reads as no particular kind.
 TEST(LoadingAudioGateway, StartingFailsWhereThereIsNoSoundDevice) {
-    MediaBackend* backend = loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend;
+    MediaBackend* backend = loadMediaBackendFrom(testEnvPath("VELMORA_MEDIA_PLUGIN_FILE")).backend;
     ASSERT_NE(backend, nullptr);
     LoadingAudioGateway gateway([backend] { return backend; });
     const QString error = audioErrorOf(gateway.resume());
@@ -280,7 +281,7 @@ TEST(LoadingAudioRecorderGateway, WithoutThePluginRecordingFailsAsNotSupported) 
 // The plug-in's recorder on this machine: it records into the given file, or (without an
 // input device or an AAC encoder) fails with a text that reads as that kind.
 TEST(PluginAudioRecorderGateway, RecordsOrFailsWithAClassifiedReason) {
-    MediaBackend* backend = loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend;
+    MediaBackend* backend = loadMediaBackendFrom(testEnvPath("VELMORA_MEDIA_PLUGIN_FILE")).backend;
     ASSERT_NE(backend, nullptr);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("audio_1.m4a"));

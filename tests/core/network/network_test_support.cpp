@@ -1,6 +1,7 @@
 #include "network_test_support.h"
 
 #include "core/logging/dev_log.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -30,7 +31,7 @@ int LogCapture::count(const QString& text) const {
 }
 
 QJsonValue apiFixture(const QString& name) {
-    QFile file(QStringLiteral(API_FIXTURES_DIR "/") + name);
+    QFile file(testEnvPath("API_FIXTURES_DIR") + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read fixture " << name.toStdString();
         return {};

@@ -6,6 +6,7 @@
 #include "features/ask/presentation/providers/ai_assistant_providers.h"
 #include "features/ask/presentation/providers/ask_page_providers.h"
 #include "features/ask/presentation/widgets/ask_scan_type_picker.h"
+#include "test_env_path.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ using ask::AskScanType;
 namespace {
 
 QJsonValue scanFixture(const char* name) {
-    return jsonFixture(QStringLiteral(ASK_FIXTURES_DIR), QLatin1String(name));
+    return jsonFixture(testEnvPath("ASK_FIXTURES_DIR"), QLatin1String(name));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_fixture.h"
+#include "test_env_path.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,5 +10,5 @@
 #include <gtest/gtest.h>
 
 inline QJsonObject authFixture(const char* name) {
-    return jsonFixture(QStringLiteral(AUTH_FIXTURES_DIR), QLatin1String(name)).toObject();
+    return jsonFixture(testEnvPath("AUTH_FIXTURES_DIR"), QLatin1String(name)).toObject();
 }

@@ -11,6 +11,7 @@
 #include "features/company/domain/json_fields.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,7 +23,7 @@
 namespace {
 
 QJsonValue fixture(const QString& name) {
-    return jsonFixture(QStringLiteral(AUTH_API_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("AUTH_API_FIXTURES_DIR"), name);
 }
 
 class FixedDeviceRepository final : public DeviceRepository {

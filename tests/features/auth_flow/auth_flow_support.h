@@ -18,6 +18,7 @@
 #include "silent_report_scope.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -29,7 +30,7 @@
 #include <memory>
 
 inline QJsonObject flowFixture(const char* name) {
-    return jsonFixture(QStringLiteral(AUTH_FLOW_FIXTURES_DIR), QLatin1String(name)).toObject();
+    return jsonFixture(testEnvPath("AUTH_FLOW_FIXTURES_DIR"), QLatin1String(name)).toObject();
 }
 
 // What happened, in order, across the stores, the push service and the server.

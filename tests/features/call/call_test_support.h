@@ -13,6 +13,7 @@
 #include "features/call/presentation/voice_call_providers.h"
 #include "json_fixture.h"
 #include "silent_report_scope.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -21,7 +22,7 @@
 
 // The JSON of tests/fixtures/call/<name>.
 inline QJsonValue callFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CALL_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("CALL_FIXTURES_DIR"), name);
 }
 
 // The ids of a presence request, decoded ("user_ids[]" goes as "user_ids%5B%5D").

@@ -6,6 +6,7 @@
 #include "framework/async/virtual_time_source.h"
 #include "framework/channels/binary_messenger.h"
 #include "video_frame_sink.h"
+#include "test_env_path.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -22,7 +23,7 @@ std::shared_ptr<CallMediaEngine> gstEngine() {
         settings.testSources = true;
         settings.localAddresses = {QStringLiteral("127.0.0.1")};
         settings.nullAudioOutput = true;
-        return loadCallMediaEngine(settings, QStringLiteral(CALL_MEDIA_PLUGIN));
+        return loadCallMediaEngine(settings, testEnvPath("CALL_MEDIA_PLUGIN"));
     }();
     if (!load.engine)
         ADD_FAILURE() << load.error.toStdString();

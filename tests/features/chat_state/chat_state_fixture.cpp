@@ -5,11 +5,12 @@
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 
 QJsonObject chatStateFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CHAT_STATE_FIXTURES_DIR), name).toObject();
+    return jsonFixture(testEnvPath("CHAT_STATE_FIXTURES_DIR"), name).toObject();
 }
 
 QString chatTime(int minute) {

@@ -1,6 +1,7 @@
 #include "features/company/domain/company.h"
 #include "features/company/domain/json_fields.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -11,7 +12,7 @@
 namespace {
 
 QJsonObject fixture(const char* name) {
-    return jsonFixture(QStringLiteral(COMPANY_FIXTURES_DIR), QLatin1String(name)).toObject();
+    return jsonFixture(testEnvPath("COMPANY_FIXTURES_DIR"), QLatin1String(name)).toObject();
 }
 
 } // namespace

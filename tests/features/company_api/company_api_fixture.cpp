@@ -1,5 +1,6 @@
 #include "company_api_fixture.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -9,5 +10,5 @@
 #include <gtest/gtest.h>
 
 QJsonValue companyFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(COMPANY_API_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("COMPANY_API_FIXTURES_DIR"), name);
 }

@@ -12,6 +12,7 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/shared_pref_utils.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +22,7 @@
 #include <QLabel>
 
 QJsonValue pagesFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(COMPANY_PAGES_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("COMPANY_PAGES_FIXTURES_DIR"), name);
 }
 
 QCoro::Task<Result<QList<PickedFile>>> ScriptedGalleryPick::call() {

@@ -14,6 +14,7 @@
 #include "shared/env.h"
 #include "shared/toast/app_toast.h"
 #include "utils/shared_pref_utils.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -30,7 +31,7 @@ QString compact(const QJsonValue& value) {
 } // namespace
 
 QJsonValue stateFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(COMPANY_STATE_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("COMPANY_STATE_FIXTURES_DIR"), name);
 }
 
 void CompanyStateTest::SetUp() {

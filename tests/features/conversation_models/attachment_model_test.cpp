@@ -2,6 +2,7 @@
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/data/models/build_optimistic_attachments.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,7 +13,7 @@
 namespace {
 
 QJsonArray attachmentKindsFixture() {
-    return jsonFixture(QStringLiteral(CONVERSATION_MODELS_FIXTURES_DIR),
+    return jsonFixture(testEnvPath("CONVERSATION_MODELS_FIXTURES_DIR"),
                        QStringLiteral("message_attachment_kinds.json"))
         .toArray();
 }

@@ -6,6 +6,7 @@
 
 #include "framework/async/virtual_time_source.h"
 #include "utils/format/date_time_context.h"
+#include "test_env_path.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ QJsonObject messageJson(const char* text) {
 }
 
 QJsonObject messageFixture(const char* name) {
-    return jsonFixture(QStringLiteral(CONVERSATION_MODELS_FIXTURES_DIR), QLatin1String(name))
+    return jsonFixture(testEnvPath("CONVERSATION_MODELS_FIXTURES_DIR"), QLatin1String(name))
         .toObject();
 }
 

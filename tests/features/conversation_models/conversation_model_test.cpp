@@ -6,6 +6,7 @@
 #include "features/conversation/data/models/latest_message_model.h"
 #include "features/conversation/domain/entities/conversation_unread_totals.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +17,7 @@
 namespace {
 
 QJsonObject conversationFixture(const char* name) {
-    return jsonFixture(QStringLiteral(CONVERSATION_MODELS_FIXTURES_DIR), QLatin1String(name))
+    return jsonFixture(testEnvPath("CONVERSATION_MODELS_FIXTURES_DIR"), QLatin1String(name))
         .toObject();
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/async/virtual_time_source.h"
 #include "utils/format/date_time_context.h"
+#include "test_env_path.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -14,7 +15,7 @@
 namespace {
 
 QJsonObject coreMemoryFixture() {
-    return jsonFixture(QStringLiteral(CONVERSATION_MODELS_FIXTURES_DIR),
+    return jsonFixture(testEnvPath("CONVERSATION_MODELS_FIXTURES_DIR"),
                        QStringLiteral("core_memory_wrapped.json"))
         .toObject();
 }

@@ -11,6 +11,7 @@
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -33,7 +34,7 @@ private:
 } // namespace
 
 QJsonValue conversationProvidersFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CONVERSATION_PROVIDERS_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("CONVERSATION_PROVIDERS_FIXTURES_DIR"), name);
 }
 
 void ConversationProvidersTest::SetUp() {

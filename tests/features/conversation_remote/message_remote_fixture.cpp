@@ -1,11 +1,12 @@
 #include "message_remote_fixture.h"
 
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <algorithm>
 
 QJsonValue remoteFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CONVERSATION_REMOTE_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("CONVERSATION_REMOTE_FIXTURES_DIR"), name);
 }
 
 MessageRemoteFixture::MessageRemoteFixture()

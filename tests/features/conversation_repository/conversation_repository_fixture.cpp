@@ -1,9 +1,10 @@
 #include "conversation_repository_fixture.h"
 
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 QJsonValue conversationRepoFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(CONVERSATION_REPOSITORY_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("CONVERSATION_REPOSITORY_FIXTURES_DIR"), name);
 }
 
 void ConversationRepoTest::SetUp() {

@@ -11,6 +11,7 @@
 #include "utils/format/date_time_context.h"
 
 #include "framework/async/virtual_time_source.h"
+#include "test_env_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ QByteArray fileBytes(const QString& path) {
 }
 
 QString fixturePath(const QString& name) {
-    return QStringLiteral(MARKDOWN_EXPORT_FIXTURES_DIR "/") + name;
+    return testEnvPath("MARKDOWN_EXPORT_FIXTURES_DIR") + QLatin1Char('/') + name;
 }
 
 // A message as the fixture describes it; a "delta" is stored as its JSON text.

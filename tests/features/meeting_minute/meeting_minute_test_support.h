@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +10,7 @@
 
 // The JSON of tests/fixtures/meeting_minute/<name>.
 inline QJsonValue minuteFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(MEETING_MINUTE_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("MEETING_MINUTE_FIXTURES_DIR"), name);
 }
 
 inline QJsonObject minuteJson(const char* text) {

@@ -3,11 +3,12 @@
 #include "core/socket/socket_channels.h"
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QJsonArray>
 
 QJsonValue actionsFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(MESSAGE_ACTIONS_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("MESSAGE_ACTIONS_FIXTURES_DIR"), name);
 }
 
 QJsonObject actionsMessageJson(const QString& name) {

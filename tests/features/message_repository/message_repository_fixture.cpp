@@ -2,9 +2,10 @@
 
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 QJsonObject messageRepoFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(MESSAGE_REPOSITORY_FIXTURES_DIR), name).toObject();
+    return jsonFixture(testEnvPath("MESSAGE_REPOSITORY_FIXTURES_DIR"), name).toObject();
 }
 
 QJsonObject messageRow(const QString& id, const QString& createdAt, const QString& updatedAt,

@@ -10,6 +10,7 @@
 #include "features/member/presentation/member_providers.h"
 #include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
 #include "features/role_permission/presentation/role_providers.h"
+#include "test_env_path.h"
 
 #include <QJsonObject>
 
@@ -18,7 +19,7 @@
 namespace {
 
 QJsonValue pickerFixture(const char* name) {
-    return jsonFixture(QStringLiteral(PICKER_DATA_FIXTURES_DIR), QString::fromLatin1(name));
+    return jsonFixture(testEnvPath("PICKER_DATA_FIXTURES_DIR"), QString::fromLatin1(name));
 }
 
 QJsonObject refusal(const char* message) {

@@ -4,6 +4,7 @@
 
 #include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
 #include "features/role_permission/data/repositories/role_permission_repository_impl.h"
+#include "test_env_path.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +14,7 @@
 namespace {
 
 QJsonValue roleFixture(const char* name) {
-    return jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), QString::fromLatin1(name));
+    return jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), QString::fromLatin1(name));
 }
 
 constexpr char kRoleGenericFailure[] = "Something went wrong. Please try again.";

@@ -15,6 +15,7 @@
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_form_error_widget.h"
 #include "shared/toast/app_toast.h"
+#include "test_env_path.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -39,7 +40,7 @@ protected:
         h.setCompany(QStringList{"create_roles", "edit_roles"});
         h.api.backend.onJson(
             "GET", "/permission/list", 200,
-            jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson(
             "GET", "/system-role/list", 200,
             QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "BOD"}, {"key", "bod"}}}}});
@@ -259,7 +260,7 @@ TEST_F(RoleFormPageTest, ADeniedCatalogueOffersNoRetryAndSkipShowsWhenAsked) {
         delete page;
     }
     h.api.backend.onJson("GET", "/permission/list", 200,
-                         jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+                         jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
     h.container.invalidate(permissionGroupsProvider);
     RoleFormPage* page = open(std::nullopt, true);
     ASSERT_TRUE(spinUntil([&] { return page->skipButton() != nullptr; }));

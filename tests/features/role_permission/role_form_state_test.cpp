@@ -4,6 +4,7 @@
 
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_management_notifiers.h"
+#include "test_env_path.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,7 @@ namespace {
 
 QList<PermissionGroup> formCatalogue() {
     QList<PermissionGroup> groups;
-    const QJsonValue body = jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json");
+    const QJsonValue body = jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json");
     for (const QJsonValue& row : body.toObject().value("data").toArray()) {
         if (row.isObject()) {
             groups.append(PermissionGroup::fromJson(row.toObject()));
@@ -185,7 +186,7 @@ TEST(RoleWriteFlowTest, CreateChecksBeforeSendingAndInvalidatesAfter) {
         h.setCompany(c.company ? std::optional(QStringList{"create_roles"}) : std::nullopt);
         h.api.backend.onJson(
             "GET", "/permission/list", 200,
-            jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson("POST", "/role/store", 201, QJsonObject{{"message", "Created"}});
         h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
         auto keepList = h.container.listen(roleListProvider, [] {});
@@ -268,7 +269,7 @@ TEST(RoleWriteFlowTest, ACreationInFlightIgnoresASecondCall) {
         h.setCompany(QStringList{"create_roles"});
         h.api.backend.onJson(
             "GET", "/permission/list", 200,
-            jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
         h.api.backend.on("POST", "/role/store", [](const FakeHttpRequest&) {
             FakeHttpReply reply = FakeHttpReply::json(201, QJsonObject{{"message", "Created"}});

@@ -13,6 +13,7 @@
 #include "features/role_permission/presentation/pages/role_and_permission_list_mobile_page.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"
 #include "features/role_permission/presentation/widgets/role_list_parts.h"
+#include "test_env_path.h"
 
 #include <QLabel>
 #include <QTest>
@@ -79,7 +80,7 @@ TEST(RoleListPagesTest, EntriesFollowThePermissionsOnEveryView) {
         h.setCompany(c.permissions);
         h.container.read(checkHasInternetProvider).set(false);
         h.api.backend.onJson("GET", "/role/list", 200,
-                             jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "role_list.json"));
+                             jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "role_list.json"));
         QWidget window;
         window.resize(c.width, 700);
         QWidget* page =
@@ -157,7 +158,7 @@ TEST(RoleListPagesTest, AnUnreadableListIsAnErrorWithRetryNeverTheEmptyState) {
             auto readable = std::make_shared<bool>(false);
             h.api.backend.on("GET", "/role/list", [readable, bad](const FakeHttpRequest&) {
                 return *readable
-                           ? FakeHttpReply::json(200, jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR),
+                           ? FakeHttpReply::json(200, jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"),
                                                                   "role_list.json"))
                            : bad.reply;
             });

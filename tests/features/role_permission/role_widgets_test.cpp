@@ -7,6 +7,7 @@
 #include "common_widget/views/empty_state_view.h"
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"
+#include "test_env_path.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ TEST(PositionTypeaheadTest, FiltersChoosesAndForgetsAnEditedChoiceSilently) {
     RoleHarness h;
     h.setCompany(QStringList{"view_roles"});
     h.api.backend.onJson("GET", "/role/options", 200,
-                         jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "role_options.json"));
+                         jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "role_options.json"));
     QWidget window;
     window.resize(600, 500);
     QStringList chosen;

@@ -1,9 +1,10 @@
 #include "ticket_template_fixture.h"
 
 #include "json_fixture.h"
+#include "test_env_path.h"
 
 QJsonValue templateFixture(const QString& name) {
-    return jsonFixture(QStringLiteral(TICKET_TEMPLATE_FIXTURES_DIR), name);
+    return jsonFixture(testEnvPath("TICKET_TEMPLATE_FIXTURES_DIR"), name);
 }
 
 QJsonArray formFieldsJson(const TicketTemplateFormFields& fields) {

@@ -1,6 +1,7 @@
 #include "call_media.h"
 #include "call_media_loader.h"
 #include "video_frame_sink.h"
+#include "test_env_path.h"
 
 #include "framework/async/virtual_time_source.h"
 
@@ -65,7 +66,7 @@ CallMediaEngine& engine() {
             QMutexLocker lock(&engineLog().mutex);
             engineLog().lines.append({line, QThread::currentThread()});
         };
-        return loadCallMediaEngine(settings, QStringLiteral(CALL_MEDIA_PLUGIN));
+        return loadCallMediaEngine(settings, testEnvPath("CALL_MEDIA_PLUGIN"));
     }();
     if (!load.engine)
         qFatal("%s", qPrintable(load.error));

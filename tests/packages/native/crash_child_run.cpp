@@ -1,4 +1,5 @@
 #include "crash_child_run.h"
+#include "test_env_path.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,7 @@
 #include <unistd.h>
 
 CrashChildRun CrashChildRun::start(const QStringList& arguments) {
-    std::vector<std::string> storage{CRASH_CHILD_PATH};
+    std::vector<std::string> storage{testEnvPath("CRASH_CHILD_PATH").toStdString()};
     for (const QString& argument : arguments) {
         storage.push_back(argument.toStdString());
     }

@@ -15,6 +15,7 @@
 #include "features/conversation/presentation/widgets/screen_capture_host.h"
 
 #include "framework/async/coro.h"
+#include "test_env_path.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 namespace {
 
 QJsonObject sessionFixture(const char* name) {
-    return jsonFixture(QStringLiteral(SIGNED_IN_SESSION_FIXTURES_DIR), QLatin1String(name))
+    return jsonFixture(testEnvPath("SIGNED_IN_SESSION_FIXTURES_DIR"), QLatin1String(name))
         .toObject();
 }
 

@@ -6,6 +6,7 @@
 #include "options/error_report_options.h"
 #include "recording_transport.h"
 #include "scripted_client.h"
+#include "test_env_path.h"
 
 #include <QFile>
 
@@ -142,7 +143,7 @@ TEST_F(HubTest, ClientFailureIsContainedAndLogged) {
 }
 
 TEST_F(HubTest, HandCapturedExceptionBecomesAnErrorEventWithParsedFrames) {
-    QFile file(QStringLiteral(FAULTWICK_FIXTURES_DIR "/backtrace_linux.txt"));
+    QFile file(testEnvPath("FAULTWICK_FIXTURES_DIR") + QStringLiteral("/backtrace_linux.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     options_->inAppIncludes = {QStringLiteral("package:App")};
     time_.setNow(QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0, 7), Qt::UTC));

@@ -1,4 +1,5 @@
 #include "client/stack_trace_parser.h"
+#include "test_env_path.h"
 
 #include <QFile>
 
@@ -8,7 +9,7 @@ namespace faultwick {
 namespace {
 
 QString recordedTrace() {
-    QFile file(QStringLiteral(FAULTWICK_FIXTURES_DIR "/backtrace_linux.txt"));
+    QFile file(testEnvPath("FAULTWICK_FIXTURES_DIR") + QStringLiteral("/backtrace_linux.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QString::fromUtf8(file.readAll());
 }

@@ -2,6 +2,7 @@
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
 #include "service/report_service_impl.h"
+#include "test_env_path.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,7 +18,7 @@ namespace {
 // Runs the fatal child to its end; true when it died rather than exited.
 bool runChildToItsDeath(const QStringList& arguments) {
     QProcess process;
-    process.setProgram(QStringLiteral(FATAL_CHILD_PATH));
+    process.setProgram(testEnvPath("FATAL_CHILD_PATH"));
     process.setArguments(arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "test_env_path.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -8,7 +9,7 @@
 namespace faultwick::test {
 
 QJsonObject loadJsonFixture(const QString& name) {
-    QFile file(QStringLiteral(FAULTWICK_FIXTURES_DIR "/") + name);
+    QFile file(testEnvPath("FAULTWICK_FIXTURES_DIR") + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read fixture " << name.toStdString();
         return {};

@@ -1,0 +1,1 @@
+// Hosts the test programs' shared precompiled header (see CMakeLists.txt).
