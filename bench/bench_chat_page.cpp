@@ -5,190 +5,24 @@
 // its posted work run and painted; the row widgets alive); an incoming message (the rows
 // refilled).
 
-#include "base_repositories/api/base_api_service.h"
-#include "base_repositories/local_persistence/app_database.h"
+#include "chat_page_bench_world.h"
 #include "common_widget/positioned_list/positioned_list.h"
-#include "core/socket/reverb_providers.h"
-#include "features/auth/presentation/session_providers.h"
-#include "features/company/domain/company.h"
-#include "features/company/presentation/current_company_providers.h"
-#include "features/conversation/data/datasources/conversation_local_data_source.h"
-#include "features/conversation/data/datasources/conversation_remote_data_source.h"
-#include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
-#include "features/conversation/data/datasources/message_draft_remote_data_source.h"
-#include "features/conversation/data/datasources/message_local_data_source.h"
-#include "features/conversation/data/datasources/message_remote_data_source.h"
-#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "features/conversation/data/models/chat_message_model.h"
-#include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "features/file_upload/presentation/providers/file_upload_providers.h"
-#include "socket_harness.h"
-#include "utils/shared_pref_utils.h"
 
-#include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QPixmap>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
-
-constexpr int kPageBenchRows = 2000;
-const QString kPageBenchSlug = QStringLiteral("bench-chat");
-
-class PageBenchSession final : public SessionNotifier {
-public:
-    explicit PageBenchSession(SessionState state) : state_(std::move(state)) {}
-
-protected:
-    SessionState build(Ref&) override { return state_; }
-
-private:
-    SessionState state_;
-};
-
-QJsonObject pageBenchRow(int i) {
-    const QString created = QDateTime(QDate(2023, 5, 1), QTime(9, 0), Qt::UTC)
-                                .addSecs(i * 97LL)
-                                .toString(Qt::ISODateWithMs);
-    return QJsonObject{{"id", QStringLiteral("m%1").arg(i)},
-                       {"conversation_id", "c1"},
-                       {"sender_id", i % 4 == 0 ? "u1" : QStringLiteral("peer%1").arg(i % 3)},
-                       {"sender", i % 4 == 0 ? "Aye" : QStringLiteral("Peer %1").arg(i % 3)},
-                       {"message", QStringLiteral("Message %1, a line of ordinary chat text that "
-                                                  "is long enough to wrap in a bubble now and then")
-                                       .arg(i)},
-                       {"message_type", "text"},
-                       {"type", i % 4 == 0 ? "send" : "receive"},
-                       {"is_seen", true},
-                       {"created_at", created},
-                       {"updated_at", created},
-                       {"seen", QJsonArray()},
-                       {"seen_user_ids", QJsonArray()},
-                       {"attachments", QJsonArray()}};
-}
-
-template <class T> auto pageBenchFinish(QCoro::Task<T> task) {
-    auto result = runTask(std::move(task), 120000);
-    if (!result) {
-        throw std::runtime_error("the call did not finish");
-    }
-    return std::move(*result);
-}
-
-struct ChatPageBench {
-    QTemporaryDir dir;
-    SocketHarness h;
-    std::shared_ptr<SharedPrefUtils> prefs;
-    std::shared_ptr<AppDatabase> db;
-    std::unique_ptr<BaseAPIService> api;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QWidget> window;
-
-    ChatPageBench() {
-        prefs = std::make_shared<SharedPrefUtils>(dir.filePath("prefs.json"));
-        pageBenchFinish(prefs->init());
-        SharedPrefUtils::setInstance(prefs);
-        db = std::make_shared<AppDatabase>(
-            openAppDatabaseConnectionAt(dir.filePath("app_database.sqlite")));
-        BaseAPIService::Config config;
-        config.apiKey = QString::fromLatin1(SocketHarness::apiKey);
-        config.versionName = QStringLiteral("1.0.0");
-        config.links = h.links;
-        config.timeSource = &h.time;
-        api = std::make_unique<BaseAPIService>(h.backend.httpBaseUrl(), config);
-        SessionState session;
-        session.token = QStringLiteral("t");
-        session.user = User{.id = QStringLiteral("u1"), .name = QStringLiteral("Aye")};
-        Company company;
-        company.id = QStringLiteral("co1");
-        const auto noDraw = [](std::int64_t max) { return max; };
-        std::vector<ProviderOverride> overrides{
-            sessionProvider.overrideWith(
-                [session] { return std::make_unique<PageBenchSession>(session); }),
-            currentCompanyProvider.overrideWithValue(std::optional(company)),
-            messageRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageRemoteDataSourceImpl>(*api, h.time, noDraw)),
-            conversationRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<ConversationRemoteDataSourceImpl>(*api, h.time, noDraw)),
-            messageDraftRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageDraftRemoteDataSourceImpl>(*api)),
-            messageLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageLocalDataSource>(db->cachedMessagesDao(),
-                                                         db->pendingMessagesDao(), prefs, &h.time)),
-            mentionableUsersLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<MentionableUsersLocalDataSource>(db->cachedMentionableUsersDao(),
-                                                                  prefs)),
-            pinnedMessagesLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
-            conversationLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
-            reverbServiceProvider.overrideWithValue(h.service),
-            attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
-            // The composer watches its attachment queue; nothing here uploads.
-            uploadFileUseCaseProvider.overrideWithValue(nullptr),
-        };
-        container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
-        h.backend.onJson("GET", "/message/check", 200,
-                         QJsonObject{{"data", QJsonObject{{"need_to_sync", false}}}});
-        h.backend.onJson(
-            "GET", "/conversation/list", 200,
-            QJsonObject{{"data", QJsonArray()}, {"current_page", 1}, {"last_page", 1}});
-        QList<ChatMessageModel> models;
-        for (int i = 1; i <= kPageBenchRows; ++i) {
-            models.append(ChatMessageModel::fromJson(pageBenchRow(i)));
-        }
-        pageBenchFinish(
-            container->read(messageRepositoryProvider)->cacheMessages(models, kPageBenchSlug));
-        window = std::make_unique<QWidget>();
-        window->resize(1280, 800);
-        new QVBoxLayout(window.get());
-        window->layout()->setContentsMargins(0, 0, 0, 0);
-        window->show();
-    }
-    ~ChatPageBench() {
-        window.reset();
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        SharedPrefUtils::setInstance(nullptr);
-    }
-
-    ChatDetailPage* open() {
-        ChatDetailPage::Args args;
-        args.slug = kPageBenchSlug;
-        Conversation conversation;
-        conversation.id = QStringLiteral("c1");
-        conversation.slug = kPageBenchSlug;
-        conversation.name = QStringLiteral("Bench");
-        conversation.type = QStringLiteral("group");
-        args.conversation = conversation;
-        auto* page = new ChatDetailPage(*container, std::move(args), window.get());
-        window->layout()->addWidget(page);
-        return page;
-    }
-    const MessageState& state() {
-        return container->read(messageListProvider(kPageBenchSlug)).state();
-    }
-};
-
-void pageBenchDrain() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

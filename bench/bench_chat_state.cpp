@@ -2,8 +2,9 @@
 // 100,000 messages over 500 conversations, the opened one holding 2,000; the newest 200
 // read, sorted, last-seen derived and the outbox merged (the database time and the UI
 // thread's share measured apart). Live traffic: 1,000 complete NewMessage payloads applied
-// to 2,000 loaded messages (parse, binary insertion, one list copy each), and a 100-row
-// delta page written to the cache and the list repainted from it.
+// to 2,000 loaded messages (parse, binary insertion, a new state each), one message at the
+// tail of 1,000, 10,000 and 20,000 loaded ones, and a 100-row delta page written to the
+// cache and the list repainted from it.
 
 #include "base_repositories/local_persistence/app_database.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -184,6 +186,66 @@ void BM_ThousandNewMessagesIntoTwoThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandNewMessagesIntoTwoThousand)->Unit(benchmark::kMillisecond);
+
+// One incoming message at the tail of n loaded ones, as the notifier takes it: is it already
+// there, its place, the next state; an observer keeps the state before (as the chat page
+// does) and reads the list's shape. Each iteration applies 100 messages to a fresh copy of
+// the n loaded ones that has taken one message since it was loaded (the first copies the
+// list once, into room to grow); "per_message" is the time of one of the 100.
+void BM_IncomingMessageAtTail(benchmark::State& state) {
+    const int n = int(state.range(0));
+    constexpr int kIncoming = 100;
+    MessageList loaded;
+    loaded.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        loaded.append(ChatMessageModel::fromJson(chatBenchMessage(kOpened, i)));
+    }
+    QList<ChatMessage> incoming;
+    for (int i = 0; i <= kIncoming; ++i) {
+        incoming.append(ChatMessageModel::fromJson(chatBenchMessage(kOpened, n + i)));
+    }
+    const auto take = [](MessageState& current, std::optional<MessageState>& observed,
+                         const ChatMessage& message) {
+        if (current.containsMessage(message.id)) {
+            return;
+        }
+        current = current.copyWith(
+            {.messages = MessageNotifier::addNewMessageSorted(current.messages, message)});
+        benchmark::DoNotOptimize(current.listShape() == observed->listShape());
+        observed = current;
+    };
+    // The states of one iteration go while the clock is paused, at the next one's start.
+    MessageState current;
+    std::optional<MessageState> observed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MessageList fresh;
+        fresh.reserve(n);
+        for (qsizetype i = 0; i < loaded.size(); ++i) {
+            fresh.append(loaded.itemAt(i));
+        }
+        current = MessageState{}.copyWith({.messages = fresh});
+        fresh.clear();
+        observed = current;
+        take(current, observed, incoming.first());
+        state.ResumeTiming();
+        for (qsizetype i = 1; i < incoming.size(); ++i) {
+            take(current, observed, incoming.at(i));
+        }
+        if (current.messages.size() != n + kIncoming + 1) {
+            state.SkipWithError("every message should have been added");
+            break;
+        }
+    }
+    state.counters["per_message"] =
+        benchmark::Counter(double(state.iterations()) * kIncoming,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IncomingMessageAtTail)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DeltaPageWrittenAndRepainted(benchmark::State& state) {
     ChatStateBench bench;

@@ -1,5 +1,6 @@
 #include "chat_page_fixture.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
@@ -11,12 +12,29 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QString activeChatSlugPref(const std::shared_ptr<SharedPrefUtils>& prefs) {
     return prefs->getString(QStringLiteral("active_chat_slug")).value_or(QString());
+}
+
+// The message rows showing inside the list, by message id.
+QStringList rowsOnScreen(QWidget* page, PositionedList* list) {
+    QStringList ids;
+    for (ChatPageMessageRow* row : page->findChildren<ChatPageMessageRow*>()) {
+        if (row->isVisibleTo(list) &&
+            QRect(row->mapTo(list, QPoint(0, 0)), row->size()).intersects(list->rect())) {
+            ids.append(row->objectName());
+        }
+    }
+    ids.sort();
+    return ids;
 }
 
 } // namespace
@@ -133,6 +151,67 @@ TEST_F(ChatPageTest, SwitchingDuringTheFirstLoad) {
     drainEvents();
     EXPECT_EQ(activeChatSlugPref(prefs), "");
     EXPECT_EQ(container->read(activeConversationProvider).state(), std::nullopt);
+}
+
+// A long conversation paged in and scrolled to its oldest row, then left: the notifier keeps
+// its newest 50 (page 1, more to load) and nothing holds on to the other messages. Opened
+// again it shows the same rows at the newest end and pages the same older messages back in.
+TEST_F(ChatPageTest, ALeftConversationKeepsItsNewestFiftyAndReopensTheSame) {
+    openSettledPage("team", rowRange(1, 250));
+    MessageNotifier& notifier = container->read(messageListProvider("team")).notifier();
+    const auto loadAll = [&] {
+        while (state("team").messages.size() < 250) {
+            const qsizetype before = state("team").messages.size();
+            finish(notifier.loadMoreMessages());
+            drainEvents();
+            if (state("team").messages.size() == before) {
+                break;
+            }
+        }
+    };
+    loadAll();
+    ASSERT_EQ(state("team").messages.size(), 250);
+    // A screen at a time to the oldest row: every message gets its row built once.
+    for (int reached = -1; topVisibleIndex() > reached;) {
+        reached = topVisibleIndex();
+        list()->jumpTo(reached + 1, 0);
+        drainEvents();
+    }
+    EXPECT_TRUE(rowsOnScreen(page, list()).contains("m1"));
+    list()->jumpTo(0, 0);
+    drainEvents();
+    const QStringList newestRows = rowsOnScreen(page, list());
+    ASSERT_FALSE(newestRows.isEmpty());
+    ASSERT_TRUE(newestRows.contains("m250"));
+    const QStringList loaded = messageIds(state("team").messages);
+    std::vector<std::weak_ptr<const ChatMessage>> dropped;
+    {
+        const MessageState full = state("team");
+        for (qsizetype i = 0; i < 200; ++i) {
+            dropped.push_back(full.messages.itemAt(i));
+        }
+    }
+
+    delete page;
+    page = nullptr;
+    drainEvents();
+    const MessageState left = state("team");
+    EXPECT_EQ(messageIds(left.messages), loaded.mid(200));
+    EXPECT_EQ(left.currentPage, 1);
+    EXPECT_TRUE(left.hasMore);
+    const auto alive = std::count_if(dropped.cbegin(), dropped.cend(),
+                                     [](const auto& message) { return !message.expired(); });
+    EXPECT_EQ(alive, 0) << "messages left behind are still held";
+
+    openPage("team");
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return list() && !state("team").isLoading && !list()->itemPositions().isEmpty();
+    }));
+    EXPECT_EQ(messageIds(state("team").messages), loaded.mid(50));
+    EXPECT_EQ(rowsOnScreen(page, list()), newestRows);
+    loadAll();
+    EXPECT_EQ(messageIds(state("team").messages), loaded);
 }
 
 // Paging at the older end: the 6th oldest row on top loads nothing, the 5th loads older.

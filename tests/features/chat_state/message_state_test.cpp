@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -354,6 +356,89 @@ TEST(MessageListTest, ReadsLikeTheListItWasMadeFrom) {
     differs.replace(1, changed);
     EXPECT_NE(differs, list);
     EXPECT_NE(list.mid(0, 2), list);
+}
+
+// States keep the lists before them while the next one adds a message at its end: each list
+// sees exactly its own messages, whichever of them is added to, edited or let go.
+TEST(MessageListTest, ListsAddedToAtTheEndSeeOnlyTheirOwnMessages) {
+    MessageList base;
+    base.reserve(4);
+    for (const char* id : {"a", "b", "c"}) {
+        base.append(msg(id, 1));
+    }
+    EXPECT_EQ(base.indexOfId("c"), 2);
+
+    MessageList longer = base;
+    longer.append(msg("d", 2));
+    EXPECT_EQ(longer.constData(), base.constData()) << "the tail went in without a copy";
+    MessageList fork = base;
+    fork.append(msg("e", 3));
+    MessageList edited = longer;
+    edited.replace(0, msg("x", 1));
+    MessageList removed = longer;
+    removed.removeAt(3);
+    struct Case {
+        const char* name;
+        const MessageList& list;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"base", base, {"a", "b", "c"}},       {"longer", longer, {"a", "b", "c", "d"}},
+        {"fork", fork, {"a", "b", "c", "e"}},  {"edited", edited, {"x", "b", "c", "d"}},
+        {"removed", removed, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ids(c.list.toList()), c.ids);
+        EXPECT_EQ(c.list.size(), c.ids.size());
+        EXPECT_EQ(QList<ChatMessage>(c.list.cbegin(), c.list.cend()), c.list.toList());
+        for (const char* id : {"a", "b", "c", "d", "e", "x"}) {
+            EXPECT_EQ(c.list.indexOfId(id), c.ids.indexOf(id)) << id;
+        }
+    }
+    EXPECT_FALSE(MessageListShape(base) == MessageListShape(longer));
+
+    // Once the longer list is gone, the shorter one adds its own message.
+    MessageList shorter = base;
+    base = MessageList();
+    longer = MessageList();
+    edited = MessageList();
+    removed = MessageList();
+    shorter.append(msg("f", 4));
+    shorter.append(msg("a", 5));
+    EXPECT_EQ(ids(shorter.toList()), (QStringList{"a", "b", "c", "f", "a"}));
+    EXPECT_EQ(shorter.indexOfId("d"), -1);
+    EXPECT_EQ(shorter.indexOfId("f"), 3);
+    EXPECT_EQ(shorter.indexOfId("a"), 0) << "the first of a repeated id";
+    EXPECT_EQ(ids(fork.toList()), (QStringList{"a", "b", "c", "e"}));
+}
+
+// A hundred states each one message longer than the one before, all kept (long enough for
+// the list to index its ids): every one still reads its own messages, and a trimmed tail
+// lets go of the messages it does not keep.
+TEST(MessageListTest, AChainOfStatesKeepsEveryLengthAndATrimLetsGo) {
+    std::vector<MessageList> states{MessageList(QList<ChatMessage>{msg("m0", 0)})};
+    for (int i = 1; i <= 100; ++i) {
+        MessageList next = states.back();
+        next.insert(next.size(), msg(QStringLiteral("m%1").arg(i), i % 60));
+        states.push_back(next);
+    }
+    for (int i = 0; i <= 100; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(states[i].size(), i + 1);
+        EXPECT_EQ(states[i].last().id, QStringLiteral("m%1").arg(i));
+        EXPECT_EQ(states[i].indexOfId(QStringLiteral("m%1").arg(i)), i);
+        EXPECT_EQ(states[i].indexOfId(QStringLiteral("m%1").arg(i + 1)), -1);
+    }
+
+    const std::weak_ptr<const ChatMessage> oldest = states.back().itemAt(0);
+    const MessageList kept = states.back().mid(states.back().size() - 50);
+    states.clear();
+    EXPECT_TRUE(oldest.expired()) << "the trimmed list holds on to what it dropped";
+    EXPECT_EQ(kept.size(), 50);
+    EXPECT_EQ(kept.first().id, "m51");
+    EXPECT_EQ(kept.indexOfId("m100"), 49);
+    EXPECT_EQ(kept.indexOfId("m50"), -1);
 }
 
 TEST(MessageListTest, MergeKeepsTheMessagesItDoesNotReplace) {

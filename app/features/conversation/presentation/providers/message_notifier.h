@@ -158,8 +158,8 @@ public:
     // Replaces the loaded row of the message's id in place; nothing when none is loaded.
     void updateMessageLocally(const ChatMessage& message);
 
-    // The list with the message at its chronological place (binary search, one copy), or
-    // the same list when its id is already there.
+    // The list with the message at its chronological place (binary search; at the tail no
+    // copy of the list), or the same list when its id is already there.
     static MessageList addNewMessageSorted(const MessageList& messages, const ChatMessage& message);
     static qsizetype sortedInsertIndex(const MessageList& messages, const ChatMessage& message);
     // The message before the first unseen incoming one of a chronological list; none when

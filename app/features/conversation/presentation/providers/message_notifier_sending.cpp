@@ -55,7 +55,7 @@ MessageList MessageNotifier::addNewMessageSorted(const MessageList& messages,
     if (messages.containsId(message.id)) {
         return messages;
     }
-    // One copy of the list's pointers (the detach), then the tail moves up by one.
+    // The copy shares the pointers; a message at the tail goes in without copying them.
     MessageList next = messages;
     next.insert(sortedInsertIndex(messages, message), message);
     return next;

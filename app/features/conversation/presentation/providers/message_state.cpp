@@ -102,27 +102,17 @@ MessageState::SeenMemo& MessageState::seenMemo() const {
 }
 
 std::optional<ChatMessage> MessageState::messageById(const QString& id) const {
-    ListMemo& memo = listMemo();
-    if (!memo.indexById) {
-        QHash<QString, qsizetype> index;
-        index.reserve(messages.size());
-        for (qsizetype i = 0; i < messages.size(); ++i) {
-            // The first message of an id wins.
-            if (!index.contains(messages.at(i).id)) {
-                index.insert(messages.at(i).id, i);
-            }
-        }
-        memo.indexById = std::move(index);
-    }
-    const auto found = memo.indexById->constFind(id);
-    if (found == memo.indexById->constEnd()) {
+    // The list keeps its id index up as messages are added at its end, so a state made by
+    // adding one does not index all of them again.
+    const qsizetype at = messages.indexOfId(id);
+    if (at < 0) {
         return std::nullopt;
     }
-    return messages.at(*found);
+    return messages.at(at);
 }
 
 bool MessageState::containsMessage(const QString& id) const {
-    return messageById(id).has_value();
+    return messages.containsId(id);
 }
 
 std::optional<LastSeen> MessageState::effectiveLastSeen() const {

@@ -134,7 +134,6 @@ struct MessageState {
 
 private:
     struct ListMemo {
-        std::optional<QHash<QString, qsizetype>> indexById;
         std::optional<MessageListShape> shape;
     };
     struct SeenMemo {

@@ -2,7 +2,9 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 
 #include <algorithm>
 #include <compare>
@@ -10,10 +12,15 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // A conversation's messages as the chat state holds them. Each state is a copy of the one
 // before with a small edit, so the messages themselves are shared and immutable: copying or
-// editing the list copies pointers, never a message.
+// editing the list copies pointers, never a message. Copies share one array of pointers
+// until written; a message added at the end of a shared list goes into that array in place
+// (each list sees only its own first size() entries), so a new message at the tail does not
+// copy the list the states before it still hold. Other edits of a shared list copy it.
 class MessageList {
 public:
     using Item = std::shared_ptr<const ChatMessage>;
@@ -24,6 +31,14 @@ private:
     struct Entry {
         Item item;
         std::size_t idHash = 0;
+    };
+    // The lists sharing a store see prefixes of it: while shared it only grows at its end,
+    // and never moves (a full one is copied instead).
+    struct Store {
+        std::vector<Entry> entries;
+        // Each id's first position among the entries, made when a shared list of some
+        // length grows at its end and kept up as the store grows; any other edit drops it.
+        std::optional<QHash<QString, qsizetype>> firstById;
     };
 
 public:
@@ -101,24 +116,25 @@ public:
     // A deep copy, for the data layer.
     QList<ChatMessage> toList() const;
 
-    qsizetype size() const { return items_.size(); }
-    qsizetype count() const { return items_.size(); }
-    bool isEmpty() const { return items_.isEmpty(); }
-    bool empty() const { return items_.isEmpty(); }
-    const ChatMessage& at(qsizetype i) const { return *items_.at(i).item; }
-    const ChatMessage& operator[](qsizetype i) const { return *items_.at(i).item; }
-    const ChatMessage& first() const { return *items_.first().item; }
-    const ChatMessage& last() const { return *items_.last().item; }
+    qsizetype size() const { return size_; }
+    qsizetype count() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    bool empty() const { return size_ == 0; }
+    const ChatMessage& at(qsizetype i) const { return *entryAt(i).item; }
+    const ChatMessage& operator[](qsizetype i) const { return *entryAt(i).item; }
+    const ChatMessage& first() const { return *entryAt(0).item; }
+    const ChatMessage& last() const { return *entryAt(size_ - 1).item; }
     const ChatMessage& front() const { return first(); }
     const ChatMessage& back() const { return last(); }
     // Shared by every message of this list and of the lists copied from it.
-    const Item& itemAt(qsizetype i) const { return items_.at(i).item; }
-    // The first position holding that id, or -1.
+    const Item& itemAt(qsizetype i) const { return entryAt(i).item; }
+    // The first position holding that id, or -1. A list that grows at its end keeps an
+    // index of its ids; any other is searched.
     qsizetype indexOfId(const QString& id) const;
     bool containsId(const QString& id) const { return indexOfId(id) >= 0; }
 
-    const_iterator begin() const { return const_iterator(items_.constData()); }
-    const_iterator end() const { return const_iterator(items_.constData() + items_.size()); }
+    const_iterator begin() const { return const_iterator(data()); }
+    const_iterator end() const { return const_iterator(data() + size_); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
@@ -126,31 +142,63 @@ public:
     const_reverse_iterator crbegin() const { return rbegin(); }
     const_reverse_iterator crend() const { return rend(); }
 
-    void reserve(qsizetype n) { items_.reserve(n); }
+    void reserve(qsizetype n);
     void append(ChatMessage message);
     void append(Item item);
     void insert(qsizetype i, ChatMessage message);
     void replace(qsizetype i, ChatMessage message);
-    void removeAt(qsizetype i) { items_.removeAt(i); }
+    void removeAt(qsizetype i);
     template <class Pred> qsizetype removeIf(Pred pred) {
-        return items_.removeIf([&](const Entry& entry) { return pred(*entry.item); });
+        if (std::none_of(begin(), end(), pred)) {
+            return 0;
+        }
+        std::vector<Entry>& entries = ownEntries();
+        const auto kept = std::remove_if(entries.begin(), entries.end(),
+                                         [&](const Entry& entry) { return pred(*entry.item); });
+        const qsizetype removed = qsizetype(entries.end() - kept);
+        entries.erase(kept, entries.end());
+        size_ = qsizetype(entries.size());
+        return removed;
     }
-    void clear() { items_.clear(); }
+    void clear() {
+        store_.reset();
+        size_ = 0;
+    }
+    // A list of its own: a few kept messages do not hold on to the pointers of all.
     MessageList mid(qsizetype pos, qsizetype length = -1) const;
     // Moves pointers only; equal messages keep their order.
     template <class Less> void stableSort(Less less) {
-        std::stable_sort(items_.begin(), items_.end(),
+        if (size_ < 2) {
+            return;
+        }
+        std::vector<Entry>& entries = ownEntries();
+        std::stable_sort(entries.begin(), entries.end(),
                          [&](const Entry& a, const Entry& b) { return less(*a.item, *b.item); });
     }
 
-    // Where the pointers live: equal for a list and its unchanged copies.
-    const void* constData() const { return items_.constData(); }
+    // Where the pointers live: equal for a list and its unchanged copies, and for a list
+    // and the longer lists made from it by adding at the end (compare the sizes too).
+    const void* constData() const { return data(); }
 
     // By the messages' values.
     bool operator==(const MessageList& other) const;
 
 private:
     static Entry entryFor(Item item);
+    const Entry* data() const { return store_ ? store_->entries.data() : nullptr; }
+    const Entry& entryAt(qsizetype i) const {
+        Q_ASSERT(i >= 0 && i < size_);
+        return store_->entries[std::size_t(i)];
+    }
+    void appendEntry(Entry entry);
+    // The entries, this list's alone (copied first when shared) and no longer than it;
+    // the caller edits them in place, so the id index is dropped.
+    std::vector<Entry>& ownEntries();
+    void copyStore(qsizetype capacity);
+    void indexStore();
 
-    QList<Entry> items_;
+    static constexpr qsizetype kIndexedFrom = 64;
+
+    std::shared_ptr<Store> store_;
+    qsizetype size_ = 0;
 };
