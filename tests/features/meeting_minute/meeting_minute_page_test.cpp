@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 
 using MinutePage = meeting_minute::MeetingMinutePage;
@@ -432,12 +433,14 @@ TEST_F(MeetingMinutePageTest, NoConnectionShowsTheDisconnectedViewWhoseRetryLoad
     subscriptions.push_back(container->listen(meetingMinuteListNotifierProvider, [] {}));
     openNavigator(1280);
     open();
-    // A refused request is retried after waits; run them out.
+    // A refused request is retried after waits; run them out. Waits drawn before a turn of
+    // this loop (the first ones come before it starts) are run out too, not waited on.
+    std::size_t runOut = 0;
     for (int i = 0; i < 30 && (state().isLoading || !state().error); ++i) {
-        const std::size_t drawn = h.draws.size();
-        spinUntil([&] { return h.draws.size() > drawn || !state().isLoading; });
-        if (state().isLoading && !h.draws.empty()) {
-            h.time.advance(h.draws.back());
+        spinUntil([&] { return h.draws.size() > runOut || !state().isLoading; });
+        if (state().isLoading && h.draws.size() > runOut) {
+            h.time.advance(*std::max_element(h.draws.begin() + runOut, h.draws.end()));
+            runOut = h.draws.size();
         }
     }
     ASSERT_TRUE(spinUntil([&] { return !state().isLoading && state().error.has_value(); }));
