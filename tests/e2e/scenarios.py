@@ -1687,22 +1687,54 @@ SIDEBAR_SECTIONS = ["Chat", "AI Assistant", "Notifications", "To Do List", "Note
                     "Announcement", "Contact Book", "Phone Call", "Meeting Minutes"]
 
 
-def key(*keys, pause=0.4):
-    """Key presses through the X server, to whatever has the keyboard focus."""
+def key(*keys):
+    """Key presses through the X server, to whatever has the keyboard focus. What the keys
+    cause is for the caller to wait on (key_moving_focus waits for the focus to move)."""
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
-    time.sleep(pause)
 
 
-def settle(world, quiet=0.4, timeout=5.0):
-    """Waits until the tree stops growing or shrinking: a page's rows load after it shows."""
+def focus_state(focused):
+    """Where the focus rests, as far as a key can move it: each of the `focused` objects
+    (focused_now) and the row a focused list or table has selected."""
+    state = []
+    for node in focused:
+        try:
+            state.append((role_name(node), node.name or "", node.description or "",
+                          selected_child_name(node)))
+        except Exception:
+            continue
+    return tuple(state)
+
+
+FOCUS_POLL = 0.05
+
+
+def wait_focus_moved(world, was, timeout):
+    """Waits until the focus is no longer where focus_state `was` (read before the key) had
+    it. Returns the focused objects then, or None when the focus stayed for `timeout`
+    seconds."""
     deadline = time.monotonic() + timeout
-    last = -1
-    while time.monotonic() < deadline:
-        count = sum(1 for node in walk(world.app_root()) if is_showing(node))
-        if count == last:
-            return
-        last = count
-        time.sleep(quiet)
+    while True:
+        focused = focused_now(world)
+        if focus_state(focused) != was:
+            return focused
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(FOCUS_POLL)
+
+
+def key_moving_focus(world, *keys, what, before=None, timeout=5.0):
+    """Presses `keys` and waits for the focus move they cause; fails when the focus stays.
+    Returns the focused objects after the move. `before`: focused_now just read."""
+    if before is None:
+        before = focused_now(world)
+    was = focus_state(before)
+    key(*keys)
+    focused = wait_focus_moved(world, was, timeout)
+    if focused is None:
+        raise ScenarioFailure(f"{what}: {'+'.join(keys)} left the focus on "
+                              f"{describe_focus(before[-1:])} for {timeout:g} s")
+    return focused
 
 
 def showing_children(node, role=None):
@@ -1750,15 +1782,24 @@ def close_sheet(world, title):
     while Escape leaves it open, its first button beside the title, then the ways out
     `back_to_chat` knows."""
     key("Escape")
-    if not find_all(world.app_root(), None, title):
+    if gone_soon(world, title):
         return
     try:
         press(sheet_close_button(world, title))
-        time.sleep(0.5)
+        if gone_soon(world, title):
+            return
     except Exception:
         pass
-    if find_all(world.app_root(), None, title):
-        back_to_chat(world)
+    back_to_chat(world)
+
+
+def gone_soon(world, title, timeout=2.0):
+    """Whether what is named `title` goes within `timeout` seconds."""
+    try:
+        wait_gone(world, None, title, timeout=timeout)
+        return True
+    except ScenarioFailure:
+        return False
 
 
 def move_to(x, y):
@@ -1783,6 +1824,18 @@ def top_left_back_button(world):
     return min(candidates, key=lambda c: c[:2])[2] if candidates else None
 
 
+def done_soon(done, timeout=1.0):
+    """Whether `done()` holds within `timeout` seconds: what a key or a press closes goes a
+    few turns of the program's event loop later."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if done():
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+
+
 def recover(world, done, what):
     """Backs out of whatever a screen left open until `done()` holds: Escape, then a sheet's
     "Back" or "Close", then a pushed page's back button, twice."""
@@ -1790,20 +1843,19 @@ def recover(world, done, what):
         if done():
             return
         key("Escape")
-        if done():
+        if done_soon(done):
             return
         named = [button for button in find_all(world.app_root(), "push button",
                                                  re.compile(r"^(Back|Close)$"))
                  if is_enabled(button)]
         if named:
             press(named[-1])
-            time.sleep(0.4)
-            if done():
+            if done_soon(done):
                 return
         back = top_left_back_button(world)
         if back is not None and is_enabled(back):
             press(back)
-            time.sleep(0.4)
+            done_soon(done)
     if not done():
         raise ScenarioFailure(f"could not get back to {what}")
 
@@ -1823,7 +1875,6 @@ def back_to_chat(world):
         focus_app_window(world)
         sign_in(world, FIRST_USER)
     press(find(world, "page tab", "Chat", timeout=10))
-    time.sleep(0.5)
 
 
 def audited(world, audit, screen, reach, leave=None):
@@ -1833,8 +1884,7 @@ def audited(world, audit, screen, reach, leave=None):
     world.step(f"audit: {screen}")
     try:
         note = reach()
-        settle(world)
-        audit.check(world, screen, note)
+        audit.check(world, screen, note, settle=True)
     except Exception as error:
         audit.unreachable(screen, str(error).split("\n", 1)[0])
         world.screenshot(f"unreachable-{re.sub(r'[^a-z0-9]+', '-', screen.lower())}")
@@ -1871,7 +1921,6 @@ def hover_message(world, text):
     x, y = center_of(message)
     move_to(x + 1, y)
     move_to(x, y)
-    time.sleep(0.4)
 
 
 def settings_entries(world):
@@ -1898,15 +1947,13 @@ def every_screen_is_named(world):
 
     world.step("audit: the sign-in steps")
     find(world, "text", "Email address", timeout=20)
-    settle(world)
-    audit.check(world, "sign in")
+    audit.check(world, "sign in", settle=True)
     type_into(find(world, "text", "Email address"), FIRST_USER)
     since = len(world.backend.lines)
     press(find(world, "push button", "Login"))
     code = world.backend.one_time_code(FIRST_USER, since=since)
     find(world, "text", "One-time code", timeout=10)
-    settle(world)
-    audit.check(world, "one-time code")
+    audit.check(world, "one-time code", settle=True)
     type_into(find(world, "text", "One-time code"), code)
     shell_shows_company(world, FIRST_COMPANY)
 
@@ -2130,8 +2177,10 @@ def press_focused(world):
     check box, Enter on a row, a menu entry or a field."""
     focused = focused_now(world)
     role = role_name(focused[-1]) if focused else ""
-    key("space" if role in ("push button", "toggle button", "check box", "radio button")
-        else "Return")
+    # Each thing pressed here opens or closes something that takes the focus.
+    key_moving_focus(world, "space" if role in ("push button", "toggle button", "check box",
+                                                "radio button") else "Return",
+                     what=f"pressing the focused {role or 'control'}", before=focused)
 
 
 def wait_focus(world, role, name, what, timeout=5):
@@ -2144,19 +2193,21 @@ def wait_focus(world, role, name, what, timeout=5):
         if time.monotonic() > deadline:
             raise ScenarioFailure(f"{what}: the focus is on {describe_focus(focused)}, not on "
                                   f"{role or 'a control'} {describe(name)}")
-        time.sleep(0.2)
+        time.sleep(FOCUS_POLL)
 
 
 def move_focus_to(world, role, name, what, keys=("Tab",), limit=40):
     """Presses `keys` until the focus reaches the control asked for, as a person tabs to it;
     fails with the stops it made on the way."""
     stops = []
+    focused = focused_now(world)
     for _ in range(limit):
-        focused = focused_now(world)
         if any(focus_is(node, role, name) for node in focused):
             return
         stops.append(describe_focus(focused[-1:]))
-        key(*keys, pause=0.25)
+        focused = key_moving_focus(world, *keys, before=focused,
+                                   what=f"{what}, on the way to {role or 'a control'} "
+                                        f"{describe(name)} after " + " -> ".join(stops))
     raise ScenarioFailure(f"{what}: {limit} presses of {'+'.join(keys)} never reached "
                           f"{role or 'a control'} {describe(name)}; the focus went "
                           + " -> ".join(stops))
@@ -2238,29 +2289,36 @@ def keyboard_to_message(world, text, what):
     """Shift+Tab from the composer into the message list, then the arrows to the message
     holding `text`: the list takes the keyboard on the message it last had, else the newest
     on screen."""
-    def focused_message():
+    def focused_message(focused):
         # A message reads its text, its sender and its time ("…, Hnin Wai Phyo, 8:12 AM").
-        focused = focused_now(world)
         node = focused[-1] if focused else None
         if node is None or role_name(node) != "list item":
             return None
         return node if re.search(r", \d{1,2}:\d{2} [AP]M\b", node.name or "") else None
     stops = []
+    focused = focused_now(world)
     for _ in range(10):
-        if focused_message() is not None:
+        if focused_message(focused) is not None:
             break
-        stops.append(describe_focus(focused_now(world)[-1:]))
-        key("shift+Tab", pause=0.25)
+        stops.append(describe_focus(focused[-1:]))
+        focused = key_moving_focus(world, "shift+Tab", before=focused,
+                                   what=f"{what}, on the way to the messages")
     else:
         raise ScenarioFailure(f"{what}: Shift+Tab never reached the messages; the focus went "
                               + " -> ".join(stops))
     pattern = re.compile(re.escape(text))
     for direction in ("Down", "Up"):
         for _ in range(12):
-            node = focused_message()
+            node = focused_message(focused)
             if node is not None and pattern.search(node.name or ""):
                 return
-            key(direction, pause=0.25)
+            was = focus_state(focused)
+            key(direction)
+            moved = wait_focus_moved(world, was, 1.5)
+            # The focus staying put: the list's end that way.
+            if moved is None:
+                break
+            focused = moved
     raise ScenarioFailure(f"{what}: the arrows never reached the message {text!r}")
 
 
@@ -2277,7 +2335,7 @@ def keyboard_react(world, text):
     key("Return")
     find(world, "table cell", None, timeout=10)
     move_focus_to(world, "table cell", None, "the reaction picker", limit=14)
-    key("Right")
+    key_moving_focus(world, "Right", what="the reaction picker's first emoji")
     key("Return")
     world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted \S+ to message \d+ in "
                             r"shwe-pyi-site-updates", since=since, timeout=10)

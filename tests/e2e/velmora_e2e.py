@@ -720,9 +720,10 @@ def focus_app_window(world):
                                  str(world.app.pid)], capture_output=True, text=True)
         windows = result.stdout.split()
         if windows:
+            # The program sees the focus arrive before any key sent after this: the X
+            # server keeps the order of the events it sends.
             subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]], check=True,
                            timeout=10)
-            time.sleep(0.3)
             return
         if time.monotonic() > deadline:
             raise ScenarioFailure("the program shows no window to focus")
@@ -845,13 +846,20 @@ def _label(role, name):
 
 
 def audit_tree(root, max_depth=60):
+    """audit_tree_counted without the count of showing objects."""
+    findings, focused, _ = audit_tree_counted(root, max_depth)
+    return findings, focused
+
+
+def audit_tree_counted(root, max_depth=60):
     """Walks the whole tree under `root` (every window of the program) and returns the
     findings: showing actionable controls without a name, showing controls (and headers)
     named by a bare number, and — when more than one object is focused — every focused one.
     Hidden subtrees are walked too: a row of a hidden page that says it is showing is what a
-    screen reader reads."""
+    screen reader reads. Also returns how many objects say they are showing."""
     import pyatspi
     findings, focused = [], []
+    shown = 0
     stack = [(root, 0, ())]
     while stack:
         node, depth, path = stack.pop()
@@ -867,6 +875,7 @@ def audit_tree(root, max_depth=60):
         if states.contains(pyatspi.STATE_FOCUSED):
             focused.append(AuditFinding("focused", role, name, path, node))
         if showing:
+            shown += 1
             actionable = role in ACTIONABLE_ROLES or (role == "table cell" and _has_action(node))
             if actionable and not name.strip():
                 findings.append(AuditFinding("unnamed", role, name, path, node))
@@ -889,7 +898,7 @@ def audit_tree(root, max_depth=60):
                 continue
     if len(focused) > 1:
         findings.extend(focused)
-    return findings, len(focused)
+    return findings, len(focused), shown
 
 
 class AccessibilityAudit:
@@ -899,8 +908,17 @@ class AccessibilityAudit:
     def __init__(self):
         self.screens = []  # (screen, findings, focused count, note)
 
-    def check(self, world, screen, note=None):
-        findings, focused = audit_tree(world.app_root())
+    def check(self, world, screen, note=None, settle=False, quiet=0.4, timeout=5.0):
+        """With `settle`, audits until two audits `quiet` seconds apart see as many showing
+        objects (a page's rows load after it shows) or `timeout` passes, and keeps the last."""
+        findings, focused, shown = audit_tree_counted(world.app_root())
+        deadline = time.monotonic() + timeout
+        while settle and time.monotonic() < deadline:
+            time.sleep(quiet)
+            last = shown
+            findings, focused, shown = audit_tree_counted(world.app_root())
+            if shown == last:
+                break
         unnamed = sum(1 for f in findings if f.kind in ("unnamed", "bare number"))
         numbers = sum(1 for f in findings if f.kind == "bare number")
         self.screens.append((screen, findings, focused, note))
