@@ -1345,24 +1345,34 @@ HEARD_TONE_DB = -40.0
 
 
 def audio_flows_both_ways(world, link, phone):
-    """Counts the UDP datagrams of the phone's namespace (media only: its SIP is TCP) over a
-    few seconds of the call."""
+    """Counts the UDP datagrams of the phone's namespace (media only: its SIP is TCP) over at
+    most a few seconds of the call: done once enough went each way and the tone was heard."""
     world.step("audio flows both ways")
     received, sent = link.udp_counts()
     heard_since = len(world.app_lines())
-    time.sleep(MEDIA_SECONDS)
-    received_after, sent_after = link.udp_counts()
-    to_phone, from_phone = received_after - received, sent_after - sent
-    log(f"in {MEDIA_SECONDS} s: {to_phone} media packets to the phone, "
+    started = time.monotonic()
+
+    def heard_levels():
+        # With test sources the program logs the level of what it hears once a second.
+        return [float(m.group(1)) for line in world.app_lines()[heard_since:]
+                for m in [re.search(r"CallMedia: Heard audio at (-?\d+(?:\.\d+)?) dB", line)]
+                if m]
+    while True:
+        received_after, sent_after = link.udp_counts()
+        to_phone, from_phone = received_after - received, sent_after - sent
+        levels = heard_levels()
+        if to_phone >= MEDIA_PACKETS and from_phone >= MEDIA_PACKETS and levels \
+                and max(levels) >= HEARD_TONE_DB:
+            break
+        if time.monotonic() - started >= MEDIA_SECONDS:
+            break
+        time.sleep(0.2)
+    log(f"in {time.monotonic() - started:.1f} s: {to_phone} media packets to the phone, "
         f"{from_phone} from it")
     if to_phone < MEDIA_PACKETS or from_phone < MEDIA_PACKETS:
         raise ScenarioFailure(f"in {MEDIA_SECONDS} s only {to_phone} packets reached the "
                               f"phone and {from_phone} left it (at least {MEDIA_PACKETS} each "
                               f"way expected); {phone.media_summary()}")
-    # With test sources the program logs the level of what it hears once a second.
-    levels = [float(m.group(1)) for line in world.app_lines()[heard_since:]
-              for m in [re.search(r"CallMedia: Heard audio at (-?\d+(?:\.\d+)?) dB", line)]
-              if m]
     log(f"the program heard the phone at {levels} dB")
     if not levels or max(levels) < HEARD_TONE_DB:
         raise ScenarioFailure(f"the program did not hear the phone's tone (levels {levels} dB, "
