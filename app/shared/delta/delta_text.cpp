@@ -2,6 +2,7 @@
 
 #include "shared/delta/delta_insert_scanner.h"
 #include "shared/delta/quill_delta_parser.h"
+#include "utils/common/json_text.h"
 #include "utils/text/mention_parser.h"
 
 #include <QJsonArray>
@@ -81,85 +82,6 @@ const QRegularExpression& insertValueRegex() {
     static const QRegularExpression regex(
         QStringLiteral(R"re("insert"\s*:\s*"((?:[^"\\]|\\[^\n\r\x{2028}\x{2029}])*)")re"));
     return regex;
-}
-
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    return -1;
-}
-
-// The value of a JSON string literal's body (the text between its quotes), or
-// nothing when it is not valid JSON: an unknown escape or a raw control character.
-std::optional<QString> decodeJsonStringBody(QStringView body) {
-    QString out;
-    out.reserve(body.size());
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar c = body[i];
-        if (c.unicode() < 0x20) {
-            return std::nullopt;
-        }
-        if (c != u'\\') {
-            out += c;
-            continue;
-        }
-        if (++i >= body.size()) {
-            return std::nullopt;
-        }
-        switch (body[i].unicode()) {
-        case u'"':
-            out += u'"';
-            break;
-        case u'\\':
-            out += u'\\';
-            break;
-        case u'/':
-            out += u'/';
-            break;
-        case u'b':
-            out += u'\b';
-            break;
-        case u'f':
-            out += u'\f';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'u': {
-            if (i + 4 >= body.size()) {
-                return std::nullopt;
-            }
-            char16_t unit = 0;
-            for (int k = 1; k <= 4; ++k) {
-                const int digit = hexValue(body[i + k]);
-                if (digit < 0) {
-                    return std::nullopt;
-                }
-                unit = char16_t(unit * 16 + digit);
-            }
-            out += QChar(unit);
-            i += 4;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
 }
 
 } // namespace

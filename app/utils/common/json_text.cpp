@@ -94,3 +94,93 @@ void appendJsonString(QString& out, QStringView text) {
     flushPlain(text.size());
     out += u'"';
 }
+
+namespace {
+
+int hexDigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<QString> decodeJsonStringBody(QStringView body) {
+    // Written in place: the text only shrinks.
+    QString out(body.size(), Qt::Uninitialized);
+    QChar* written = out.data();
+    const QChar* at = body.data();
+    const QChar* const end = at + body.size();
+    while (at < end) {
+        const QChar c = *at++;
+        if (c != u'\\') {
+            if (c.unicode() < 0x20) {
+                return std::nullopt;
+            }
+            if (c.isSurrogate()) {
+                if (!c.isHighSurrogate() || at == end || !at->isLowSurrogate()) {
+                    return std::nullopt;
+                }
+                *written++ = c;
+                *written++ = *at++;
+                continue;
+            }
+            *written++ = c;
+            continue;
+        }
+        if (at == end) {
+            return std::nullopt;
+        }
+        switch (at->unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            *written++ = *at;
+            break;
+        case u'b':
+            *written++ = u'\b';
+            break;
+        case u'f':
+            *written++ = u'\f';
+            break;
+        case u'n':
+            *written++ = u'\n';
+            break;
+        case u'r':
+            *written++ = u'\r';
+            break;
+        case u't':
+            *written++ = u'\t';
+            break;
+        case u'u': {
+            if (end - at < 5) {
+                return std::nullopt;
+            }
+            int code = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int digit = hexDigitValue(at[k]);
+                if (digit < 0) {
+                    return std::nullopt;
+                }
+                code = code * 16 + digit;
+            }
+            *written++ = QChar(char16_t(code));
+            at += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+        ++at;
+    }
+    out.truncate(written - out.constData());
+    return out;
+}

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The compact JSON text of an object or array (no spaces or line breaks), the
 // form stored in caches and preferences.
 QString compactJsonText(const QJsonObject& object);
@@ -18,3 +20,7 @@ QString compactJsonText(const QJsonValue& value);
 QString compactJsonString(QStringView text);
 // compactJsonString(text) appended to `out`.
 void appendJsonString(QString& out, QStringView text);
+// The value of a JSON string's body (the text between its quotes), unescaped in runs; nothing
+// when it is not valid JSON (an unknown or cut escape, a raw control character) or holds a raw
+// lone surrogate, which parsers read apart.
+std::optional<QString> decodeJsonStringBody(QStringView body);

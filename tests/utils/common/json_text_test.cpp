@@ -52,3 +52,41 @@ TEST(JsonText, StringsAreWrittenAsTheDocumentWriterWritesThem) {
     appendJsonString(appended, u"a\"b");
     EXPECT_EQ(appended, QStringLiteral("x=\"a\\\"b\""));
 }
+
+TEST(JsonText, StringBodiesReadAsTheParserReadsThem) {
+    // Each body as it stands between a string's quotes in a document.
+    const QString bodies[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral(R"(quote \" backslash \\ slash \/ /)"),
+        QStringLiteral(R"(\b\f\n\r\t)"),
+        QStringLiteral(R"(caf\u00e9 \ud83d\ude00 \u65E5 \u0000)"),
+        QStringLiteral("ကျေးဇူး 😀 raw"),
+        QStringLiteral(R"({\"t\":\"x\"})"),
+    };
+    for (const QString& body : bodies) {
+        const QByteArray document = "[\"" + body.toUtf8() + "\"]";
+        QJsonParseError error;
+        const QJsonArray parsed = QJsonDocument::fromJson(document, &error).array();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << body.toStdString();
+        EXPECT_EQ(decodeJsonStringBody(body), std::optional<QString>(parsed.at(0).toString()))
+            << body.toStdString();
+    }
+}
+
+TEST(JsonText, StringBodiesTheParserRefusesOrReadsApartGiveNothing) {
+    const QString bodies[] = {
+        QStringLiteral(R"(cut \)"),
+        QStringLiteral(R"(\x unknown)"),
+        QStringLiteral(R"(\u12)"),
+        QStringLiteral(R"(\u12G4)"),
+        QStringLiteral("raw\nbreak"),
+        QString(QChar(0x01)),
+        QString(QChar(0xD83D)) + u'x', // lone high surrogate
+        QString(u'x') + QChar(0xDE00), // lone low surrogate
+        QString(QChar(0xD83D)),        // high surrogate at the end
+    };
+    for (const QString& body : bodies) {
+        EXPECT_EQ(decodeJsonStringBody(body), std::nullopt) << body.toStdString();
+    }
+}
