@@ -6,11 +6,8 @@
 // AppLocalizations::of(this)->aiUsagePolicyTexts().key().
 class AiUsagePolicyTexts : public TextGroup {
 public:
-#define APP_TEXT(key) const QString& key() const;
-#define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;
-#include "l10n/keys/ai_usage_policy.inc"
-#undef APP_TEXT
-#undef APP_TEXT_WITH_NAME
+#define APP_TEXT_KEYS "l10n/keys/ai_usage_policy.inc"
+#include "l10n/text_group_members.inc"
 
 private:
     friend struct AppTextGroups;

@@ -6,11 +6,8 @@
 // AppLocalizations::of(this)->attachmentTexts().key().
 class AttachmentTexts : public TextGroup {
 public:
-#define APP_TEXT(key) const QString& key() const;
-#define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;
-#include "l10n/keys/attachment.inc"
-#undef APP_TEXT
-#undef APP_TEXT_WITH_NAME
+#define APP_TEXT_KEYS "l10n/keys/attachment.inc"
+#include "l10n/text_group_members.inc"
 
 private:
     friend struct AppTextGroups;

@@ -6,11 +6,8 @@
 // AppLocalizations::of(this)->callTexts().key().
 class CallTexts : public TextGroup {
 public:
-#define APP_TEXT(key) const QString& key() const;
-#define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;
-#include "l10n/keys/call.inc"
-#undef APP_TEXT
-#undef APP_TEXT_WITH_NAME
+#define APP_TEXT_KEYS "l10n/keys/call.inc"
+#include "l10n/text_group_members.inc"
 
 private:
     friend struct AppTextGroups;
