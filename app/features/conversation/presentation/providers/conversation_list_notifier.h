@@ -133,6 +133,8 @@ private:
     // Moves the list out of the state for an edit that publishRowChange() hands back.
     QList<Conversation> takeRows();
     void publishRowChange(QList<Conversation> rows, const Conversation* entered);
+    // Drops the row at `at` while the index is exact.
+    void removeListedRowAt(qsizetype at);
     void setUnreadAt(qsizetype at, int count);
     QString listTypeName() const;
     bool checkExternalFlag() const;

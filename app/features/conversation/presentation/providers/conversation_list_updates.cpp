@@ -141,6 +141,15 @@ void ConversationListNotifier::publishRowChange(QList<Conversation> rows,
     }
 }
 
+void ConversationListNotifier::removeListedRowAt(qsizetype at) {
+    const Conversation& listed = state().conversations.at(at);
+    unindexRow(listed);
+    unreadTotal_ -= unreadOf(listed);
+    QList<Conversation> rows = takeRows();
+    rows.remove(at);
+    publishRowChange(std::move(rows), nullptr);
+}
+
 void ConversationListNotifier::addConversationFromSocket(const Conversation& conversation) {
     if (indexOfId(conversation.id) >= 0) {
         return;
@@ -197,12 +206,7 @@ void ConversationListNotifier::removeConversationBySlug(const QString& slug) {
     }
     if (rowIndex_ == RowIndex::exact) {
         // The only row of that slug.
-        const Conversation& listed = state().conversations.at(at);
-        unindexRow(listed);
-        unreadTotal_ -= unreadOf(listed);
-        QList<Conversation> rows = takeRows();
-        rows.remove(at);
-        publishRowChange(std::move(rows), nullptr);
+        removeListedRowAt(at);
     } else {
         QList<Conversation> rows = state().conversations;
         rows.removeIf([&](const Conversation& c) { return c.slug == slug; });
@@ -219,12 +223,7 @@ void ConversationListNotifier::removeConversationById(const QString& id) {
     }
     const qsizetype at = indexOfId(id);
     if (at >= 0 && rowIndex_ == RowIndex::exact) {
-        const Conversation& listed = state().conversations.at(at);
-        unindexRow(listed);
-        unreadTotal_ -= unreadOf(listed);
-        QList<Conversation> rows = takeRows();
-        rows.remove(at);
-        publishRowChange(std::move(rows), nullptr);
+        removeListedRowAt(at);
     } else if (at >= 0) {
         QList<Conversation> rows = state().conversations;
         rows.removeIf([&](const Conversation& c) { return c.id == id; });
