@@ -53,17 +53,25 @@ private:
 
 } // namespace
 
-QJsonObject pageBenchRow(int i) {
+QString pageBenchSlug(int conversation) {
+    return conversation == 0 ? kPageBenchSlug
+                             : kPageBenchSlug + QStringLiteral("-%1").arg(conversation);
+}
+
+QJsonObject pageBenchRow(int i, int conversation) {
     const QString created = QDateTime(QDate(2023, 5, 1), QTime(9, 0), Qt::UTC)
+                                .addDays(conversation * 7LL)
                                 .addSecs(i * 97LL)
                                 .toString(Qt::ISODateWithMs);
-    return QJsonObject{{"id", QStringLiteral("m%1").arg(i)},
-                       {"conversation_id", "c1"},
+    // Conversation 0 keeps the ids and texts it always had.
+    const int n = i + conversation * kPageBenchRows;
+    return QJsonObject{{"id", QStringLiteral("m%1").arg(n)},
+                       {"conversation_id", QStringLiteral("c%1").arg(conversation + 1)},
                        {"sender_id", i % 4 == 0 ? "u1" : QStringLiteral("peer%1").arg(i % 3)},
                        {"sender", i % 4 == 0 ? "Aye" : QStringLiteral("Peer %1").arg(i % 3)},
                        {"message", QStringLiteral("Message %1, a line of ordinary chat text that "
                                                   "is long enough to wrap in a bubble now and then")
-                                       .arg(i)},
+                                       .arg(n)},
                        {"message_type", "text"},
                        {"type", i % 4 == 0 ? "send" : "receive"},
                        {"is_seen", true},
@@ -121,12 +129,7 @@ ChatPageBench::ChatPageBench() {
                      QJsonObject{{"data", QJsonObject{{"need_to_sync", false}}}});
     h.backend.onJson("GET", "/conversation/list", 200,
                      QJsonObject{{"data", QJsonArray()}, {"current_page", 1}, {"last_page", 1}});
-    QList<ChatMessageModel> models;
-    for (int i = 1; i <= kPageBenchRows; ++i) {
-        models.append(ChatMessageModel::fromJson(pageBenchRow(i)));
-    }
-    pageBenchFinish(
-        container->read(messageRepositoryProvider)->cacheMessages(models, kPageBenchSlug));
+    seed(0);
     window = std::make_unique<QWidget>();
     window->resize(1280, 800);
     new QVBoxLayout(window.get());
@@ -141,21 +144,31 @@ ChatPageBench::~ChatPageBench() {
     SharedPrefUtils::setInstance(nullptr);
 }
 
-ChatDetailPage* ChatPageBench::open() {
+void ChatPageBench::seed(int conversation) {
+    QList<ChatMessageModel> models;
+    for (int i = 1; i <= kPageBenchRows; ++i) {
+        models.append(ChatMessageModel::fromJson(pageBenchRow(i, conversation)));
+    }
+    pageBenchFinish(container->read(messageRepositoryProvider)
+                        ->cacheMessages(models, pageBenchSlug(conversation)));
+}
+
+ChatDetailPage* ChatPageBench::open(int which) {
     ChatDetailPage::Args args;
-    args.slug = kPageBenchSlug;
+    args.slug = pageBenchSlug(which);
     Conversation conversation;
-    conversation.id = QStringLiteral("c1");
-    conversation.slug = kPageBenchSlug;
-    conversation.name = QStringLiteral("Bench");
+    conversation.id = QStringLiteral("c%1").arg(which + 1);
+    conversation.slug = args.slug;
+    conversation.name =
+        which == 0 ? QStringLiteral("Bench") : QStringLiteral("Bench %1").arg(which);
     conversation.type = QStringLiteral("group");
     args.conversation = conversation;
     auto* page = new ChatDetailPage(*container, std::move(args), window.get());
     window->layout()->addWidget(page);
     return page;
 }
-const MessageState& ChatPageBench::state() {
-    return container->read(messageListProvider(kPageBenchSlug)).state();
+const MessageState& ChatPageBench::state(int conversation) {
+    return container->read(messageListProvider(pageBenchSlug(conversation))).state();
 }
 
 void pageBenchDrain() {

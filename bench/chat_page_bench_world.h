@@ -26,8 +26,10 @@ struct MessageState;
 constexpr int kPageBenchRows = 2000;
 inline const QString kPageBenchSlug = QStringLiteral("bench-chat");
 
-// Row i of the conversation (1 is the oldest), as the server sends it.
-QJsonObject pageBenchRow(int i);
+// Row i of the conversation (1 is the oldest), as the server sends it. Conversation n > 0 is
+// another one of as many rows: its own slug, ids and texts.
+QJsonObject pageBenchRow(int i, int conversation = 0);
+QString pageBenchSlug(int conversation);
 
 template <class T> auto pageBenchFinish(QCoro::Task<T> task) {
     auto result = runTask(std::move(task), 120000);
@@ -49,8 +51,10 @@ struct ChatPageBench {
     ChatPageBench();
     ~ChatPageBench();
 
-    ChatDetailPage* open();
-    const MessageState& state();
+    // Conversation 0 is cached from the start; another is cached by seed.
+    void seed(int conversation);
+    ChatDetailPage* open(int conversation = 0);
+    const MessageState& state(int conversation = 0);
 };
 
 // A few turns of the event loop.
