@@ -168,6 +168,7 @@ void warmUp() {
 }
 
 void reportObjects(benchmark::State& state, const std::string& suffix) {
+    state.counters["providers_live" + suffix] = double(world->container->providerCount());
     if (!liveObjects) {
         return;
     }
@@ -192,6 +193,7 @@ void BM_LongConversationOpenScrollLeave(benchmark::State& state) {
         scrollToOldest(page->messageList());
         const qsizetype loaded = world->state().messages.size();
         const double opened = heapInUse();
+        reportObjects(state, "_open");
         delete page;
         const double left = heapInUse();
         if (loaded < kPageBenchRows || world->state().messages.size() > loaded) {
