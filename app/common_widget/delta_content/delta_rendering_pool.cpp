@@ -29,3 +29,9 @@ std::unique_ptr<DeltaRendering> DeltaRenderingPool::take(const DeltaCacheKey& ke
     }
     return nullptr;
 }
+
+void DeltaRenderingPool::trimTo(std::size_t count) {
+    while (entries_.size() > count) {
+        entries_.pop_back();
+    }
+}

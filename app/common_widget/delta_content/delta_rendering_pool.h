@@ -17,6 +17,8 @@ class DeltaRendering;
 class DeltaRenderingPool {
 public:
     static constexpr std::size_t capacity = 256;
+    // What stays when a list is left: about a screen of rows, the last ones it showed.
+    static constexpr std::size_t keptAfterLeave = 32;
 
     DeltaRenderingPool();
     ~DeltaRenderingPool();
@@ -31,6 +33,8 @@ public:
     std::unique_ptr<DeltaRendering> take(const DeltaCacheKey& key, const QFont& baseFont);
 
     std::size_t size() const { return entries_.size(); }
+    // Drops all but the `count` most recently kept.
+    void trimTo(std::size_t count);
 
 private:
     struct Entry {

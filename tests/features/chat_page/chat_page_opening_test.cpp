@@ -1,4 +1,6 @@
 #include "chat_page_fixture.h"
+#include "common_widget/delta_content/delta_content_providers.h"
+#include "common_widget/delta_content/delta_rendering_pool.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
@@ -192,11 +194,16 @@ TEST_F(ChatPageTest, ALeftConversationKeepsItsNewestFiftyAndReopensTheSame) {
         }
     }
 
+    const std::shared_ptr<DeltaRenderingPool> pool = container->read(deltaRenderingPoolProvider);
+    ASSERT_GT(pool->size(), DeltaRenderingPool::keptAfterLeave);
+
     delete page;
     page = nullptr;
     drainEvents();
     const MessageState left = state("team");
     EXPECT_EQ(messageIds(left.messages), loaded.mid(200));
+    // The renderings of a screen of rows stay, the ones last shown; the rest are let go.
+    EXPECT_LE(pool->size(), DeltaRenderingPool::keptAfterLeave);
     EXPECT_EQ(left.currentPage, 1);
     EXPECT_TRUE(left.hasMore);
     const auto alive = std::count_if(dropped.cbegin(), dropped.cend(),

@@ -5,6 +5,8 @@
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "common_widget/delta_content/delta_content_providers.h"
+#include "common_widget/delta_content/delta_rendering_pool.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/views/empty_state_view.h"
 #include "common_widget/watermark/tiled_watermark.h"
@@ -261,6 +263,11 @@ ChatDetailPage::State::~State() {
         }
         if (trim && container->exists(messageListProvider(slug))) {
             container->read(messageListProvider(slug)).notifier().trimToRecent();
+        }
+        // The rows' renderings went to the pool as the page was deleted, those last shown
+        // first; the rest serve only a scroll back through a list no longer there.
+        if (container->exists(deltaRenderingPoolProvider)) {
+            container->read(deltaRenderingPoolProvider)->trimTo(DeltaRenderingPool::keptAfterLeave);
         }
         auto& editing = container->read(editingMessageProvider);
         if (editing.state().has_value()) {
