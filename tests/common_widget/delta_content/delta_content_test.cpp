@@ -1,6 +1,7 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/delta_content/delta_rendering.h"
+#include "common_widget/delta_content/delta_rendering_pool.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
@@ -425,6 +426,32 @@ TEST_F(DeltaContentTest, AReusableRenderingGoesToTheNextControlThatShowsTheSame)
         delete other;
         back = show(options);
         EXPECT_EQ(back->rendering(), drawnOnce) << "still kept for its own key";
+    }
+}
+
+// Cut down when a list is left: the most recently kept stay, the others render again.
+TEST_F(DeltaContentTest, ATrimmedPoolKeepsTheMostRecentlyKeptRenderings) {
+    const QStringList texts{"first", "second", "third", "fourth"};
+    QList<const DeltaRendering*> drawn;
+    for (const QString& text : texts) {
+        DeltaContentOptions options = plain(text);
+        options.reuseRendering = true;
+        DeltaContent* shown = show(options);
+        drawn.append(shown->rendering());
+        delete shown;
+    }
+    const std::shared_ptr<DeltaRenderingPool> pool = container_.read(deltaRenderingPoolProvider);
+    ASSERT_EQ(pool->size(), std::size_t(texts.size()));
+    pool->trimTo(2);
+    EXPECT_EQ(pool->size(), 2u);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        DeltaContentOptions options = plain(texts[i]);
+        options.reuseRendering = true;
+        DeltaContent* again = show(options);
+        const bool kept = i >= 2;
+        EXPECT_EQ(again->rendering() == drawn[i], kept);
+        EXPECT_EQ(again->renderCount(), kept ? 0 : 1);
     }
 }
 
