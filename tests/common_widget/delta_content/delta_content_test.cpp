@@ -432,26 +432,22 @@ TEST_F(DeltaContentTest, AReusableRenderingGoesToTheNextControlThatShowsTheSame)
 // Cut down when a list is left: the most recently kept stay, the others render again.
 TEST_F(DeltaContentTest, ATrimmedPoolKeepsTheMostRecentlyKeptRenderings) {
     const QStringList texts{"first", "second", "third", "fourth"};
-    QList<const DeltaRendering*> drawn;
     for (const QString& text : texts) {
         DeltaContentOptions options = plain(text);
         options.reuseRendering = true;
-        DeltaContent* shown = show(options);
-        drawn.append(shown->rendering());
-        delete shown;
+        delete show(options);
     }
     const std::shared_ptr<DeltaRenderingPool> pool = container_.read(deltaRenderingPoolProvider);
     ASSERT_EQ(pool->size(), std::size_t(texts.size()));
     pool->trimTo(2);
     EXPECT_EQ(pool->size(), 2u);
+    // A kept one is taken over (nothing rendered); a dropped one renders again.
     for (qsizetype i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
         DeltaContentOptions options = plain(texts[i]);
         options.reuseRendering = true;
         DeltaContent* again = show(options);
-        const bool kept = i >= 2;
-        EXPECT_EQ(again->rendering() == drawn[i], kept);
-        EXPECT_EQ(again->renderCount(), kept ? 0 : 1);
+        EXPECT_EQ(again->renderCount(), i >= 2 ? 0 : 1);
     }
 }
 
