@@ -137,7 +137,8 @@ def stored_tokens(world):
 
 
 def restart_keeps_sign_in(world):
-    """With a Secret Service: the sign-in survives a restart."""
+    """With a Secret Service: the sign-in survives a restart; the restored shell lists the
+    conversations and follows the socket, which connects after the shell's first frame."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -151,6 +152,17 @@ def restart_keeps_sign_in(world):
     shell_shows_company(world, FIRST_COMPANY)
     if find_all(world.app_root(), "text", "Email address"):
         raise ScenarioFailure("the sign-in screen showed after the restart")
+
+    world.step("the restored list shows the conversations and a new message from the socket")
+    find(world, None, "Site Updates", timeout=20)
+    text = "Gate two reopened"
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post", "message": text})
+
+    def previewed():
+        return any(text in (row.description or "") or text in (row.name or "")
+                   for row in find_all(world.app_root(), None, "Site Updates"))
+
+    eventually(previewed, "the new message in the conversation's row", timeout=20)
 
 
 def register_and_log_out(world):
