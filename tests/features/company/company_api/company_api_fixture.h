@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// The JSON of tests/fixtures/company/company_api/<name>; fails the test when it cannot be read.
+QJsonValue companyFixture(const QString& name);
