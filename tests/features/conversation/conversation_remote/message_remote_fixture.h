@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-// The JSON of tests/fixtures/conversation/conversation_remote/<name>; fails the test when unreadable.
+// The JSON of tests/fixtures/conversation/conversation_remote/<name>; fails the test if unreadable.
 QJsonValue remoteFixture(const QString& name);
 
 // The harness's service with a message data source whose retry draws return their maximum.
