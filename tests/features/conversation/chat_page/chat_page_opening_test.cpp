@@ -318,6 +318,10 @@ TEST_F(ChatPageTest, AtTheBottomAnotherMembersMessageShowsAndIsSeen) {
         EXPECT_FALSE(button->isVisible());
         advance(400);
         EXPECT_TRUE(state("team").messageById(id)->isSeen);
+        // The receipt is on its way over the loopback socket; a busy machine may not have
+        // delivered it yet, but it must arrive, and only once.
+        EXPECT_TRUE(until([&] { return receiptsFor(id) >= 1; }));
+        drainEvents();
         EXPECT_EQ(receiptsFor(id), 1);
         EXPECT_EQ(state("team").unseenCountFor("u1"), 0);
         EXPECT_FALSE(button->isVisible());
