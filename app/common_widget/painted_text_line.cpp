@@ -1,5 +1,7 @@
 #include "common_widget/painted_text_line.h"
 
+#include "common_widget/kept_cache.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPaintDevice>
@@ -44,19 +46,15 @@ size_t qHash(const PaintedTextLineKey& key, size_t seed = 0) {
 
 PaintedTextLine PaintedTextLine::shared(const QString& text, const QFont& font,
                                         Qt::LayoutDirection direction, const QPaintDevice* device) {
-    static QHash<PaintedTextLineKey, PaintedTextLine> known;
+    // Bounded: a long session's texts are not kept forever. Laid out in logical pixels, a line
+    // holds at any device pixel ratio.
+    static KeptCache<PaintedTextLineKey, PaintedTextLine> known(2048);
     const PaintedTextLineKey key{text, font, int(direction), device ? device->logicalDpiX() : 0,
                                  device ? device->logicalDpiY() : 0};
-    if (const auto it = known.constFind(key); it != known.cend()) {
-        return *it;
+    if (const PaintedTextLine* kept = known.find(key)) {
+        return *kept;
     }
-    // Bounded: a long session's texts are not kept forever.
-    if (known.size() > 2048) {
-        known.clear();
-    }
-    const PaintedTextLine line(text, font, direction, device);
-    known.insert(key, line);
-    return line;
+    return known.keep(key, PaintedTextLine(text, font, direction, device));
 }
 
 bool PaintedTextLine::isPlainLine(const QString& text) {

@@ -3,6 +3,7 @@
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/images/image_decode.h"
+#include "common_widget/kept_cache.h"
 #include "common_widget/kept_pixels.h"
 #include "framework/state/provider_container.h"
 #include "shared/theme/app_theme.h"
@@ -232,14 +233,15 @@ bool CommonCachedAvatar::paintKeptDisc(QPainter& painter, const QRectF& disc) co
                           height(),
                           qRound(radius_ * 64),
                           *ratio};
-    static QHash<KeptDiscKey, KeptDisc> kept;
-    auto found = kept.constFind(key);
-    if (found == kept.cend()) {
-        // Few people and sizes ever show; a bound keeps a long session's set small anyway.
-        if (kept.size() >= 512) {
-            kept.clear();
-        }
-        found = kept.insert(key, drawKeptDisc(disc, fill, *ratio));
+    // Few people and sizes ever show; a bound keeps a long session's set small anyway (some
+    // hundreds of discs, each costing its pixels and a little for itself).
+    static KeptCache<KeptDiscKey, KeptDisc> kept(8 << 20);
+    kept.useRatio(*ratio);
+    const KeptDisc* found = kept.find(key);
+    if (!found) {
+        KeptDisc drawn = drawKeptDisc(disc, fill, *ratio);
+        const qsizetype cost = qsizetype(drawn.disc.width()) * drawn.disc.height() * 4 + 256;
+        found = &kept.keep(key, std::move(drawn), cost);
     }
     if (found->disc.isNull()) {
         return false;

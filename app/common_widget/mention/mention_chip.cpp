@@ -2,6 +2,7 @@
 #include "common_widget/painted_text_line.h"
 
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/kept_cache.h"
 #include "common_widget/kept_pixels.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_theme.h"
@@ -149,9 +150,11 @@ bool MentionChip::paintKept(QPainter& painter) {
                     device->logicalDpiX(),
                     device->logicalDpiY(),
                     painter.layoutDirection()};
-    static QHash<KeptChipKey, QImage> kept;
-    auto found = kept.constFind(key);
-    if (found == kept.cend()) {
+    // A window shows a few people's chips; bounded all the same (a few hundred chips' pixels).
+    static KeptCache<KeptChipKey, QImage> kept(6 << 20);
+    kept.useRatio(ratio);
+    const QImage* found = kept.find(key);
+    if (!found) {
         const QSize pixels = size() * ratio + QSize(1, 1);
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
@@ -174,11 +177,8 @@ bool MentionChip::paintKept(QPainter& painter) {
             paintInlineDrawn(drawing);
         }
         picture.setDevicePixelRatio(1);
-        // A window shows a few people's chips; bounded all the same.
-        if (kept.size() >= 256) {
-            kept.clear();
-        }
-        found = kept.insert(key, std::move(picture));
+        const qsizetype cost = picture.sizeInBytes();
+        found = &kept.keep(key, std::move(picture), cost);
     }
     painter.save();
     // In device pixels, where the picture was made.

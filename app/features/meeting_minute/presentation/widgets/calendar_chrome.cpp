@@ -1,6 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 
-#include <QHash>
+#include "common_widget/kept_cache.h"
+
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -71,14 +72,11 @@ void drawCalendarChrome(QPainter& painter, const QPoint& topLeft, const QPixmap&
         painter.drawPixmap(topLeft, chrome);
         return;
     }
-    // Kept per pixmap; plain data, emptied when it grows past its bound.
-    static QHash<qint64, ChromeSlices> known;
-    auto found = known.constFind(chrome.cacheKey());
-    if (found == known.constEnd()) {
-        if (known.size() >= 256) {
-            known.clear();
-        }
-        found = known.insert(chrome.cacheKey(), sliceChrome(chrome));
+    // Kept per pixmap; plain data, bounded.
+    static KeptCache<qint64, ChromeSlices> known(256);
+    const ChromeSlices* found = known.find(chrome.cacheKey());
+    if (!found) {
+        found = &known.keep(chrome.cacheKey(), sliceChrome(chrome));
     }
     const ChromeSlices& slices = *found;
     if (slices.right - slices.left < 8) {

@@ -1,5 +1,6 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_card.h"
 
+#include "common_widget/kept_cache.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/meeting_minute_texts.h"
@@ -77,13 +78,14 @@ QPixmap cardIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
 // The card's rounded fill and border, drawn once per size and look: filling an antialiased
 // path hands work to the raster engine's threads, too slow for every card of every frame.
 QPixmap cardChrome(QSize size, const QColor& fill, const QColor& border, qreal dpr) {
-    static QHash<QString, QPixmap> cache;
+    // Card heights take few values; a bound keeps a resize from piling them up.
+    static KeptCache<QString, QPixmap> cache(256);
+    cache.useRatio(dpr);
     const QString key =
         QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
         QLatin1Char('|') + QString::number(fill.rgba(), 16) + QLatin1Char('|') +
         QString::number(border.rgba(), 16) + QLatin1Char('|') + QString::number(dpr);
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd()) {
+    if (const QPixmap* found = cache.find(key)) {
         return *found;
     }
     QPixmap pixmap(size * dpr);
@@ -97,12 +99,7 @@ QPixmap cardChrome(QSize size, const QColor& fill, const QColor& border, qreal d
         const QRectF box = QRectF(0, 0, size.width(), size.height()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(box, MeetingMinuteCard::radius, MeetingMinuteCard::radius);
     }
-    // Card heights take few values; a bound keeps a theme switch or a resize from piling up.
-    if (cache.size() > 256) {
-        cache.clear();
-    }
-    cache.insert(key, pixmap);
-    return pixmap;
+    return cache.keep(key, pixmap);
 }
 
 // The avatar: a pale disc with the list icon.
@@ -394,17 +391,18 @@ QSize MeetingMinuteChip::sizeFor(MeetingMinuteChipType type, const AppLocalizati
 void MeetingMinuteChip::paint(QPainter& painter, const QRect& rect, MeetingMinuteChipType type,
                               const AppThemeData& theme, const AppLocalizations& texts) {
     // Each chip is drawn once per look, size and language, then copied.
-    static QHash<QString, QPixmap> cache;
+    static KeptCache<QString, QPixmap> cache(256);
     const Look colors = look(type, theme);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    cache.useRatio(dpr);
     const QString key =
         label(type, texts) + QLatin1Char('|') + QString::number(int(type)) + QLatin1Char('|') +
         QString::number(rect.width()) + QLatin1Char('x') + QString::number(rect.height()) +
         QLatin1Char('|') + QString::number(colors.background.rgba(), 16) +
         QString::number(colors.foreground.rgba(), 16) + QString::number(colors.border.rgba(), 16) +
         QLatin1Char('|') + QString::number(dpr);
-    auto found = cache.constFind(key);
-    if (found == cache.constEnd()) {
+    const QPixmap* found = cache.find(key);
+    if (!found) {
         QPixmap pixmap(rect.size() * dpr);
         pixmap.setDevicePixelRatio(dpr);
         pixmap.fill(Qt::transparent);
@@ -412,10 +410,7 @@ void MeetingMinuteChip::paint(QPainter& painter, const QRect& rect, MeetingMinut
             QPainter chip(&pixmap);
             paintChip(chip, QRect(QPoint(0, 0), rect.size()), type, colors, texts, dpr);
         }
-        if (cache.size() > 256) {
-            cache.clear();
-        }
-        found = cache.insert(key, pixmap);
+        found = &cache.keep(key, std::move(pixmap));
     }
     painter.drawPixmap(rect.topLeft(), *found);
 }

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_image.h"
+#include "common_widget/kept_cache.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 #include "shared/theme/app_colors_x.h"
@@ -88,8 +89,9 @@ size_t qHash(const CardTextKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.text, key.font, key.dpi, key.width, key.wraps);
 }
 
-QHash<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
-    static QHash<CardTextKey, CardTextMeasure> known;
+// Bounded: a long session's texts are not kept forever.
+KeptCache<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
+    static KeptCache<CardTextKey, CardTextMeasure> known(2048);
     return known;
 }
 
@@ -99,8 +101,9 @@ struct DrawnCardText {
     CardTextMeasure measure;
 };
 
-QHash<CardTextKey, DrawnCardText>& sharedDrawnCardTexts() {
-    static QHash<CardTextKey, DrawnCardText> known;
+// Bounded: a long session's cards are not kept forever.
+KeptCache<CardTextKey, DrawnCardText>& sharedDrawnCardTexts() {
+    static KeptCache<CardTextKey, DrawnCardText> known(256);
     return known;
 }
 
@@ -282,9 +285,8 @@ private:
             shareDrawnLayout(key);
             return *laidOut_;
         }
-        QHash<CardTextKey, DrawnCardText>& drawn = sharedDrawnCardTexts();
-        if (const auto it = drawn.constFind(CardTextKey{text_, font_, dpi_, key, wraps()});
-            it != drawn.cend()) {
+        if (const DrawnCardText* it =
+                sharedDrawnCardTexts().find(CardTextKey{text_, font_, dpi_, key, wraps()})) {
             layout_ = it->layout;
             layoutShared_ = true;
             laidOut_ = Measure{key, it->measure.height, it->measure.naturalWidth};
@@ -299,13 +301,9 @@ private:
         if (layoutShared_ || !layout_) {
             return;
         }
-        QHash<CardTextKey, DrawnCardText>& drawn = sharedDrawnCardTexts();
-        // Bounded: a long session's cards are not kept forever.
-        if (drawn.size() > 256) {
-            drawn.clear();
-        }
-        drawn.insert(CardTextKey{text_, font_, dpi_, key, wraps()},
-                     DrawnCardText{layout_, {laidOut_->height, laidOut_->naturalWidth}});
+        sharedDrawnCardTexts().keep(
+            CardTextKey{text_, font_, dpi_, key, wraps()},
+            DrawnCardText{layout_, {laidOut_->height, laidOut_->naturalWidth}});
         layoutShared_ = true;
     }
 
@@ -316,18 +314,14 @@ private:
                 return each;
             }
         }
-        QHash<CardTextKey, CardTextMeasure>& known = sharedCardTextMeasures();
+        KeptCache<CardTextKey, CardTextMeasure>& known = sharedCardTextMeasures();
         const CardTextKey shared{text_, font_, dpi_, key, wraps()};
         Measure measure;
-        if (const auto it = known.constFind(shared); it != known.cend()) {
+        if (const CardTextMeasure* it = known.find(shared)) {
             measure = Measure{key, it->height, it->naturalWidth};
         } else {
             measure = layOut(key);
-            // Bounded: a long session's texts are not kept forever.
-            if (known.size() > 2048) {
-                known.clear();
-            }
-            known.insert(shared, CardTextMeasure{measure.height, measure.naturalWidth});
+            known.keep(shared, CardTextMeasure{measure.height, measure.naturalWidth});
         }
         Measure& slot = measures_[next_];
         next_ = (next_ + 1) % measures_.size();

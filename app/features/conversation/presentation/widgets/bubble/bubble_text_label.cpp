@@ -1,12 +1,12 @@
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
+#include "common_widget/kept_cache.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QLayout>
 #include <QTextDocument>
 #include <QTextLayout>
-
-#include <vector>
 
 BubbleTextLabel::BubbleTextLabel(QWidget* parent) : QLabel(parent) {
 }
@@ -14,32 +14,33 @@ BubbleTextLabel::BubbleTextLabel(QWidget* parent) : QLabel(parent) {
 BubbleTextLabel::BubbleTextLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
 }
 
+namespace {
+
+struct BubbleTextKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    int width = 0;
+    int flags = 0;
+    bool operator==(const BubbleTextKey&) const = default;
+};
+
+size_t qHash(const BubbleTextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.width, key.flags);
+}
+
+} // namespace
+
 QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, int flags) {
     // A window of bubbles shows the same names, marks and minutes many times over, and laying a
-    // text out to measure it costs more than looking up an earlier measure of it.
-    struct Known {
-        QFont font;
-        int dpi;
-        int width;
-        int flags;
-        QRect box;
-    };
-    static QHash<QString, std::vector<Known>> known;
-    std::vector<Known>& same = known[text];
-    for (const Known& each : same) {
-        if (each.dpi == dpi && each.width == width && each.flags == flags && each.font == font) {
-            return each.box;
-        }
+    // text out to measure it costs more than looking up an earlier measure of it. Bounded: a
+    // long session's texts are not kept forever.
+    static KeptCache<BubbleTextKey, QRect> known(4096);
+    const BubbleTextKey key{text, font, dpi, width, flags};
+    if (const QRect* box = known.find(key)) {
+        return *box;
     }
-    const QRect box = QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text);
-    // Bounded: a long session's texts are not kept forever.
-    if (known.size() > 2048) {
-        known.clear();
-        known[text].push_back(Known{font, dpi, width, flags, box});
-    } else {
-        same.push_back(Known{font, dpi, width, flags, box});
-    }
-    return box;
+    return known.keep(key, QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text));
 }
 
 std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& font) {

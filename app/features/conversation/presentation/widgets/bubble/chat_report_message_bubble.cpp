@@ -5,6 +5,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/kept_cache.h"
 #include "common_widget/overlays/common_rich_tooltip.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
@@ -64,17 +65,12 @@ struct ElidedNameKey {
 };
 
 QString elidedSenderName(const QString& name, const QFont& font, int room) {
-    static QHash<ElidedNameKey, QString> elided;
-    ElidedNameKey key{name, font.key(), room};
-    if (const auto found = elided.constFind(key); found != elided.cend()) {
+    static KeptCache<ElidedNameKey, QString> elided(512);
+    const ElidedNameKey key{name, font.key(), room};
+    if (const QString* found = elided.find(key)) {
         return *found;
     }
-    if (elided.size() >= 512) {
-        elided.clear();
-    }
-    QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
-    elided.insert(std::move(key), shown);
-    return shown;
+    return elided.keep(key, QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
 }
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {

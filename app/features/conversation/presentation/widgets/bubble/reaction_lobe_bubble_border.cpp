@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
+#include "common_widget/kept_cache.h"
 #include "common_widget/kept_pixels.h"
 
 #include <QHash>
@@ -173,13 +174,12 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
         key.radii64[2 * i] = qRound64(radii[i].width() * 64);
         key.radii64[2 * i + 1] = qRound64(radii[i].height() * 64);
     }
-    static QHash<KeptCornersKey, KeptCorners> kept;
-    auto found = kept.constFind(key);
-    if (found == kept.cend()) {
-        // A few looks (own, others', selected, per theme) ever show; bounded all the same.
-        if (kept.size() >= 64) {
-            kept.clear();
-        }
+    // A few looks (own, others', selected) ever show; bounded all the same. Each is a few small
+    // corners: counted as one.
+    static KeptCache<KeptCornersKey, KeptCorners> kept(64);
+    kept.useRatio(ratio);
+    const KeptCorners* found = kept.find(key);
+    if (!found) {
         // The smallest rectangle whose corners do not meet: each corner pixel is covered as
         // in any larger one, the straight sides lying on whole pixels.
         const int keptWidth =
@@ -225,7 +225,7 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
             corners.barCorners[1] = QPixmap::fromImage(barWhole.copy(
                 QRect(0, keptHeight - boxes[3].height(), barPixels, boxes[3].height())));
         }
-        found = kept.insert(key, std::move(corners));
+        found = &kept.keep(key, std::move(corners));
     }
     // Drawn in device pixels, where the kept corners were made: the painter's transform
     // becomes its own translation alone.

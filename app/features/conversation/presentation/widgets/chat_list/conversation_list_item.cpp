@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
 #include "common_widget/accessibility/keyboard_focus.h"
+#include "common_widget/kept_cache.h"
 
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
@@ -84,21 +85,17 @@ QString ConversationRowTexts::previewOf(const QString& content, int maxChars) {
         int maxChars = -1;
         QString preview;
     };
-    static QHash<const void*, Kept> kept;
+    // Few: each holds a long body that its conversation may since have dropped.
+    static KeptCache<const void*, Kept> kept(16);
     if (content.size() >= kKeptFrom) {
-        const auto found = kept.constFind(content.constData());
-        if (found != kept.cend() && found->content.size() == content.size() &&
-            found->maxChars == maxChars) {
+        const Kept* found = kept.find(content.constData());
+        if (found && found->content.size() == content.size() && found->maxChars == maxChars) {
             return found->preview;
         }
     }
     const auto remember = [&content, maxChars](QString preview) {
         if (content.size() >= kKeptFrom) {
-            // Few: each holds a long body that its conversation may since have dropped.
-            if (kept.size() >= 16) {
-                kept.clear();
-            }
-            kept.insert(content.constData(), Kept{content, maxChars, preview});
+            kept.keep(content.constData(), Kept{content, maxChars, preview});
         }
         return preview;
     };
