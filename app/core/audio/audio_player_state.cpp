@@ -1,29 +1,15 @@
 #include "core/audio/audio_player_state.h"
 
+#include "utils/common/apply_change.h"
+
 AudioPlayerState AudioPlayerState::copyWith(const AudioPlayerStateUpdate& update) const {
     AudioPlayerState next = *this;
-    if (update.clearActiveClipId) {
-        next.activeClipId.reset();
-    } else if (update.activeClipId) {
-        next.activeClipId = update.activeClipId;
-    }
-    if (update.status) {
-        next.status = *update.status;
-    }
-    if (update.position) {
-        next.position = *update.position;
-    }
-    if (update.duration) {
-        next.duration = *update.duration;
-    }
-    if (update.clearFailure) {
-        next.failure.reset();
-    } else if (update.failure) {
-        next.failure = update.failure;
-    }
-    if (update.durationCache) {
-        next.durationCache = *update.durationCache;
-    }
+    applyChange(next.activeClipId, update.activeClipId, update.clearActiveClipId);
+    applyChange(next.status, update.status);
+    applyChange(next.position, update.position);
+    applyChange(next.duration, update.duration);
+    applyChange(next.failure, update.failure, update.clearFailure);
+    applyChange(next.durationCache, update.durationCache);
     return next;
 }
 

@@ -1,31 +1,15 @@
 #include "core/audio/audio_recorder_state.h"
 
+#include "utils/common/apply_change.h"
+
 AudioRecorderState AudioRecorderState::copyWith(const AudioRecorderStateUpdate& update) const {
     AudioRecorderState next = *this;
-    if (update.status) {
-        next.status = *update.status;
-    }
-    if (update.clearRecordedPath) {
-        next.recordedPath.reset();
-    } else if (update.recordedPath) {
-        next.recordedPath = update.recordedPath;
-    }
-    if (update.duration) {
-        next.duration = *update.duration;
-    }
-    if (update.failure) {
-        next.failure = update.failure;
-    }
-    if (update.uploadStatus) {
-        next.uploadStatus = *update.uploadStatus;
-    }
-    if (update.uploadProgress) {
-        next.uploadProgress = *update.uploadProgress;
-    }
-    if (update.clearUploadId) {
-        next.uploadId.reset();
-    } else if (update.uploadId) {
-        next.uploadId = update.uploadId;
-    }
+    applyChange(next.status, update.status);
+    applyChange(next.recordedPath, update.recordedPath, update.clearRecordedPath);
+    applyChange(next.duration, update.duration);
+    applyChange(next.failure, update.failure);
+    applyChange(next.uploadStatus, update.uploadStatus);
+    applyChange(next.uploadProgress, update.uploadProgress);
+    applyChange(next.uploadId, update.uploadId, update.clearUploadId);
     return next;
 }

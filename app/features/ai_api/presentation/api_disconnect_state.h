@@ -1,3 +1,4 @@
+#include "utils/common/apply_change.h"
 #pragma once
 
 #include <QString>
@@ -16,14 +17,8 @@ struct ApiDisconnectState {
                                 std::optional<QString> error = std::nullopt,
                                 bool clearError = false) const {
         ApiDisconnectState next = *this;
-        if (isLoading) {
-            next.isLoading = *isLoading;
-        }
-        if (clearError) {
-            next.error.reset();
-        } else if (error) {
-            next.error = std::move(error);
-        }
+        applyChange(next.isLoading, isLoading);
+        applyChange(next.error, std::move(error), clearError);
         return next;
     }
 

@@ -1,3 +1,4 @@
+#include "utils/common/apply_change.h"
 #pragma once
 
 #include <QString>
@@ -25,9 +26,9 @@ struct AiUsagePolicyState {
     // Every change clears a pending error and success unless it sets them itself.
     AiUsagePolicyState copyWith(const Changes& changes) const {
         AiUsagePolicyState next = *this;
-        next.mode = changes.mode.value_or(mode);
-        next.baselineMode = changes.baselineMode.value_or(baselineMode);
-        next.isLoading = changes.isLoading.value_or(isLoading);
+        applyChange(next.mode, changes.mode);
+        applyChange(next.baselineMode, changes.baselineMode);
+        applyChange(next.isLoading, changes.isLoading);
         next.errorKey = changes.errorKey;
         next.justSucceeded = changes.justSucceeded;
         return next;

@@ -1,19 +1,13 @@
 #include "features/auth/domain/session_state.h"
 
+#include "utils/common/apply_change.h"
+
 SessionState SessionState::copyWith(const Changes& changes) const {
     SessionState next = *this;
-    if (changes.user) {
-        next.user = changes.user;
-    }
-    if (changes.hasCompany) {
-        next.hasCompany = *changes.hasCompany;
-    }
-    if (changes.companies) {
-        next.companies = *changes.companies;
-    }
-    if (changes.currentCompany) {
-        next.currentCompany = changes.currentCompany;
-    }
+    applyChange(next.user, changes.user);
+    applyChange(next.hasCompany, changes.hasCompany);
+    applyChange(next.companies, changes.companies);
+    applyChange(next.currentCompany, changes.currentCompany);
     return next;
 }
 

@@ -4,13 +4,14 @@
 #include "features/notes/data/repositories/note_repository.h"
 #include "features/notes/presentation/note_providers.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 CallNoteFormState CallNoteFormState::copyWith(const Changes& changes) const {
     CallNoteFormState next = *this;
-    next.title = changes.title.value_or(title);
-    next.description = changes.description.value_or(description);
-    next.isSubmitting = changes.isSubmitting.value_or(isSubmitting);
-    next.isSaved = changes.isSaved.value_or(isSaved);
+    applyChange(next.title, changes.title);
+    applyChange(next.description, changes.description);
+    applyChange(next.isSubmitting, changes.isSubmitting);
+    applyChange(next.isSaved, changes.isSaved);
     next.error = changes.error;
     return next;
 }

@@ -7,6 +7,7 @@
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 std::optional<QDateTime> CallTicketFormState::dueMoment() const {
     return requestTicketDueMoment(dueDate, dueTime);
@@ -24,20 +25,16 @@ bool CallTicketFormState::canSubmit(const QDateTime& now) const {
 
 CallTicketFormState CallTicketFormState::copyWith(const Changes& changes) const {
     CallTicketFormState next = *this;
-    if (changes.templateId) {
-        next.templateId = changes.templateId;
-    }
-    next.title = changes.title.value_or(title);
-    next.priority = changes.priority.value_or(priority);
-    next.dueDate =
-        changes.clearDueDate ? std::nullopt : (changes.dueDate ? changes.dueDate : dueDate);
-    next.dueTime =
-        changes.clearDueTime ? std::nullopt : (changes.dueTime ? changes.dueTime : dueTime);
-    next.assignToMe = changes.assignToMe.value_or(assignToMe);
-    next.assigneeIds = changes.assigneeIds.value_or(assigneeIds);
-    next.description = changes.description.value_or(description);
-    next.isSubmitting = changes.isSubmitting.value_or(isSubmitting);
-    next.isSaved = changes.isSaved.value_or(isSaved);
+    applyChange(next.templateId, changes.templateId);
+    applyChange(next.title, changes.title);
+    applyChange(next.priority, changes.priority);
+    applyChange(next.dueDate, changes.dueDate, changes.clearDueDate);
+    applyChange(next.dueTime, changes.dueTime, changes.clearDueTime);
+    applyChange(next.assignToMe, changes.assignToMe);
+    applyChange(next.assigneeIds, changes.assigneeIds);
+    applyChange(next.description, changes.description);
+    applyChange(next.isSubmitting, changes.isSubmitting);
+    applyChange(next.isSaved, changes.isSaved);
     next.error = changes.error;
     return next;
 }

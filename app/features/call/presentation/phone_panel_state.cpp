@@ -1,5 +1,7 @@
 #include "features/call/presentation/phone_panel_state.h"
 
+#include "utils/common/apply_change.h"
+
 bool ActiveCall::canUse(CallToggle toggle) const {
     switch (toggle) {
     case CallToggle::record:
@@ -36,12 +38,8 @@ QString PhonePanelState::padNumber() const {
 
 PhonePanelState PhonePanelState::copyWith(const Changes& changes) const {
     PhonePanelState next = *this;
-    if (changes.call) {
-        next.call = *changes.call;
-    }
-    if (changes.transfer) {
-        next.transfer = *changes.transfer;
-    }
+    applyChange(next.call, changes.call);
+    applyChange(next.transfer, changes.transfer);
     next.error = changes.error;
     return next;
 }

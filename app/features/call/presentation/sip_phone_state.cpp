@@ -1,5 +1,7 @@
 #include "features/call/presentation/sip_phone_state.h"
 
+#include "utils/common/apply_change.h"
+
 namespace {
 
 bool sipStreamHasVideo(const MediaStreamPtr& stream) {
@@ -10,25 +12,19 @@ bool sipStreamHasVideo(const MediaStreamPtr& stream) {
 
 SipCallView SipCallView::copyWith(const Changes& changes) const {
     SipCallView next = *this;
-    next.cameraOn = changes.cameraOn.value_or(cameraOn);
-    if (changes.connectedAt) {
-        next.connectedAt = changes.connectedAt;
-    }
-    if (changes.id) {
-        next.id = changes.id;
-    }
-    next.isHeld = changes.isHeld.value_or(isHeld);
-    next.isMuted = changes.isMuted.value_or(isMuted);
-    next.isSpeakerOn = changes.isSpeakerOn.value_or(isSpeakerOn);
-    next.isVideo = changes.isVideo.value_or(isVideo);
-    next.localStream = changes.localStream.value_or(localStream);
-    next.peerUserId = changes.peerUserId.value_or(peerUserId);
-    next.remoteStream = changes.remoteStream.value_or(remoteStream);
+    applyChange(next.cameraOn, changes.cameraOn);
+    applyChange(next.connectedAt, changes.connectedAt);
+    applyChange(next.id, changes.id);
+    applyChange(next.isHeld, changes.isHeld);
+    applyChange(next.isMuted, changes.isMuted);
+    applyChange(next.isSpeakerOn, changes.isSpeakerOn);
+    applyChange(next.isVideo, changes.isVideo);
+    applyChange(next.localStream, changes.localStream);
+    applyChange(next.peerUserId, changes.peerUserId);
+    applyChange(next.remoteStream, changes.remoteStream);
     next.screenStream = changes.stopSharing ? nullptr : changes.screenStream.value_or(screenStream);
-    if (changes.serverCallId) {
-        next.serverCallId = changes.serverCallId;
-    }
-    next.status = changes.status.value_or(status);
+    applyChange(next.serverCallId, changes.serverCallId);
+    applyChange(next.status, changes.status);
     return next;
 }
 

@@ -1,3 +1,4 @@
+#include "utils/common/apply_change.h"
 #pragma once
 
 #include <QString>
@@ -34,13 +35,13 @@ struct ChattingPolicyState {
     // Every change clears a pending error and success unless it sets them itself.
     ChattingPolicyState copyWith(const Changes& changes) const {
         ChattingPolicyState next = *this;
-        next.mode = changes.mode.value_or(mode);
-        next.baselineMode = changes.baselineMode.value_or(baselineMode);
-        next.transparencyMode = changes.transparencyMode.value_or(transparencyMode);
+        applyChange(next.mode, changes.mode);
+        applyChange(next.baselineMode, changes.baselineMode);
+        applyChange(next.transparencyMode, changes.transparencyMode);
         next.baselineTransparencyMode =
             changes.baselineTransparencyMode.value_or(baselineTransparencyMode);
-        next.isFetching = changes.isFetching.value_or(isFetching);
-        next.isSaving = changes.isSaving.value_or(isSaving);
+        applyChange(next.isFetching, changes.isFetching);
+        applyChange(next.isSaving, changes.isSaving);
         next.errorKey = changes.errorKey;
         next.justSucceeded = changes.justSucceeded;
         return next;

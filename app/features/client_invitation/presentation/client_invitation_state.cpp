@@ -1,28 +1,19 @@
 #include "features/client_invitation/presentation/client_invitation_state.h"
 
+#include "utils/common/apply_change.h"
 #include "utils/common/string_utils.h"
 
 #include <iterator>
 
-namespace {
-
-template <class T> void applyClientChange(T& field, const std::optional<T>& change) {
-    if (change) {
-        field = *change;
-    }
-}
-
-} // namespace
-
 InviteFormState InviteFormState::copyWith(const Changes& changes) const {
     InviteFormState next = *this;
-    applyClientChange(next.step, changes.step);
-    applyClientChange(next.email, changes.email);
-    applyClientChange(next.lookup, changes.lookup);
-    applyClientChange(next.selected, changes.selected);
-    applyClientChange(next.isLookingUp, changes.isLookingUp);
-    applyClientChange(next.lookupError, changes.lookupError);
-    applyClientChange(next.agreedToTerms, changes.agreedToTerms);
+    applyChange(next.step, changes.step);
+    applyChange(next.email, changes.email);
+    applyChange(next.lookup, changes.lookup);
+    applyChange(next.selected, changes.selected);
+    applyChange(next.isLookingUp, changes.isLookingUp);
+    applyChange(next.lookupError, changes.lookupError);
+    applyChange(next.agreedToTerms, changes.agreedToTerms);
     return next;
 }
 
@@ -53,29 +44,23 @@ bool InviteFormState::canSubmit() const {
 
 ClientInvitationState ClientInvitationState::copyWith(const Changes& changes) const {
     ClientInvitationState next = *this;
-    applyClientChange(next.invitations, changes.invitations);
-    applyClientChange(next.meta, changes.meta);
-    applyClientChange(next.tab, changes.tab);
-    applyClientChange(next.query, changes.query);
-    applyClientChange(next.isLoading, changes.isLoading);
-    applyClientChange(next.error, changes.error);
-    if (changes.clearForm) {
-        next.form.reset();
-    } else if (changes.form) {
-        next.form = changes.form;
-    }
-    applyClientChange(next.isSubmitting, changes.isSubmitting);
-    applyClientChange(next.actionError, changes.actionError);
-    applyClientChange(next.justCreated, changes.justCreated);
-    applyClientChange(next.justResent, changes.justResent);
-    applyClientChange(next.resendingId, changes.resendingId);
-    applyClientChange(next.revokingId, changes.revokingId);
-    if (changes.terms) {
-        next.terms = changes.terms;
-    }
-    applyClientChange(next.isLoadingTerms, changes.isLoadingTerms);
-    applyClientChange(next.termsError, changes.termsError);
-    applyClientChange(next.openedClient, changes.openedClient);
+    applyChange(next.invitations, changes.invitations);
+    applyChange(next.meta, changes.meta);
+    applyChange(next.tab, changes.tab);
+    applyChange(next.query, changes.query);
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.error, changes.error);
+    applyChange(next.form, changes.form, changes.clearForm);
+    applyChange(next.isSubmitting, changes.isSubmitting);
+    applyChange(next.actionError, changes.actionError);
+    applyChange(next.justCreated, changes.justCreated);
+    applyChange(next.justResent, changes.justResent);
+    applyChange(next.resendingId, changes.resendingId);
+    applyChange(next.revokingId, changes.revokingId);
+    applyChange(next.terms, changes.terms);
+    applyChange(next.isLoadingTerms, changes.isLoadingTerms);
+    applyChange(next.termsError, changes.termsError);
+    applyChange(next.openedClient, changes.openedClient);
     return next;
 }
 

@@ -1,30 +1,16 @@
 #include "features/client_invitation/presentation/client_template_access_state.h"
 
+#include "utils/common/apply_change.h"
+
 ClientTemplateAccessState ClientTemplateAccessState::copyWith(const Changes& changes) const {
     ClientTemplateAccessState next = *this;
-    if (changes.templates) {
-        next.templates = *changes.templates;
-    }
-    if (changes.baseline) {
-        next.baseline = *changes.baseline;
-    }
-    if (changes.ticked) {
-        next.ticked = *changes.ticked;
-    }
-    if (changes.previewId) {
-        next.previewId = *changes.previewId;
-    }
-    if (changes.isLoading) {
-        next.isLoading = *changes.isLoading;
-    }
-    if (changes.error) {
-        next.error = *changes.error;
-    }
-    if (changes.isSaving) {
-        next.isSaving = *changes.isSaving;
-    }
-    if (changes.saveError) {
-        next.saveError = *changes.saveError;
-    }
+    applyChange(next.templates, changes.templates);
+    applyChange(next.baseline, changes.baseline);
+    applyChange(next.ticked, changes.ticked);
+    applyChange(next.previewId, changes.previewId);
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.error, changes.error);
+    applyChange(next.isSaving, changes.isSaving);
+    applyChange(next.saveError, changes.saveError);
     return next;
 }

@@ -1,6 +1,7 @@
 #include "features/company/domain/company.h"
 
 #include "features/company/domain/json_fields.h"
+#include "utils/common/apply_change.h"
 
 using json_fields::looseText;
 using json_fields::orNull;
@@ -97,21 +98,11 @@ QJsonObject Company::toJson() const {
 
 Company Company::copyWith(const Changes& changes) const {
     Company copy = *this;
-    if (changes.name) {
-        copy.name = changes.name;
-    }
-    if (changes.profile) {
-        copy.profile = changes.profile;
-    }
-    if (changes.role) {
-        copy.role = changes.role;
-    }
-    if (changes.roleName) {
-        copy.roleName = changes.roleName;
-    }
-    if (changes.llmConfigMode) {
-        copy.llmConfigMode = changes.llmConfigMode;
-    }
+    applyChange(copy.name, changes.name);
+    applyChange(copy.profile, changes.profile);
+    applyChange(copy.role, changes.role);
+    applyChange(copy.roleName, changes.roleName);
+    applyChange(copy.llmConfigMode, changes.llmConfigMode);
     return copy;
 }
 

@@ -1,5 +1,7 @@
 #include "features/role_permission/presentation/role_form_notifier.h"
 
+#include "utils/common/apply_change.h"
+
 namespace {
 
 template <class F> void forEachCataloguePermission(const QList<PermissionGroup>& catalogue, F f) {
@@ -34,11 +36,7 @@ RoleFormState RoleFormState::copyWith(QHash<QString, bool> permissions,
                                       bool clearSystemType) const {
     RoleFormState next = *this;
     next.selectedPermissions = std::move(permissions);
-    if (clearSystemType) {
-        next.selectedSystemType.reset();
-    } else if (systemType) {
-        next.selectedSystemType = std::move(systemType);
-    }
+    applyChange(next.selectedSystemType, std::move(systemType), clearSystemType);
     return next;
 }
 

@@ -7,21 +7,16 @@
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/lifetime_guard.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 RoleManagementState RoleManagementState::copyWith(bool loading, std::optional<QString> errorText,
                                                   std::optional<QString> success,
                                                   std::optional<bool> company) const {
     RoleManagementState next = *this;
     next.isLoading = loading;
-    if (errorText) {
-        next.error = std::move(errorText);
-    }
-    if (success) {
-        next.successMessage = std::move(success);
-    }
-    if (company) {
-        next.needsCompany = *company;
-    }
+    applyChange(next.error, std::move(errorText));
+    applyChange(next.successMessage, std::move(success));
+    applyChange(next.needsCompany, company);
     return next;
 }
 

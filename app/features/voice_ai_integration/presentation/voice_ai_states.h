@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/voice_ai_integration/domain/entities/voice_provider.h"
+#include "utils/common/apply_change.h"
 
 #include <QList>
 #include <QString>
@@ -22,16 +23,10 @@ struct VoiceProvidersState {
                                  std::optional<QString> error = std::nullopt,
                                  bool clearError = false) const {
         VoiceProvidersState next = *this;
-        if (providers) {
-            next.providers = std::move(*providers);
-        }
-        next.isLoading = isLoading.value_or(this->isLoading);
-        next.hasData = hasData.value_or(this->hasData);
-        if (clearError) {
-            next.error.reset();
-        } else if (error) {
-            next.error = std::move(error);
-        }
+        applyChange(next.providers, std::move(providers));
+        applyChange(next.isLoading, isLoading);
+        applyChange(next.hasData, hasData);
+        applyChange(next.error, std::move(error), clearError);
         return next;
     }
 
@@ -47,12 +42,8 @@ struct VoiceApiDisconnectState {
                                      std::optional<QString> error = std::nullopt,
                                      bool clearError = false) const {
         VoiceApiDisconnectState next = *this;
-        next.isLoading = isLoading.value_or(this->isLoading);
-        if (clearError) {
-            next.error.reset();
-        } else if (error) {
-            next.error = std::move(error);
-        }
+        applyChange(next.isLoading, isLoading);
+        applyChange(next.error, std::move(error), clearError);
         return next;
     }
 

@@ -1,34 +1,20 @@
 #include "features/ask/domain/entities/chat_message.h"
 
+#include "utils/common/apply_change.h"
+
 namespace ask {
 
 ChatMessage ChatMessage::copyWith(const ChatMessageChanges& changes) const {
     ChatMessage copy = *this;
-    if (changes.id) {
-        copy.id = *changes.id;
-    }
-    if (changes.content) {
-        copy.content = *changes.content;
-    }
-    if (changes.timestamp) {
-        copy.timestamp = *changes.timestamp;
-    }
-    if (changes.status) {
-        copy.status = *changes.status;
-    }
-    if (changes.attachments) {
-        copy.attachments = *changes.attachments;
-    }
-    if (changes.seeMore) {
-        copy.seeMore = *changes.seeMore;
-    }
+    applyChange(copy.id, changes.id);
+    applyChange(copy.content, changes.content);
+    applyChange(copy.timestamp, changes.timestamp);
+    applyChange(copy.status, changes.status);
+    applyChange(copy.attachments, changes.attachments);
+    applyChange(copy.seeMore, changes.seeMore);
     if (isModel()) {
-        if (changes.isMe) {
-            copy.isMe = *changes.isMe;
-        }
-        if (changes.sourceJson) {
-            copy.sourceJson = *changes.sourceJson;
-        }
+        applyChange(copy.isMe, changes.isMe);
+        applyChange(copy.sourceJson, changes.sourceJson);
     }
     return copy;
 }

@@ -1,5 +1,7 @@
 #include "features/ask/domain/entities/typing_indicator.h"
 
+#include "utils/common/apply_change.h"
+
 #include <array>
 
 namespace ask {
@@ -22,12 +24,8 @@ TypingIndicator TypingIndicator::copyWith(std::optional<int> newStep, const QStr
                                           std::optional<int> newTotal) const {
     TypingIndicator copy = *this;
     copy.message = newMessage;
-    if (newStep) {
-        copy.step = newStep;
-    }
-    if (newTotal) {
-        copy.total = newTotal;
-    }
+    applyChange(copy.step, newStep);
+    applyChange(copy.total, newTotal);
     return copy;
 }
 

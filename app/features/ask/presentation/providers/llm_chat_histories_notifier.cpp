@@ -3,33 +3,20 @@
 #include "core/logging/dev_log.h"
 #include "features/ask/domain/repositories/llm_repository.h"
 #include "features/company/domain/json_fields.h"
+#include "utils/common/apply_change.h"
 
 namespace ask {
 
 LlmChatHistoriesState
 LlmChatHistoriesState::copyWith(const LlmChatHistoriesStateChanges& changes) const {
     LlmChatHistoriesState next = *this;
-    if (changes.sessions) {
-        next.sessions = *changes.sessions;
-    }
-    if (changes.isLoading) {
-        next.isLoading = *changes.isLoading;
-    }
-    if (changes.isLoadingMore) {
-        next.isLoadingMore = *changes.isLoadingMore;
-    }
-    if (changes.error) {
-        next.error = *changes.error;
-    }
-    if (changes.loadMoreError) {
-        next.loadMoreError = *changes.loadMoreError;
-    }
-    if (changes.currentPage) {
-        next.currentPage = *changes.currentPage;
-    }
-    if (changes.lastPage) {
-        next.lastPage = *changes.lastPage;
-    }
+    applyChange(next.sessions, changes.sessions);
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.isLoadingMore, changes.isLoadingMore);
+    applyChange(next.error, changes.error);
+    applyChange(next.loadMoreError, changes.loadMoreError);
+    applyChange(next.currentPage, changes.currentPage);
+    applyChange(next.lastPage, changes.lastPage);
     return next;
 }
 

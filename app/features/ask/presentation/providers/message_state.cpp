@@ -1,35 +1,19 @@
 #include "features/ask/presentation/providers/message_state.h"
 
+#include "utils/common/apply_change.h"
+
 namespace ask {
 
 MessageState MessageState::copyWith(const MessageStateChanges& changes) const {
     MessageState next = *this;
-    if (changes.messages) {
-        next.messages = *changes.messages;
-    }
-    if (changes.typingIndicators) {
-        next.typingIndicators = *changes.typingIndicators;
-    }
-    if (changes.isLoading) {
-        next.isLoading = *changes.isLoading;
-    }
-    if (changes.isSending) {
-        next.isSending = *changes.isSending;
-    }
-    if (changes.clearError) {
-        next.error.reset();
-    } else if (changes.error) {
-        next.error = changes.error;
-    }
-    if (changes.hasMore) {
-        next.hasMore = *changes.hasMore;
-    }
-    if (changes.currentPage) {
-        next.currentPage = *changes.currentPage;
-    }
-    if (changes.hasLoadedOnce) {
-        next.hasLoadedOnce = *changes.hasLoadedOnce;
-    }
+    applyChange(next.messages, changes.messages);
+    applyChange(next.typingIndicators, changes.typingIndicators);
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.isSending, changes.isSending);
+    applyChange(next.error, changes.error, changes.clearError);
+    applyChange(next.hasMore, changes.hasMore);
+    applyChange(next.currentPage, changes.currentPage);
+    applyChange(next.hasLoadedOnce, changes.hasLoadedOnce);
     next.streamError = changes.streamError;
     return next;
 }

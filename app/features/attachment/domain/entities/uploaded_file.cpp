@@ -1,33 +1,19 @@
 #include "features/attachment/domain/entities/uploaded_file.h"
 
+#include "utils/common/apply_change.h"
+
 #include <QHash>
 
 UploadedFile UploadedFile::copyWith(const Changes& changes) const {
     UploadedFile next = *this;
-    if (changes.errorMessage) {
-        next.errorMessage = changes.errorMessage;
-    }
-    if (changes.fileSize) {
-        next.fileSize = changes.fileSize;
-    }
-    if (changes.metadata) {
-        next.metadata = changes.metadata;
-    }
-    if (changes.mimeType) {
-        next.mimeType = changes.mimeType;
-    }
-    if (changes.thumbnailUrl) {
-        next.thumbnailUrl = changes.thumbnailUrl;
-    }
-    if (changes.uploadProgress) {
-        next.uploadProgress = *changes.uploadProgress;
-    }
-    if (changes.uploadStatus) {
-        next.uploadStatus = *changes.uploadStatus;
-    }
-    if (changes.uploadUrl) {
-        next.uploadUrl = changes.uploadUrl;
-    }
+    applyChange(next.errorMessage, changes.errorMessage);
+    applyChange(next.fileSize, changes.fileSize);
+    applyChange(next.metadata, changes.metadata);
+    applyChange(next.mimeType, changes.mimeType);
+    applyChange(next.thumbnailUrl, changes.thumbnailUrl);
+    applyChange(next.uploadProgress, changes.uploadProgress);
+    applyChange(next.uploadStatus, changes.uploadStatus);
+    applyChange(next.uploadUrl, changes.uploadUrl);
     return next;
 }
 

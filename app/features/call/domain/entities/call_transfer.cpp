@@ -1,29 +1,17 @@
 #include "features/call/domain/entities/call_transfer.h"
 
+#include "utils/common/apply_change.h"
+
 const CallTransfer CallTransfer::initial{};
 
 CallTransfer CallTransfer::copyWith(const Changes& changes) const {
     CallTransfer next = *this;
-    if (changes.stage) {
-        next.stage = *changes.stage;
-    }
-    if (changes.mode) {
-        next.mode = *changes.mode;
-    }
-    if (changes.target) {
-        next.target = *changes.target;
-    }
-    if (changes.typedNumber) {
-        next.typedNumber = *changes.typedNumber;
-    }
-    if (changes.transferId) {
-        next.transferId = *changes.transferId;
-    }
-    if (changes.isBusy) {
-        next.isBusy = *changes.isBusy;
-    }
-    if (changes.note) {
-        next.note = *changes.note;
-    }
+    applyChange(next.stage, changes.stage);
+    applyChange(next.mode, changes.mode);
+    applyChange(next.target, changes.target);
+    applyChange(next.typedNumber, changes.typedNumber);
+    applyChange(next.transferId, changes.transferId);
+    applyChange(next.isBusy, changes.isBusy);
+    applyChange(next.note, changes.note);
     return next;
 }

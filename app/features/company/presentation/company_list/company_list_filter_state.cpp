@@ -1,5 +1,6 @@
 #include "features/company/presentation/company_list/company_list_filter_state.h"
 
+#include "utils/common/apply_change.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QDateTime>
@@ -23,19 +24,9 @@ size_t qHash(const CompanyFilterParams& params, size_t seed) {
 
 CompanyListFilterState CompanyListFilterState::copyWith(const Changes& changes) const {
     CompanyListFilterState next = *this;
-    if (changes.search) {
-        next.search = *changes.search;
-    }
-    if (changes.clearStartDate) {
-        next.startDate.reset();
-    } else if (changes.startDate) {
-        next.startDate = changes.startDate;
-    }
-    if (changes.clearEndDate) {
-        next.endDate.reset();
-    } else if (changes.endDate) {
-        next.endDate = changes.endDate;
-    }
+    applyChange(next.search, changes.search);
+    applyChange(next.startDate, changes.startDate, changes.clearStartDate);
+    applyChange(next.endDate, changes.endDate, changes.clearEndDate);
     return next;
 }
 

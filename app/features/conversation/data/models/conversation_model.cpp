@@ -3,6 +3,7 @@
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/models/latest_message_model.h"
 #include "features/conversation/data/models/model_json.h"
+#include "utils/common/apply_change.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -161,17 +162,9 @@ QJsonObject ConversationModel::toJson() const {
 
 ConversationModel ConversationModel::copyWith(const ConversationChanges& changes) const {
     ConversationModel copy = *this;
-    if (changes.creatorId) {
-        copy.creatorId = changes.creatorId;
-    }
-    if (changes.isConfidential) {
-        copy.isConfidential = *changes.isConfidential;
-    }
-    if (changes.reporterId) {
-        copy.reporterId = changes.reporterId;
-    }
-    if (changes.unreadCount) {
-        copy.unreadCount = *changes.unreadCount;
-    }
+    applyChange(copy.creatorId, changes.creatorId);
+    applyChange(copy.isConfidential, changes.isConfidential);
+    applyChange(copy.reporterId, changes.reporterId);
+    applyChange(copy.unreadCount, changes.unreadCount);
     return copy;
 }

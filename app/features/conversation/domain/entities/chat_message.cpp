@@ -1,5 +1,7 @@
 #include "features/conversation/domain/entities/chat_message.h"
 
+#include "utils/common/apply_change.h"
+
 namespace {
 
 bool sameReply(const std::shared_ptr<const ChatMessage>& a,
@@ -8,12 +10,6 @@ bool sameReply(const std::shared_ptr<const ChatMessage>& a,
         return true;
     }
     return a && b && *a == *b;
-}
-
-template <class T> void replace(T& field, const std::optional<T>& value) {
-    if (value) {
-        field = *value;
-    }
 }
 
 } // namespace
@@ -38,26 +34,24 @@ bool ChatMessage::operator==(const ChatMessage& o) const {
 
 ChatMessage ChatMessage::copyWith(const ChatMessageChanges& c) const {
     ChatMessage copy = *this;
-    replace(copy.attachments, c.attachments);
-    replace(copy.isDeleted, c.isDeleted);
-    replace(copy.isMe, c.isMe);
-    replace(copy.isPinned, c.isPinned);
-    replace(copy.isSeen, c.isSeen);
-    replace(copy.mentions, c.mentions);
-    replace(copy.reactions, c.reactions);
-    replace(copy.reactsCount, c.reactsCount);
+    applyChange(copy.attachments, c.attachments);
+    applyChange(copy.isDeleted, c.isDeleted);
+    applyChange(copy.isMe, c.isMe);
+    applyChange(copy.isPinned, c.isPinned);
+    applyChange(copy.isSeen, c.isSeen);
+    applyChange(copy.mentions, c.mentions);
+    applyChange(copy.reactions, c.reactions);
+    applyChange(copy.reactsCount, c.reactsCount);
     if (c.replyTo) {
         copy.replyTo = c.replyTo;
     }
-    replace(copy.seenBy, c.seenBy);
-    replace(copy.seenCount, c.seenCount);
-    replace(copy.seenUserIds, c.seenUserIds);
-    if (c.senderAvatar) {
-        copy.senderAvatar = c.senderAvatar;
-    }
-    replace(copy.status, c.status);
-    replace(copy.unseenBy, c.unseenBy);
-    replace(copy.unseenCount, c.unseenCount);
-    replace(copy.unseenUserIds, c.unseenUserIds);
+    applyChange(copy.seenBy, c.seenBy);
+    applyChange(copy.seenCount, c.seenCount);
+    applyChange(copy.seenUserIds, c.seenUserIds);
+    applyChange(copy.senderAvatar, c.senderAvatar);
+    applyChange(copy.status, c.status);
+    applyChange(copy.unseenBy, c.unseenBy);
+    applyChange(copy.unseenCount, c.unseenCount);
+    applyChange(copy.unseenUserIds, c.unseenUserIds);
     return copy;
 }

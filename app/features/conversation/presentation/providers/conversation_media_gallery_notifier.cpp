@@ -6,6 +6,7 @@
 #include "features/conversation/domain/usecases/get_messages_use_case.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_merge.h"
+#include "utils/common/apply_change.h"
 
 #include <QSet>
 #include <QUrl>
@@ -17,24 +18,12 @@ MediaGalleryState MediaGalleryState::copyWith(
     std::optional<bool> isLoadingMore, std::optional<bool> hasMore, std::optional<int> anchorIndex,
     std::optional<bool> anchorResolved, std::optional<QString> error) const {
     MediaGalleryState next = *this;
-    if (images) {
-        next.images = std::move(*images);
-    }
-    if (isLoadingInitial) {
-        next.isLoadingInitial = *isLoadingInitial;
-    }
-    if (isLoadingMore) {
-        next.isLoadingMore = *isLoadingMore;
-    }
-    if (hasMore) {
-        next.hasMore = *hasMore;
-    }
-    if (anchorIndex) {
-        next.anchorIndex = anchorIndex;
-    }
-    if (anchorResolved) {
-        next.anchorResolved = *anchorResolved;
-    }
+    applyChange(next.images, std::move(images));
+    applyChange(next.isLoadingInitial, isLoadingInitial);
+    applyChange(next.isLoadingMore, isLoadingMore);
+    applyChange(next.hasMore, hasMore);
+    applyChange(next.anchorIndex, anchorIndex);
+    applyChange(next.anchorResolved, anchorResolved);
     next.error = std::move(error);
     return next;
 }

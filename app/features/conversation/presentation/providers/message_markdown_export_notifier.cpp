@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_markdown_export.h"
+#include "utils/common/apply_change.h"
 #include "utils/files/save_file_util.h"
 
 #include <exception>
@@ -25,19 +26,9 @@ MessageMarkdownExportState::copyWith(std::optional<QString> exportingMessageId,
                                      std::optional<MessageMarkdownExportFailure> failure,
                                      bool clearExportingMessageId, bool clearFailure) const {
     MessageMarkdownExportState next = *this;
-    if (clearExportingMessageId) {
-        next.exportingMessageId.reset();
-    } else if (exportingMessageId) {
-        next.exportingMessageId = std::move(exportingMessageId);
-    }
-    if (justSaved) {
-        next.justSaved = *justSaved;
-    }
-    if (clearFailure) {
-        next.failure.reset();
-    } else if (failure) {
-        next.failure = failure;
-    }
+    applyChange(next.exportingMessageId, std::move(exportingMessageId), clearExportingMessageId);
+    applyChange(next.justSaved, justSaved);
+    applyChange(next.failure, failure, clearFailure);
     return next;
 }
 

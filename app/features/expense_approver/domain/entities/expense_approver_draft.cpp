@@ -1,6 +1,7 @@
 #include "features/expense_approver/domain/entities/expense_approver_draft.h"
 
 #include "features/expense_approver/domain/entities/expense_approver_row.h"
+#include "utils/common/apply_change.h"
 
 #include <algorithm>
 
@@ -29,15 +30,9 @@ ExpenseApproverDraft ExpenseApproverDraft::fromRow(const ExpenseApproverRow& row
 
 ExpenseApproverDraft ExpenseApproverDraft::copyWith(const Changes& changes) const {
     ExpenseApproverDraft next = *this;
-    if (changes.subjectType) {
-        next.subjectType = *changes.subjectType;
-    }
-    if (changes.refIds) {
-        next.refIds = *changes.refIds;
-    }
-    if (changes.departmentIds) {
-        next.departmentIds = *changes.departmentIds;
-    }
+    applyChange(next.subjectType, changes.subjectType);
+    applyChange(next.refIds, changes.refIds);
+    applyChange(next.departmentIds, changes.departmentIds);
     if (changes.amount) {
         next.amount = changes.amount();
     }

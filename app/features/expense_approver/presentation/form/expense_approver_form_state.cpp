@@ -1,24 +1,14 @@
 #include "features/expense_approver/presentation/form/expense_approver_form_state.h"
 
+#include "utils/common/apply_change.h"
+
 ExpenseApproverFormState ExpenseApproverFormState::copyWith(const Changes& changes) const {
     ExpenseApproverFormState next = *this;
-    if (changes.draft) {
-        next.draft = *changes.draft;
-    }
-    if (changes.applyToPending) {
-        next.applyToPending = *changes.applyToPending;
-    }
-    if (changes.isSubmitting) {
-        next.isSubmitting = *changes.isSubmitting;
-    }
-    if (changes.clearError) {
-        next.error.reset();
-    } else if (changes.error) {
-        next.error = changes.error;
-    }
-    if (changes.saved) {
-        next.saved = *changes.saved;
-    }
+    applyChange(next.draft, changes.draft);
+    applyChange(next.applyToPending, changes.applyToPending);
+    applyChange(next.isSubmitting, changes.isSubmitting);
+    applyChange(next.error, changes.error, changes.clearError);
+    applyChange(next.saved, changes.saved);
     return next;
 }
 

@@ -1,18 +1,12 @@
 #include "features/expense_approver/presentation/state/expense_approver_query.h"
 
+#include "utils/common/apply_change.h"
+
 ExpenseApproverQuery ExpenseApproverQuery::copyWith(const Changes& changes) const {
     ExpenseApproverQuery next = *this;
-    if (changes.status) {
-        next.status = *changes.status;
-    }
-    if (changes.search) {
-        next.search = *changes.search;
-    }
-    if (changes.clearApprover) {
-        next.approverId.reset();
-    } else if (changes.approverId) {
-        next.approverId = changes.approverId;
-    }
+    applyChange(next.status, changes.status);
+    applyChange(next.search, changes.search);
+    applyChange(next.approverId, changes.approverId, changes.clearApprover);
     return next;
 }
 

@@ -1,22 +1,14 @@
 #include "features/meeting_minute/domain/entities/meeting_minute_query.h"
 
+#include "utils/common/apply_change.h"
+
 #include <QHashFunctions>
 
 MeetingMinuteQuery MeetingMinuteQuery::copyWith(const MeetingMinuteQueryChange& change) const {
     MeetingMinuteQuery next = *this;
-    if (change.clearSearch) {
-        next.search.reset();
-    } else if (change.search) {
-        next.search = change.search;
-    }
-    if (change.clearKeywordId) {
-        next.keywordId.reset();
-    } else if (change.keywordId) {
-        next.keywordId = change.keywordId;
-    }
-    if (change.participantUserIds) {
-        next.participantUserIds = *change.participantUserIds;
-    }
+    applyChange(next.search, change.search, change.clearSearch);
+    applyChange(next.keywordId, change.keywordId, change.clearKeywordId);
+    applyChange(next.participantUserIds, change.participantUserIds);
     return next;
 }
 

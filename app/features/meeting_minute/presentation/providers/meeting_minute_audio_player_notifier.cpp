@@ -5,6 +5,7 @@
 
 #include "framework/state/provider_family.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -41,15 +42,9 @@ QString withoutAddressSecrets(const QString& text) {
 MeetingMinuteAudioPlayerState
 MeetingMinuteAudioPlayerState::copyWith(const Changes& changes) const {
     MeetingMinuteAudioPlayerState next = *this;
-    if (changes.status) {
-        next.status = *changes.status;
-    }
-    if (changes.position) {
-        next.position = *changes.position;
-    }
-    if (changes.errorGen) {
-        next.errorGen = *changes.errorGen;
-    }
+    applyChange(next.status, changes.status);
+    applyChange(next.position, changes.position);
+    applyChange(next.errorGen, changes.errorGen);
     return next;
 }
 

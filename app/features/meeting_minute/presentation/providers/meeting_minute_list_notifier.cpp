@@ -9,6 +9,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -19,31 +20,13 @@
 MeetingMinuteListState
 MeetingMinuteListState::copyWith(const MeetingMinuteListChange& change) const {
     MeetingMinuteListState next = *this;
-    if (change.minutes) {
-        next.minutes = *change.minutes;
-    }
-    if (change.isLoading) {
-        next.isLoading = *change.isLoading;
-    }
-    if (change.clearError) {
-        next.error.reset();
-    } else if (change.error) {
-        next.error = change.error;
-    }
-    if (change.currentPage) {
-        next.currentPage = *change.currentPage;
-    }
-    if (change.hasMore) {
-        next.hasMore = *change.hasMore;
-    }
-    if (change.isLoadingMore) {
-        next.isLoadingMore = *change.isLoadingMore;
-    }
-    if (change.clearLoadMoreError) {
-        next.loadMoreError.reset();
-    } else if (change.loadMoreError) {
-        next.loadMoreError = change.loadMoreError;
-    }
+    applyChange(next.minutes, change.minutes);
+    applyChange(next.isLoading, change.isLoading);
+    applyChange(next.error, change.error, change.clearError);
+    applyChange(next.currentPage, change.currentPage);
+    applyChange(next.hasMore, change.hasMore);
+    applyChange(next.isLoadingMore, change.isLoadingMore);
+    applyChange(next.loadMoreError, change.loadMoreError, change.clearLoadMoreError);
     return next;
 }
 

@@ -4,20 +4,13 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 MeetingMinuteTextEditState MeetingMinuteTextEditState::copyWith(const Changes& c) const {
     MeetingMinuteTextEditState next = *this;
-    if (c.isSaving) {
-        next.isSaving = *c.isSaving;
-    }
-    if (c.clearError) {
-        next.error.reset();
-    } else if (c.error) {
-        next.error = c.error;
-    }
-    if (c.saved) {
-        next.saved = *c.saved;
-    }
+    applyChange(next.isSaving, c.isSaving);
+    applyChange(next.error, c.error, c.clearError);
+    applyChange(next.saved, c.saved);
     return next;
 }
 

@@ -2,6 +2,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_note_providers.h"
 
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -9,23 +10,13 @@
 MeetingNoteEditorState
 MeetingNoteEditorState::copyWith(const MeetingNoteEditorState::Changes& changes) const {
     MeetingNoteEditorState next = *this;
-    next.isLoading = changes.isLoading.value_or(isLoading);
-    next.isSavingDraft = changes.isSavingDraft.value_or(isSavingDraft);
-    next.isSubmitting = changes.isSubmitting.value_or(isSubmitting);
-    if (changes.clearError) {
-        next.error.reset();
-    } else if (changes.error) {
-        next.error = changes.error;
-    }
-    if (changes.initialContent) {
-        next.initialContent = changes.initialContent;
-    }
-    next.loaded = changes.loaded.value_or(loaded);
-    if (changes.clearSavedStatus) {
-        next.savedStatus.reset();
-    } else if (changes.savedStatus) {
-        next.savedStatus = changes.savedStatus;
-    }
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.isSavingDraft, changes.isSavingDraft);
+    applyChange(next.isSubmitting, changes.isSubmitting);
+    applyChange(next.error, changes.error, changes.clearError);
+    applyChange(next.initialContent, changes.initialContent);
+    applyChange(next.loaded, changes.loaded);
+    applyChange(next.savedStatus, changes.savedStatus, changes.clearSavedStatus);
     return next;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/async/shared_flight.h"
 #include "framework/state/provider_family.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 namespace {
 
@@ -22,34 +23,14 @@ void logRecordFlow(const QString& line) {
 
 RecordMeetingMinuteState RecordMeetingMinuteState::copyWith(const Changes& c) const {
     RecordMeetingMinuteState next = *this;
-    if (c.step) {
-        next.step = *c.step;
-    }
-    if (c.transcript) {
-        next.transcript = *c.transcript;
-    }
-    if (c.clearSummary) {
-        next.summary.reset();
-    } else if (c.summary) {
-        next.summary = c.summary;
-    }
-    if (c.isSummarizing) {
-        next.isSummarizing = *c.isSummarizing;
-    }
-    if (c.isStreaming) {
-        next.isStreaming = *c.isStreaming;
-    }
-    if (c.summarizeFailed) {
-        next.summarizeFailed = *c.summarizeFailed;
-    }
-    if (c.isSaving) {
-        next.isSaving = *c.isSaving;
-    }
-    if (c.clearError) {
-        next.error.reset();
-    } else if (c.error) {
-        next.error = c.error;
-    }
+    applyChange(next.step, c.step);
+    applyChange(next.transcript, c.transcript);
+    applyChange(next.summary, c.summary, c.clearSummary);
+    applyChange(next.isSummarizing, c.isSummarizing);
+    applyChange(next.isStreaming, c.isStreaming);
+    applyChange(next.summarizeFailed, c.summarizeFailed);
+    applyChange(next.isSaving, c.isSaving);
+    applyChange(next.error, c.error, c.clearError);
     return next;
 }
 
@@ -98,8 +79,8 @@ SummaryStreamController& RecordMeetingMinuteNotifier::obtainStream() {
         params.onComplete = [this] { onStreamComplete(); };
         params.onFailed = [this] { onStreamFailed(); };
         params.onRestarted = [this] { onStreamRestarted(); };
-        summaryStream_ = std::make_unique<SummaryStreamController>(std::move(params),
-                                                                   ref().timeSource());
+        summaryStream_ =
+            std::make_unique<SummaryStreamController>(std::move(params), ref().timeSource());
     }
     return *summaryStream_;
 }
@@ -109,10 +90,7 @@ void RecordMeetingMinuteNotifier::onStreamRestarted() {
 }
 
 void RecordMeetingMinuteNotifier::onSummaryTextChanged(const QString& text) {
-    update({.summary = text,
-            .isSummarizing = false,
-            .isStreaming = true,
-            .clearError = true});
+    update({.summary = text, .isSummarizing = false, .isStreaming = true, .clearError = true});
 }
 
 void RecordMeetingMinuteNotifier::onStreamComplete() {

@@ -9,31 +9,18 @@
 
 #include "framework/state/provider_family.h"
 #include "framework/state/ref.h"
+#include "utils/common/apply_change.h"
 
 #include <QTimer>
 
 SummarizeAllNotesState SummarizeAllNotesState::copyWith(const Changes& c) const {
     SummarizeAllNotesState next = *this;
-    if (c.phase) {
-        next.phase = *c.phase;
-    }
-    if (c.summary) {
-        next.summary = *c.summary;
-    }
-    if (c.isStreaming) {
-        next.isStreaming = *c.isStreaming;
-    }
-    if (c.isSaving) {
-        next.isSaving = *c.isSaving;
-    }
-    if (c.clearError) {
-        next.error.reset();
-    } else if (c.error) {
-        next.error = c.error;
-    }
-    if (c.saved) {
-        next.saved = *c.saved;
-    }
+    applyChange(next.phase, c.phase);
+    applyChange(next.summary, c.summary);
+    applyChange(next.isStreaming, c.isStreaming);
+    applyChange(next.isSaving, c.isSaving);
+    applyChange(next.error, c.error, c.clearError);
+    applyChange(next.saved, c.saved);
     return next;
 }
 
@@ -93,8 +80,8 @@ SummaryStreamController& SummarizeAllNotesNotifier::obtainStream() {
         params.onComplete = [this] { onStreamComplete(); };
         params.onFailed = [this] { onStreamFailed(); };
         params.onRestarted = [this] { onStreamRestarted(); };
-        summaryStream_ = std::make_unique<SummaryStreamController>(std::move(params),
-                                                                   ref().timeSource());
+        summaryStream_ =
+            std::make_unique<SummaryStreamController>(std::move(params), ref().timeSource());
     }
     return *summaryStream_;
 }
@@ -104,10 +91,8 @@ void SummarizeAllNotesNotifier::onStreamRestarted() {
 }
 
 void SummarizeAllNotesNotifier::onSummaryTextChanged(const QString& text) {
-    update({.phase = SummarizePhase::ready,
-            .summary = text,
-            .isStreaming = true,
-            .clearError = true});
+    update(
+        {.phase = SummarizePhase::ready, .summary = text, .isStreaming = true, .clearError = true});
 }
 
 void SummarizeAllNotesNotifier::onStreamComplete() {

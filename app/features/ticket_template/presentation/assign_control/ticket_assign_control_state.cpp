@@ -1,21 +1,17 @@
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_state.h"
 
+#include "utils/common/apply_change.h"
+
 #include <QSet>
 
 TicketAssignControlState TicketAssignControlState::copyWith(const Changes& changes) const {
     TicketAssignControlState next = *this;
-    if (changes.selectedId) {
-        next.selectedId = changes.selectedId;
-    }
+    applyChange(next.selectedId, changes.selectedId);
     if (changes.clearSelectedId) {
         next.selectedId.reset();
     }
-    if (changes.isSearchOpen) {
-        next.isSearchOpen = *changes.isSearchOpen;
-    }
-    if (changes.query) {
-        next.query = *changes.query;
-    }
+    applyChange(next.isSearchOpen, changes.isSearchOpen);
+    applyChange(next.query, changes.query);
     return next;
 }
 
@@ -78,18 +74,10 @@ bool TicketAssignControlFormState::canSave() const {
 
 TicketAssignControlFormState TicketAssignControlFormState::copyWith(const Changes& changes) const {
     TicketAssignControlFormState next = *this;
-    if (changes.audienceTargets) {
-        next.audienceTargets = *changes.audienceTargets;
-    }
-    if (changes.baseline) {
-        next.baseline = *changes.baseline;
-    }
-    if (changes.isSaving) {
-        next.isSaving = *changes.isSaving;
-    }
-    if (changes.error) {
-        next.error = changes.error;
-    }
+    applyChange(next.audienceTargets, changes.audienceTargets);
+    applyChange(next.baseline, changes.baseline);
+    applyChange(next.isSaving, changes.isSaving);
+    applyChange(next.error, changes.error);
     if (changes.clearError) {
         next.error.reset();
     }

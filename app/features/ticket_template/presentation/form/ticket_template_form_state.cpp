@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
+#include "utils/common/apply_change.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ QList<TicketTemplateStepReason> reasonsOf(const QStringList& labels) {
         reasons.append({label, false});
     }
     return reasons;
-}
-
-template <class T> void applyChange(T& field, const std::optional<T>& change) {
-    if (change) {
-        field = *change;
-    }
 }
 
 } // namespace
@@ -102,11 +97,7 @@ TicketTemplateFormState::copyWith(const TicketTemplateFormStateChanges& changes)
     applyChange(next.attributes, changes.attributes);
     applyChange(next.approvalSteps, changes.approvalSteps);
     applyChange(next.isSubmitting, changes.isSubmitting);
-    if (changes.clearError) {
-        next.error.reset();
-    } else if (changes.error) {
-        next.error = changes.error;
-    }
+    applyChange(next.error, changes.error, changes.clearError);
     return next;
 }
 

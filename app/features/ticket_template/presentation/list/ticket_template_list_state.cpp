@@ -1,36 +1,23 @@
 #include "features/ticket_template/presentation/list/ticket_template_list_state.h"
 
-namespace {
-
-template <class T>
-std::optional<T> changedOptional(const std::optional<T>& old, const std::optional<T>& given,
-                                 bool clear) {
-    if (clear) {
-        return std::nullopt;
-    }
-    return given ? given : old;
-}
-
-} // namespace
+#include "utils/common/apply_change.h"
 
 TicketTemplateListState
 TicketTemplateListState::copyWith(const TicketTemplateListStateChanges& c) const {
     TicketTemplateListState next = *this;
-    next.tab = c.tab.value_or(tab);
-    next.draftQuery = c.draftQuery.value_or(draftQuery);
-    next.draftAudience = changedOptional(draftAudience, c.draftAudience, c.clearDraftAudience);
-    next.draftKind = changedOptional(draftKind, c.draftKind, c.clearDraftKind);
-    next.appliedQuery = c.appliedQuery.value_or(appliedQuery);
-    next.appliedAudience =
-        changedOptional(appliedAudience, c.appliedAudience, c.clearAppliedAudience);
-    next.appliedKind = changedOptional(appliedKind, c.appliedKind, c.clearAppliedKind);
-    next.draftStartDate = changedOptional(draftStartDate, c.draftStartDate, c.clearDraftStartDate);
-    next.draftEndDate = changedOptional(draftEndDate, c.draftEndDate, c.clearDraftEndDate);
-    next.appliedStartDate =
-        changedOptional(appliedStartDate, c.appliedStartDate, c.clearAppliedStartDate);
-    next.appliedEndDate = changedOptional(appliedEndDate, c.appliedEndDate, c.clearAppliedEndDate);
-    next.route = c.route.value_or(route);
-    next.selectedId = changedOptional(selectedId, c.selectedId, c.clearSelectedId);
+    applyChange(next.tab, c.tab);
+    applyChange(next.draftQuery, c.draftQuery);
+    applyChange(next.draftAudience, c.draftAudience, c.clearDraftAudience);
+    applyChange(next.draftKind, c.draftKind, c.clearDraftKind);
+    applyChange(next.appliedQuery, c.appliedQuery);
+    applyChange(next.appliedAudience, c.appliedAudience, c.clearAppliedAudience);
+    applyChange(next.appliedKind, c.appliedKind, c.clearAppliedKind);
+    applyChange(next.draftStartDate, c.draftStartDate, c.clearDraftStartDate);
+    applyChange(next.draftEndDate, c.draftEndDate, c.clearDraftEndDate);
+    applyChange(next.appliedStartDate, c.appliedStartDate, c.clearAppliedStartDate);
+    applyChange(next.appliedEndDate, c.appliedEndDate, c.clearAppliedEndDate);
+    applyChange(next.route, c.route);
+    applyChange(next.selectedId, c.selectedId, c.clearSelectedId);
     return next;
 }
 

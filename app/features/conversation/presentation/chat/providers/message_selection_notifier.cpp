@@ -1,16 +1,12 @@
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 
+#include "utils/common/apply_change.h"
+
 MessageSelectionState MessageSelectionState::copyWith(const Changes& changes) const {
     MessageSelectionState next = *this;
-    if (changes.ids) {
-        next.ids = *changes.ids;
-    }
-    if (changes.isActive) {
-        next.isActive = *changes.isActive;
-    }
-    if (changes.isBusy) {
-        next.isBusy = *changes.isBusy;
-    }
+    applyChange(next.ids, changes.ids);
+    applyChange(next.isActive, changes.isActive);
+    applyChange(next.isBusy, changes.isBusy);
     return next;
 }
 

@@ -2,47 +2,28 @@
 
 #include "features/conversation/data/services/sub_report_draft_persistence_service.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-
-namespace {
-
-template <class T> void takeIfSet(T& field, const std::optional<T>& value) {
-    if (value) {
-        field = *value;
-    }
-}
-
-} // namespace
+#include "utils/common/apply_change.h"
 
 SubReportSideSheetState SubReportSideSheetState::copyWith(const Changes& c) const {
     SubReportSideSheetState next = *this;
-    takeIfSet(next.isEmpty, c.isEmpty);
-    takeIfSet(next.textIsEmpty, c.textIsEmpty);
-    takeIfSet(next.overWordLimit, c.overWordLimit);
-    takeIfSet(next.savingDraft, c.savingDraft);
-    takeIfSet(next.sendingScheduled, c.sendingScheduled);
-    takeIfSet(next.isSending, c.isSending);
-    takeIfSet(next.editAwaitingFullContent, c.editAwaitingFullContent);
-    takeIfSet(next.seedFailed, c.seedFailed);
-    takeIfSet(next.contentReplacedInEditMode, c.contentReplacedInEditMode);
-    if (c.scheduledAt) {
-        next.scheduledAt = c.scheduledAt;
-    }
-    takeIfSet(next.showEmojiPicker, c.showEmojiPicker);
-    takeIfSet(next.selectedFiles, c.selectedFiles);
-    takeIfSet(next.uploadedFileIds, c.uploadedFileIds);
-    takeIfSet(next.initialAttachmentIds, c.initialAttachmentIds);
-    if (c.reportFrom) {
-        next.reportFrom = c.reportFrom;
-    }
-    if (c.reportTo) {
-        next.reportTo = c.reportTo;
-    }
-    if (c.seededReportFrom) {
-        next.seededReportFrom = c.seededReportFrom;
-    }
-    if (c.seededReportTo) {
-        next.seededReportTo = c.seededReportTo;
-    }
+    applyChange(next.isEmpty, c.isEmpty);
+    applyChange(next.textIsEmpty, c.textIsEmpty);
+    applyChange(next.overWordLimit, c.overWordLimit);
+    applyChange(next.savingDraft, c.savingDraft);
+    applyChange(next.sendingScheduled, c.sendingScheduled);
+    applyChange(next.isSending, c.isSending);
+    applyChange(next.editAwaitingFullContent, c.editAwaitingFullContent);
+    applyChange(next.seedFailed, c.seedFailed);
+    applyChange(next.contentReplacedInEditMode, c.contentReplacedInEditMode);
+    applyChange(next.scheduledAt, c.scheduledAt);
+    applyChange(next.showEmojiPicker, c.showEmojiPicker);
+    applyChange(next.selectedFiles, c.selectedFiles);
+    applyChange(next.uploadedFileIds, c.uploadedFileIds);
+    applyChange(next.initialAttachmentIds, c.initialAttachmentIds);
+    applyChange(next.reportFrom, c.reportFrom);
+    applyChange(next.reportTo, c.reportTo);
+    applyChange(next.seededReportFrom, c.seededReportFrom);
+    applyChange(next.seededReportTo, c.seededReportTo);
     if (c.clearReportFrom) {
         next.reportFrom.reset();
     }
