@@ -26,7 +26,7 @@ struct MentionSegment {
 };
 
 // The grammar of a whole token, for code that needs it as a regular expression.
-// mentionTokenAt / nextMentionToken recognise exactly what it matches.
+// MentionTokenScanner recognises exactly what it matches.
 inline constexpr const char* kMentionTokenPattern = R"(([@#])\[([^\]]+)\]\(([^)]+)\))";
 
 // Offsets of one whole token in a text (UTF-16 code units, end exclusive).

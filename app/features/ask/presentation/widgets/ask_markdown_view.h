@@ -145,7 +145,7 @@ private:
     QList<Piece> pieces_;
 };
 
-// The HTML of prose nodes; code elements use `codeHtml`.
+// The HTML of prose nodes; code elements go through askInlineCodeHtml.
 QString askMarkdownHtml(const std::vector<MarkdownNode>& nodes, const AskMarkdownStyle& style);
 
 } // namespace ask

@@ -40,7 +40,7 @@ public:
 
     double scrollOffset() const { return offset_; }
     double maxScrollExtent() const;
-    // Where `_revealCurrent` scrolls for the current index and the viewport width.
+    // Where revealCurrent scrolls for the current index and the viewport width.
     static double revealOffsetFor(int index, double viewportWidth, double maxExtent);
     // The thumbnail's box in the strip's coordinates at the current offset.
     QRect thumbRect(int index) const;
