@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "utils/common/apply_change.h"
 #include "utils/common/debouncer.h"
 
 #include "framework/state/ref.h"
@@ -24,11 +25,11 @@ ConversationSearchState
 ConversationSearchState::copyWith(bool searching, std::optional<QString> failure,
                                   std::optional<QList<Conversation>> nextResults,
                                   std::optional<QString> nextQuery) const {
-    ConversationSearchState next;
-    next.results = nextResults ? std::move(*nextResults) : results;
+    ConversationSearchState next = *this;
+    applyChange(next.results, std::move(nextResults));
     next.isSearching = searching;
     next.error = std::move(failure);
-    next.query = nextQuery ? std::move(*nextQuery) : query;
+    applyChange(next.query, std::move(nextQuery));
     return next;
 }
 

@@ -3,6 +3,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/member/domain/repositories/member_repository.h"
 #include "features/member/presentation/member_providers.h"
+#include "utils/common/apply_change.h"
 
 InviteMemberState InviteMemberState::copyWith(std::optional<bool> isLoading,
                                               std::optional<QString> error,
@@ -10,14 +11,13 @@ InviteMemberState InviteMemberState::copyWith(std::optional<bool> isLoading,
                                               std::optional<QStringList> emails,
                                               std::optional<QString> chatRole,
                                               std::optional<QStringList> userIds) const {
-    InviteMemberState next;
-    next.isLoading = isLoading.value_or(this->isLoading);
+    InviteMemberState next = *this;
+    applyChange(next.isLoading, isLoading);
     next.error = std::move(error);
     next.successMessage = std::move(successMessage);
-    next.emails = emails ? std::move(*emails) : this->emails;
-    next.selectedRoleId = selectedRoleId;
-    next.chatRole = chatRole ? std::move(chatRole) : this->chatRole;
-    next.userIds = userIds ? std::move(*userIds) : this->userIds;
+    applyChange(next.emails, std::move(emails));
+    applyChange(next.chatRole, std::move(chatRole));
+    applyChange(next.userIds, std::move(userIds));
     return next;
 }
 
