@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/common/apply_change.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,30 +27,13 @@ template <class T> struct MentionPickerState {
              std::optional<QString> error_ = {}, std::optional<int> triggerIndex_ = {},
              std::optional<int> selectedIndex_ = {}, bool clearError = false) const {
         MentionPickerState next = *this;
-        if (isOpen_) {
-            next.isOpen = *isOpen_;
-        }
-        if (query_) {
-            next.query = std::move(*query_);
-        }
-        if (filtered_) {
-            next.filtered = std::move(*filtered_);
-        }
-        if (isLoading_) {
-            next.isLoading = *isLoading_;
-        }
-        if (error_) {
-            next.error = std::move(error_);
-        }
-        if (triggerIndex_) {
-            next.triggerIndex = *triggerIndex_;
-        }
-        if (selectedIndex_) {
-            next.selectedIndex = *selectedIndex_;
-        }
-        if (clearError) {
-            next.error.reset();
-        }
+        applyChange(next.isOpen, isOpen_);
+        applyChange(next.query, std::move(query_));
+        applyChange(next.filtered, std::move(filtered_));
+        applyChange(next.isLoading, isLoading_);
+        applyChange(next.error, std::move(error_), clearError);
+        applyChange(next.triggerIndex, triggerIndex_);
+        applyChange(next.selectedIndex, selectedIndex_);
         return next;
     }
 

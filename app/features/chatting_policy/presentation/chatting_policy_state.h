@@ -38,8 +38,7 @@ struct ChattingPolicyState {
         applyChange(next.mode, changes.mode);
         applyChange(next.baselineMode, changes.baselineMode);
         applyChange(next.transparencyMode, changes.transparencyMode);
-        next.baselineTransparencyMode =
-            changes.baselineTransparencyMode.value_or(baselineTransparencyMode);
+        applyChange(next.baselineTransparencyMode, changes.baselineTransparencyMode);
         applyChange(next.isFetching, changes.isFetching);
         applyChange(next.isSaving, changes.isSaving);
         next.errorKey = changes.errorKey;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/auto_download_settings.h"
+#include "utils/common/apply_change.h"
 
 #include <QString>
 
@@ -15,12 +16,9 @@ struct AutoDownloadState {
     AutoDownloadState copyWith(std::optional<AutoDownloadSettings> nextSettings = std::nullopt,
                                std::optional<QString> nextError = std::nullopt,
                                bool clearError = false) const {
-        AutoDownloadState next{nextSettings.value_or(settings), error};
-        if (clearError) {
-            next.error.reset();
-        } else if (nextError) {
-            next.error = std::move(nextError);
-        }
+        AutoDownloadState next = *this;
+        applyChange(next.settings, std::move(nextSettings));
+        applyChange(next.error, std::move(nextError), clearError);
         return next;
     }
 
