@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/types/api_message_exception.h"
+
 #include <QString>
 
 #include <exception>
@@ -58,6 +60,17 @@ public:
             return f->message;
         }
         return std::nullopt;
+    }
+
+    // The data of a Success; a Failure is thrown as an ApiMessageException with its message,
+    // so that a loading provider ends in an error the common error view shows.
+    template <typename U = T>
+    requires(!std::is_void_v<U>) U valueOrThrow()
+    const {
+        if (const auto* s = std::get_if<Success<T>>(&value_)) {
+            return s->data;
+        }
+        throw ApiMessageException(std::get<Failure>(value_).message);
     }
 
     const Failure* failure() const { return std::get_if<Failure>(&value_); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/types/api_message_exception.h"
 #include "core/types/result.h"
 #include "features/expense_approver/presentation/state/expense_approver_notifiers.h"
 #include "framework/state/async_notifier_provider.h"
@@ -37,12 +36,3 @@ extern const Provider<QHash<QString, CompanyMember>> expenseCardMembersByIdProvi
 // Keyed by the card, compared by value.
 extern const AsyncNotifierProviderFamily<ExpenseChangeLogNotifier, ExpenseApproverRow>
     expenseChangeLogProvider;
-
-// The data of a Success; a Failure is thrown as an ApiMessageException with its message, so
-// that a loading provider ends in an error the common error view shows.
-template <class T> T unwrapExpenseResult(const Result<T>& result) {
-    if (const auto* success = result.success()) {
-        return success->data;
-    }
-    throw ApiMessageException(result.failure()->message);
-}

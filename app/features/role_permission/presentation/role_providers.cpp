@@ -29,13 +29,6 @@ struct UntilRoleBuildEnds {
     void await_resume() const { throw ContextDestroyedError(); }
 };
 
-template <class T> T roleValueOrThrow(const Result<T>& result) {
-    if (const auto* success = result.success()) {
-        return success->data;
-    }
-    throw ApiMessageException(result.failure()->message);
-}
-
 } // namespace
 
 const Provider<std::shared_ptr<RolePermissionRemoteDatasource>>
@@ -60,7 +53,7 @@ QCoro::Task<QList<RoleOption>> RoleOptionsNotifier::build(Ref& ref) {
         ref.watch(rolePermissionRepositoryProvider);
     QCoro::Task<Result<QList<RoleOption>>> request = repository->getRoleOptions();
     const Result<QList<RoleOption>> result = co_await request;
-    co_return roleValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProvider<RoleOptionsNotifier> roleOptionsProvider({.name = "roleOptions",
@@ -71,7 +64,7 @@ QCoro::Task<QList<SystemRoleType>> SystemRoleListNotifier::build(Ref& ref) {
         ref.watch(rolePermissionRepositoryProvider);
     QCoro::Task<Result<QList<SystemRoleType>>> request = repository->getSystemRoleList();
     const Result<QList<SystemRoleType>> result = co_await request;
-    co_return roleValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProvider<SystemRoleListNotifier>
@@ -82,7 +75,7 @@ QCoro::Task<QList<PermissionGroup>> PermissionGroupsNotifier::build(Ref& ref) {
         ref.watch(rolePermissionRepositoryProvider);
     QCoro::Task<Result<QList<PermissionGroup>>> request = repository->getPermissionGroups();
     const Result<QList<PermissionGroup>> result = co_await request;
-    co_return roleValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProvider<PermissionGroupsNotifier>
@@ -145,7 +138,7 @@ QCoro::Task<QList<RoleListItem>> RoleListNotifier::build(Ref& ref) {
     QCoro::Task<Result<QList<RoleListItem>>> request = repository->getRoleList(
         companyId, text.isEmpty() ? std::nullopt : std::optional(text), roleName, start, end);
     const Result<QList<RoleListItem>> result = co_await request;
-    co_return roleValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProvider<RoleListNotifier> roleListProvider({.name = "roleList",
@@ -161,7 +154,7 @@ QCoro::Task<RoleDetail> RoleDetailNotifier::build(Ref& ref) {
         ref.watch(rolePermissionRepositoryProvider);
     QCoro::Task<Result<RoleDetail>> request = repository->getRoleDetail(companyId, roleId_);
     const Result<RoleDetail> result = co_await request;
-    co_return roleValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProviderFamily<RoleDetailNotifier, QString>

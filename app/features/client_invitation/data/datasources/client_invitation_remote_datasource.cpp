@@ -3,9 +3,8 @@
 #include "base_repositories/api/http_body.h"
 #include "base_repositories/api/http_form_data.h"
 #include "base_repositories/api/http_response.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/client_invitation/data/models/client_invitation_models.h"
@@ -18,16 +17,11 @@ namespace {
 
 constexpr int kClientInvitationPageSize = 30;
 
-void clientSourceLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ClientInvitationRemoteDatasource::logName));
-}
-
-// The failure of whatever was thrown, logged under the operation's failure text.
-Failure clientCaughtFailure(const char* failureText) {
-    const std::exception_ptr error = std::current_exception();
-    clientSourceLog(QString::fromLatin1(failureText) + QStringLiteral(": ") + exceptionText(error));
-    return Failure{ExceptionHandler::handleException(error), error};
-}
+// A call is named by its failure text; a refusal gives the reply's message, unlogged.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<ClientInvitationRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call}: {error}"};
+constexpr DevLogger kLog = kCallLog.log;
 
 QString clientBool(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -47,35 +41,28 @@ QString ClientInvitationRemoteDatasource::messageFrom(const HttpResponse& respon
     return QString::fromLatin1(ExceptionHandler::somethingWentWrong);
 }
 
-Result<ClientInvitation> ClientInvitationRemoteDatasource::rowFrom(const HttpResponse& response) {
-    if (response.statusCode != 200 && response.statusCode != 201) {
-        return Failure{messageFrom(response)};
-    }
+ClientInvitation ClientInvitationRemoteDatasource::rowFrom(const HttpResponse& response) {
     const std::optional<QJsonObject> object = ApiEnvelope::object(response.data);
     if (!object) {
-        return Failure{messageFrom(response)};
+        throw RefusedReply{messageFrom(response)};
     }
     ClientInvitation invitation = ClientInvitationModel::fromJson(*object);
     if (invitation.id.isEmpty()) {
-        return Failure{messageFrom(response)};
+        throw RefusedReply{messageFrom(response)};
     }
-    return Success<ClientInvitation>{std::move(invitation)};
+    return invitation;
 }
 
 QCoro::Task<Result<PaginatedClientInvitations>>
 ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString> search,
                                                  ClientInvitationStatus status) {
-    try {
-        QVariantMap query{{QStringLiteral("status"), ClientInvitationStatusApi::apiValue(status)},
-                          {QStringLiteral("page"), page}};
-        if (search && !search->isEmpty()) {
-            query.insert(QStringLiteral("search"), *search);
-        }
-        QCoro::Task<HttpResponse> request = get(QString::fromLatin1(collectionPath), query);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{messageFrom(response)};
-        }
+    QVariantMap query{{QStringLiteral("status"), ClientInvitationStatusApi::apiValue(status)},
+                      {QStringLiteral("page"), page}};
+    if (search && !search->isEmpty()) {
+        query.insert(QStringLiteral("search"), *search);
+    }
+    RemoteSend send = [this, query] { return get(QString::fromLatin1(collectionPath), query); };
+    RemoteRead<PaginatedClientInvitations> read = [page, status](const HttpResponse& response) {
         // A reply that is not a list fails rather than reading as no invitations.
         const std::optional<QJsonArray> rows = ApiEnvelope::listRows(response.data);
         if (!rows) {
@@ -89,91 +76,101 @@ ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString
         }
         result.meta = PageMeta::from(response.data, kClientInvitationPageSize, page,
                                      result.invitations.size());
-        clientSourceLog(QStringLiteral("Client invitations fetched: ") +
-                        QString::number(result.invitations.size()) + QStringLiteral(" (") +
-                        ClientInvitationStatusApi::apiValue(status) + QStringLiteral(", page ") +
-                        QString::number(page) + QLatin1Char(')'));
-        co_return Success<PaginatedClientInvitations>{std::move(result)};
-    } catch (...) {
-        co_return clientCaughtFailure(fetchListFailed);
-    }
+        kLog(QStringLiteral("Client invitations fetched: ") +
+             QString::number(result.invitations.size()) + QStringLiteral(" (") +
+             ClientInvitationStatusApi::apiValue(status) + QStringLiteral(", page ") +
+             QString::number(page) + QLatin1Char(')'));
+        return result;
+    };
+    QCoro::Task<Result<PaginatedClientInvitations>> call = remoteCall<PaginatedClientInvitations>(
+        kCallLog, QString::fromLatin1(fetchListFailed), std::move(send), statusOk, &messageFrom,
+        std::move(read));
+    Result<PaginatedClientInvitations> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientInvitation>>
 ClientInvitationRemoteDatasource::invite(QString clientCompanyId, QString companyName,
                                          QString email) {
-    try {
+    RemoteSend send = [this, clientCompanyId, companyName, email] {
         HttpFormData form;
         form.addField(QStringLiteral("email"), email);
         form.addField(QStringLiteral("company_name"), companyName);
         form.addField(QStringLiteral("client_company_id"), clientCompanyId);
-        QCoro::Task<HttpResponse> request = post(QString::fromLatin1(collectionPath), form);
-        const HttpResponse response = co_await request;
-        Result<ClientInvitation> result = rowFrom(response);
-        clientSourceLog(QStringLiteral("Client invited: ") +
-                        (result.isSuccess() ? result.data()->id : QStringLiteral("rejected")));
-        co_return result;
-    } catch (...) {
-        co_return clientCaughtFailure(inviteFailed);
-    }
+        return post(QString::fromLatin1(collectionPath), form);
+    };
+    RemoteRead<ClientInvitation> read = [](const HttpResponse& response) {
+        ClientInvitation invitation = rowFrom(response);
+        kLog(QStringLiteral("Client invited: ") + invitation.id);
+        return invitation;
+    };
+    // Every refusal is logged alike.
+    RemoteCallLog log = kCallLog;
+    log.refused = "Client invited: rejected";
+    QCoro::Task<Result<ClientInvitation>> call =
+        remoteCall<ClientInvitation>(log, QString::fromLatin1(inviteFailed), std::move(send),
+                                     statusOkOrCreated, &messageFrom, std::move(read));
+    Result<ClientInvitation> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientCompanyLookup>>
 ClientInvitationRemoteDatasource::lookupCompanies(QString email) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QString::fromLatin1(lookupPath), QVariantMap{{QStringLiteral("email"), email}});
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this, email] {
+        return get(QString::fromLatin1(lookupPath), QVariantMap{{QStringLiteral("email"), email}});
+    };
+    RemoteRead<ClientCompanyLookup> read = [](const HttpResponse& response) {
         const std::optional<QJsonObject> object = ApiEnvelope::object(response.data);
-        if (response.statusCode != 200 || !object) {
-            co_return Failure{messageFrom(response)};
+        if (!object) {
+            throw RefusedReply{messageFrom(response)};
         }
         ClientCompanyLookup lookup = ClientCompanyLookupModel::fromJson(*object);
-        clientSourceLog(QStringLiteral("Client company lookup: ") +
-                        QString::number(lookup.companies.size()) +
-                        QStringLiteral(" found, host member ") + clientBool(lookup.isHostMember));
-        co_return Success<ClientCompanyLookup>{std::move(lookup)};
-    } catch (...) {
-        co_return clientCaughtFailure(lookupFailed);
-    }
+        kLog(QStringLiteral("Client company lookup: ") + QString::number(lookup.companies.size()) +
+             QStringLiteral(" found, host member ") + clientBool(lookup.isHostMember));
+        return lookup;
+    };
+    QCoro::Task<Result<ClientCompanyLookup>> call =
+        remoteCall<ClientCompanyLookup>(kCallLog, QString::fromLatin1(lookupFailed),
+                                        std::move(send), statusOk, &messageFrom, std::move(read));
+    Result<ClientCompanyLookup> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientTerms>> ClientInvitationRemoteDatasource::getTerms() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QString::fromLatin1(termsPath));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{messageFrom(response)};
-        }
+    RemoteSend send = [this] { return get(QString::fromLatin1(termsPath)); };
+    RemoteRead<ClientTerms> read = [](const HttpResponse& response) {
         ClientTerms terms = ClientTermsModel::fromRows(ApiEnvelope::rows(response.data));
         if (terms.translations.isEmpty()) {
-            co_return Failure{messageFrom(response)};
+            throw RefusedReply{messageFrom(response)};
         }
-        clientSourceLog(QStringLiteral("Client invitation terms fetched: ") +
-                        QString::number(terms.translations.size()) + QStringLiteral(" languages"));
-        co_return Success<ClientTerms>{std::move(terms)};
-    } catch (...) {
-        co_return clientCaughtFailure(termsFailed);
-    }
+        kLog(QStringLiteral("Client invitation terms fetched: ") +
+             QString::number(terms.translations.size()) + QStringLiteral(" languages"));
+        return terms;
+    };
+    QCoro::Task<Result<ClientTerms>> call =
+        remoteCall<ClientTerms>(kCallLog, QString::fromLatin1(termsFailed), std::move(send),
+                                statusOk, &messageFrom, std::move(read));
+    Result<ClientTerms> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::getInvitation(QString id) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::workRequestClient(id));
-        const HttpResponse response = co_await request;
-        Result<ClientInvitation> result = rowFrom(response);
-        if (result.isSuccess()) {
-            clientSourceLog(QStringLiteral("Client link fetched: ") + id);
-        }
-        co_return result;
-    } catch (...) {
-        co_return clientCaughtFailure(fetchOneFailed);
-    }
+    RemoteSend send = [this, id] { return get(ApiConstants::workRequestClient(id)); };
+    RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
+        ClientInvitation invitation = rowFrom(response);
+        kLog(QStringLiteral("Client link fetched: ") + id);
+        return invitation;
+    };
+    QCoro::Task<Result<ClientInvitation>> call =
+        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(fetchOneFailed), std::move(send),
+                                     statusOkOrCreated, &messageFrom, std::move(read));
+    Result<ClientInvitation> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientInvitation>>
 ClientInvitationRemoteDatasource::updateTemplateAccess(QString id, QStringList templateIds) {
-    try {
+    RemoteSend send = [this, id, templateIds] {
         // Always "selected": the server keeps the list as given, even when it holds every
         // template.
         HttpFormData form;
@@ -182,44 +179,46 @@ ClientInvitationRemoteDatasource::updateTemplateAccess(QString id, QStringList t
         for (qsizetype i = 0; i < templateIds.size(); ++i) {
             form.addField(QStringLiteral("template_ids[%1]").arg(i), templateIds[i]);
         }
-        QCoro::Task<HttpResponse> request = post(ApiConstants::workRequestClient(id), form);
-        const HttpResponse response = co_await request;
-        Result<ClientInvitation> result = rowFrom(response);
-        if (result.isSuccess()) {
-            clientSourceLog(QStringLiteral("Client template access saved: ") + id +
-                            QStringLiteral(" (") + QString::number(templateIds.size()) +
-                            QStringLiteral(" templates)"));
-        }
-        co_return result;
-    } catch (...) {
-        co_return clientCaughtFailure(saveAccessFailed);
-    }
+        return post(ApiConstants::workRequestClient(id), form);
+    };
+    RemoteRead<ClientInvitation> read = [id,
+                                         count = templateIds.size()](const HttpResponse& response) {
+        ClientInvitation invitation = rowFrom(response);
+        kLog(QStringLiteral("Client template access saved: ") + id + QStringLiteral(" (") +
+             QString::number(count) + QStringLiteral(" templates)"));
+        return invitation;
+    };
+    QCoro::Task<Result<ClientInvitation>> call = remoteCall<ClientInvitation>(
+        kCallLog, QString::fromLatin1(saveAccessFailed), std::move(send), statusOkOrCreated,
+        &messageFrom, std::move(read));
+    Result<ClientInvitation> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::resend(QString id) {
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::workRequestClientResend(id));
-        const HttpResponse response = co_await request;
-        Result<ClientInvitation> result = rowFrom(response);
-        if (result.isSuccess()) {
-            clientSourceLog(QStringLiteral("Client invitation resent: ") + id);
-        }
-        co_return result;
-    } catch (...) {
-        co_return clientCaughtFailure(resendFailed);
-    }
+    RemoteSend send = [this, id] { return post(ApiConstants::workRequestClientResend(id)); };
+    RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
+        ClientInvitation invitation = rowFrom(response);
+        kLog(QStringLiteral("Client invitation resent: ") + id);
+        return invitation;
+    };
+    QCoro::Task<Result<ClientInvitation>> call =
+        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(resendFailed), std::move(send),
+                                     statusOkOrCreated, &messageFrom, std::move(read));
+    Result<ClientInvitation> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::revoke(QString id) {
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::workRequestClientRevoke(id));
-        const HttpResponse response = co_await request;
-        Result<ClientInvitation> result = rowFrom(response);
-        if (result.isSuccess()) {
-            clientSourceLog(QStringLiteral("Client link revoked: ") + id);
-        }
-        co_return result;
-    } catch (...) {
-        co_return clientCaughtFailure(revokeFailed);
-    }
+    RemoteSend send = [this, id] { return post(ApiConstants::workRequestClientRevoke(id)); };
+    RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
+        ClientInvitation invitation = rowFrom(response);
+        kLog(QStringLiteral("Client link revoked: ") + id);
+        return invitation;
+    };
+    QCoro::Task<Result<ClientInvitation>> call =
+        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(revokeFailed), std::move(send),
+                                     statusOkOrCreated, &messageFrom, std::move(read));
+    Result<ClientInvitation> result = co_await call;
+    co_return result;
 }

@@ -46,6 +46,7 @@ public:
 
     // The reply's `message` when it is a non-empty text, else the generic text.
     static QString messageFrom(const HttpResponse& response);
-    // One invitation: status 200 or 201, an object in the envelope, a non-empty id.
-    static Result<ClientInvitation> rowFrom(const HttpResponse& response);
+    // One invitation: an object in the envelope with a non-empty id; any other reply is
+    // refused with its message (a RefusedReply).
+    static ClientInvitation rowFrom(const HttpResponse& response);
 };

@@ -1,11 +1,9 @@
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 
-#include "core/logging/exception_text.h"
-
+#include "base_repositories/api/remote_call.h"
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/models/edit_log_entry_model.h"
@@ -19,39 +17,16 @@
 
 namespace {
 
-using Send = std::function<QCoro::Task<HttpResponse>()>;
+using Send = RemoteSend;
 
 const QString kData = QStringLiteral("data");
 
-void logRemoteLine(const QString& text) {
-    devLog(text, QStringLiteral("MessageRemoteDataSource"));
-}
-
-// Every caught error becomes ExceptionHandler's text; only the sync page keeps the error,
-// for the page sizer.
-Failure caughtFailure(const QString& label, bool keepError = false) {
-    const std::exception_ptr error = std::current_exception();
-    logRemoteLine(QStringLiteral("Error ") + label + QStringLiteral(": ") + exceptionText(error));
-    return Failure{ExceptionHandler::handleException(error), keepError ? error : nullptr};
-}
-
-Failure refusedStatus(const QString& label, int status, const char* text) {
-    logRemoteLine(QStringLiteral("Error ") + label + QStringLiteral(": status ") +
-                  QString::number(status));
-    return Failure{QString::fromLatin1(text)};
-}
-
-bool acceptsGet(int status) {
-    return status == 200;
-}
-
-bool acceptsPost(int status) {
-    return status == 200 || status == 201;
-}
-
-bool acceptsDelete(int status) {
-    return status == 200 || status == 201 || status == 204;
-}
+constexpr DevLogger kLog = devLoggerOf<MessageRemoteDataSourceImpl>();
+// Only the sync page keeps a caught error, for the page sizer.
+constexpr RemoteCallLog kCallLog{.log = kLog, .keepsError = false};
+constexpr RemoteCallLog kSyncLog{.log = kLog};
+// A call read on the spot also says that it succeeded.
+constexpr RemoteCallLog kReadLog{.log = kLog, .succeeded = "{call} succeeded", .keepsError = false};
 
 QJsonObject requireObject(const QJsonValue& reply, const char* what) {
     if (!reply.isObject()) {
@@ -80,25 +55,6 @@ QJsonArray listRows(const QJsonValue& reply) {
     }
     const QJsonValue data = reply.toObject().value(kData);
     return data.isArray() ? data.toArray() : QJsonArray();
-}
-
-// One call whose reply is read on the spot: a status the call does not accept gives
-// `refusedText`, anything thrown the handler's message.
-template <class T>
-QCoro::Task<Result<T>> runCall(Send send, bool (*accepts)(int), const char* refusedText,
-                               std::function<T(const HttpResponse&)> read, QString label) {
-    try {
-        QCoro::Task<HttpResponse> request = send();
-        const HttpResponse response = co_await request;
-        if (!accepts(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, refusedText);
-        }
-        T value = read(response);
-        logRemoteLine(label + QStringLiteral(" succeeded"));
-        co_return Success<T>{std::move(value)};
-    } catch (...) {
-        co_return caughtFailure(label);
-    }
 }
 
 ChatMessageModel readMessage(const HttpResponse& response) {
@@ -196,43 +152,43 @@ MessageRemoteDataSourceImpl::getMessageList(MessageListQuery query) {
         }
         const QString path =
             query.search ? QStringLiteral("/message/search") : QStringLiteral("/message/list");
-        logRemoteLine(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
+        kLog(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
         QCoro::Task<HttpResponse> request = get(path, parameters, pageOptions());
         const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, fetchMessagesFailed);
+        if (!statusOk(response.statusCode)) {
+            co_return refusedFailure(kCallLog, label, response.statusCode, fetchMessagesFailed);
         }
         QCoro::Task<MessageListResponse> reading =
             readListPage(response.data, perPage, query.page.value_or(1));
         MessageListResponse page = co_await reading;
-        logRemoteLine(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
+        kLog(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
         co_return Success<MessageListResponse>{std::move(page)};
     } catch (...) {
-        co_return caughtFailure(label);
+        co_return caughtFailure(kCallLog, label);
     }
 }
 
 QCoro::Task<Result<MessageSyncResponseModel>>
 MessageRemoteDataSourceImpl::syncMessages(int limit, std::optional<QString> sinceId, QString slug,
                                           std::optional<QString> since) {
-    const QString label = QStringLiteral("syncing messages of ") + slug;
-    try {
-        QCoro::Task<HttpResponse> request = get(
-            QStringLiteral("/message/sync"), syncQuery(slug, limit, since, sinceId), pageOptions());
-        const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, syncMessagesFailed);
-        }
+    Send send = [this, slug, limit, since, sinceId] {
+        return get(QStringLiteral("/message/sync"), syncQuery(slug, limit, since, sinceId),
+                   pageOptions());
+    };
+    RemoteRead<MessageSyncResponseModel> read = [](const HttpResponse& response) {
         MessageSyncResponseModel page =
             MessageSyncResponseModel::fromJson(requireObject(response.data, "the sync reply"));
         if (!page.hasMeta) {
-            co_return refusedStatus(label, response.statusCode, unexpectedSyncResponse);
+            throw RefusedReply{QString::fromLatin1(unexpectedSyncResponse)};
         }
-        logRemoteLine(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
-        co_return Success<MessageSyncResponseModel>{std::move(page)};
-    } catch (...) {
-        co_return caughtFailure(label, true);
-    }
+        kLog(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
+        return page;
+    };
+    QCoro::Task<Result<MessageSyncResponseModel>> call = remoteCall<MessageSyncResponseModel>(
+        kSyncLog, QStringLiteral("syncing messages of ") + slug, std::move(send), statusOk,
+        syncMessagesFailed, std::move(read));
+    Result<MessageSyncResponseModel> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<MessageCheckResponseModel>>
@@ -245,9 +201,9 @@ MessageRemoteDataSourceImpl::checkMessages(std::optional<QString> since, QString
             return MessageCheckResponseModel::fromJson(
                 requireObject(response.data, "the check reply"));
         };
-    QCoro::Task<Result<MessageCheckResponseModel>> call =
-        runCall(std::move(send), acceptsGet, checkMessagesFailed, std::move(read),
-                QStringLiteral("checking messages of ") + slug);
+    QCoro::Task<Result<MessageCheckResponseModel>> call = remoteCall<MessageCheckResponseModel>(
+        kReadLog, QStringLiteral("checking messages of ") + slug, std::move(send), statusOk,
+        checkMessagesFailed, std::move(read));
     Result<MessageCheckResponseModel> result = co_await call;
     co_return result;
 }
@@ -282,8 +238,8 @@ MessageRemoteDataSourceImpl::sendMessageOnce(SendMessageRequest request) {
     }
     Send send = [this, body] { return post(QStringLiteral("/message/send"), body); };
     QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, sendMessageFailed, readMessage,
-                                  QStringLiteral("sending message"));
+        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("sending message"), std::move(send),
+                                     statusOkOrCreated, sendMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -294,7 +250,7 @@ MessageRemoteDataSourceImpl::editMessage(EditMessageRequest request) {
     try {
         path = ApiConstants::messageEdit(request.messageId);
     } catch (...) {
-        co_return caughtFailure(QStringLiteral("editing message"));
+        co_return caughtFailure(kCallLog, QStringLiteral("editing message"));
     }
     std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt = [this, path, request] {
         return editMessageOnce(path, request);
@@ -315,18 +271,18 @@ MessageRemoteDataSourceImpl::editMessageOnce(QString path, EditMessageRequest re
         body.insert(QStringLiteral("remove_upload_ids"), jsonList(request.removeUploadIds));
     }
     Send send = [this, path, body] { return post(path, body); };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, editMessageFailed, readMessage,
-                                  QStringLiteral("editing message ") + request.messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("editing message ") + request.messageId, std::move(send),
+        statusOkOrCreated, editMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::seenMessage(QString messageId) {
     Send send = [this, messageId] { return post(ApiConstants::messageSeen(messageId)); };
-    QCoro::Task<Result<bool>> call = runCall<bool>(
-        std::move(send), acceptsPost, seenMessageFailed, [](const HttpResponse&) { return true; },
-        QStringLiteral("marking message seen ") + messageId);
+    QCoro::Task<Result<bool>> call = remoteCall<bool>(
+        kReadLog, QStringLiteral("marking message seen ") + messageId, std::move(send),
+        statusOkOrCreated, seenMessageFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
@@ -339,9 +295,9 @@ QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::pinMessage(QS
         return post(ApiConstants::messagePin(messageId),
                     QJsonObject{{QStringLiteral("slug"), slug}});
     };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, pinMessageFailed, readMessage,
-                                  QStringLiteral("pinning message ") + messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("pinning message ") + messageId, std::move(send),
+        statusOkOrCreated, pinMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -352,9 +308,9 @@ QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::unpinMessage(
         return post(ApiConstants::messageUnpin(messageId),
                     QJsonObject{{QStringLiteral("slug"), slug}});
     };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, unpinMessageFailed, readMessage,
-                                  QStringLiteral("unpinning message ") + messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("unpinning message ") + messageId, std::move(send),
+        statusOkOrCreated, unpinMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -368,8 +324,8 @@ MessageRemoteDataSourceImpl::getPinnedMessages(QString slug, int page) {
                                 {QStringLiteral("per_page"), pinnedPerPage}};
         QCoro::Task<HttpResponse> request = get(QStringLiteral("/message/pinned-list"), query);
         const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, fetchPinnedFailed);
+        if (!statusOk(response.statusCode)) {
+            co_return refusedFailure(kCallLog, label, response.statusCode, fetchPinnedFailed);
         }
         QJsonArray rows;
         if (response.data.isObject()) {
@@ -388,65 +344,63 @@ MessageRemoteDataSourceImpl::getPinnedMessages(QString slug, int page) {
         result.meta = PageMeta::from(response.data, pinnedPerPage, page, result.messages.size());
         co_return Success<MessageListResponse>{std::move(result)};
     } catch (...) {
-        co_return caughtFailure(label);
+        co_return caughtFailure(kCallLog, label);
     }
 }
 
 QCoro::Task<Result<MessageSyncResponseModel>>
 MessageRemoteDataSourceImpl::syncPinnedMessages(std::optional<QString> sinceId, QString slug,
                                                 std::optional<QString> since) {
-    const QString label = QStringLiteral("syncing pinned messages of ") + slug;
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/message/pinned-list/sync"),
-                syncQuery(slug, pinnedSyncLimit, since, sinceId), pageOptions());
-        const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, syncPinnedFailed);
-        }
+    Send send = [this, slug, since, sinceId] {
+        return get(QStringLiteral("/message/pinned-list/sync"),
+                   syncQuery(slug, pinnedSyncLimit, since, sinceId), pageOptions());
+    };
+    RemoteRead<MessageSyncResponseModel> read = [](const HttpResponse& response) {
         if (!response.data.isObject()) {
-            co_return refusedStatus(label, response.statusCode, unexpectedPinnedSyncResponse);
+            throw RefusedReply{QString::fromLatin1(unexpectedPinnedSyncResponse)};
         }
         MessageSyncResponseModel page =
             MessageSyncResponseModel::fromJson(response.data.toObject());
         if (!page.hasMeta) {
-            co_return refusedStatus(label, response.statusCode, unexpectedPinnedSyncResponse);
+            throw RefusedReply{QString::fromLatin1(unexpectedPinnedSyncResponse)};
         }
-        co_return Success<MessageSyncResponseModel>{std::move(page)};
-    } catch (...) {
-        co_return caughtFailure(label);
-    }
+        return page;
+    };
+    QCoro::Task<Result<MessageSyncResponseModel>> call = remoteCall<MessageSyncResponseModel>(
+        kCallLog, QStringLiteral("syncing pinned messages of ") + slug, std::move(send), statusOk,
+        syncPinnedFailed, std::move(read));
+    Result<MessageSyncResponseModel> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<PinnedMessagesCheckResponseModel>>
 MessageRemoteDataSourceImpl::checkPinnedMessages(std::optional<QString> since, QString slug) {
-    const QString label = QStringLiteral("checking pinned messages of ") + slug;
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/message/pinned-list/check"), checkQuery(slug, since));
-        const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, checkPinnedFailed);
-        }
+    Send send = [this, slug, since] {
+        return get(QStringLiteral("/message/pinned-list/check"), checkQuery(slug, since));
+    };
+    RemoteRead<PinnedMessagesCheckResponseModel> read = [](const HttpResponse& response) {
         if (!response.data.isObject()) {
-            co_return refusedStatus(label, response.statusCode, unexpectedPinnedCheckResponse);
+            throw RefusedReply{QString::fromLatin1(unexpectedPinnedCheckResponse)};
         }
-        co_return Success<PinnedMessagesCheckResponseModel>{
-            PinnedMessagesCheckResponseModel::fromJson(response.data.toObject())};
-    } catch (...) {
-        co_return caughtFailure(label);
-    }
+        return PinnedMessagesCheckResponseModel::fromJson(response.data.toObject());
+    };
+    QCoro::Task<Result<PinnedMessagesCheckResponseModel>> call =
+        remoteCall<PinnedMessagesCheckResponseModel>(
+            kCallLog, QStringLiteral("checking pinned messages of ") + slug, std::move(send),
+            statusOk, checkPinnedFailed, std::move(read));
+    Result<PinnedMessagesCheckResponseModel> result = co_await call;
+    co_return result;
 }
 
 // ---- One message ----
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::getMessageDetail(QString messageId) {
-    logRemoteLine(QStringLiteral("Fetching message detail: ") + messageId);
+    kLog(QStringLiteral("Fetching message detail: ") + messageId);
     Send send = [this, messageId] { return get(ApiConstants::messageDetail(messageId)); };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsGet, fetchDetailFailed, readMessage,
-                                  QStringLiteral("fetching message detail ") + messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("fetching message detail ") + messageId, std::move(send), statusOk,
+        fetchDetailFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -455,8 +409,8 @@ QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::seeMoreMessage(QString messageId) {
     Send send = [this, messageId] { return get(ApiConstants::messageSeeMore(messageId)); };
     QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsGet, seeMoreFailed, readMessage,
-                                  QStringLiteral("fetching full message ") + messageId);
+        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("fetching full message ") + messageId,
+                                     std::move(send), statusOk, seeMoreFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -471,9 +425,9 @@ QCoro::Task<Result<BuzzResultModel>> MessageRemoteDataSourceImpl::buzzMessage(QS
         [messageId](const HttpResponse& response) {
             return BuzzResultModel::fromJson(response.data, messageId);
         };
-    QCoro::Task<Result<BuzzResultModel>> call =
-        runCall(std::move(send), acceptsPost, buzzFailed, std::move(read),
-                QStringLiteral("buzzing message ") + messageId);
+    QCoro::Task<Result<BuzzResultModel>> call = remoteCall<BuzzResultModel>(
+        kReadLog, QStringLiteral("buzzing message ") + messageId, std::move(send),
+        statusOkOrCreated, buzzFailed, std::move(read));
     Result<BuzzResultModel> result = co_await call;
     co_return result;
 }
@@ -485,8 +439,8 @@ QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::reactMessage(
                     QJsonObject{{QStringLiteral("type"), reactionKey}});
     };
     QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, reactFailed, readMessage,
-                                  QStringLiteral("reacting to message ") + messageId);
+        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("reacting to message ") + messageId,
+                                     std::move(send), statusOkOrCreated, reactFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -496,18 +450,18 @@ MessageRemoteDataSourceImpl::removeReaction(QString messageId, QString reactionI
     Send send = [this, messageId, reactionId] {
         return deleteRequest(ApiConstants::messageReactRemove(messageId, reactionId));
     };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, removeReactionFailed, readMessage,
-                                  QStringLiteral("removing reaction of ") + messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("removing reaction of ") + messageId, std::move(send),
+        statusOkOrCreated, removeReactionFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteMessage(QString messageId) {
     Send send = [this, messageId] { return deleteRequest(ApiConstants::messageDetail(messageId)); };
-    QCoro::Task<Result<bool>> call = runCall<bool>(
-        std::move(send), acceptsDelete, deleteMessageFailed,
-        [](const HttpResponse&) { return true; }, QStringLiteral("deleting message ") + messageId);
+    QCoro::Task<Result<bool>> call = remoteCall<bool>(
+        kReadLog, QStringLiteral("deleting message ") + messageId, std::move(send),
+        statusOkCreatedOrNoContent, deleteMessageFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
@@ -518,9 +472,9 @@ MessageRemoteDataSourceImpl::forwardMessage(QString messageId, QString targetSlu
         return post(ApiConstants::messageForward(messageId),
                     QJsonObject{{QStringLiteral("slug"), targetSlug}});
     };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        runCall<ChatMessageModel>(std::move(send), acceptsPost, forwardFailed, readMessage,
-                                  QStringLiteral("forwarding message ") + messageId);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kReadLog, QStringLiteral("forwarding message ") + messageId, std::move(send),
+        statusOkOrCreated, forwardFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -547,8 +501,8 @@ MessageRemoteDataSourceImpl::forwardMessagesBulk(QStringList messageIds, QString
         return ids;
     };
     QCoro::Task<Result<QStringList>> call =
-        runCall(std::move(send), acceptsPost, forwardBulkFailed, std::move(read),
-                QStringLiteral("forwarding messages"));
+        remoteCall<QStringList>(kReadLog, QStringLiteral("forwarding messages"), std::move(send),
+                                statusOkOrCreated, forwardBulkFailed, std::move(read));
     Result<QStringList> result = co_await call;
     co_return result;
 }
@@ -574,8 +528,8 @@ MessageRemoteDataSourceImpl::deleteMessagesBulk(QStringList messageIds) {
             return ids;
         };
     QCoro::Task<Result<QStringList>> call =
-        runCall(std::move(send), acceptsDelete, deleteBulkFailed, std::move(read),
-                QStringLiteral("deleting messages"));
+        remoteCall<QStringList>(kReadLog, QStringLiteral("deleting messages"), std::move(send),
+                                statusOkCreatedOrNoContent, deleteBulkFailed, std::move(read));
     Result<QStringList> result = co_await call;
     co_return result;
 }
@@ -584,19 +538,18 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::autoDelete(QString messag
     Send send = [this, messageId] {
         return deleteRequest(ApiConstants::messageAutoDelete(messageId));
     };
-    QCoro::Task<Result<bool>> call = runCall<bool>(
-        std::move(send), acceptsPost, autoDeleteFailed, [](const HttpResponse&) { return true; },
-        QStringLiteral("auto-deleting message ") + messageId);
+    QCoro::Task<Result<bool>> call = remoteCall<bool>(
+        kReadLog, QStringLiteral("auto-deleting message ") + messageId, std::move(send),
+        statusOkOrCreated, autoDeleteFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::startAutoDelete(QString messageId) {
     Send send = [this, messageId] { return post(ApiConstants::messageAutoDeleteStart(messageId)); };
-    QCoro::Task<Result<bool>> call = runCall<bool>(
-        std::move(send), acceptsPost, startAutoDeleteFailed,
-        [](const HttpResponse&) { return true; },
-        QStringLiteral("starting the auto-delete clock of ") + messageId);
+    QCoro::Task<Result<bool>> call = remoteCall<bool>(
+        kReadLog, QStringLiteral("starting the auto-delete clock of ") + messageId, std::move(send),
+        statusOkOrCreated, startAutoDeleteFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
@@ -613,9 +566,9 @@ MessageRemoteDataSourceImpl::getEditLogs(QString messageId) {
             }
             return entries;
         };
-    QCoro::Task<Result<QList<EditLogEntry>>> call =
-        runCall(std::move(send), acceptsGet, editLogsFailed, std::move(read),
-                QStringLiteral("fetching edit logs of ") + messageId);
+    QCoro::Task<Result<QList<EditLogEntry>>> call = remoteCall<QList<EditLogEntry>>(
+        kReadLog, QStringLiteral("fetching edit logs of ") + messageId, std::move(send), statusOk,
+        editLogsFailed, std::move(read));
     Result<QList<EditLogEntry>> result = co_await call;
     co_return result;
 }
@@ -628,7 +581,7 @@ MessageRemoteDataSourceImpl::createComment(QString content, QString messageId, Q
     try {
         path = ApiConstants::messageComments(messageId);
     } catch (...) {
-        co_return caughtFailure(QStringLiteral("creating comment"));
+        co_return caughtFailure(kCallLog, QStringLiteral("creating comment"));
     }
     std::function<QCoro::Task<Result<CommentResponseModel>>()> attempt =
         [this, path, content, slug] { return createCommentOnce(path, content, slug); };
@@ -649,9 +602,9 @@ MessageRemoteDataSourceImpl::createCommentOnce(QString path, QString content, QS
             return CommentResponseModel::fromReply(
                 requireObject(response.data, "the comment reply"), time_.now());
         };
-    QCoro::Task<Result<CommentResponseModel>> call =
-        runCall(std::move(send), acceptsPost, createCommentFailed, std::move(read),
-                QStringLiteral("creating comment"));
+    QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
+        kReadLog, QStringLiteral("creating comment"), std::move(send), statusOkOrCreated,
+        createCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
 }
@@ -667,9 +620,9 @@ MessageRemoteDataSourceImpl::editComment(QString commentId, QString content, QSt
             return CommentResponseModel::fromReply(
                 requireObject(response.data, "the comment reply"), time_.now());
         };
-    QCoro::Task<Result<CommentResponseModel>> call =
-        runCall(std::move(send), acceptsPost, editCommentFailed, std::move(read),
-                QStringLiteral("editing comment ") + commentId);
+    QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
+        kReadLog, QStringLiteral("editing comment ") + commentId, std::move(send),
+        statusOkOrCreated, editCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
 }
@@ -686,9 +639,9 @@ MessageRemoteDataSourceImpl::reactComment(QString commentId, QString messageId,
             return CommentResponseModel::fromReply(
                 requireObject(response.data, "the comment reply"), time_.now());
         };
-    QCoro::Task<Result<CommentResponseModel>> call =
-        runCall(std::move(send), acceptsPost, reactCommentFailed, std::move(read),
-                QStringLiteral("reacting to comment ") + commentId);
+    QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
+        kReadLog, QStringLiteral("reacting to comment ") + commentId, std::move(send),
+        statusOkOrCreated, reactCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
 }
@@ -711,8 +664,9 @@ MessageRemoteDataSourceImpl::removeCommentReact(QString commentId, QString messa
                                                time_.now());
     };
     QCoro::Task<Result<std::optional<CommentResponseModel>>> call =
-        runCall(std::move(send), acceptsDelete, removeCommentReactFailed, std::move(read),
-                QStringLiteral("removing comment reaction of ") + commentId);
+        remoteCall<std::optional<CommentResponseModel>>(
+            kReadLog, QStringLiteral("removing comment reaction of ") + commentId, std::move(send),
+            statusOkCreatedOrNoContent, removeCommentReactFailed, std::move(read));
     Result<std::optional<CommentResponseModel>> result = co_await call;
     co_return result;
 }
@@ -722,9 +676,9 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteComment(QString com
     Send send = [this, commentId, messageId] {
         return deleteRequest(ApiConstants::messageComment(messageId, commentId));
     };
-    QCoro::Task<Result<bool>> call = runCall<bool>(
-        std::move(send), acceptsDelete, deleteCommentFailed,
-        [](const HttpResponse&) { return true; }, QStringLiteral("deleting comment ") + commentId);
+    QCoro::Task<Result<bool>> call = remoteCall<bool>(
+        kReadLog, QStringLiteral("deleting comment ") + commentId, std::move(send),
+        statusOkCreatedOrNoContent, deleteCommentFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
@@ -744,9 +698,9 @@ MessageRemoteDataSourceImpl::getComments(QString messageId, QString slug) {
             }
             return comments;
         };
-    QCoro::Task<Result<QList<CommentResponseModel>>> call =
-        runCall(std::move(send), acceptsGet, fetchCommentsFailed, std::move(read),
-                QStringLiteral("fetching comments of ") + messageId);
+    QCoro::Task<Result<QList<CommentResponseModel>>> call = remoteCall<QList<CommentResponseModel>>(
+        kReadLog, QStringLiteral("fetching comments of ") + messageId, std::move(send), statusOk,
+        fetchCommentsFailed, std::move(read));
     Result<QList<CommentResponseModel>> result = co_await call;
     co_return result;
 }
@@ -766,9 +720,9 @@ MessageRemoteDataSourceImpl::getMentionableUsers(QString slug) {
             }
             return users;
         };
-    QCoro::Task<Result<QList<MentionableUserModel>>> call =
-        runCall(std::move(send), acceptsGet, fetchMentionableFailed, std::move(read),
-                QStringLiteral("fetching mentionable users of ") + slug);
+    QCoro::Task<Result<QList<MentionableUserModel>>> call = remoteCall<QList<MentionableUserModel>>(
+        kReadLog, QStringLiteral("fetching mentionable users of ") + slug, std::move(send),
+        statusOk, fetchMentionableFailed, std::move(read));
     Result<QList<MentionableUserModel>> result = co_await call;
     co_return result;
 }
@@ -776,50 +730,48 @@ MessageRemoteDataSourceImpl::getMentionableUsers(QString slug) {
 QCoro::Task<Result<MentionableUsersSyncResponseModel>>
 MessageRemoteDataSourceImpl::syncMentionableUsers(std::optional<QString> sinceId, QString slug,
                                                   std::optional<QString> since) {
-    const QString label = QStringLiteral("syncing mentionable users of ") + slug;
-    try {
-        QVariantMap query{{QStringLiteral("per_page"), mentionableSyncPerPage}};
-        if (since) {
-            query.insert(QStringLiteral("since"), *since);
-        }
-        if (sinceId && !sinceId->isEmpty()) {
-            query.insert(QStringLiteral("since_id"), *sinceId);
-        }
-        QCoro::Task<HttpResponse> request =
-            get(conversationPath(slug, "/mentionable-users/sync"), query);
-        const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, syncMentionableFailed);
-        }
-        if (!response.data.isObject()) {
-            co_return refusedStatus(label, response.statusCode, unexpectedMentionableSyncResponse);
-        }
-        co_return Success<MentionableUsersSyncResponseModel>{
-            MentionableUsersSyncResponseModel::fromJson(response.data.toObject())};
-    } catch (...) {
-        co_return caughtFailure(label);
+    QVariantMap query{{QStringLiteral("per_page"), mentionableSyncPerPage}};
+    if (since) {
+        query.insert(QStringLiteral("since"), *since);
     }
+    if (sinceId && !sinceId->isEmpty()) {
+        query.insert(QStringLiteral("since_id"), *sinceId);
+    }
+    Send send = [this, slug, query] {
+        return get(conversationPath(slug, "/mentionable-users/sync"), query);
+    };
+    RemoteRead<MentionableUsersSyncResponseModel> read = [](const HttpResponse& response) {
+        if (!response.data.isObject()) {
+            throw RefusedReply{QString::fromLatin1(unexpectedMentionableSyncResponse)};
+        }
+        return MentionableUsersSyncResponseModel::fromJson(response.data.toObject());
+    };
+    QCoro::Task<Result<MentionableUsersSyncResponseModel>> call =
+        remoteCall<MentionableUsersSyncResponseModel>(
+            kCallLog, QStringLiteral("syncing mentionable users of ") + slug, std::move(send),
+            statusOk, syncMentionableFailed, std::move(read));
+    Result<MentionableUsersSyncResponseModel> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<MentionableUsersCheckResponseModel>>
 MessageRemoteDataSourceImpl::checkMentionableUsers(std::optional<QString> since, QString slug) {
-    const QString label = QStringLiteral("checking mentionable users of ") + slug;
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(conversationPath(slug, "/mentionable-users/check"),
-                QVariantMap{{QStringLiteral("since"), optionalText(since)}});
-        const HttpResponse response = co_await request;
-        if (!acceptsGet(response.statusCode)) {
-            co_return refusedStatus(label, response.statusCode, checkMentionableFailed);
-        }
+    Send send = [this, slug, since] {
+        return get(conversationPath(slug, "/mentionable-users/check"),
+                   QVariantMap{{QStringLiteral("since"), optionalText(since)}});
+    };
+    RemoteRead<MentionableUsersCheckResponseModel> read = [](const HttpResponse& response) {
         if (!response.data.isObject()) {
-            co_return refusedStatus(label, response.statusCode, unexpectedMentionableCheckResponse);
+            throw RefusedReply{QString::fromLatin1(unexpectedMentionableCheckResponse)};
         }
-        co_return Success<MentionableUsersCheckResponseModel>{
-            MentionableUsersCheckResponseModel::fromJson(response.data.toObject())};
-    } catch (...) {
-        co_return caughtFailure(label);
-    }
+        return MentionableUsersCheckResponseModel::fromJson(response.data.toObject());
+    };
+    QCoro::Task<Result<MentionableUsersCheckResponseModel>> call =
+        remoteCall<MentionableUsersCheckResponseModel>(
+            kCallLog, QStringLiteral("checking mentionable users of ") + slug, std::move(send),
+            statusOk, checkMentionableFailed, std::move(read));
+    Result<MentionableUsersCheckResponseModel> result = co_await call;
+    co_return result;
 }
 
 // ---- Background catch-up: these raise ----
@@ -831,7 +783,7 @@ MessageRemoteDataSourceImpl::fetchNewestMessagePageForBackground(QString slug) {
                             {QStringLiteral("per_page"), backgroundPerPage}};
     QCoro::Task<HttpResponse> request = get(QStringLiteral("/message/list"), query, pageOptions());
     const HttpResponse response = co_await request;
-    if (!acceptsGet(response.statusCode) || !response.data.isObject() ||
+    if (!statusOk(response.statusCode) || !response.data.isObject() ||
         !response.data.toObject().value(kData).isArray()) {
         raiseFormat("message list", response.statusCode);
     }
@@ -846,7 +798,7 @@ MessageRemoteDataSourceImpl::fetchMessageCheckForBackground(std::optional<QStrin
     QCoro::Task<HttpResponse> request =
         get(QStringLiteral("/message/check"), checkQuery(slug, since));
     const HttpResponse response = co_await request;
-    if (!acceptsGet(response.statusCode) || !response.data.isObject()) {
+    if (!statusOk(response.statusCode) || !response.data.isObject()) {
         raiseFormat("message check", response.statusCode);
     }
     co_return MessageCheckResponseModel::fromJson(response.data.toObject());
@@ -860,7 +812,7 @@ MessageRemoteDataSourceImpl::fetchMessageSyncPageForBackground(int limit,
     QCoro::Task<HttpResponse> request =
         get(QStringLiteral("/message/sync"), syncQuery(slug, limit, since, sinceId), pageOptions());
     const HttpResponse response = co_await request;
-    if (!acceptsGet(response.statusCode) || !response.data.isObject() ||
+    if (!statusOk(response.statusCode) || !response.data.isObject() ||
         ApiEnvelope::meta(response.data).isEmpty()) {
         raiseFormat("message sync", response.statusCode);
     }

@@ -146,6 +146,7 @@ public:
 
 class MessageRemoteDataSourceImpl : public BaseAPIRepo, public MessageRemoteDataSource {
 public:
+    static constexpr char logName[] = "MessageRemoteDataSource";
     static constexpr int defaultPerPage = 30;
     static constexpr int pinnedPerPage = 30;
     static constexpr int pinnedSyncLimit = 15;

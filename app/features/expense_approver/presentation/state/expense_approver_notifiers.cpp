@@ -53,7 +53,7 @@ QCoro::Task<QList<ExpenseApproverRow>> ExpenseApproverCardsNotifier::build(Ref& 
     QCoro::Task<Result<ExpenseApproverTable>> loading =
         repository->getCards(query.approverId, query.search, query.status);
     const Result<ExpenseApproverTable> result = co_await loading;
-    const QList<ExpenseApproverRow> rows = unwrapExpenseResult(result).rows;
+    const QList<ExpenseApproverRow> rows = result.valueOrThrow().rows;
     co_return rows;
 }
 
@@ -158,7 +158,7 @@ QCoro::Task<QList<ExpenseApproverOption>> ExpenseApproverPositionsNotifier::buil
         ref.watch(expensesApproverRepositoryProvider);
     QCoro::Task<Result<QList<ExpenseApproverOption>>> loading = repository->getPositions();
     const Result<QList<ExpenseApproverOption>> result = co_await loading;
-    const QList<ExpenseApproverOption> options = unwrapExpenseResult(result);
+    const QList<ExpenseApproverOption> options = result.valueOrThrow();
     co_return options;
 }
 
@@ -169,7 +169,7 @@ QCoro::Task<QList<ExpenseApproverOption>> ExpenseApproverDepartmentsNotifier::bu
     QCoro::Task<Result<QList<Department>>> loading = repository->getActiveDepartments();
     const Result<QList<Department>> result = co_await loading;
     QList<ExpenseApproverOption> options;
-    for (const Department& department : unwrapExpenseResult(result)) {
+    for (const Department& department : result.valueOrThrow()) {
         options.append({department.id, department.name, std::nullopt});
     }
     co_return options;
@@ -205,7 +205,7 @@ QCoro::Task<QList<ExpenseChangeLogEntry>> ExpenseChangeLogNotifier::build(Ref& r
     }
     QList<ExpenseChangeLogEntry> merged;
     for (const Result<PaginatedChangeLog>& result : results) {
-        const QList<ExpenseChangeLogEntry> entries = unwrapExpenseResult(result).entries;
+        const QList<ExpenseChangeLogEntry> entries = result.valueOrThrow().entries;
         merged.append(entries.mid(0, kExpenseChangeLogPerSubject));
     }
     sortNewestFirst(merged);

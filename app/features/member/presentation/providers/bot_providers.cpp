@@ -1,7 +1,6 @@
 #include "features/member/presentation/providers/bot_providers.h"
 
 #include "base_repositories/api/base_api_service.h"
-#include "core/types/api_message_exception.h"
 #include "features/member/data/datasources/bot_remote_datasource.h"
 #include "features/member/data/repositories/bot_repository_impl.h"
 #include "features/member/presentation/conversation_member_providers.h"
@@ -23,22 +22,11 @@ const Provider<std::shared_ptr<BotRepository>> botRepositoryProvider(
     },
     {.name = "botRepository"});
 
-namespace {
-
-template <class T> T botValueOrThrow(const Result<T>& result) {
-    if (const Failure* failure = result.failure()) {
-        throw ApiMessageException(failure->message);
-    }
-    return result.success()->data;
-}
-
-} // namespace
-
 QCoro::Task<QList<CompanyBot>> CompanyBotsNotifier::build(Ref& ref) {
     const std::shared_ptr<BotRepository> repository = ref.watch(botRepositoryProvider);
     QCoro::Task<Result<QList<CompanyBot>>> fetching = repository->fetchBots();
     const Result<QList<CompanyBot>> result = co_await fetching;
-    co_return botValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProvider<CompanyBotsNotifier> companyBotsProvider({.name = "companyBots",
@@ -61,7 +49,7 @@ QCoro::Task<CompanyBot> BotDetailNotifier::build(Ref& ref) {
     const std::shared_ptr<BotRepository> repository = ref.watch(botRepositoryProvider);
     QCoro::Task<Result<CompanyBot>> fetching = repository->fetchBot(botId_);
     const Result<CompanyBot> result = co_await fetching;
-    co_return botValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProviderFamily<BotDetailNotifier, QString>
@@ -71,7 +59,7 @@ QCoro::Task<QList<ConversationBot>> ConversationBotsNotifier::build(Ref& ref) {
     const std::shared_ptr<BotRepository> repository = ref.watch(botRepositoryProvider);
     QCoro::Task<Result<QList<ConversationBot>>> fetching = repository->fetchConversationBots(slug_);
     const Result<QList<ConversationBot>> result = co_await fetching;
-    co_return botValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProviderFamily<ConversationBotsNotifier, QString>
@@ -108,7 +96,7 @@ QCoro::Task<QList<BotConversation>> BotAttachableConversationsNotifier::build(Re
     QCoro::Task<Result<QList<BotConversation>>> fetching =
         repository->fetchAttachableConversations(botId_);
     const Result<QList<BotConversation>> result = co_await fetching;
-    co_return botValueOrThrow(result);
+    co_return result.valueOrThrow();
 }
 
 const AsyncNotifierProviderFamily<BotAttachableConversationsNotifier, QString>

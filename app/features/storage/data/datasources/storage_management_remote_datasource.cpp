@@ -1,10 +1,8 @@
 #include "features/storage/data/datasources/storage_management_remote_datasource.h"
 
 #include "base_repositories/api/http_response.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/storage/data/models/storage_management_models.h"
 
@@ -13,21 +11,18 @@
 
 namespace {
 
-void storageSourceLog(const QString& line) {
-    devLog(line, QString::fromLatin1(StorageManagementRemoteDatasource::logName));
-}
+// A call is named by its operation; a refusal is not logged, its text names the status.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<StorageManagementRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call} failed: {message} ({error})"};
 
-// The failure of whatever was thrown by `operation`, logged with the error.
-Failure storageCaughtFailure(const char* operation) {
-    const std::exception_ptr error = std::current_exception();
-    const QString message = ExceptionHandler::handleException(error);
-    storageSourceLog(QString::fromLatin1(operation) + QStringLiteral(" failed: ") + message +
-                     QStringLiteral(" (") + exceptionText(error) + QLatin1Char(')'));
-    return Failure{message, error};
-}
-
-Failure storageStatusFailure(const char* what, int status) {
-    return Failure{QStringLiteral("Failed to load %1 (%2)").arg(QLatin1String(what)).arg(status)};
+// "Failed to load <what> (<status>)".
+Refusal loadRefusal(const char* what) {
+    return [what](const HttpResponse& response) {
+        return QStringLiteral("Failed to load %1 (%2)")
+            .arg(QLatin1String(what))
+            .arg(response.statusCode);
+    };
 }
 
 QJsonObject storageReplyObject(const HttpResponse& response) {
@@ -49,29 +44,24 @@ QVariantMap StorageManagementRemoteDatasource::membersQuery(StorageMemberType ty
 }
 
 QCoro::Task<Result<StorageOverview>> StorageManagementRemoteDatasource::fetchOverview() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/storage/overview"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return storageStatusFailure("storage overview", response.statusCode);
-        }
-        co_return Success<StorageOverview>{
-            StorageOverviewModel::toEntity(storageReplyObject(response))};
-    } catch (...) {
-        co_return storageCaughtFailure("fetchOverview");
-    }
+    RemoteSend send = [this] { return get(QStringLiteral("/storage/overview")); };
+    RemoteRead<StorageOverview> read = [](const HttpResponse& response) {
+        return StorageOverviewModel::toEntity(storageReplyObject(response));
+    };
+    QCoro::Task<Result<StorageOverview>> call =
+        remoteCall<StorageOverview>(kCallLog, QStringLiteral("fetchOverview"), std::move(send),
+                                    statusOk, loadRefusal("storage overview"), std::move(read));
+    Result<StorageOverview> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<StorageUsagePoint>>>
 StorageManagementRemoteDatasource::fetchUsageReport(StorageRange range) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/storage/usage-report"),
-                QVariantMap{{QStringLiteral("granularity"), storageRangeName(range)}});
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return storageStatusFailure("usage report", response.statusCode);
-        }
+    RemoteSend send = [this, range] {
+        return get(QStringLiteral("/storage/usage-report"),
+                   QVariantMap{{QStringLiteral("granularity"), storageRangeName(range)}});
+    };
+    RemoteRead<QList<StorageUsagePoint>> read = [](const HttpResponse& response) {
         QList<StorageUsagePoint> points;
         for (const QJsonValue& row : ApiEnvelope::rows(response.data)) {
             if (!row.isObject()) {
@@ -82,22 +72,21 @@ StorageManagementRemoteDatasource::fetchUsageReport(StorageRange range) {
                 points.append(std::move(*point));
             }
         }
-        co_return Success<QList<StorageUsagePoint>>{std::move(points)};
-    } catch (...) {
-        co_return storageCaughtFailure("fetchUsageReport");
-    }
+        return points;
+    };
+    QCoro::Task<Result<QList<StorageUsagePoint>>> call = remoteCall<QList<StorageUsagePoint>>(
+        kCallLog, QStringLiteral("fetchUsageReport"), std::move(send), statusOk,
+        loadRefusal("usage report"), std::move(read));
+    Result<QList<StorageUsagePoint>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<PaginatedMemberStorage>>
 StorageManagementRemoteDatasource::fetchMembers(StorageMemberType type, int page, QString search) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/storage/members"), membersQuery(type, page, search));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{
-                QStringLiteral("Failed to load storage members (%1)").arg(response.statusCode)};
-        }
+    RemoteSend send = [this, type, page, search] {
+        return get(QStringLiteral("/storage/members"), membersQuery(type, page, search));
+    };
+    RemoteRead<PaginatedMemberStorage> read = [page](const HttpResponse& response) {
         const QJsonArray rows = ApiEnvelope::rows(response.data);
         const QJsonObject top = response.data.toObject();
         const qint64 quota = response.data.isObject()
@@ -123,63 +112,66 @@ StorageManagementRemoteDatasource::fetchMembers(StorageMemberType type, int page
         };
         result.internalCount = count("internal_count");
         result.externalCount = count("external_count");
-        co_return Success<PaginatedMemberStorage>{std::move(result)};
-    } catch (...) {
-        co_return storageCaughtFailure("fetchMembers");
-    }
+        return result;
+    };
+    QCoro::Task<Result<PaginatedMemberStorage>> call = remoteCall<PaginatedMemberStorage>(
+        kCallLog, QStringLiteral("fetchMembers"), std::move(send), statusOk,
+        [](const HttpResponse& response) {
+            return QStringLiteral("Failed to load storage members (%1)").arg(response.statusCode);
+        },
+        std::move(read));
+    Result<PaginatedMemberStorage> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<MemberStorageDetail>>
 StorageManagementRemoteDatasource::fetchMemberDetail(QString memberId, qint64 quotaBytes) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::storageMemberDetail(memberId));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return storageStatusFailure("member storage", response.statusCode);
-        }
-        co_return Success<MemberStorageDetail>{
-            MemberStorageModel::detailToEntity(storageReplyObject(response), quotaBytes)};
-    } catch (...) {
-        co_return storageCaughtFailure("fetchMemberDetail");
-    }
+    RemoteSend send = [this, memberId] { return get(ApiConstants::storageMemberDetail(memberId)); };
+    RemoteRead<MemberStorageDetail> read = [quotaBytes](const HttpResponse& response) {
+        return MemberStorageModel::detailToEntity(storageReplyObject(response), quotaBytes);
+    };
+    QCoro::Task<Result<MemberStorageDetail>> call = remoteCall<MemberStorageDetail>(
+        kCallLog, QStringLiteral("fetchMemberDetail"), std::move(send), statusOk,
+        loadRefusal("member storage"), std::move(read));
+    Result<MemberStorageDetail> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<ModuleStorageUsage>>>
 StorageManagementRemoteDatasource::fetchMemberSections(QString memberId) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::storageMemberDetail(memberId));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return storageStatusFailure("member storage", response.statusCode);
-        }
-        co_return Success<QList<ModuleStorageUsage>>{
-            MemberStorageModel::sectionsToEntities(storageReplyObject(response))};
-    } catch (...) {
-        co_return storageCaughtFailure("fetchMemberSections");
-    }
+    RemoteSend send = [this, memberId] { return get(ApiConstants::storageMemberDetail(memberId)); };
+    RemoteRead<QList<ModuleStorageUsage>> read = [](const HttpResponse& response) {
+        return MemberStorageModel::sectionsToEntities(storageReplyObject(response));
+    };
+    QCoro::Task<Result<QList<ModuleStorageUsage>>> call = remoteCall<QList<ModuleStorageUsage>>(
+        kCallLog, QStringLiteral("fetchMemberSections"), std::move(send), statusOk,
+        loadRefusal("member storage"), std::move(read));
+    Result<QList<ModuleStorageUsage>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<void>>
 StorageManagementRemoteDatasource::clearMemberSection(StorageClearRequest request) {
-    try {
-        QJsonArray types;
-        for (const StorageFileType type : request.dataTypes) {
-            types.append(storageFileTypeKey(type));
-        }
-        const QJsonObject body{{QStringLiteral("section"), storageModuleKey(request.module)},
-                               {QStringLiteral("data_types"), types}};
-        QCoro::Task<HttpResponse> posting =
-            post(ApiConstants::storageMemberClear(request.memberId), body);
-        const HttpResponse response = co_await posting;
-        if (response.statusCode < 200 || response.statusCode > 299) {
-            co_return Failure{
-                QStringLiteral("Failed to clear storage (%1)").arg(response.statusCode)};
-        }
-        storageSourceLog(QStringLiteral("cleared member=%1 section=%2 types=%3")
-                             .arg(request.memberId, storageModuleKey(request.module))
-                             .arg(request.dataTypes.size()));
-        co_return Success<void>{};
-    } catch (...) {
-        co_return storageCaughtFailure("clearMemberSection");
+    QJsonArray types;
+    for (const StorageFileType type : request.dataTypes) {
+        types.append(storageFileTypeKey(type));
     }
+    const QJsonObject body{{QStringLiteral("section"), storageModuleKey(request.module)},
+                           {QStringLiteral("data_types"), types}};
+    RemoteSend send = [this, memberId = request.memberId, body] {
+        return post(ApiConstants::storageMemberClear(memberId), body);
+    };
+    RemoteRead<void> read = [request](const HttpResponse&) {
+        kCallLog.log(QStringLiteral("cleared member=%1 section=%2 types=%3")
+                         .arg(request.memberId, storageModuleKey(request.module))
+                         .arg(request.dataTypes.size()));
+    };
+    QCoro::Task<Result<void>> call = remoteCall<void>(
+        kCallLog, QStringLiteral("clearMemberSection"), std::move(send), statusSuccessful,
+        [](const HttpResponse& response) {
+            return QStringLiteral("Failed to clear storage (%1)").arg(response.statusCode);
+        },
+        std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }

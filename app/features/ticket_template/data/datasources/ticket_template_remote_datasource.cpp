@@ -3,10 +3,8 @@
 #include "base_repositories/api/http_body.h"
 #include "base_repositories/api/http_form_data.h"
 #include "base_repositories/api/http_response.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/ticket_template/data/models/ticket_template_models.h"
@@ -18,13 +16,13 @@
 
 namespace {
 
-void templateSourceLog(const QString& line) {
-    devLog(line, QString::fromLatin1(TicketTemplateRemoteDatasource::logName));
-}
-
-bool templateCallSucceeded(const HttpResponse& response) {
-    return response.statusCode == 200 || response.statusCode == 201;
-}
+// A refusal is not logged, except a row action's.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<TicketTemplateRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call} error: {message} ({error})"};
+constexpr RemoteCallLog kRowActionLog{
+    .log = kCallLog.log, .refused = "{call} answered {status}", .caught = kCallLog.caught};
+constexpr DevLogger kLog = kCallLog.log;
 
 // The "data" object of an object body; an empty object for any other shape.
 QJsonObject templateDataMap(const HttpResponse& response) {
@@ -47,15 +45,6 @@ QJsonArray templateListRows(const HttpResponse& response) {
         throw JsonShapeError("the template list reply is not a list");
     }
     return *rows;
-}
-
-// The failure of whatever was thrown, with its log line.
-Failure templateCaughtFailure(const QString& logPrefix) {
-    const std::exception_ptr error = std::current_exception();
-    const QString message = ExceptionHandler::handleException(error);
-    templateSourceLog(logPrefix + message + QStringLiteral(" (") + exceptionText(error) +
-                      QLatin1Char(')'));
-    return Failure{message, error};
 }
 
 HttpFormData templateForm(const TicketTemplateFormFields& fields) {
@@ -103,69 +92,66 @@ TicketTemplateRemoteDatasource::listQuery(const TicketTemplateQuery& query) {
 
 QCoro::Task<Result<QList<TicketTemplate>>>
 TicketTemplateRemoteDatasource::getTemplates(TicketTemplateQuery query) {
-    try {
-        // A query string keeps the order; a parameter map would sort the keys.
-        QByteArray encoded;
-        for (const auto& [key, value] : listQuery(query)) {
-            if (!encoded.isEmpty()) {
-                encoded += '&';
-            }
-            encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-        }
-        QString path = QString::fromLatin1(collectionPath);
+    // A query string keeps the order; a parameter map would sort the keys.
+    QByteArray encoded;
+    for (const auto& [key, value] : listQuery(query)) {
         if (!encoded.isEmpty()) {
-            path += QLatin1Char('?') + QString::fromLatin1(encoded);
+            encoded += '&';
         }
-        QCoro::Task<HttpResponse> request = get(path);
-        const HttpResponse response = co_await request;
-        if (!templateCallSucceeded(response)) {
-            co_return Failure{QString::fromLatin1(fetchListFailed)};
-        }
+        encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    QString path = QString::fromLatin1(collectionPath);
+    if (!encoded.isEmpty()) {
+        path += QLatin1Char('?') + QString::fromLatin1(encoded);
+    }
+    RemoteSend send = [this, path] { return get(path); };
+    RemoteRead<QList<TicketTemplate>> read = [](const HttpResponse& response) {
         QList<TicketTemplate> rows;
         for (const QJsonValue& item : templateListRows(response)) {
             if (item.isObject()) {
                 rows.append(TicketTemplateModel::fromJson(item.toObject()));
             }
         }
-        templateSourceLog(QStringLiteral("Ticket templates fetched: ") +
-                          QString::number(rows.size()));
-        co_return Success<QList<TicketTemplate>>{std::move(rows)};
-    } catch (...) {
-        co_return templateCaughtFailure(QStringLiteral("Fetch ticket templates error: "));
-    }
+        kLog(QStringLiteral("Ticket templates fetched: ") + QString::number(rows.size()));
+        return rows;
+    };
+    QCoro::Task<Result<QList<TicketTemplate>>> call = remoteCall<QList<TicketTemplate>>(
+        kCallLog, QStringLiteral("Fetch ticket templates"), std::move(send), statusOkOrCreated,
+        fetchListFailed, std::move(read));
+    const Result<QList<TicketTemplate>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<TicketTemplateDetail>> TicketTemplateRemoteDatasource::getTemplate(QString id) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::workRequestTemplateDetail(id));
-        const HttpResponse response = co_await request;
-        if (!templateCallSucceeded(response)) {
-            co_return Failure{QString::fromLatin1(fetchOneFailed)};
-        }
+    RemoteSend send = [this, id] { return get(ApiConstants::workRequestTemplateDetail(id)); };
+    RemoteRead<TicketTemplateDetail> read = [id](const HttpResponse& response) {
         TicketTemplateDetail detail =
             TicketTemplateDetailModel::fromJson(templateDataMap(response));
-        templateSourceLog(QStringLiteral("Ticket template fetched: ") + id);
-        co_return Success<TicketTemplateDetail>{std::move(detail)};
-    } catch (...) {
-        co_return templateCaughtFailure(QStringLiteral("Fetch ticket template error: "));
-    }
+        kLog(QStringLiteral("Ticket template fetched: ") + id);
+        return detail;
+    };
+    QCoro::Task<Result<TicketTemplateDetail>> call = remoteCall<TicketTemplateDetail>(
+        kCallLog, QStringLiteral("Fetch ticket template"), std::move(send), statusOkOrCreated,
+        fetchOneFailed, std::move(read));
+    const Result<TicketTemplateDetail> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<TicketTemplate>>
 TicketTemplateRemoteDatasource::createTemplate(SaveTicketTemplateRequest request) {
-    try {
-        QCoro::Task<HttpResponse> sending =
-            post(QString::fromLatin1(collectionPath), templateForm(request.toFormFields()));
-        const HttpResponse response = co_await sending;
-        if (!templateCallSucceeded(response)) {
-            co_return Failure{QString::fromLatin1(createFailed)};
-        }
+    RemoteSend send = [this, request] {
+        return post(QString::fromLatin1(collectionPath), templateForm(request.toFormFields()));
+    };
+    RemoteRead<TicketTemplate> read = [](const HttpResponse& response) {
         TicketTemplate created = TicketTemplateModel::fromJson(templateDataMap(response));
-        templateSourceLog(QStringLiteral("Ticket template created: ") + created.id);
-        co_return Success<TicketTemplate>{std::move(created)};
-    } catch (...) {
-        co_return templateCaughtFailure(QStringLiteral("Create ticket template error: "));
-    }
+        kLog(QStringLiteral("Ticket template created: ") + created.id);
+        return created;
+    };
+    QCoro::Task<Result<TicketTemplate>> call = remoteCall<TicketTemplate>(
+        kCallLog, QStringLiteral("Create ticket template"), std::move(send), statusOkOrCreated,
+        createFailed, std::move(read));
+    const Result<TicketTemplate> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<TicketTemplate>> TicketTemplateRemoteDatasource::archiveTemplate(QString id) {
@@ -185,60 +171,59 @@ QCoro::Task<Result<TicketTemplate>> TicketTemplateRemoteDatasource::restoreTempl
 QCoro::Task<Result<TicketTemplate>>
 TicketTemplateRemoteDatasource::postRowAction(QString action, QString id, bool restore) {
     const QString prefix = QStringLiteral("Ticket template ") + action;
-    try {
-        const QString path = restore ? ApiConstants::workRequestTemplateRestore(id)
-                                     : ApiConstants::workRequestTemplateArchive(id);
-        QCoro::Task<HttpResponse> request = post(path);
-        const HttpResponse response = co_await request;
-        if (!templateCallSucceeded(response)) {
-            templateSourceLog(prefix + QStringLiteral(" answered ") +
-                              QString::number(response.statusCode));
-            co_return Failure{QString::fromLatin1(rowActionFailed)};
-        }
+    RemoteSend send = [this, id, restore] {
+        return post(restore ? ApiConstants::workRequestTemplateRestore(id)
+                            : ApiConstants::workRequestTemplateArchive(id));
+    };
+    RemoteRead<TicketTemplate> read = [prefix, id](const HttpResponse& response) {
         TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
-        templateSourceLog(prefix + QStringLiteral(": ") + id);
-        co_return Success<TicketTemplate>{std::move(row)};
-    } catch (...) {
-        co_return templateCaughtFailure(prefix + QStringLiteral(" error: "));
-    }
+        kLog(prefix + QStringLiteral(": ") + id);
+        return row;
+    };
+    QCoro::Task<Result<TicketTemplate>> call =
+        remoteCall<TicketTemplate>(kRowActionLog, prefix, std::move(send), statusOkOrCreated,
+                                   rowActionFailed, std::move(read));
+    const Result<TicketTemplate> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<TicketTemplate>>
 TicketTemplateRemoteDatasource::updateAudiences(QString id,
                                                 UpdateTemplateAudiencesRequest request) {
-    try {
-        QCoro::Task<HttpResponse> sending = post(ApiConstants::workRequestTemplateAudiences(id),
-                                                 templateForm(request.toFormFields()));
-        const HttpResponse response = co_await sending;
-        if (!templateCallSucceeded(response)) {
-            co_return Failure{QString::fromLatin1(audiencesFailed)};
-        }
+    RemoteSend send = [this, id, request] {
+        return post(ApiConstants::workRequestTemplateAudiences(id),
+                    templateForm(request.toFormFields()));
+    };
+    RemoteRead<TicketTemplate> read = [id](const HttpResponse& response) {
         TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
-        templateSourceLog(QStringLiteral("Ticket template audiences updated: ") + id);
-        co_return Success<TicketTemplate>{std::move(row)};
-    } catch (...) {
-        co_return templateCaughtFailure(QStringLiteral("Update template audiences error: "));
-    }
+        kLog(QStringLiteral("Ticket template audiences updated: ") + id);
+        return row;
+    };
+    QCoro::Task<Result<TicketTemplate>> call = remoteCall<TicketTemplate>(
+        kCallLog, QStringLiteral("Update template audiences"), std::move(send), statusOkOrCreated,
+        audiencesFailed, std::move(read));
+    const Result<TicketTemplate> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<TicketTemplateStepCandidates>>>
 TicketTemplateRemoteDatasource::getActorPreview(QString id) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::workRequestTemplateActorPreview(id));
-        const HttpResponse response = co_await request;
-        if (!templateCallSucceeded(response)) {
-            co_return Failure{QString::fromLatin1(previewFailed)};
-        }
+    RemoteSend send = [this, id] { return get(ApiConstants::workRequestTemplateActorPreview(id)); };
+    RemoteRead<QList<TicketTemplateStepCandidates>> read = [id](const HttpResponse& response) {
         QList<TicketTemplateStepCandidates> steps;
         for (const QJsonValue& item : templateDataList(response)) {
             if (item.isObject()) {
                 steps.append(TicketTemplateActorPreviewModel::fromJson(item.toObject()));
             }
         }
-        templateSourceLog(QStringLiteral("Actor preview fetched: ") + id + QStringLiteral(" (") +
-                          QString::number(steps.size()) + QLatin1Char(')'));
-        co_return Success<QList<TicketTemplateStepCandidates>>{std::move(steps)};
-    } catch (...) {
-        co_return templateCaughtFailure(QStringLiteral("Fetch actor preview error: "));
-    }
+        kLog(QStringLiteral("Actor preview fetched: ") + id + QStringLiteral(" (") +
+             QString::number(steps.size()) + QLatin1Char(')'));
+        return steps;
+    };
+    QCoro::Task<Result<QList<TicketTemplateStepCandidates>>> call =
+        remoteCall<QList<TicketTemplateStepCandidates>>(
+            kCallLog, QStringLiteral("Fetch actor preview"), std::move(send), statusOkOrCreated,
+            previewFailed, std::move(read));
+    const Result<QList<TicketTemplateStepCandidates>> result = co_await call;
+    co_return result;
 }
