@@ -1,5 +1,6 @@
 #include "base_repositories/api/remote_call.h"
 
+#include "client/stack_trace.h"
 #include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
 
@@ -12,6 +13,7 @@ struct LineValues {
     QString status;
     QString message;
     QString error;
+    QString trace = {};
 };
 
 // Fills the {…} names in one pass, so a name inside a value (an id, a server message) stays.
@@ -36,6 +38,8 @@ QString fillLine(const char* pattern, const LineValues& values) {
             line += values.message;
         } else if (name == QLatin1String("error")) {
             line += values.error;
+        } else if (name == QLatin1String("trace")) {
+            line += values.trace;
         } else {
             line += text.mid(open, close - open + 1);
         }
@@ -69,15 +73,24 @@ bool anyStatus(int) {
 Failure caughtFailure(const RemoteCallLog& log, const QString& what) {
     const std::exception_ptr error = std::current_exception();
     const QString message = ExceptionHandler::handleException(error);
-    if (log.caught) {
-        log.log(fillLine(log.caught, {what, QString(), message, exceptionText(error)}));
+    for (const char* pattern : {log.caught, log.caughtDetail}) {
+        if (!pattern) {
+            continue;
+        }
+        LineValues values{what, QString(), message, exceptionText(error)};
+        // Taking the stack costs; only a line that shows it does.
+        if (QLatin1String(pattern).contains(QLatin1String("{trace}"))) {
+            values.trace = faultwick::StackTrace::current().text();
+        }
+        log.log(fillLine(pattern, values));
     }
     return Failure{message, log.keepsError ? error : nullptr};
 }
 
-Failure refusedFailure(const RemoteCallLog& log, const QString& what, int status, QString text) {
-    if (log.refused) {
-        log.log(fillLine(log.refused, {what, QString::number(status), text, QString()}));
+Failure refusedFailure(const RemoteCallLog& log, const QString& what, int status, QString text,
+                       const char* line) {
+    if (const char* pattern = line ? line : log.refused) {
+        log.log(fillLine(pattern, {what, QString::number(status), text, QString()}));
     }
     return Failure{std::move(text)};
 }

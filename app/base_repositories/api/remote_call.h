@@ -25,12 +25,15 @@ bool anyStatus(int status);                  // the read decides
 
 // How a call's outcome reads in its class's log. In a line, {call} is the call's name,
 // {status} the refused status, {message} the user's text (ExceptionHandler's, or the
-// refusal's) and {error} the caught error's own text; a null line is not written. A data source
+// refusal's), {error} the caught error's own text and {trace} the stack that caught it; a
+// null line is not written. A data source
 // keeps one of these (or a few).
 struct RemoteCallLog {
     DevLogger log;
     const char* refused = "Error {call}: status {status}";
     const char* caught = "Error {call}: {error}";
+    // A second line after a caught one.
+    const char* caughtDetail = nullptr;
     const char* succeeded = nullptr;
     // A caught failure keeps the error beside its text (callers tell a fault kind by it).
     bool keepsError = true;
@@ -54,16 +57,18 @@ private:
 };
 
 // Thrown by a call's read when the body is refused the way a status is: the call fails
-// with `text`, logged as a refusal.
+// with `text`, logged with the call's refused line or with `line` when one is given.
 struct RefusedReply {
     QString text;
+    const char* line = nullptr;
 };
 
 // For the calls remoteCall cannot express (streams, several requests, a read that awaits):
 // the failure of the error being handled in a catch block, logged with `log.caught`.
 Failure caughtFailure(const RemoteCallLog& log, const QString& what);
 // The failure of a refused status, logged with `log.refused`.
-Failure refusedFailure(const RemoteCallLog& log, const QString& what, int status, QString text);
+Failure refusedFailure(const RemoteCallLog& log, const QString& what, int status, QString text,
+                       const char* line = nullptr);
 // The `log.succeeded` line, if there is one.
 void logSucceeded(const RemoteCallLog& log, const QString& what);
 
@@ -91,7 +96,7 @@ QCoro::Task<Result<T>> remoteCall(RemoteCallLog log, QString what, RemoteSend se
                 co_return Success<T>{std::move(value)};
             }
         } catch (const RefusedReply& refusal) {
-            co_return refusedFailure(log, what, response.statusCode, refusal.text);
+            co_return refusedFailure(log, what, response.statusCode, refusal.text, refusal.line);
         }
     } catch (...) {
         co_return caughtFailure(log, what);

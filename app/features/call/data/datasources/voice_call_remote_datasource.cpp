@@ -4,11 +4,8 @@
 #include "base_repositories/api/http_form_data.h"
 #include "base_repositories/api/http_request_options.h"
 #include "base_repositories/api/http_response.h"
-#include "client/stack_trace.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
 #include "features/call/data/models/voice_call_models.h"
 #include "features/company/domain/json_fields.h"
 
@@ -17,33 +14,21 @@
 
 namespace {
 
-void voiceCallLog(const QString& line) {
-    devLog(line, QString::fromLatin1(VoiceCallRemoteDatasource::logName));
-}
+// A call is named by the start of its failure line ("Originate error: "); the status is not
+// looked at, a reply without what the call needs is refused with the generic key.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<VoiceCallRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call}{message}"};
+// The call controls also log the error and the stack that caught it.
+constexpr RemoteCallLog kTracedLog{.log = kCallLog.log,
+                                   .refused = nullptr,
+                                   .caught = kCallLog.caught,
+                                   .caughtDetail = "{error}\n{trace}"};
+constexpr DevLogger kLog = kCallLog.log;
 
 // The envelope's "data" member (undefined when the body has none).
 QJsonValue voiceCallData(const HttpResponse& response) {
     return response.data.toObject().value(QLatin1String("data"));
-}
-
-Failure voiceCallUnexpected() {
-    return Failure{QString::fromLatin1(VoiceCallRemoteDatasource::unexpectedError)};
-}
-
-// The failure of whatever was thrown, logged as `prefix` + message.
-Failure voiceCallCaught(const QString& prefix) {
-    const std::exception_ptr error = std::current_exception();
-    const QString message = ExceptionHandler::handleException(error);
-    voiceCallLog(prefix + message);
-    return Failure{message, error};
-}
-
-// As voiceCallCaught, with the exception and the stack that caught it.
-Failure voiceCallCaughtWithTrace(const QString& prefix) {
-    Failure failure = voiceCallCaught(prefix);
-    voiceCallLog(exceptionText(failure.exception) + QLatin1Char('\n') +
-                 faultwick::StackTrace::current().text());
-    return failure;
 }
 
 } // namespace
@@ -53,128 +38,146 @@ VoiceCallRemoteDatasource::VoiceCallRemoteDatasource(BaseAPIService& service)
 }
 
 QCoro::Task<Result<CallSession>> VoiceCallRemoteDatasource::startSession() {
-    try {
+    RemoteSend send = [this] {
         HttpCallOptions options;
         // The reply holds the SIP password.
         options.extra.insert(QLatin1String(HttpRequestOptions::suppressBodyLogKey), true);
-        QCoro::Task<HttpResponse> request =
-            postWithOptions(QString::fromLatin1(sessionPath), {}, std::move(options));
-        const HttpResponse response = co_await request;
+        return postWithOptions(QString::fromLatin1(sessionPath), {}, std::move(options));
+    };
+    RemoteRead<CallSession> read = [](const HttpResponse& response) -> CallSession {
         const QJsonValue data = voiceCallData(response);
         if (!data.isObject()) {
-            voiceCallLog(QStringLiteral("Start session: no data in response"));
-            co_return voiceCallUnexpected();
+            throw RefusedReply{QString::fromLatin1(unexpectedError),
+                               "Start session: no data in response"};
         }
         CallSession session = CallSessionModel::fromJson(data.toObject());
-        voiceCallLog(QStringLiteral("Call session started for ") + session.wazoUserUuid +
-                     QStringLiteral(" (expires ") +
-                     (session.expiresAt ? session.expiresAt->toString(Qt::ISODate)
-                                        : QStringLiteral("null")) +
-                     QLatin1Char(')'));
-        co_return Success<CallSession>{std::move(session)};
-    } catch (...) {
-        co_return voiceCallCaught(QStringLiteral("Start session error: "));
-    }
+        kLog(QStringLiteral("Call session started for ") + session.wazoUserUuid +
+             QStringLiteral(" (expires ") +
+             (session.expiresAt ? session.expiresAt->toString(Qt::ISODate)
+                                : QStringLiteral("null")) +
+             QLatin1Char(')'));
+        return session;
+    };
+    QCoro::Task<Result<CallSession>> call =
+        remoteCall<CallSession>(kCallLog, QStringLiteral("Start session error: "), std::move(send),
+                                anyStatus, unexpectedError, std::move(read));
+    Result<CallSession> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<OriginatedCall>> VoiceCallRemoteDatasource::originate(QString calleeUserId,
                                                                          bool video) {
-    try {
+    RemoteSend send = [this, calleeUserId, video] {
         HttpFormData form;
         form.addField(QStringLiteral("callee_user_id"), calleeUserId);
         form.addField(QStringLiteral("is_video"),
                       video ? QStringLiteral("1") : QStringLiteral("0"));
-        QCoro::Task<HttpResponse> request =
-            post(QString::fromLatin1(originatePath), HttpBody::fromForm(std::move(form)));
-        const HttpResponse response = co_await request;
+        return post(QString::fromLatin1(originatePath), HttpBody::fromForm(std::move(form)));
+    };
+    RemoteRead<OriginatedCall> read = [](const HttpResponse& response) -> OriginatedCall {
         const QJsonValue data = voiceCallData(response);
         const OriginatedCallModel model = data.isObject()
                                               ? OriginatedCallModel::fromJson(data.toObject())
                                               : OriginatedCallModel{};
         if (model.callId.isEmpty() && model.dialUri.isEmpty()) {
-            voiceCallLog(QStringLiteral("Originate: no call_id or dial_uri in response"));
-            co_return voiceCallUnexpected();
+            throw RefusedReply{QString::fromLatin1(unexpectedError),
+                               "Originate: no call_id or dial_uri in response"};
         }
-        voiceCallLog(QStringLiteral("Call created: id ") + model.callId +
-                     QStringLiteral(", dial ") + model.dialUri + QStringLiteral(", video ") +
-                     (model.isVideo ? QStringLiteral("true") : QStringLiteral("false")));
-        co_return Success<OriginatedCall>{model.toEntity()};
-    } catch (...) {
-        co_return voiceCallCaught(QStringLiteral("Originate error: "));
-    }
+        kLog(QStringLiteral("Call created: id ") + model.callId + QStringLiteral(", dial ") +
+             model.dialUri + QStringLiteral(", video ") +
+             (model.isVideo ? QStringLiteral("true") : QStringLiteral("false")));
+        return model.toEntity();
+    };
+    QCoro::Task<Result<OriginatedCall>> call =
+        remoteCall<OriginatedCall>(kCallLog, QStringLiteral("Originate error: "), std::move(send),
+                                   anyStatus, unexpectedError, std::move(read));
+    Result<OriginatedCall> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<void>> VoiceCallRemoteDatasource::hangUp(QString callId) {
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::callHangup(callId));
-        co_await request;
-        voiceCallLog(QStringLiteral("Call hung up: ") + callId);
-        co_return Success<void>{};
-    } catch (...) {
-        co_return voiceCallCaught(QStringLiteral("Hang up error: "));
-    }
+    RemoteSend send = [this, callId] { return post(ApiConstants::callHangup(callId)); };
+    RemoteRead<void> read = [callId](const HttpResponse&) {
+        kLog(QStringLiteral("Call hung up: ") + callId);
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kCallLog, QStringLiteral("Hang up error: "), std::move(send), anyStatus,
+                         unexpectedError, std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<void>> VoiceCallRemoteDatasource::recordCall(CallRecordAction action,
                                                                 QString callId) {
     const QString word = callRecordActionWord(action);
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::callRecord(callId, word));
-        const HttpResponse response = co_await request;
-        voiceCallLog(QStringLiteral("Record ") + word + QStringLiteral(" on ") + callId +
-                     QStringLiteral(" → ") + QString::number(response.statusCode));
-        co_return Success<void>{};
-    } catch (...) {
-        co_return voiceCallCaughtWithTrace(QStringLiteral("Record ") + word +
-                                           QStringLiteral(" error on ") + callId +
-                                           QStringLiteral(": "));
-    }
+    RemoteSend send = [this, callId, word] { return post(ApiConstants::callRecord(callId, word)); };
+    RemoteRead<void> read = [callId, word](const HttpResponse& response) {
+        kLog(QStringLiteral("Record ") + word + QStringLiteral(" on ") + callId +
+             QStringLiteral(" → ") + QString::number(response.statusCode));
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kTracedLog,
+                         QStringLiteral("Record ") + word + QStringLiteral(" error on ") + callId +
+                             QStringLiteral(": "),
+                         std::move(send), anyStatus, unexpectedError, std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QString>>
 VoiceCallRemoteDatasource::transfer(QString callId, CallTransferMode mode, QString targetUserId) {
-    try {
+    RemoteSend send = [this, callId, mode, targetUserId] {
         const QJsonObject body{{QStringLiteral("target_user_id"), targetUserId},
                                {QStringLiteral("mode"), callTransferModeWord(mode)}};
-        QCoro::Task<HttpResponse> request =
-            post(ApiConstants::callTransfer(callId), HttpBody::fromJson(body));
-        const HttpResponse response = co_await request;
+        return post(ApiConstants::callTransfer(callId), HttpBody::fromJson(body));
+    };
+    RemoteRead<QString> read = [callId, mode,
+                                targetUserId](const HttpResponse& response) -> QString {
         const QJsonObject data = voiceCallData(response).toObject();
         const QString transferId =
             json_fields::looseText(data, QStringLiteral("transfer_id")).value_or(QString());
         if (transferId.isEmpty()) {
-            voiceCallLog(QStringLiteral("Transfer: no transfer id in response"));
-            co_return voiceCallUnexpected();
+            throw RefusedReply{QString::fromLatin1(unexpectedError),
+                               "Transfer: no transfer id in response"};
         }
-        voiceCallLog(QStringLiteral("Transfer started: call ") + callId + QStringLiteral(" → ") +
-                     targetUserId + QStringLiteral(" (") + callTransferModeWord(mode) +
-                     QStringLiteral("), transfer ") + transferId);
-        co_return Success<QString>{transferId};
-    } catch (...) {
-        co_return voiceCallCaughtWithTrace(QStringLiteral("Transfer error: "));
-    }
+        kLog(QStringLiteral("Transfer started: call ") + callId + QStringLiteral(" → ") +
+             targetUserId + QStringLiteral(" (") + callTransferModeWord(mode) +
+             QStringLiteral("), transfer ") + transferId);
+        return transferId;
+    };
+    QCoro::Task<Result<QString>> call =
+        remoteCall<QString>(kTracedLog, QStringLiteral("Transfer error: "), std::move(send),
+                            anyStatus, unexpectedError, std::move(read));
+    Result<QString> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<void>> VoiceCallRemoteDatasource::completeTransfer(QString transferId) {
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::callTransferComplete(transferId));
-        co_await request;
-        voiceCallLog(QStringLiteral("Transfer completed: ") + transferId);
-        co_return Success<void>{};
-    } catch (...) {
-        co_return voiceCallCaughtWithTrace(QStringLiteral("Complete transfer error: "));
-    }
+    RemoteSend send = [this, transferId] {
+        return post(ApiConstants::callTransferComplete(transferId));
+    };
+    RemoteRead<void> read = [transferId](const HttpResponse&) {
+        kLog(QStringLiteral("Transfer completed: ") + transferId);
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kTracedLog, QStringLiteral("Complete transfer error: "), std::move(send),
+                         anyStatus, unexpectedError, std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<void>> VoiceCallRemoteDatasource::cancelTransfer(QString transferId) {
-    try {
-        QCoro::Task<HttpResponse> request = post(ApiConstants::callTransferCancel(transferId));
-        co_await request;
-        voiceCallLog(QStringLiteral("Transfer cancelled: ") + transferId);
-        co_return Success<void>{};
-    } catch (...) {
-        co_return voiceCallCaughtWithTrace(QStringLiteral("Cancel transfer error: "));
-    }
+    RemoteSend send = [this, transferId] {
+        return post(ApiConstants::callTransferCancel(transferId));
+    };
+    RemoteRead<void> read = [transferId](const HttpResponse&) {
+        kLog(QStringLiteral("Transfer cancelled: ") + transferId);
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kTracedLog, QStringLiteral("Cancel transfer error: "), std::move(send),
+                         anyStatus, unexpectedError, std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<CallPresence>>>
@@ -195,10 +198,10 @@ VoiceCallRemoteDatasource::getPresences(QStringList userIds) {
             }
             presences.append(CallPresenceModel::listFromJson(data.toArray()));
         }
-        voiceCallLog(QStringLiteral("Presences fetched for ") + userIds.join(QLatin1Char(',')) +
-                     QStringLiteral(": ") + QString::number(presences.size()));
+        kLog(QStringLiteral("Presences fetched for ") + userIds.join(QLatin1Char(',')) +
+             QStringLiteral(": ") + QString::number(presences.size()));
         co_return Success<QList<CallPresence>>{std::move(presences)};
     } catch (...) {
-        co_return voiceCallCaught(QStringLiteral("Fetch presences error: "));
+        co_return caughtFailure(kCallLog, QStringLiteral("Fetch presences error: "));
     }
 }

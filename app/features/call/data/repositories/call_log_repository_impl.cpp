@@ -1,21 +1,14 @@
 #include "features/call/data/repositories/call_log_repository_impl.h"
 
-#include "client/stack_trace.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
+#include "base_repositories/api/remote_call.h"
 #include "features/call/data/datasources/call_log_remote_datasource.h"
 
 namespace {
 
-Failure callLogFailure(const QString& prefix) {
-    const std::exception_ptr error = std::current_exception();
-    const QString message = ExceptionHandler::handleException(error);
-    devLog(prefix + message + QStringLiteral(" (") + exceptionText(error) + QStringLiteral(")\n") +
-               faultwick::StackTrace::current().text(),
-           QString::fromLatin1(CallLogRepositoryImpl::logName));
-    return Failure{message, error};
-}
+// The data source raises; a read's failure line carries the stack that caught it.
+constexpr RemoteCallLog kReadLog{.log = devLoggerOf<CallLogRepositoryImpl>(),
+                                 .refused = nullptr,
+                                 .caught = "{call}{message} ({error})\n{trace}"};
 
 } // namespace
 
@@ -31,7 +24,7 @@ CallLogRepositoryImpl::getCallLogs(int limit, qint64 offset, QString peerId, QSt
         CallLogPage page = co_await reading;
         co_return Success<CallLogPage>{std::move(page)};
     } catch (...) {
-        co_return callLogFailure(QStringLiteral("Call history read failed: "));
+        co_return caughtFailure(kReadLog, QStringLiteral("Call history read failed: "));
     }
 }
 
@@ -41,7 +34,7 @@ QCoro::Task<Result<CallDetail>> CallLogRepositoryImpl::getCallDetail(QString cal
         CallDetail detail = co_await reading;
         co_return Success<CallDetail>{std::move(detail)};
     } catch (...) {
-        co_return callLogFailure(QStringLiteral("Call detail read failed for ") + callId +
-                                 QStringLiteral(": "));
+        co_return caughtFailure(kReadLog, QStringLiteral("Call detail read failed for ") + callId +
+                                              QStringLiteral(": "));
     }
 }

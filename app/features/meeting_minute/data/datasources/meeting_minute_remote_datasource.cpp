@@ -2,9 +2,8 @@
 
 #include "base_repositories/api/http_client.h"
 #include "base_repositories/api/http_request_error.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/meeting_minute/data/models/meeting_minute_check_response_model.h"
@@ -28,21 +27,12 @@ constexpr qsizetype kMinuteRowsPerSlice = 8;
 
 const QString kMinutesPath = QStringLiteral("/meeting-minutes");
 
-void logMinuteRemote(const QString& operation, const QString& outcome) {
-    devLog(operation + QStringLiteral(": ") + outcome,
-           QString::fromLatin1(MeetingMinuteRemoteDatasource::logName));
-}
-
-// The handler's text for a caught error, logged under the operation.
-Failure minuteCaughtFailure(const QString& operation, std::exception_ptr error) {
-    const QString message = ExceptionHandler::handleException(error);
-    logMinuteRemote(operation, QStringLiteral("error ") + message);
-    return Failure{message, error};
-}
-
-bool isMinuteSuccess(int status) {
-    return status >= 200 && status < 300;
-}
+// A call is named by its operation.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MeetingMinuteRemoteDatasource>(),
+                                 .refused = "{call}: status {status}",
+                                 .caught = "{call}: error {message}"};
+constexpr char kShapeLine[] = "{call}: unexpected payload shape";
+constexpr DevLogger kLog = kCallLog.log;
 
 QString minuteDateParam(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -95,11 +85,10 @@ MeetingMinuteRemoteDatasource::decodePageRows(const QByteArray& body, int page) 
     const ApiEnvelope::Trimmed trimmed =
         ApiEnvelope::bound(bounded, minutesPerPage, HttpClient::maxListLabelChars);
     if (trimmed.any()) {
-        logMinuteRemote(QStringLiteral("getMinutes"),
-                        QStringLiteral("%1 rows over the page of %2 dropped, %3 labels shortened")
-                            .arg(trimmed.rowsDropped)
-                            .arg(minutesPerPage)
-                            .arg(trimmed.labelsShortened));
+        kLog(QStringLiteral("getMinutes: %1 rows over the page of %2 dropped, %3 labels shortened")
+                 .arg(trimmed.rowsDropped)
+                 .arg(minutesPerPage)
+                 .arg(trimmed.labelsShortened));
     }
     const QJsonArray rows = bounded.toArray();
     // Deleted rows count in the page facts.
@@ -150,9 +139,8 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         options.responseType = HttpResponseType::Bytes;
         QCoro::Task<HttpResponse> request = get(kMinutesPath, params, std::move(options));
         HttpResponse response = co_await request;
-        if (response.statusCode != kMinuteStatusOk) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{failure};
+        if (!statusOk(response.statusCode)) {
+            co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
         }
         // One hand-off to the pool for the whole read, the rows read in slices from there: a
         // page can hold megabytes, and each further hop would cost the UI thread a wake-up.
@@ -174,45 +162,41 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         try {
             result = co_await std::move(decoding);
         } catch (const MeetingMinutePageShapeError&) {
-            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
-            co_return Failure{failure};
+            co_return refusedFailure(kCallLog, operation, kMinuteStatusOk, failure, kShapeLine);
         }
-        logMinuteRemote(operation, QStringLiteral("%1 minutes, page %2/%3")
-                                       .arg(result.minutes.size())
-                                       .arg(result.meta.currentPage)
-                                       .arg(result.meta.lastPage));
+        kLog(operation + QStringLiteral(": %1 minutes, page %2/%3")
+                             .arg(result.minutes.size())
+                             .arg(result.meta.currentPage)
+                             .arg(result.meta.lastPage));
         co_return Success<MeetingMinutePage>{std::move(result)};
     } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
+        co_return caughtFailure(kCallLog, operation);
     }
 }
 
 QCoro::Task<Result<MeetingMinuteCheckResult>>
 MeetingMinuteRemoteDatasource::checkMinutes(std::optional<QDateTime> since) {
-    const QString operation = QStringLiteral("checkMinutes");
-    const QString failure = QStringLiteral("Failed to check meeting minutes");
-    try {
-        QVariantMap params;
-        if (since) {
-            params.insert(QStringLiteral("since"), UtilDateTimeParser::formatForApiUtc(*since));
-        }
-        QCoro::Task<HttpResponse> request = get(kMinutesPath + QStringLiteral("/check"), params);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != kMinuteStatusOk) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{failure};
-        }
+    QVariantMap params;
+    if (since) {
+        params.insert(QStringLiteral("since"), UtilDateTimeParser::formatForApiUtc(*since));
+    }
+    RemoteSend send = [this, params] {
+        return get(kMinutesPath + QStringLiteral("/check"), params);
+    };
+    RemoteRead<MeetingMinuteCheckResult> read = [](const HttpResponse& response) {
         if (!response.data.isObject()) {
-            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
-            co_return Failure{failure};
+            throw RefusedReply{QStringLiteral("Failed to check meeting minutes"), kShapeLine};
         }
         const MeetingMinuteCheckResult result =
             MeetingMinuteCheckResponseModel::fromJson(response.data.toObject());
-        logMinuteRemote(operation, QStringLiteral("ok reset=%1").arg(result.reset));
-        co_return Success<MeetingMinuteCheckResult>{result};
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
+        kLog(QStringLiteral("checkMinutes: ok reset=%1").arg(result.reset));
+        return result;
+    };
+    QCoro::Task<Result<MeetingMinuteCheckResult>> call = remoteCall<MeetingMinuteCheckResult>(
+        kCallLog, QStringLiteral("checkMinutes"), std::move(send), statusOk,
+        "Failed to check meeting minutes", std::move(read));
+    Result<MeetingMinuteCheckResult> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<MeetingMinute>> MeetingMinuteRemoteDatasource::getById(QString id) {
@@ -222,30 +206,27 @@ QCoro::Task<Result<MeetingMinute>> MeetingMinuteRemoteDatasource::getById(QStrin
         QCoro::Task<HttpResponse> request = get(ApiConstants::meetingMinuteDetail(id));
         const HttpResponse response = co_await request;
         if (response.statusCode == 404) {
-            logMinuteRemote(operation, QStringLiteral("status 404"));
-            co_return Failure{failure, std::make_exception_ptr(MeetingMinuteNotFoundException())};
+            Failure refused = refusedFailure(kCallLog, operation, 404, failure);
+            refused.exception = std::make_exception_ptr(MeetingMinuteNotFoundException());
+            co_return refused;
         }
-        if (response.statusCode != kMinuteStatusOk) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{failure};
+        if (!statusOk(response.statusCode)) {
+            co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
         }
         if (!response.data.isObject()) {
-            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
-            co_return Failure{failure};
+            co_return refusedFailure(kCallLog, operation, response.statusCode, failure, kShapeLine);
         }
         const MeetingMinute minute = MeetingMinuteModel::fromJson(response.data.toObject());
-        logMinuteRemote(operation, QStringLiteral("ok"));
+        kLog(operation + QStringLiteral(": ok"));
         co_return Success<MeetingMinute>{minute};
     } catch (const HttpRequestError& error) {
-        const std::exception_ptr caught = std::current_exception();
-        const QString message = ExceptionHandler::handleException(caught);
-        logMinuteRemote(operation, QStringLiteral("error ") + message);
+        Failure caught = caughtFailure(kCallLog, operation);
         if (error.response() && error.response()->statusCode == 404) {
-            co_return Failure{message, std::make_exception_ptr(MeetingMinuteNotFoundException())};
+            caught.exception = std::make_exception_ptr(MeetingMinuteNotFoundException());
         }
-        co_return Failure{message, caught};
+        co_return caught;
     } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
+        co_return caughtFailure(kCallLog, operation);
     }
 }
 
@@ -254,20 +235,15 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation,
                                                               QString id, QJsonObject body,
                                                               bool anySuccess,
                                                               QString failureMessage) {
-    try {
-        QCoro::Task<HttpResponse> request = post(pathOf(id), body);
-        const HttpResponse response = co_await request;
-        const bool accepted = anySuccess ? isMinuteSuccess(response.statusCode)
-                                         : response.statusCode == kMinuteStatusOk;
-        if (!accepted) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{failureMessage};
-        }
-        logMinuteRemote(operation, QStringLiteral("ok status %1").arg(response.statusCode));
-        co_return Success<>{};
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
+    RemoteSend send = [this, pathOf, id, body] { return post(pathOf(id), body); };
+    RemoteRead<void> read = [operation](const HttpResponse& response) {
+        kLog(operation + QStringLiteral(": ok status %1").arg(response.statusCode));
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kCallLog, operation, std::move(send),
+                         anySuccess ? statusSuccessful : statusOk, failureMessage, std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveTranscript(QString id,
@@ -284,28 +260,25 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveTranscript(QString id,
 
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::summarize(QString id,
                                                                std::optional<QString> templateId) {
-    const QString operation = QStringLiteral("summarize");
-    const QString failure = QStringLiteral("Failed to summarize meeting minute");
-    try {
-        QJsonObject body;
-        const bool hasTemplate = templateId && !templateId->isEmpty();
-        if (hasTemplate) {
-            body.insert(QStringLiteral("template_id"), *templateId);
-        }
-        QCoro::Task<HttpResponse> request = post(ApiConstants::meetingMinuteSummarize(id), body);
-        const HttpResponse response = co_await request;
-        if (!isMinuteSuccess(response.statusCode)) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{failure};
-        }
-        logMinuteRemote(operation, QStringLiteral("accepted id=%1 status=%2 template=%3")
-                                       .arg(id)
-                                       .arg(response.statusCode)
-                                       .arg(hasTemplate ? *templateId : QStringLiteral("-")));
-        co_return Success<>{};
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
+    QJsonObject body;
+    const bool hasTemplate = templateId && !templateId->isEmpty();
+    if (hasTemplate) {
+        body.insert(QStringLiteral("template_id"), *templateId);
     }
+    RemoteSend send = [this, id, body] {
+        return post(ApiConstants::meetingMinuteSummarize(id), body);
+    };
+    RemoteRead<void> read = [id, hasTemplate, templateId](const HttpResponse& response) {
+        kLog(QStringLiteral("summarize: accepted id=%1 status=%2 template=%3")
+                 .arg(id)
+                 .arg(response.statusCode)
+                 .arg(hasTemplate ? *templateId : QStringLiteral("-")));
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kCallLog, QStringLiteral("summarize"), std::move(send), statusSuccessful,
+                         "Failed to summarize meeting minute", std::move(read));
+    Result<void> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveSummary(QString id, QString summary) {
@@ -337,16 +310,15 @@ QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource:
             QCoro::Task<HttpResponse> request = get(kMinutesPath + QStringLiteral("/templates"),
                                                     QVariantMap{{QStringLiteral("page"), page}});
             const HttpResponse response = co_await request;
-            if (response.statusCode != kMinuteStatusOk) {
-                logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-                co_return Failure{failure};
+            if (!statusOk(response.statusCode)) {
+                co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
             }
             const QJsonValue data = response.data.isObject()
                                         ? response.data.toObject().value(QStringLiteral("data"))
                                         : QJsonValue();
             if (!data.isArray()) {
-                logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
-                co_return Failure{failure};
+                co_return refusedFailure(kCallLog, operation, response.statusCode, failure,
+                                         kShapeLine);
             }
             const QJsonArray rows = data.toArray();
             for (const QJsonValue& row : rows) {
@@ -359,24 +331,19 @@ QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource:
                 break;
             }
         }
-        logMinuteRemote(operation, QStringLiteral("%1 templates").arg(templates.size()));
+        kLog(operation + QStringLiteral(": %1 templates").arg(templates.size()));
         co_return Success<QList<MeetingMinuteTemplate>>{templates};
     } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
+        co_return caughtFailure(kCallLog, operation);
     }
 }
 
 QCoro::Task<Result<QString>> MeetingMinuteRemoteDatasource::getMemberNote(QString minuteId,
                                                                           QString userId) {
-    const QString operation = QStringLiteral("getMemberNote");
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(ApiConstants::meetingMinuteMemberNote(minuteId, userId));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != kMinuteStatusOk) {
-            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
-            co_return Failure{QStringLiteral("Failed to load key note")};
-        }
+    RemoteSend send = [this, minuteId, userId] {
+        return get(ApiConstants::meetingMinuteMemberNote(minuteId, userId));
+    };
+    RemoteRead<QString> read = [](const HttpResponse& response) {
         QJsonObject note;
         if (response.data.isObject()) {
             note = response.data.toObject();
@@ -387,9 +354,12 @@ QCoro::Task<Result<QString>> MeetingMinuteRemoteDatasource::getMemberNote(QStrin
         }
         const QString keyNote =
             json_fields::strictText(note, QStringLiteral("key_note"), QString());
-        logMinuteRemote(operation, QStringLiteral("ok"));
-        co_return Success<QString>{keyNote};
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
+        kLog(QStringLiteral("getMemberNote: ok"));
+        return keyNote;
+    };
+    QCoro::Task<Result<QString>> call =
+        remoteCall<QString>(kCallLog, QStringLiteral("getMemberNote"), std::move(send), statusOk,
+                            "Failed to load key note", std::move(read));
+    Result<QString> result = co_await call;
+    co_return result;
 }

@@ -1,18 +1,19 @@
 #include "features/meeting_minute/data/datasources/meeting_note_remote_datasource.h"
 
 #include "base_repositories/api/http_request_error.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/network/exception_handler.h"
 #include "features/meeting_minute/data/models/meeting_note_model.h"
 
 #include <QJsonObject>
 
 namespace {
 
-void logMeetingNoteRemote(const QString& line) {
-    devLog(line, QString::fromLatin1(MeetingNoteRemoteDatasource::logName));
-}
+// A call is named by its operation.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MeetingNoteRemoteDatasource>(),
+                                 .refused = "{call}: non-2xx status {status}",
+                                 .caught = "{call}: error — {message}"};
+constexpr DevLogger kLog = kCallLog.log;
 
 } // namespace
 
@@ -25,33 +26,29 @@ QCoro::Task<Result<MeetingNote>> MeetingNoteRemoteDatasource::getMyNote(QString 
         QCoro::Task<HttpResponse> request = get(ApiConstants::meetingMinuteMyNote(meetingMinuteId));
         const HttpResponse response = co_await request;
         if (response.statusCode == 404) {
-            logMeetingNoteRemote(QStringLiteral("getMyNote: no note yet (404)"));
+            kLog(QStringLiteral("getMyNote: no note yet (404)"));
             co_return Success<MeetingNote>{MeetingNote{}};
         }
         if (response.statusCode != 200) {
-            logMeetingNoteRemote(
-                QStringLiteral("getMyNote: non-200 status %1").arg(response.statusCode));
-            co_return Failure{QStringLiteral("Failed to load key note")};
+            co_return refusedFailure(kCallLog, QStringLiteral("getMyNote"), response.statusCode,
+                                     QStringLiteral("Failed to load key note"),
+                                     "{call}: non-200 status {status}");
         }
         if (!response.data.isObject()) {
-            logMeetingNoteRemote(QStringLiteral("getMyNote: empty payload for ") + meetingMinuteId);
+            kLog(QStringLiteral("getMyNote: empty payload for ") + meetingMinuteId);
             co_return Success<MeetingNote>{MeetingNote{}};
         }
         const MeetingNote note = MeetingNoteModel::fromJson(response.data.toObject());
-        logMeetingNoteRemote(QStringLiteral("getMyNote: loaded %1 chars").arg(note.keyNote.size()));
+        kLog(QStringLiteral("getMyNote: loaded %1 chars").arg(note.keyNote.size()));
         co_return Success<MeetingNote>{note};
     } catch (const HttpRequestError& error) {
         if (error.response() && error.response()->statusCode == 404) {
-            logMeetingNoteRemote(QStringLiteral("getMyNote: no note yet (404)"));
+            kLog(QStringLiteral("getMyNote: no note yet (404)"));
             co_return Success<MeetingNote>{MeetingNote{}};
         }
-        const QString message = ExceptionHandler::handleException(std::current_exception());
-        logMeetingNoteRemote(QStringLiteral("getMyNote: error — ") + message);
-        co_return Failure{message, std::current_exception()};
+        co_return caughtFailure(kCallLog, QStringLiteral("getMyNote"));
     } catch (...) {
-        const QString message = ExceptionHandler::handleException(std::current_exception());
-        logMeetingNoteRemote(QStringLiteral("getMyNote: error — ") + message);
-        co_return Failure{message, std::current_exception()};
+        co_return caughtFailure(kCallLog, QStringLiteral("getMyNote"));
     }
 }
 
@@ -59,26 +56,22 @@ QCoro::Task<Result<MeetingNote>> MeetingNoteRemoteDatasource::saveMyNote(QString
                                                                          QString keyNote,
                                                                          MeetingNoteStatus status) {
     const QString statusText = meeting_note_status::apiText(status);
-    try {
+    RemoteSend send = [this, meetingMinuteId, keyNote, statusText] {
         const QJsonObject body{{QStringLiteral("key_note"), keyNote},
                                {QStringLiteral("status"), statusText}};
-        QCoro::Task<HttpResponse> request =
-            post(ApiConstants::meetingMinuteMyNote(meetingMinuteId), body);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200 && response.statusCode != 201) {
-            logMeetingNoteRemote(
-                QStringLiteral("saveMyNote: non-2xx status %1").arg(response.statusCode));
-            co_return Failure{QStringLiteral("Failed to save key note")};
-        }
-        logMeetingNoteRemote(QStringLiteral("saveMyNote: saved as ") + statusText);
+        return post(ApiConstants::meetingMinuteMyNote(meetingMinuteId), body);
+    };
+    RemoteRead<MeetingNote> read = [keyNote, status,
+                                    statusText](const HttpResponse& response) -> MeetingNote {
+        kLog(QStringLiteral("saveMyNote: saved as ") + statusText);
         if (response.data.isObject()) {
-            const MeetingNote saved = MeetingNoteModel::fromJson(response.data.toObject());
-            co_return Success<MeetingNote>{saved};
+            return MeetingNoteModel::fromJson(response.data.toObject());
         }
-        co_return Success<MeetingNote>{MeetingNote{keyNote, status}};
-    } catch (...) {
-        const QString message = ExceptionHandler::handleException(std::current_exception());
-        logMeetingNoteRemote(QStringLiteral("saveMyNote: error — ") + message);
-        co_return Failure{message, std::current_exception()};
-    }
+        return MeetingNote{keyNote, status};
+    };
+    QCoro::Task<Result<MeetingNote>> call =
+        remoteCall<MeetingNote>(kCallLog, QStringLiteral("saveMyNote"), std::move(send),
+                                statusOkOrCreated, "Failed to save key note", std::move(read));
+    Result<MeetingNote> result = co_await call;
+    co_return result;
 }

@@ -8,10 +8,7 @@
 
 namespace {
 
-void logDraftSourceFailure(const QString& what, const std::exception_ptr& error) {
-    devLog(what + QStringLiteral(": ") + exceptionText(error),
-           QLatin1String(TranscriptDraftLocalDataSource::logName));
-}
+constexpr DevLogger kLog = devLoggerOf<TranscriptDraftLocalDataSource>();
 
 } // namespace
 
@@ -37,7 +34,7 @@ QCoro::Task<std::optional<TranscriptDraft>> TranscriptDraftLocalDataSource::late
             draft = toEntity(*row);
         }
     } catch (...) {
-        logDraftSourceFailure(QStringLiteral("latestRestorable failed"), std::current_exception());
+        kLog(QStringLiteral("latestRestorable failed: ") + exceptionText(std::current_exception()));
         draft.reset();
     }
     co_return draft;
@@ -48,20 +45,19 @@ QCoro::Task<void> TranscriptDraftLocalDataSource::deleteById(QString id) {
         QCoro::Task<int> deleting = dao_.deleteById(id);
         co_await deleting;
     } catch (...) {
-        logDraftSourceFailure(QStringLiteral("deleteById failed for ") + id,
-                              std::current_exception());
+        kLog(QStringLiteral("deleteById failed for ") + id + QStringLiteral(": ") +
+             exceptionText(std::current_exception()));
     }
 }
 
-QCoro::Task<void> TranscriptDraftLocalDataSource::updateTranscript(QString id,
-                                                                   QString transcript) {
+QCoro::Task<void> TranscriptDraftLocalDataSource::updateTranscript(QString id, QString transcript) {
     try {
         QCoro::Task<int> writing =
             dao_.updateTranscript(id, transcript, QDateTime::currentDateTime());
         co_await writing;
     } catch (...) {
-        logDraftSourceFailure(QStringLiteral("updateTranscript failed for ") + id,
-                              std::current_exception());
+        kLog(QStringLiteral("updateTranscript failed for ") + id + QStringLiteral(": ") +
+             exceptionText(std::current_exception()));
     }
 }
 
@@ -70,6 +66,6 @@ QCoro::Task<void> TranscriptDraftLocalDataSource::clearAll() {
         QCoro::Task<int> deleting = dao_.deleteAll();
         co_await deleting;
     } catch (...) {
-        logDraftSourceFailure(QStringLiteral("clearAll failed"), std::current_exception());
+        kLog(QStringLiteral("clearAll failed: ") + exceptionText(std::current_exception()));
     }
 }

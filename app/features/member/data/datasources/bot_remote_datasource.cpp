@@ -1,11 +1,9 @@
 #include "features/member/data/datasources/bot_remote_datasource.h"
 
 #include "base_repositories/api/http_body.h"
+#include "base_repositories/api/remote_call.h"
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "core/types/page_meta.h"
 #include "features/company/domain/json_fields.h"
@@ -15,22 +13,16 @@
 
 namespace {
 
-bool botReplyOk(int status) {
-    return status == 200 || status == 201;
-}
+// A call is named by the start of its failure line ("fetchBot failed: id=b1 error="); a
+// refusal is not logged.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<BotRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call}{message} ({error})"};
 
-Failure botReplyFailure(const QJsonValue& body) {
-    return Failure{ApiEnvelope::message(body).value_or(
-        QString::fromLatin1(BotRemoteDatasource::unexpectedErrorKey))};
-}
-
-// Logs a caught error with its detail and turns it into the user's text.
-Failure botCaughtFailure(const QString& linePrefix) {
-    const std::exception_ptr error = std::current_exception();
-    const QString message = ExceptionHandler::handleException(error);
-    devLog(linePrefix + message + QStringLiteral(" (") + exceptionText(error) + QLatin1Char(')'),
-           QString::fromLatin1(BotRemoteDatasource::logName));
-    return Failure{message, error};
+// A refusal gives the server's message, else the generic key.
+QString botRefusalText(const HttpResponse& response) {
+    return ApiEnvelope::message(response.data)
+        .value_or(QString::fromLatin1(BotRemoteDatasource::unexpectedErrorKey));
 }
 
 HttpBody botJsonBody(const OrderedJsonObject& json) {
@@ -55,8 +47,9 @@ BotRemoteDatasource::drainPages(QString label, std::function<T(const QJsonObject
                                     {QStringLiteral("per_page"), botsPerPage}};
             QCoro::Task<HttpResponse> request = get(path, query);
             const HttpResponse response = co_await request;
-            if (response.statusCode != 200) {
-                co_return botReplyFailure(response.data);
+            if (!statusOk(response.statusCode)) {
+                co_return refusedFailure(kCallLog, label, response.statusCode,
+                                         botRefusalText(response));
             }
             const QJsonArray received = ApiEnvelope::rows(response.data);
             qint64 count = 0;
@@ -74,8 +67,8 @@ BotRemoteDatasource::drainPages(QString label, std::function<T(const QJsonObject
             ++page;
         }
     } catch (...) {
-        co_return botCaughtFailure(label + QStringLiteral(" failed: page=") +
-                                   QString::number(page) + QStringLiteral(" error="));
+        co_return caughtFailure(kCallLog, label + QStringLiteral(" failed: page=") +
+                                              QString::number(page) + QStringLiteral(" error="));
     }
 }
 
@@ -93,7 +86,8 @@ BotRemoteDatasource::fetchConversationBots(QString slug) {
             QStringLiteral("fetchConversationBots"), conversationBotFromJson, path);
         co_return co_await drained;
     } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("fetchConversationBots failed: page=1 error="));
+        co_return caughtFailure(kCallLog,
+                                QStringLiteral("fetchConversationBots failed: page=1 error="));
     }
 }
 
@@ -105,40 +99,38 @@ BotRemoteDatasource::fetchAttachableConversations(QString botId) {
             QStringLiteral("fetchAttachableConversations"), botConversationFromJson, path);
         co_return co_await drained;
     } catch (...) {
-        co_return botCaughtFailure(
-            QStringLiteral("fetchAttachableConversations failed: page=1 error="));
+        co_return caughtFailure(
+            kCallLog, QStringLiteral("fetchAttachableConversations failed: page=1 error="));
     }
 }
 
 QCoro::Task<Result<CompanyBot>> BotRemoteDatasource::fetchBot(QString botId) {
-    try {
-        QCoro::Task<HttpResponse> request = get(ApiConstants::bot(botId));
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this, botId] { return get(ApiConstants::bot(botId)); };
+    RemoteRead<CompanyBot> read = [](const HttpResponse& response) {
         const std::optional<QJsonObject> object = ApiEnvelope::object(response.data);
-        if (response.statusCode != 200 || !object) {
-            co_return botReplyFailure(response.data);
+        if (!object) {
+            throw RefusedReply{botRefusalText(response)};
         }
-        co_return Success<CompanyBot>{companyBotFromJson(*object)};
-    } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("fetchBot failed: id=") + botId +
-                                   QStringLiteral(" error="));
-    }
+        return companyBotFromJson(*object);
+    };
+    QCoro::Task<Result<CompanyBot>> call = remoteCall<CompanyBot>(
+        kCallLog, QStringLiteral("fetchBot failed: id=") + botId + QStringLiteral(" error="),
+        std::move(send), statusOk, &botRefusalText, std::move(read));
+    co_return co_await call;
 }
 
 QCoro::Task<Result<void>> BotRemoteDatasource::attachConversations(QString botId,
                                                                    QStringList slugs) {
-    try {
-        const QJsonObject body{{QStringLiteral("slugs"), QJsonArray::fromStringList(slugs)}};
-        QCoro::Task<HttpResponse> request = post(ApiConstants::botConversations(botId), body);
-        const HttpResponse response = co_await request;
-        if (!botReplyOk(response.statusCode)) {
-            co_return botReplyFailure(response.data);
-        }
-        co_return Success<void>{};
-    } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("attachConversations failed: id=") + botId +
-                                   QStringLiteral(" error="));
-    }
+    RemoteSend send = [this, botId, slugs] {
+        return post(ApiConstants::botConversations(botId),
+                    QJsonObject{{QStringLiteral("slugs"), QJsonArray::fromStringList(slugs)}});
+    };
+    RemoteRead<void> read = readNothing;
+    QCoro::Task<Result<void>> call = remoteCall<void>(
+        kCallLog,
+        QStringLiteral("attachConversations failed: id=") + botId + QStringLiteral(" error="),
+        std::move(send), statusOkOrCreated, &botRefusalText, std::move(read));
+    co_return co_await call;
 }
 
 QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPayload payload) {
@@ -146,8 +138,8 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPaylo
     try {
         path = ApiConstants::bot(botId);
     } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("updateBot failed: id=") + botId +
-                                   QStringLiteral(" error="));
+        co_return caughtFailure(kCallLog, QStringLiteral("updateBot failed: id=") + botId +
+                                              QStringLiteral(" error="));
     }
     std::function<QCoro::Task<Result<void>>()> attempt = [this, path, botId, payload] {
         return updateBotOnce(path, botId, payload);
@@ -159,17 +151,14 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPaylo
 
 QCoro::Task<Result<void>> BotRemoteDatasource::updateBotOnce(QString path, QString botId,
                                                              BotPayload payload) {
-    try {
-        QCoro::Task<HttpResponse> request = post(path, botJsonBody(botPayloadToJson(payload)));
-        const HttpResponse response = co_await request;
-        if (!botReplyOk(response.statusCode)) {
-            co_return botReplyFailure(response.data);
-        }
-        co_return Success<void>{};
-    } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("updateBot failed: id=") + botId +
-                                   QStringLiteral(" error="));
-    }
+    RemoteSend send = [this, path, payload] {
+        return post(path, botJsonBody(botPayloadToJson(payload)));
+    };
+    RemoteRead<void> read = readNothing;
+    QCoro::Task<Result<void>> call = remoteCall<void>(
+        kCallLog, QStringLiteral("updateBot failed: id=") + botId + QStringLiteral(" error="),
+        std::move(send), statusOkOrCreated, &botRefusalText, std::move(read));
+    co_return co_await call;
 }
 
 QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBot(BotPayload payload) {
@@ -182,13 +171,13 @@ QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBot(BotPayload payloa
 }
 
 QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBotOnce(BotPayload payload) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            post(QStringLiteral("/bots"), botJsonBody(botPayloadToJson(payload)));
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this, payload] {
+        return post(QStringLiteral("/bots"), botJsonBody(botPayloadToJson(payload)));
+    };
+    RemoteRead<CreatedBot> read = [](const HttpResponse& response) {
         const std::optional<QJsonObject> object = ApiEnvelope::object(response.data);
-        if (!botReplyOk(response.statusCode) || !object) {
-            co_return botReplyFailure(response.data);
+        if (!object) {
+            throw RefusedReply{botRefusalText(response)};
         }
         CreatedBot created;
         created.bot = companyBotFromJson(*object);
@@ -200,8 +189,10 @@ QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBotOnce(BotPayload pa
                    credentials.isObject()) {
             created.apiKey = json_fields::strictText(credentials.toObject(), keyName, QString());
         }
-        co_return Success<CreatedBot>{created};
-    } catch (...) {
-        co_return botCaughtFailure(QStringLiteral("createBot failed: error="));
-    }
+        return created;
+    };
+    QCoro::Task<Result<CreatedBot>> call = remoteCall<CreatedBot>(
+        kCallLog, QStringLiteral("createBot failed: error="), std::move(send), statusOkOrCreated,
+        &botRefusalText, std::move(read));
+    co_return co_await call;
 }

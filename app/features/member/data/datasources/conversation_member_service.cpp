@@ -17,9 +17,7 @@
 
 namespace {
 
-void logConversationMembers(const QString& line) {
-    devLog(line, QString::fromLatin1(ConversationMemberService::logName));
-}
+constexpr DevLogger kLog = devLoggerOf<ConversationMemberService>();
 
 // Reply bodies carry invitees' addresses and names: only their redacted form is logged.
 QString redactedBody(const HttpResponse& response) {
@@ -92,10 +90,10 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
             get(ApiConstants::conversationMembers(slug), query, std::move(options));
         HttpResponse response = co_await request;
         if (response.statusCode != 200) {
-            logConversationMembers(QStringLiteral("Conversation members response (status=%1): "
-                                                  "non-200 %2")
-                                       .arg(wire)
-                                       .arg(response.statusCode));
+            kLog(QStringLiteral("Conversation members response (status=%1): "
+                                "non-200 %2")
+                     .arg(wire)
+                     .arg(response.statusCode));
             co_return QList<ConversationMember>();
         }
         // Decoded and parsed in one job on the pool, rows in slices from there: the UI thread
@@ -116,14 +114,13 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
         };
         QCoro::Task<QList<ConversationMember>> parsing = runInBackground(std::move(work));
         const QList<ConversationMember> members = co_await std::move(parsing);
-        logConversationMembers(
-            QStringLiteral("Conversation members response (status=%1): %2 row(s)")
-                .arg(wire)
-                .arg(members.size()));
+        kLog(QStringLiteral("Conversation members response (status=%1): %2 row(s)")
+                 .arg(wire)
+                 .arg(members.size()));
         co_return members;
     } catch (...) {
-        logConversationMembers(QStringLiteral("Error fetching conversation members: ") +
-                               ExceptionHandler::handleException(std::current_exception()));
+        kLog(QStringLiteral("Error fetching conversation members: ") +
+             ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }
@@ -136,8 +133,7 @@ ConversationMemberService::fetchExternalInvitations(QString slug) {
         QCoro::Task<HttpResponse> request =
             get(ApiConstants::conversationExternalInvitations(slug), query);
         const HttpResponse response = co_await request;
-        logConversationMembers(QStringLiteral("External invitations response: ") +
-                               redactedBody(response));
+        kLog(QStringLiteral("External invitations response: ") + redactedBody(response));
         QList<ExternalInvitation> invitations;
         if (response.statusCode != 200) {
             co_return invitations;
@@ -149,8 +145,8 @@ ConversationMemberService::fetchExternalInvitations(QString slug) {
         }
         co_return invitations;
     } catch (...) {
-        logConversationMembers(QStringLiteral("Error fetching external invitations: ") +
-                               ExceptionHandler::handleException(std::current_exception()));
+        kLog(QStringLiteral("Error fetching external invitations: ") +
+             ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }
@@ -164,11 +160,11 @@ QCoro::Task<MemberActionResult> ConversationMemberService::act(std::function<QSt
         QCoro::Task<HttpResponse> request =
             body.isEmpty() ? post(target) : post(target, HttpBody(body));
         const HttpResponse response = co_await request;
-        logConversationMembers(QString::fromLatin1(responsePrefix) + redactedBody(response));
+        kLog(QString::fromLatin1(responsePrefix) + redactedBody(response));
         co_return MemberActionResult{replyMessage(response.data), response.statusCode == 200};
     } catch (...) {
-        logConversationMembers(QString::fromLatin1(errorPrefix) +
-                               ExceptionHandler::handleException(std::current_exception()));
+        kLog(QString::fromLatin1(errorPrefix) +
+             ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }

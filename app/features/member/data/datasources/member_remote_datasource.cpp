@@ -1,9 +1,8 @@
 #include "features/member/data/datasources/member_remote_datasource.h"
 
+#include "base_repositories/api/remote_call.h"
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/member/data/models/invite_request.h"
@@ -15,11 +14,16 @@
 namespace {
 
 constexpr int kMemberStatusOk = 200;
-constexpr int kMemberStatusCreated = 201;
 
-QString memberHandledMessage(const std::exception_ptr& error) {
-    return ExceptionHandler::handleException(error);
-}
+// A refusal is not logged; a caught error is, with the user's text.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MemberRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "Error {call}: {message}"};
+constexpr RemoteCallLog kQuietLog{.log = kCallLog.log, .refused = nullptr, .caught = nullptr};
+// The roster rows: {call} names the rows.
+constexpr RemoteCallLog kRowsLog{.log = kCallLog.log,
+                                 .refused = "company member {call}: HTTP {status}",
+                                 .caught = "Error fetching company member {call}: {message}"};
 
 QList<QJsonObject> memberRowObjects(const QJsonValue& body) {
     const QJsonArray rows = ApiEnvelope::rows(body);
@@ -50,19 +54,11 @@ QList<QJsonObject> memberListRowObjects(const QJsonValue& body) {
     return objects;
 }
 
-bool isOkOrCreated(int status) {
-    return status == kMemberStatusOk || status == kMemberStatusCreated;
-}
-
 QJsonObject replyObject(const QJsonValue& body) {
     if (!body.isObject()) {
         throw JsonShapeError("the reply is not an object");
     }
     return body.toObject();
-}
-
-void logMemberDatasource(const QString& line) {
-    devLog(line, QString::fromLatin1(MemberRemoteDatasource::logName));
 }
 
 } // namespace
@@ -76,22 +72,14 @@ MemberRemoteDatasource::MemberRemoteDatasource(BaseAPIService& service, TimeSour
 
 QCoro::Task<Result<QList<QJsonObject>>> MemberRemoteDatasource::getRows(QString label, QString path,
                                                                         QVariantMap query) {
-    try {
-        QCoro::Task<HttpResponse> request = get(path, query);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != kMemberStatusOk) {
-            logMemberDatasource(
-                QStringLiteral("company member %1: HTTP %2").arg(label).arg(response.statusCode));
-            co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
-        }
-        co_return Success<QList<QJsonObject>>{memberRowObjects(response.data)};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        logMemberDatasource(
-            QStringLiteral("Error fetching company member %1: %2").arg(label, message));
-        co_return Failure{message, error};
-    }
+    RemoteSend send = [this, path, query] { return get(path, query); };
+    RemoteRead<QList<QJsonObject>> read = [](const HttpResponse& response) {
+        return memberRowObjects(response.data);
+    };
+    QCoro::Task<Result<QList<QJsonObject>>> call = remoteCall<QList<QJsonObject>>(
+        kRowsLog, label, std::move(send), statusOk, unexpectedErrorKey, std::move(read));
+    const Result<QList<QJsonObject>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<QJsonObject>>>
@@ -114,23 +102,22 @@ MemberRemoteDatasource::syncCompanySelectRows(QString since, QString status) {
 
 QCoro::Task<Result<MemberCheckResult>>
 MemberRemoteDatasource::checkCompanySelectMembers(QString since, QString status) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/company/member-list/select/check"),
-                QVariantMap{{QStringLiteral("since"), since}, {QStringLiteral("status"), status}});
-        const HttpResponse response = co_await request;
-        if (response.statusCode != kMemberStatusOk || !response.data.isObject()) {
-            co_return Failure{QStringLiteral("Failed to check company members")};
+    RemoteSend send = [this, since, status] {
+        return get(
+            QStringLiteral("/company/member-list/select/check"),
+            QVariantMap{{QStringLiteral("since"), since}, {QStringLiteral("status"), status}});
+    };
+    RemoteRead<MemberCheckResult> read = [](const HttpResponse& response) {
+        if (!response.data.isObject()) {
+            throw RefusedReply{QStringLiteral("Failed to check company members")};
         }
-        const MemberCheckResult result =
-            MemberCheckResponseModel::fromJson(response.data.toObject());
-        co_return Success<MemberCheckResult>{result};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        logMemberDatasource(QStringLiteral("Error checking company members: ") + message);
-        co_return Failure{message, error};
-    }
+        return MemberCheckResponseModel::fromJson(response.data.toObject());
+    };
+    QCoro::Task<Result<MemberCheckResult>> call = remoteCall<MemberCheckResult>(
+        kCallLog, QStringLiteral("checking company members"), std::move(send), statusOk,
+        "Failed to check company members", std::move(read));
+    const Result<MemberCheckResult> result = co_await call;
+    co_return result;
 }
 
 // ---- member lists ----
@@ -155,10 +142,7 @@ MemberRemoteDatasource::fetchCompanySelectMembers(QString status) {
         co_return Success<CompanyMemberListResponse>{
             CompanyMemberListResponse{members, PageMeta{1, 1, count, count, false}}};
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error fetching company members: ") + message);
-        co_return Failure{message, error};
+        co_return caughtFailure(kCallLog, QStringLiteral("fetching company members"));
     }
 }
 
@@ -166,65 +150,58 @@ QCoro::Task<Result<CompanyMemberListResponse>>
 MemberRemoteDatasource::fetchCompanyMembers(int page, QString status, std::optional<QString> search,
                                             std::optional<QString> role,
                                             QStringList exceptConversationSlugs) {
-    try {
-        QVariantMap query{{QStringLiteral("page"), page},
-                          {QStringLiteral("per_page"), membersPerPage}};
-        if (search && !search->isEmpty()) {
-            query.insert(QStringLiteral("search"), *search);
-        }
-        if (role && !role->isEmpty()) {
-            query.insert(QStringLiteral("role_id"), *role);
-        }
-        if (!status.isEmpty()) {
-            query.insert(QStringLiteral("status"), status);
-        }
-        if (!exceptConversationSlugs.isEmpty()) {
-            query.insert(QStringLiteral("except_conversation_slugs[]"), exceptConversationSlugs);
-        }
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/company/member-list"), query);
-        const HttpResponse response = co_await request;
+    QVariantMap query{{QStringLiteral("page"), page}, {QStringLiteral("per_page"), membersPerPage}};
+    if (search && !search->isEmpty()) {
+        query.insert(QStringLiteral("search"), *search);
+    }
+    if (role && !role->isEmpty()) {
+        query.insert(QStringLiteral("role_id"), *role);
+    }
+    if (!status.isEmpty()) {
+        query.insert(QStringLiteral("status"), status);
+    }
+    if (!exceptConversationSlugs.isEmpty()) {
+        query.insert(QStringLiteral("except_conversation_slugs[]"), exceptConversationSlugs);
+    }
+    RemoteSend send = [this, query] { return get(QStringLiteral("/company/member-list"), query); };
+    RemoteRead<CompanyMemberListResponse> read = [page](const HttpResponse& response) {
         if (response.statusCode != kMemberStatusOk) {
-            co_return Success<CompanyMemberListResponse>{CompanyMemberListResponse::empty()};
+            return CompanyMemberListResponse::empty();
         }
         const QList<CompanyMember> members =
             parseCompanyMemberRows(memberListRowObjects(response.data));
         const PageMeta meta =
             PageMeta::from(response.data, membersPerPage, page, members.size(), true);
-        co_return Success<CompanyMemberListResponse>{CompanyMemberListResponse{members, meta}};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error fetching company members: ") + message);
-        co_return Failure{message, error};
-    }
+        return CompanyMemberListResponse{members, meta};
+    };
+    QCoro::Task<Result<CompanyMemberListResponse>> call = remoteCall<CompanyMemberListResponse>(
+        kCallLog, QStringLiteral("fetching company members"), std::move(send), anyStatus,
+        unexpectedErrorKey, std::move(read));
+    const Result<CompanyMemberListResponse> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<MemberSummary>> MemberRemoteDatasource::fetchMemberSummary() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/company/member-summary"));
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this] { return get(QStringLiteral("/company/member-summary")); };
+    RemoteRead<MemberSummary> read = [](const HttpResponse& response) {
         MemberSummary summary;
         if (response.statusCode == kMemberStatusOk) {
             if (const std::optional<QJsonObject> object = ApiEnvelope::object(response.data)) {
                 summary = MemberSummary::fromJson(*object);
             }
         }
-        co_return Success<MemberSummary>{summary};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error fetching member summary: ") + message);
-        co_return Failure{message, error};
-    }
+        return summary;
+    };
+    QCoro::Task<Result<MemberSummary>> call =
+        remoteCall<MemberSummary>(kCallLog, QStringLiteral("fetching member summary"),
+                                  std::move(send), anyStatus, unexpectedErrorKey, std::move(read));
+    const Result<MemberSummary> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<ChatRole>>> MemberRemoteDatasource::fetchChatRoles() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/chat-roles/list"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != kMemberStatusOk) {
-            co_return Failure{QStringLiteral("Failed to fetch chat roles")};
-        }
+    RemoteSend send = [this] { return get(QStringLiteral("/chat-roles/list")); };
+    RemoteRead<QList<ChatRole>> read = [](const HttpResponse& response) {
         QList<ChatRole> roles;
         const QJsonValue listed = response.data.toObject().value(QStringLiteral("roles"));
         for (const QJsonValue& role : listed.toArray()) {
@@ -232,30 +209,27 @@ QCoro::Task<Result<QList<ChatRole>>> MemberRemoteDatasource::fetchChatRoles() {
                 roles.append(chatRoleFromJson(role.toObject()));
             }
         }
-        co_return Success<QList<ChatRole>>{roles};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error fetching chat roles: ") + message);
-        co_return Failure{message, error};
-    }
+        return roles;
+    };
+    QCoro::Task<Result<QList<ChatRole>>> call = remoteCall<QList<ChatRole>>(
+        kCallLog, QStringLiteral("fetching chat roles"), std::move(send), statusOk,
+        "Failed to fetch chat roles", std::move(read));
+    const Result<QList<ChatRole>> result = co_await call;
+    co_return result;
 }
 
 // ---- invitations and changes ----
 
 QCoro::Task<Result<InviteResponse>>
 MemberRemoteDatasource::postInvite(QString path, QJsonObject body, QString otherReplyMessage) {
-    try {
-        QCoro::Task<HttpResponse> request = post(path, body);
-        const HttpResponse response = co_await request;
-        if (!isOkOrCreated(response.statusCode)) {
-            co_return Failure{otherReplyMessage};
-        }
-        co_return Success<InviteResponse>{InviteResponse::fromJson(replyObject(response.data))};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        co_return Failure{memberHandledMessage(error), error};
-    }
+    RemoteSend send = [this, path, body] { return post(path, body); };
+    RemoteRead<InviteResponse> read = [](const HttpResponse& response) {
+        return InviteResponse::fromJson(replyObject(response.data));
+    };
+    QCoro::Task<Result<InviteResponse>> call = remoteCall<InviteResponse>(
+        kQuietLog, path, std::move(send), statusOkOrCreated, otherReplyMessage, std::move(read));
+    Result<InviteResponse> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<InviteResponse>>
@@ -277,8 +251,7 @@ MemberRemoteDatasource::inviteExternalMembers(QStringList emails, QString slug) 
     try {
         path = ApiConstants::externalInviteMember(slug);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        co_return Failure{memberHandledMessage(error), error};
+        co_return caughtFailure(kQuietLog, QStringLiteral("inviting external members"));
     }
     QCoro::Task<Result<InviteResponse>> posting = postInvite(
         path, QJsonObject{{QStringLiteral("emails"), QJsonArray::fromStringList(emails)}},
@@ -289,40 +262,42 @@ MemberRemoteDatasource::inviteExternalMembers(QStringList emails, QString slug) 
 
 QCoro::Task<Result<CheckInviteResponse>> MemberRemoteDatasource::checkInvite(QString email,
                                                                              QString slug) {
-    try {
-        QCoro::Task<HttpResponse> request =
-            post(QStringLiteral("/company/check-invite"), CheckInviteRequest{email, slug}.toJson());
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this, email, slug] {
+        return post(QStringLiteral("/company/check-invite"),
+                    CheckInviteRequest{email, slug}.toJson());
+    };
+    RemoteRead<CheckInviteResponse> read = [](const HttpResponse& response) {
         if (response.statusCode != kMemberStatusOk) {
-            co_return Success<CheckInviteResponse>{CheckInviteResponse{}};
+            return CheckInviteResponse{};
         }
-        co_return Success<CheckInviteResponse>{
-            CheckInviteResponse::fromJson(replyObject(response.data))};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        co_return Failure{memberHandledMessage(error), error};
-    }
+        return CheckInviteResponse::fromJson(replyObject(response.data));
+    };
+    QCoro::Task<Result<CheckInviteResponse>> call = remoteCall<CheckInviteResponse>(
+        kQuietLog, QStringLiteral("checking an invite"), std::move(send), anyStatus,
+        unexpectedErrorKey, std::move(read));
+    const Result<CheckInviteResponse> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<std::optional<QString>>>
 MemberRemoteDatasource::updateMemberRole(QString roleId, QString userId) {
-    try {
-        QCoro::Task<HttpResponse> request = post(
+    RemoteSend send = [this, roleId, userId] {
+        return post(
             QStringLiteral("/company/update-member-role"),
             QJsonObject{{QStringLiteral("user_id"), userId}, {QStringLiteral("role_id"), roleId}});
-        const HttpResponse response = co_await request;
-        const std::optional<QString> message = ApiEnvelope::message(response.data);
-        if (!isOkOrCreated(response.statusCode)) {
-            co_return Failure{
-                message.value_or(QStringLiteral("failed_to_update_role_please_try_again"))};
-        }
-        co_return Success<std::optional<QString>>{message};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error updating member role: ") + message);
-        co_return Failure{message, error};
-    }
+    };
+    RemoteRead<std::optional<QString>> read = [](const HttpResponse& response) {
+        return ApiEnvelope::message(response.data);
+    };
+    QCoro::Task<Result<std::optional<QString>>> call = remoteCall<std::optional<QString>>(
+        kCallLog, QStringLiteral("updating member role"), std::move(send), statusOkOrCreated,
+        [](const HttpResponse& response) {
+            return ApiEnvelope::message(response.data)
+                .value_or(QStringLiteral("failed_to_update_role_please_try_again"));
+        },
+        std::move(read));
+    const Result<std::optional<QString>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<std::optional<QString>>>
@@ -332,10 +307,7 @@ MemberRemoteDatasource::updateMemberProfile(QString name, std::optional<QString>
     try {
         path = ApiConstants::updateCompanyMemberProfile(memberId);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error updating member profile: ") + message);
-        co_return Failure{message, error};
+        co_return caughtFailure(kCallLog, QStringLiteral("updating member profile"));
     }
     std::function<QCoro::Task<Result<std::optional<QString>>>()> attempt =
         [this, path, name, uploadId] { return updateMemberProfileOnce(path, name, uploadId); };
@@ -348,23 +320,21 @@ MemberRemoteDatasource::updateMemberProfile(QString name, std::optional<QString>
 QCoro::Task<Result<std::optional<QString>>>
 MemberRemoteDatasource::updateMemberProfileOnce(QString path, QString name,
                                                 std::optional<QString> uploadId) {
-    try {
-        QJsonObject body{{QStringLiteral("name"), name}};
-        if (uploadId && !uploadId->isEmpty()) {
-            body.insert(QStringLiteral("upload_id"), *uploadId);
-        }
-        QCoro::Task<HttpResponse> request = post(path, body);
-        const HttpResponse response = co_await request;
-        const std::optional<QString> message = ApiEnvelope::message(response.data);
-        if (!isOkOrCreated(response.statusCode)) {
-            co_return Failure{
-                message.value_or(QStringLiteral("failed_to_update_profile_please_try_again"))};
-        }
-        co_return Success<std::optional<QString>>{message};
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString message = memberHandledMessage(error);
-        devLog(QStringLiteral("Error updating member profile: ") + message);
-        co_return Failure{message, error};
+    QJsonObject body{{QStringLiteral("name"), name}};
+    if (uploadId && !uploadId->isEmpty()) {
+        body.insert(QStringLiteral("upload_id"), *uploadId);
     }
+    RemoteSend send = [this, path, body] { return post(path, body); };
+    RemoteRead<std::optional<QString>> read = [](const HttpResponse& response) {
+        return ApiEnvelope::message(response.data);
+    };
+    QCoro::Task<Result<std::optional<QString>>> call = remoteCall<std::optional<QString>>(
+        kCallLog, QStringLiteral("updating member profile"), std::move(send), statusOkOrCreated,
+        [](const HttpResponse& response) {
+            return ApiEnvelope::message(response.data)
+                .value_or(QStringLiteral("failed_to_update_profile_please_try_again"));
+        },
+        std::move(read));
+    const Result<std::optional<QString>> result = co_await call;
+    co_return result;
 }

@@ -12,9 +12,10 @@ QCoro::Task<ProfileCard> ProfileCardService::fetchUserCard(QString conversationS
     try {
         QVariantMap parameters;
         parameters.insert(QStringLiteral("conversation"), conversationSlug);
-        QCoro::Task<HttpResponse> request = get(
-            QStringLiteral("/users/") + ApiConstants::encodeSegment(userId) + QStringLiteral("/card"),
-            parameters);
+        QCoro::Task<HttpResponse> request =
+            get(QStringLiteral("/users/") + ApiConstants::encodeSegment(userId) +
+                    QStringLiteral("/card"),
+                parameters);
         const HttpResponse response = co_await request;
         const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
         if (response.statusCode != 200 || !data.isObject()) {
@@ -23,9 +24,8 @@ QCoro::Task<ProfileCard> ProfileCardService::fetchUserCard(QString conversationS
         const ProfileCard card = ProfileCard::fromJson(data.toObject());
         co_return card;
     } catch (...) {
-        devLog(QStringLiteral("Error fetching profile card: ") +
-                   ExceptionHandler::handleException(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<ProfileCardService>(QStringLiteral("Error fetching profile card: ") +
+                                     ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }

@@ -2,9 +2,6 @@
 
 #include "base_repositories/api/http_form_data.h"
 #include "core/constants/api_constants.h"
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
-#include "core/network/exception_handler.h"
 #include "features/organization_chart/data/models/department_model.h"
 
 #include <QJsonArray>
@@ -12,12 +9,10 @@
 
 namespace {
 
-Failure organizationSourceFailure(const char* failureLog) {
-    const std::exception_ptr error = std::current_exception();
-    devLog(QString::fromLatin1(failureLog) + QStringLiteral(": ") + exceptionText(error),
-           QString::fromLatin1(OrganizationRemoteDatasource::logName));
-    return Failure{ExceptionHandler::handleException(error), error};
-}
+// A call is named by its failure line; the status is not looked at.
+constexpr RemoteCallLog kCallLog{.log = devLoggerOf<OrganizationRemoteDatasource>(),
+                                 .refused = nullptr,
+                                 .caught = "{call}: {error}"};
 
 // The department under "data" of a write or detail reply, if there is one.
 std::optional<Department> singleDepartment(const QJsonValue& body) {
@@ -48,9 +43,8 @@ HttpFormData OrganizationRemoteDatasource::departmentForm(const QString& name,
 
 QCoro::Task<Result<QList<Department>>>
 OrganizationRemoteDatasource::readList(QString path, QVariantMap query, const char* failureLog) {
-    try {
-        QCoro::Task<HttpResponse> request = get(path, query);
-        const HttpResponse response = co_await request;
+    RemoteSend send = [this, path, query] { return get(path, query); };
+    RemoteRead<QList<Department>> read = [](const HttpResponse& response) {
         QList<Department> departments;
         const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
         if (response.data.isObject() && data.isArray()) {
@@ -62,24 +56,29 @@ OrganizationRemoteDatasource::readList(QString path, QVariantMap query, const ch
                 }
             }
         }
-        co_return Success<QList<Department>>{std::move(departments)};
-    } catch (...) {
-        co_return organizationSourceFailure(failureLog);
-    }
+        return departments;
+    };
+    QCoro::Task<Result<QList<Department>>> call =
+        remoteCall<QList<Department>>(kCallLog, QString::fromLatin1(failureLog), std::move(send),
+                                      anyStatus, missingDataText, std::move(read));
+    const Result<QList<Department>> result = co_await call;
+    co_return result;
 }
 
-QCoro::Task<Result<Department>>
-OrganizationRemoteDatasource::readOne(QCoro::Task<HttpResponse> request, const char* failureLog) {
-    try {
-        const HttpResponse response = co_await request;
+QCoro::Task<Result<Department>> OrganizationRemoteDatasource::readOne(RemoteSend send,
+                                                                      const char* failureLog) {
+    RemoteRead<Department> read = [](const HttpResponse& response) {
         std::optional<Department> department = singleDepartment(response.data);
         if (!department) {
-            co_return Failure{QString::fromLatin1(missingDataText)};
+            throw RefusedReply{QString::fromLatin1(missingDataText)};
         }
-        co_return Success<Department>{std::move(*department)};
-    } catch (...) {
-        co_return organizationSourceFailure(failureLog);
-    }
+        return std::move(*department);
+    };
+    QCoro::Task<Result<Department>> call =
+        remoteCall<Department>(kCallLog, QString::fromLatin1(failureLog), std::move(send),
+                               anyStatus, missingDataText, std::move(read));
+    const Result<Department> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<Department>>> OrganizationRemoteDatasource::getActiveDepartments() {
@@ -99,7 +98,8 @@ QCoro::Task<Result<QList<Department>>> OrganizationRemoteDatasource::getDepartme
 QCoro::Task<Result<Department>>
 OrganizationRemoteDatasource::getDepartmentDetail(QString departmentId) {
     QCoro::Task<Result<Department>> read =
-        readOne(get(ApiConstants::department(departmentId)), "getDepartmentDetail failed");
+        readOne([this, departmentId] { return get(ApiConstants::department(departmentId)); },
+                "getDepartmentDetail failed");
     co_return co_await read;
 }
 
@@ -110,8 +110,9 @@ QCoro::Task<Result<Department>> OrganizationRemoteDatasource::createDepartment(
     if (parentId) {
         form.addField(QStringLiteral("parent_ids[]"), *parentId);
     }
-    QCoro::Task<Result<Department>> read = readOne(
-        post(QStringLiteral("/departments"), HttpBody(std::move(form))), "createDepartment failed");
+    QCoro::Task<Result<Department>> read =
+        readOne([this, form] { return post(QStringLiteral("/departments"), HttpBody(form)); },
+                "createDepartment failed");
     co_return co_await read;
 }
 
@@ -119,20 +120,21 @@ QCoro::Task<Result<Department>>
 OrganizationRemoteDatasource::updateDepartment(std::optional<QString> colorCode,
                                                QString departmentId, bool membersShareReports,
                                                QString name, QStringList staffIds) {
-    HttpFormData form = departmentForm(name, membersShareReports, colorCode, staffIds);
+    const HttpFormData form = departmentForm(name, membersShareReports, colorCode, staffIds);
     QCoro::Task<Result<Department>> read =
-        readOne(post(ApiConstants::department(departmentId), HttpBody(std::move(form))),
+        readOne([this, departmentId,
+                 form] { return post(ApiConstants::department(departmentId), HttpBody(form)); },
                 "updateDepartment failed");
     co_return co_await read;
 }
 
 QCoro::Task<Result<void>> OrganizationRemoteDatasource::deleteDepartment(QString departmentId) {
-    try {
-        QCoro::Task<HttpResponse> request = deleteRequest(ApiConstants::department(departmentId));
-        const HttpResponse response = co_await request;
-        Q_UNUSED(response);
-        co_return Success<void>{};
-    } catch (...) {
-        co_return organizationSourceFailure("deleteDepartment failed");
-    }
+    RemoteSend send = [this, departmentId] {
+        return deleteRequest(ApiConstants::department(departmentId));
+    };
+    QCoro::Task<Result<void>> call =
+        remoteCall<void>(kCallLog, QStringLiteral("deleteDepartment failed"), std::move(send),
+                         anyStatus, missingDataText, readNothing);
+    const Result<void> result = co_await call;
+    co_return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base_repositories/api/base_api_repo.h"
+#include "base_repositories/api/remote_call.h"
 #include "core/types/result.h"
 #include "features/organization_chart/domain/entities/department.h"
 
@@ -47,6 +48,5 @@ public:
 private:
     QCoro::Task<Result<QList<Department>>> readList(QString path, QVariantMap query,
                                                     const char* failureLog);
-    QCoro::Task<Result<Department>> readOne(QCoro::Task<HttpResponse> request,
-                                            const char* failureLog);
+    QCoro::Task<Result<Department>> readOne(RemoteSend send, const char* failureLog);
 };

@@ -1,8 +1,8 @@
 #include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
 
+#include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
-#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "utils/common/json_text.h"
@@ -12,14 +12,10 @@
 
 namespace {
 
-QString roleSourceLogName() {
-    return QString::fromLatin1(RolePermissionRemoteDatasource::logName);
-}
-
-Failure roleSourceFailure() {
-    const std::exception_ptr error = std::current_exception();
-    return Failure{ExceptionHandler::handleException(error), error};
-}
+// Neither a refusal nor a caught error is logged here; the repository logs them.
+constexpr RemoteCallLog kCallLog{
+    .log = devLoggerOf<RolePermissionRemoteDatasource>(), .refused = nullptr, .caught = nullptr};
+constexpr DevLogger kLog = kCallLog.log;
 
 // Parses the object rows of a list reply; rows that are not objects are skipped.
 template <class T> QList<T> roleObjectRows(const QJsonValue& body) {
@@ -57,75 +53,71 @@ void addRoleQueryValue(QVariantMap& query, const char* key, const std::optional<
 } // namespace
 
 QCoro::Task<Result<QList<RoleOption>>> RolePermissionRemoteDatasource::getRoleOptions() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/role/options"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(roleOptionsFailed)};
-        }
-        co_return Success<QList<RoleOption>>{roleObjectRows<RoleOption>(response.data)};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+    RemoteSend send = [this] { return get(QStringLiteral("/role/options")); };
+    RemoteRead<QList<RoleOption>> read = [](const HttpResponse& response) {
+        return roleObjectRows<RoleOption>(response.data);
+    };
+    QCoro::Task<Result<QList<RoleOption>>> call =
+        remoteCall<QList<RoleOption>>(kCallLog, QStringLiteral("getRoleOptions"), std::move(send),
+                                      statusOk, roleOptionsFailed, std::move(read));
+    const Result<QList<RoleOption>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<std::optional<RoleDetail>>> RolePermissionRemoteDatasource::getCurrentRole() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/role/current"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(currentRoleFailed)};
-        }
+    RemoteSend send = [this] { return get(QStringLiteral("/role/current")); };
+    RemoteRead<std::optional<RoleDetail>> read = [](const HttpResponse& response) {
         QJsonValue value = response.data;
         if (value.isObject()) {
             value = value.toObject().value(QStringLiteral("data"));
         }
         if (value.isObject() && !value.toObject().isEmpty()) {
-            co_return Success<std::optional<RoleDetail>>{RoleDetail::fromJson(value.toObject())};
+            return std::optional<RoleDetail>(RoleDetail::fromJson(value.toObject()));
         }
         devLog(
             QStringLiteral(
                 "[RolePermission] /role/current returned no company-scoped role → Success(null)"),
             QStringLiteral("RolePermission"));
-        co_return Success<std::optional<RoleDetail>>{std::nullopt};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+        return std::optional<RoleDetail>();
+    };
+    QCoro::Task<Result<std::optional<RoleDetail>>> call = remoteCall<std::optional<RoleDetail>>(
+        kCallLog, QStringLiteral("getCurrentRole"), std::move(send), statusOk, currentRoleFailed,
+        std::move(read));
+    const Result<std::optional<RoleDetail>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<SystemRoleType>>> RolePermissionRemoteDatasource::getSystemRoleList() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/system-role/list"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(systemRoleListFailed)};
-        }
+    RemoteSend send = [this] { return get(QStringLiteral("/system-role/list")); };
+    RemoteRead<QList<SystemRoleType>> read = [](const HttpResponse& response) {
         QList<SystemRoleType> roles = roleObjectRows<SystemRoleType>(response.data);
-        devLog(QStringLiteral("System Role List: %1 items").arg(roles.size()), roleSourceLogName());
-        co_return Success<QList<SystemRoleType>>{std::move(roles)};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+        kLog(QStringLiteral("System Role List: %1 items").arg(roles.size()));
+        return roles;
+    };
+    QCoro::Task<Result<QList<SystemRoleType>>> call = remoteCall<QList<SystemRoleType>>(
+        kCallLog, QStringLiteral("getSystemRoleList"), std::move(send), statusOk,
+        systemRoleListFailed, std::move(read));
+    const Result<QList<SystemRoleType>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<RoleListItem>>> RolePermissionRemoteDatasource::getRoleList(
     QString companyId, std::optional<QString> name, std::optional<QString> systemType,
     std::optional<QString> startDate, std::optional<QString> endDate) {
-    try {
-        QVariantMap query{{QStringLiteral("company_id"), companyId}};
-        addRoleQueryValue(query, "name", name);
-        addRoleQueryValue(query, "system_type", systemType);
-        addRoleQueryValue(query, "start_date", startDate);
-        addRoleQueryValue(query, "end_date", endDate);
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/role/list"), query);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(roleListFailed)};
-        }
-        co_return Success<QList<RoleListItem>>{roleListRows<RoleListItem>(response.data)};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+    QVariantMap query{{QStringLiteral("company_id"), companyId}};
+    addRoleQueryValue(query, "name", name);
+    addRoleQueryValue(query, "system_type", systemType);
+    addRoleQueryValue(query, "start_date", startDate);
+    addRoleQueryValue(query, "end_date", endDate);
+    RemoteSend send = [this, query] { return get(QStringLiteral("/role/list"), query); };
+    RemoteRead<QList<RoleListItem>> read = [](const HttpResponse& response) {
+        return roleListRows<RoleListItem>(response.data);
+    };
+    QCoro::Task<Result<QList<RoleListItem>>> call =
+        remoteCall<QList<RoleListItem>>(kCallLog, QStringLiteral("getRoleList"), std::move(send),
+                                        statusOk, roleListFailed, std::move(read));
+    const Result<QList<RoleListItem>> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<RolePermissionResponse>>
@@ -151,62 +143,62 @@ RolePermissionRemoteDatasource::updateRole(QString companyId, QString name, QStr
 QCoro::Task<Result<RolePermissionResponse>>
 RolePermissionRemoteDatasource::write(QString path, OrderedJsonObject body, const char* failureText,
                                       bool logExchange) {
-    try {
+    RemoteSend send = [this, path, body, logExchange] {
         if (logExchange) {
-            devLog(QStringLiteral("request: ") + body.toJsonText(), roleSourceLogName());
+            kLog(QStringLiteral("request: ") + body.toJsonText());
         }
-        QCoro::Task<HttpResponse> request =
-            post(path, HttpBody::fromBytes(body.toJsonBytes(), "application/json"));
-        const HttpResponse response = co_await request;
+        return post(path, HttpBody::fromBytes(body.toJsonBytes(), "application/json"));
+    };
+    // The exchange is logged before the status is looked at.
+    RemoteRead<RolePermissionResponse> read = [failureText,
+                                               logExchange](const HttpResponse& response) {
         if (logExchange) {
-            devLog(QStringLiteral("response: ") + compactJsonText(response.data),
-                   roleSourceLogName());
+            kLog(QStringLiteral("response: ") + compactJsonText(response.data));
         }
-        if ((response.statusCode != 200 && response.statusCode != 201) ||
-            !response.data.isObject()) {
-            co_return Failure{QString::fromLatin1(failureText)};
+        if (!statusOkOrCreated(response.statusCode) || !response.data.isObject()) {
+            throw RefusedReply{QString::fromLatin1(failureText)};
         }
-        co_return Success<RolePermissionResponse>{
-            RolePermissionResponse::fromJson(response.data.toObject())};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+        return RolePermissionResponse::fromJson(response.data.toObject());
+    };
+    QCoro::Task<Result<RolePermissionResponse>> call = remoteCall<RolePermissionResponse>(
+        kCallLog, path, std::move(send), anyStatus, failureText, std::move(read));
+    const Result<RolePermissionResponse> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<RoleDetail>>
 RolePermissionRemoteDatasource::getRoleDetail(std::optional<QString> companyId, QString roleId) {
-    try {
-        QVariantMap query;
-        if (companyId) {
-            query.insert(QStringLiteral("company_id"), *companyId);
-        }
-        QCoro::Task<HttpResponse> request = get(ApiConstants::roleDetail(roleId), query);
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(roleDetailFailed)};
-        }
+    QVariantMap query;
+    if (companyId) {
+        query.insert(QStringLiteral("company_id"), *companyId);
+    }
+    RemoteSend send = [this, roleId, query] {
+        return get(ApiConstants::roleDetail(roleId), query);
+    };
+    RemoteRead<RoleDetail> read = [](const HttpResponse& response) {
         const std::optional<QJsonObject> role = ApiEnvelope::object(response.data);
         if (!role) {
-            co_return Failure{QString::fromLatin1(roleDetailFailed)};
+            throw RefusedReply{QString::fromLatin1(roleDetailFailed)};
         }
-        co_return Success<RoleDetail>{RoleDetail::fromJson(*role)};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+        return RoleDetail::fromJson(*role);
+    };
+    QCoro::Task<Result<RoleDetail>> call =
+        remoteCall<RoleDetail>(kCallLog, QStringLiteral("getRoleDetail"), std::move(send), statusOk,
+                               roleDetailFailed, std::move(read));
+    const Result<RoleDetail> result = co_await call;
+    co_return result;
 }
 
 QCoro::Task<Result<QList<PermissionGroup>>> RolePermissionRemoteDatasource::getPermissionGroups() {
-    try {
-        QCoro::Task<HttpResponse> request = get(QStringLiteral("/permission/list"));
-        const HttpResponse response = co_await request;
-        if (response.statusCode != 200) {
-            co_return Failure{QString::fromLatin1(permissionGroupsFailed)};
-        }
+    RemoteSend send = [this] { return get(QStringLiteral("/permission/list")); };
+    RemoteRead<QList<PermissionGroup>> read = [](const HttpResponse& response) {
         QList<PermissionGroup> groups = roleObjectRows<PermissionGroup>(response.data);
-        devLog(QStringLiteral("Permission Groups Processed Data: %1 items").arg(groups.size()),
-               roleSourceLogName());
-        co_return Success<QList<PermissionGroup>>{std::move(groups)};
-    } catch (...) {
-        co_return roleSourceFailure();
-    }
+        kLog(QStringLiteral("Permission Groups Processed Data: %1 items").arg(groups.size()));
+        return groups;
+    };
+    QCoro::Task<Result<QList<PermissionGroup>>> call = remoteCall<QList<PermissionGroup>>(
+        kCallLog, QStringLiteral("getPermissionGroups"), std::move(send), statusOk,
+        permissionGroupsFailed, std::move(read));
+    const Result<QList<PermissionGroup>> result = co_await call;
+    co_return result;
 }
