@@ -16,15 +16,15 @@ namespace {
 
 // A call is named by the start of its failure line ("Originate error: "); the status is not
 // looked at, a reply without what the call needs is refused with the generic key.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<VoiceCallRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "{call}{message}"};
-// The call controls also log the error and the stack that caught it.
-constexpr RemoteCallLog kTracedLog{.log = kCallLog.log,
+constexpr RemoteCallLog kVoiceCall{.log = devLoggerOf<VoiceCallRemoteDatasource>(),
                                    .refused = nullptr,
-                                   .caught = kCallLog.caught,
-                                   .caughtDetail = "{error}\n{trace}"};
-constexpr DevLogger kLog = kCallLog.log;
+                                   .caught = "{call}{message}"};
+// The call controls also log the error and the stack that caught it.
+constexpr RemoteCallLog kVoiceTracedCall{.log = kVoiceCall.log,
+                                         .refused = nullptr,
+                                         .caught = kVoiceCall.caught,
+                                         .caughtDetail = "{error}\n{trace}"};
+constexpr DevLogger kVoiceLog = kVoiceCall.log;
 
 // The envelope's "data" member (undefined when the body has none).
 QJsonValue voiceCallData(const HttpResponse& response) {
@@ -51,16 +51,16 @@ QCoro::Task<Result<CallSession>> VoiceCallRemoteDatasource::startSession() {
                                "Start session: no data in response"};
         }
         CallSession session = CallSessionModel::fromJson(data.toObject());
-        kLog(QStringLiteral("Call session started for ") + session.wazoUserUuid +
-             QStringLiteral(" (expires ") +
-             (session.expiresAt ? session.expiresAt->toString(Qt::ISODate)
-                                : QStringLiteral("null")) +
-             QLatin1Char(')'));
+        kVoiceLog(QStringLiteral("Call session started for ") + session.wazoUserUuid +
+                  QStringLiteral(" (expires ") +
+                  (session.expiresAt ? session.expiresAt->toString(Qt::ISODate)
+                                     : QStringLiteral("null")) +
+                  QLatin1Char(')'));
         return session;
     };
     QCoro::Task<Result<CallSession>> call =
-        remoteCall<CallSession>(kCallLog, QStringLiteral("Start session error: "), std::move(send),
-                                anyStatus, unexpectedError, std::move(read));
+        remoteCall<CallSession>(kVoiceCall, QStringLiteral("Start session error: "),
+                                std::move(send), anyStatus, unexpectedError, std::move(read));
     Result<CallSession> result = co_await call;
     co_return result;
 }
@@ -83,13 +83,13 @@ QCoro::Task<Result<OriginatedCall>> VoiceCallRemoteDatasource::originate(QString
             throw RefusedReply{QString::fromLatin1(unexpectedError),
                                "Originate: no call_id or dial_uri in response"};
         }
-        kLog(QStringLiteral("Call created: id ") + model.callId + QStringLiteral(", dial ") +
-             model.dialUri + QStringLiteral(", video ") +
-             (model.isVideo ? QStringLiteral("true") : QStringLiteral("false")));
+        kVoiceLog(QStringLiteral("Call created: id ") + model.callId + QStringLiteral(", dial ") +
+                  model.dialUri + QStringLiteral(", video ") +
+                  (model.isVideo ? QStringLiteral("true") : QStringLiteral("false")));
         return model.toEntity();
     };
     QCoro::Task<Result<OriginatedCall>> call =
-        remoteCall<OriginatedCall>(kCallLog, QStringLiteral("Originate error: "), std::move(send),
+        remoteCall<OriginatedCall>(kVoiceCall, QStringLiteral("Originate error: "), std::move(send),
                                    anyStatus, unexpectedError, std::move(read));
     Result<OriginatedCall> result = co_await call;
     co_return result;
@@ -98,10 +98,10 @@ QCoro::Task<Result<OriginatedCall>> VoiceCallRemoteDatasource::originate(QString
 QCoro::Task<Result<void>> VoiceCallRemoteDatasource::hangUp(QString callId) {
     RemoteSend send = [this, callId] { return post(ApiConstants::callHangup(callId)); };
     RemoteRead<void> read = [callId](const HttpResponse&) {
-        kLog(QStringLiteral("Call hung up: ") + callId);
+        kVoiceLog(QStringLiteral("Call hung up: ") + callId);
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kCallLog, QStringLiteral("Hang up error: "), std::move(send), anyStatus,
+        remoteCall<void>(kVoiceCall, QStringLiteral("Hang up error: "), std::move(send), anyStatus,
                          unexpectedError, std::move(read));
     Result<void> result = co_await call;
     co_return result;
@@ -112,11 +112,11 @@ QCoro::Task<Result<void>> VoiceCallRemoteDatasource::recordCall(CallRecordAction
     const QString word = callRecordActionWord(action);
     RemoteSend send = [this, callId, word] { return post(ApiConstants::callRecord(callId, word)); };
     RemoteRead<void> read = [callId, word](const HttpResponse& response) {
-        kLog(QStringLiteral("Record ") + word + QStringLiteral(" on ") + callId +
-             QStringLiteral(" → ") + QString::number(response.statusCode));
+        kVoiceLog(QStringLiteral("Record ") + word + QStringLiteral(" on ") + callId +
+                  QStringLiteral(" → ") + QString::number(response.statusCode));
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kTracedLog,
+        remoteCall<void>(kVoiceTracedCall,
                          QStringLiteral("Record ") + word + QStringLiteral(" error on ") + callId +
                              QStringLiteral(": "),
                          std::move(send), anyStatus, unexpectedError, std::move(read));
@@ -140,13 +140,13 @@ VoiceCallRemoteDatasource::transfer(QString callId, CallTransferMode mode, QStri
             throw RefusedReply{QString::fromLatin1(unexpectedError),
                                "Transfer: no transfer id in response"};
         }
-        kLog(QStringLiteral("Transfer started: call ") + callId + QStringLiteral(" → ") +
-             targetUserId + QStringLiteral(" (") + callTransferModeWord(mode) +
-             QStringLiteral("), transfer ") + transferId);
+        kVoiceLog(QStringLiteral("Transfer started: call ") + callId + QStringLiteral(" → ") +
+                  targetUserId + QStringLiteral(" (") + callTransferModeWord(mode) +
+                  QStringLiteral("), transfer ") + transferId);
         return transferId;
     };
     QCoro::Task<Result<QString>> call =
-        remoteCall<QString>(kTracedLog, QStringLiteral("Transfer error: "), std::move(send),
+        remoteCall<QString>(kVoiceTracedCall, QStringLiteral("Transfer error: "), std::move(send),
                             anyStatus, unexpectedError, std::move(read));
     Result<QString> result = co_await call;
     co_return result;
@@ -157,11 +157,11 @@ QCoro::Task<Result<void>> VoiceCallRemoteDatasource::completeTransfer(QString tr
         return post(ApiConstants::callTransferComplete(transferId));
     };
     RemoteRead<void> read = [transferId](const HttpResponse&) {
-        kLog(QStringLiteral("Transfer completed: ") + transferId);
+        kVoiceLog(QStringLiteral("Transfer completed: ") + transferId);
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kTracedLog, QStringLiteral("Complete transfer error: "), std::move(send),
-                         anyStatus, unexpectedError, std::move(read));
+        remoteCall<void>(kVoiceTracedCall, QStringLiteral("Complete transfer error: "),
+                         std::move(send), anyStatus, unexpectedError, std::move(read));
     Result<void> result = co_await call;
     co_return result;
 }
@@ -171,11 +171,11 @@ QCoro::Task<Result<void>> VoiceCallRemoteDatasource::cancelTransfer(QString tran
         return post(ApiConstants::callTransferCancel(transferId));
     };
     RemoteRead<void> read = [transferId](const HttpResponse&) {
-        kLog(QStringLiteral("Transfer cancelled: ") + transferId);
+        kVoiceLog(QStringLiteral("Transfer cancelled: ") + transferId);
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kTracedLog, QStringLiteral("Cancel transfer error: "), std::move(send),
-                         anyStatus, unexpectedError, std::move(read));
+        remoteCall<void>(kVoiceTracedCall, QStringLiteral("Cancel transfer error: "),
+                         std::move(send), anyStatus, unexpectedError, std::move(read));
     Result<void> result = co_await call;
     co_return result;
 }
@@ -198,10 +198,10 @@ VoiceCallRemoteDatasource::getPresences(QStringList userIds) {
             }
             presences.append(CallPresenceModel::listFromJson(data.toArray()));
         }
-        kLog(QStringLiteral("Presences fetched for ") + userIds.join(QLatin1Char(',')) +
-             QStringLiteral(": ") + QString::number(presences.size()));
+        kVoiceLog(QStringLiteral("Presences fetched for ") + userIds.join(QLatin1Char(',')) +
+                  QStringLiteral(": ") + QString::number(presences.size()));
         co_return Success<QList<CallPresence>>{std::move(presences)};
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("Fetch presences error: "));
+        co_return caughtFailure(kVoiceCall, QStringLiteral("Fetch presences error: "));
     }
 }

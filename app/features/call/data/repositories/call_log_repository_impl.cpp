@@ -6,9 +6,9 @@
 namespace {
 
 // The data source raises; a read's failure line carries the stack that caught it.
-constexpr RemoteCallLog kReadLog{.log = devLoggerOf<CallLogRepositoryImpl>(),
-                                 .refused = nullptr,
-                                 .caught = "{call}{message} ({error})\n{trace}"};
+constexpr RemoteCallLog kCallLogRead{.log = devLoggerOf<CallLogRepositoryImpl>(),
+                                     .refused = nullptr,
+                                     .caught = "{call}{message} ({error})\n{trace}"};
 
 } // namespace
 
@@ -24,7 +24,7 @@ CallLogRepositoryImpl::getCallLogs(int limit, qint64 offset, QString peerId, QSt
         CallLogPage page = co_await reading;
         co_return Success<CallLogPage>{std::move(page)};
     } catch (...) {
-        co_return caughtFailure(kReadLog, QStringLiteral("Call history read failed: "));
+        co_return caughtFailure(kCallLogRead, QStringLiteral("Call history read failed: "));
     }
 }
 
@@ -34,7 +34,7 @@ QCoro::Task<Result<CallDetail>> CallLogRepositoryImpl::getCallDetail(QString cal
         CallDetail detail = co_await reading;
         co_return Success<CallDetail>{std::move(detail)};
     } catch (...) {
-        co_return caughtFailure(kReadLog, QStringLiteral("Call detail read failed for ") + callId +
-                                              QStringLiteral(": "));
+        co_return caughtFailure(kCallLogRead, QStringLiteral("Call detail read failed for ") +
+                                                  callId + QStringLiteral(": "));
     }
 }

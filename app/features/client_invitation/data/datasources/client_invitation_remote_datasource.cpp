@@ -18,10 +18,10 @@ namespace {
 constexpr int kClientInvitationPageSize = 30;
 
 // A call is named by its failure text; a refusal gives the reply's message, unlogged.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<ClientInvitationRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "{call}: {error}"};
-constexpr DevLogger kLog = kCallLog.log;
+constexpr RemoteCallLog kClientCall{.log = devLoggerOf<ClientInvitationRemoteDatasource>(),
+                                    .refused = nullptr,
+                                    .caught = "{call}: {error}"};
+constexpr DevLogger kClientLog = kClientCall.log;
 
 QString clientBool(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -76,14 +76,14 @@ ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString
         }
         result.meta = PageMeta::from(response.data, kClientInvitationPageSize, page,
                                      result.invitations.size());
-        kLog(QStringLiteral("Client invitations fetched: ") +
-             QString::number(result.invitations.size()) + QStringLiteral(" (") +
-             ClientInvitationStatusApi::apiValue(status) + QStringLiteral(", page ") +
-             QString::number(page) + QLatin1Char(')'));
+        kClientLog(QStringLiteral("Client invitations fetched: ") +
+                   QString::number(result.invitations.size()) + QStringLiteral(" (") +
+                   ClientInvitationStatusApi::apiValue(status) + QStringLiteral(", page ") +
+                   QString::number(page) + QLatin1Char(')'));
         return result;
     };
     QCoro::Task<Result<PaginatedClientInvitations>> call = remoteCall<PaginatedClientInvitations>(
-        kCallLog, QString::fromLatin1(fetchListFailed), std::move(send), statusOk, &messageFrom,
+        kClientCall, QString::fromLatin1(fetchListFailed), std::move(send), statusOk, &messageFrom,
         std::move(read));
     Result<PaginatedClientInvitations> result = co_await call;
     co_return result;
@@ -101,11 +101,11 @@ ClientInvitationRemoteDatasource::invite(QString clientCompanyId, QString compan
     };
     RemoteRead<ClientInvitation> read = [](const HttpResponse& response) {
         ClientInvitation invitation = rowFrom(response);
-        kLog(QStringLiteral("Client invited: ") + invitation.id);
+        kClientLog(QStringLiteral("Client invited: ") + invitation.id);
         return invitation;
     };
     // Every refusal is logged alike.
-    RemoteCallLog log = kCallLog;
+    RemoteCallLog log = kClientCall;
     log.refused = "Client invited: rejected";
     QCoro::Task<Result<ClientInvitation>> call =
         remoteCall<ClientInvitation>(log, QString::fromLatin1(inviteFailed), std::move(send),
@@ -125,12 +125,13 @@ ClientInvitationRemoteDatasource::lookupCompanies(QString email) {
             throw RefusedReply{messageFrom(response)};
         }
         ClientCompanyLookup lookup = ClientCompanyLookupModel::fromJson(*object);
-        kLog(QStringLiteral("Client company lookup: ") + QString::number(lookup.companies.size()) +
-             QStringLiteral(" found, host member ") + clientBool(lookup.isHostMember));
+        kClientLog(QStringLiteral("Client company lookup: ") +
+                   QString::number(lookup.companies.size()) +
+                   QStringLiteral(" found, host member ") + clientBool(lookup.isHostMember));
         return lookup;
     };
     QCoro::Task<Result<ClientCompanyLookup>> call =
-        remoteCall<ClientCompanyLookup>(kCallLog, QString::fromLatin1(lookupFailed),
+        remoteCall<ClientCompanyLookup>(kClientCall, QString::fromLatin1(lookupFailed),
                                         std::move(send), statusOk, &messageFrom, std::move(read));
     Result<ClientCompanyLookup> result = co_await call;
     co_return result;
@@ -143,12 +144,12 @@ QCoro::Task<Result<ClientTerms>> ClientInvitationRemoteDatasource::getTerms() {
         if (terms.translations.isEmpty()) {
             throw RefusedReply{messageFrom(response)};
         }
-        kLog(QStringLiteral("Client invitation terms fetched: ") +
-             QString::number(terms.translations.size()) + QStringLiteral(" languages"));
+        kClientLog(QStringLiteral("Client invitation terms fetched: ") +
+                   QString::number(terms.translations.size()) + QStringLiteral(" languages"));
         return terms;
     };
     QCoro::Task<Result<ClientTerms>> call =
-        remoteCall<ClientTerms>(kCallLog, QString::fromLatin1(termsFailed), std::move(send),
+        remoteCall<ClientTerms>(kClientCall, QString::fromLatin1(termsFailed), std::move(send),
                                 statusOk, &messageFrom, std::move(read));
     Result<ClientTerms> result = co_await call;
     co_return result;
@@ -158,12 +159,12 @@ QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::getInvit
     RemoteSend send = [this, id] { return get(ApiConstants::workRequestClient(id)); };
     RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
         ClientInvitation invitation = rowFrom(response);
-        kLog(QStringLiteral("Client link fetched: ") + id);
+        kClientLog(QStringLiteral("Client link fetched: ") + id);
         return invitation;
     };
-    QCoro::Task<Result<ClientInvitation>> call =
-        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(fetchOneFailed), std::move(send),
-                                     statusOkOrCreated, &messageFrom, std::move(read));
+    QCoro::Task<Result<ClientInvitation>> call = remoteCall<ClientInvitation>(
+        kClientCall, QString::fromLatin1(fetchOneFailed), std::move(send), statusOkOrCreated,
+        &messageFrom, std::move(read));
     Result<ClientInvitation> result = co_await call;
     co_return result;
 }
@@ -184,12 +185,12 @@ ClientInvitationRemoteDatasource::updateTemplateAccess(QString id, QStringList t
     RemoteRead<ClientInvitation> read = [id,
                                          count = templateIds.size()](const HttpResponse& response) {
         ClientInvitation invitation = rowFrom(response);
-        kLog(QStringLiteral("Client template access saved: ") + id + QStringLiteral(" (") +
-             QString::number(count) + QStringLiteral(" templates)"));
+        kClientLog(QStringLiteral("Client template access saved: ") + id + QStringLiteral(" (") +
+                   QString::number(count) + QStringLiteral(" templates)"));
         return invitation;
     };
     QCoro::Task<Result<ClientInvitation>> call = remoteCall<ClientInvitation>(
-        kCallLog, QString::fromLatin1(saveAccessFailed), std::move(send), statusOkOrCreated,
+        kClientCall, QString::fromLatin1(saveAccessFailed), std::move(send), statusOkOrCreated,
         &messageFrom, std::move(read));
     Result<ClientInvitation> result = co_await call;
     co_return result;
@@ -199,12 +200,12 @@ QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::resend(Q
     RemoteSend send = [this, id] { return post(ApiConstants::workRequestClientResend(id)); };
     RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
         ClientInvitation invitation = rowFrom(response);
-        kLog(QStringLiteral("Client invitation resent: ") + id);
+        kClientLog(QStringLiteral("Client invitation resent: ") + id);
         return invitation;
     };
-    QCoro::Task<Result<ClientInvitation>> call =
-        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(resendFailed), std::move(send),
-                                     statusOkOrCreated, &messageFrom, std::move(read));
+    QCoro::Task<Result<ClientInvitation>> call = remoteCall<ClientInvitation>(
+        kClientCall, QString::fromLatin1(resendFailed), std::move(send), statusOkOrCreated,
+        &messageFrom, std::move(read));
     Result<ClientInvitation> result = co_await call;
     co_return result;
 }
@@ -213,12 +214,12 @@ QCoro::Task<Result<ClientInvitation>> ClientInvitationRemoteDatasource::revoke(Q
     RemoteSend send = [this, id] { return post(ApiConstants::workRequestClientRevoke(id)); };
     RemoteRead<ClientInvitation> read = [id](const HttpResponse& response) {
         ClientInvitation invitation = rowFrom(response);
-        kLog(QStringLiteral("Client link revoked: ") + id);
+        kClientLog(QStringLiteral("Client link revoked: ") + id);
         return invitation;
     };
-    QCoro::Task<Result<ClientInvitation>> call =
-        remoteCall<ClientInvitation>(kCallLog, QString::fromLatin1(revokeFailed), std::move(send),
-                                     statusOkOrCreated, &messageFrom, std::move(read));
+    QCoro::Task<Result<ClientInvitation>> call = remoteCall<ClientInvitation>(
+        kClientCall, QString::fromLatin1(revokeFailed), std::move(send), statusOkOrCreated,
+        &messageFrom, std::move(read));
     Result<ClientInvitation> result = co_await call;
     co_return result;
 }

@@ -17,16 +17,15 @@
 
 namespace {
 
-using Send = RemoteSend;
-
 const QString kData = QStringLiteral("data");
 
-constexpr DevLogger kLog = devLoggerOf<MessageRemoteDataSourceImpl>();
+constexpr DevLogger kMessageLog = devLoggerOf<MessageRemoteDataSourceImpl>();
 // Only the sync page keeps a caught error, for the page sizer.
-constexpr RemoteCallLog kCallLog{.log = kLog, .keepsError = false};
-constexpr RemoteCallLog kSyncLog{.log = kLog};
+constexpr RemoteCallLog kMessageCall{.log = kMessageLog, .keepsError = false};
+constexpr RemoteCallLog kMessageSyncCall{.log = kMessageLog};
 // A call read on the spot also says that it succeeded.
-constexpr RemoteCallLog kReadLog{.log = kLog, .succeeded = "{call} succeeded", .keepsError = false};
+constexpr RemoteCallLog kMessageReadCall{
+    .log = kMessageLog, .succeeded = "{call} succeeded", .keepsError = false};
 
 QJsonObject requireObject(const QJsonValue& reply, const char* what) {
     if (!reply.isObject()) {
@@ -152,26 +151,26 @@ MessageRemoteDataSourceImpl::getMessageList(MessageListQuery query) {
         }
         const QString path =
             query.search ? QStringLiteral("/message/search") : QStringLiteral("/message/list");
-        kLog(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
+        kMessageLog(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
         QCoro::Task<HttpResponse> request = get(path, parameters, pageOptions());
         const HttpResponse response = co_await request;
         if (!statusOk(response.statusCode)) {
-            co_return refusedFailure(kCallLog, label, response.statusCode, fetchMessagesFailed);
+            co_return refusedFailure(kMessageCall, label, response.statusCode, fetchMessagesFailed);
         }
         QCoro::Task<MessageListResponse> reading =
             readListPage(response.data, perPage, query.page.value_or(1));
         MessageListResponse page = co_await reading;
-        kLog(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
+        kMessageLog(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
         co_return Success<MessageListResponse>{std::move(page)};
     } catch (...) {
-        co_return caughtFailure(kCallLog, label);
+        co_return caughtFailure(kMessageCall, label);
     }
 }
 
 QCoro::Task<Result<MessageSyncResponseModel>>
 MessageRemoteDataSourceImpl::syncMessages(int limit, std::optional<QString> sinceId, QString slug,
                                           std::optional<QString> since) {
-    Send send = [this, slug, limit, since, sinceId] {
+    RemoteSend send = [this, slug, limit, since, sinceId] {
         return get(QStringLiteral("/message/sync"), syncQuery(slug, limit, since, sinceId),
                    pageOptions());
     };
@@ -181,11 +180,11 @@ MessageRemoteDataSourceImpl::syncMessages(int limit, std::optional<QString> sinc
         if (!page.hasMeta) {
             throw RefusedReply{QString::fromLatin1(unexpectedSyncResponse)};
         }
-        kLog(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
+        kMessageLog(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
         return page;
     };
     QCoro::Task<Result<MessageSyncResponseModel>> call = remoteCall<MessageSyncResponseModel>(
-        kSyncLog, QStringLiteral("syncing messages of ") + slug, std::move(send), statusOk,
+        kMessageSyncCall, QStringLiteral("syncing messages of ") + slug, std::move(send), statusOk,
         syncMessagesFailed, std::move(read));
     Result<MessageSyncResponseModel> result = co_await call;
     co_return result;
@@ -193,16 +192,14 @@ MessageRemoteDataSourceImpl::syncMessages(int limit, std::optional<QString> sinc
 
 QCoro::Task<Result<MessageCheckResponseModel>>
 MessageRemoteDataSourceImpl::checkMessages(std::optional<QString> since, QString slug) {
-    Send send = [this, slug, since] {
+    RemoteSend send = [this, slug, since] {
         return get(QStringLiteral("/message/check"), checkQuery(slug, since));
     };
-    std::function<MessageCheckResponseModel(const HttpResponse&)> read =
-        [](const HttpResponse& response) {
-            return MessageCheckResponseModel::fromJson(
-                requireObject(response.data, "the check reply"));
-        };
+    RemoteRead<MessageCheckResponseModel> read = [](const HttpResponse& response) {
+        return MessageCheckResponseModel::fromJson(requireObject(response.data, "the check reply"));
+    };
     QCoro::Task<Result<MessageCheckResponseModel>> call = remoteCall<MessageCheckResponseModel>(
-        kReadLog, QStringLiteral("checking messages of ") + slug, std::move(send), statusOk,
+        kMessageReadCall, QStringLiteral("checking messages of ") + slug, std::move(send), statusOk,
         checkMessagesFailed, std::move(read));
     Result<MessageCheckResponseModel> result = co_await call;
     co_return result;
@@ -236,10 +233,10 @@ MessageRemoteDataSourceImpl::sendMessageOnce(SendMessageRequest request) {
     if (request.autoDeleteSeconds) {
         body.insert(QStringLiteral("auto_delete_seconds"), *request.autoDeleteSeconds);
     }
-    Send send = [this, body] { return post(QStringLiteral("/message/send"), body); };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("sending message"), std::move(send),
-                                     statusOkOrCreated, sendMessageFailed, readMessage);
+    RemoteSend send = [this, body] { return post(QStringLiteral("/message/send"), body); };
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kMessageReadCall, QStringLiteral("sending message"), std::move(send), statusOkOrCreated,
+        sendMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
@@ -250,7 +247,7 @@ MessageRemoteDataSourceImpl::editMessage(EditMessageRequest request) {
     try {
         path = ApiConstants::messageEdit(request.messageId);
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("editing message"));
+        co_return caughtFailure(kMessageCall, QStringLiteral("editing message"));
     }
     std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt = [this, path, request] {
         return editMessageOnce(path, request);
@@ -270,18 +267,18 @@ MessageRemoteDataSourceImpl::editMessageOnce(QString path, EditMessageRequest re
     if (!request.removeUploadIds.isEmpty()) {
         body.insert(QStringLiteral("remove_upload_ids"), jsonList(request.removeUploadIds));
     }
-    Send send = [this, path, body] { return post(path, body); };
+    RemoteSend send = [this, path, body] { return post(path, body); };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("editing message ") + request.messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("editing message ") + request.messageId, std::move(send),
         statusOkOrCreated, editMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::seenMessage(QString messageId) {
-    Send send = [this, messageId] { return post(ApiConstants::messageSeen(messageId)); };
+    RemoteSend send = [this, messageId] { return post(ApiConstants::messageSeen(messageId)); };
     QCoro::Task<Result<bool>> call = remoteCall<bool>(
-        kReadLog, QStringLiteral("marking message seen ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("marking message seen ") + messageId, std::move(send),
         statusOkOrCreated, seenMessageFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
@@ -291,12 +288,12 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::seenMessage(QString messa
 
 QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::pinMessage(QString messageId,
                                                                               QString slug) {
-    Send send = [this, messageId, slug] {
+    RemoteSend send = [this, messageId, slug] {
         return post(ApiConstants::messagePin(messageId),
                     QJsonObject{{QStringLiteral("slug"), slug}});
     };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("pinning message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("pinning message ") + messageId, std::move(send),
         statusOkOrCreated, pinMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
@@ -304,12 +301,12 @@ QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::pinMessage(QS
 
 QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::unpinMessage(QString messageId,
                                                                                 QString slug) {
-    Send send = [this, messageId, slug] {
+    RemoteSend send = [this, messageId, slug] {
         return post(ApiConstants::messageUnpin(messageId),
                     QJsonObject{{QStringLiteral("slug"), slug}});
     };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("unpinning message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("unpinning message ") + messageId, std::move(send),
         statusOkOrCreated, unpinMessageFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
@@ -325,7 +322,7 @@ MessageRemoteDataSourceImpl::getPinnedMessages(QString slug, int page) {
         QCoro::Task<HttpResponse> request = get(QStringLiteral("/message/pinned-list"), query);
         const HttpResponse response = co_await request;
         if (!statusOk(response.statusCode)) {
-            co_return refusedFailure(kCallLog, label, response.statusCode, fetchPinnedFailed);
+            co_return refusedFailure(kMessageCall, label, response.statusCode, fetchPinnedFailed);
         }
         QJsonArray rows;
         if (response.data.isObject()) {
@@ -344,14 +341,14 @@ MessageRemoteDataSourceImpl::getPinnedMessages(QString slug, int page) {
         result.meta = PageMeta::from(response.data, pinnedPerPage, page, result.messages.size());
         co_return Success<MessageListResponse>{std::move(result)};
     } catch (...) {
-        co_return caughtFailure(kCallLog, label);
+        co_return caughtFailure(kMessageCall, label);
     }
 }
 
 QCoro::Task<Result<MessageSyncResponseModel>>
 MessageRemoteDataSourceImpl::syncPinnedMessages(std::optional<QString> sinceId, QString slug,
                                                 std::optional<QString> since) {
-    Send send = [this, slug, since, sinceId] {
+    RemoteSend send = [this, slug, since, sinceId] {
         return get(QStringLiteral("/message/pinned-list/sync"),
                    syncQuery(slug, pinnedSyncLimit, since, sinceId), pageOptions());
     };
@@ -367,15 +364,15 @@ MessageRemoteDataSourceImpl::syncPinnedMessages(std::optional<QString> sinceId, 
         return page;
     };
     QCoro::Task<Result<MessageSyncResponseModel>> call = remoteCall<MessageSyncResponseModel>(
-        kCallLog, QStringLiteral("syncing pinned messages of ") + slug, std::move(send), statusOk,
-        syncPinnedFailed, std::move(read));
+        kMessageCall, QStringLiteral("syncing pinned messages of ") + slug, std::move(send),
+        statusOk, syncPinnedFailed, std::move(read));
     Result<MessageSyncResponseModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<PinnedMessagesCheckResponseModel>>
 MessageRemoteDataSourceImpl::checkPinnedMessages(std::optional<QString> since, QString slug) {
-    Send send = [this, slug, since] {
+    RemoteSend send = [this, slug, since] {
         return get(QStringLiteral("/message/pinned-list/check"), checkQuery(slug, since));
     };
     RemoteRead<PinnedMessagesCheckResponseModel> read = [](const HttpResponse& response) {
@@ -386,7 +383,7 @@ MessageRemoteDataSourceImpl::checkPinnedMessages(std::optional<QString> since, Q
     };
     QCoro::Task<Result<PinnedMessagesCheckResponseModel>> call =
         remoteCall<PinnedMessagesCheckResponseModel>(
-            kCallLog, QStringLiteral("checking pinned messages of ") + slug, std::move(send),
+            kMessageCall, QStringLiteral("checking pinned messages of ") + slug, std::move(send),
             statusOk, checkPinnedFailed, std::move(read));
     Result<PinnedMessagesCheckResponseModel> result = co_await call;
     co_return result;
@@ -396,37 +393,36 @@ MessageRemoteDataSourceImpl::checkPinnedMessages(std::optional<QString> since, Q
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::getMessageDetail(QString messageId) {
-    kLog(QStringLiteral("Fetching message detail: ") + messageId);
-    Send send = [this, messageId] { return get(ApiConstants::messageDetail(messageId)); };
+    kMessageLog(QStringLiteral("Fetching message detail: ") + messageId);
+    RemoteSend send = [this, messageId] { return get(ApiConstants::messageDetail(messageId)); };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("fetching message detail ") + messageId, std::move(send), statusOk,
-        fetchDetailFailed, readMessage);
+        kMessageReadCall, QStringLiteral("fetching message detail ") + messageId, std::move(send),
+        statusOk, fetchDetailFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::seeMoreMessage(QString messageId) {
-    Send send = [this, messageId] { return get(ApiConstants::messageSeeMore(messageId)); };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("fetching full message ") + messageId,
-                                     std::move(send), statusOk, seeMoreFailed, readMessage);
+    RemoteSend send = [this, messageId] { return get(ApiConstants::messageSeeMore(messageId)); };
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kMessageReadCall, QStringLiteral("fetching full message ") + messageId, std::move(send),
+        statusOk, seeMoreFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<BuzzResultModel>> MessageRemoteDataSourceImpl::buzzMessage(QString messageId,
                                                                               QStringList userIds) {
-    Send send = [this, messageId, userIds] {
+    RemoteSend send = [this, messageId, userIds] {
         return post(ApiConstants::messageBuzz(messageId),
                     QJsonObject{{QStringLiteral("user_ids"), jsonList(userIds)}});
     };
-    std::function<BuzzResultModel(const HttpResponse&)> read =
-        [messageId](const HttpResponse& response) {
-            return BuzzResultModel::fromJson(response.data, messageId);
-        };
+    RemoteRead<BuzzResultModel> read = [messageId](const HttpResponse& response) {
+        return BuzzResultModel::fromJson(response.data, messageId);
+    };
     QCoro::Task<Result<BuzzResultModel>> call = remoteCall<BuzzResultModel>(
-        kReadLog, QStringLiteral("buzzing message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("buzzing message ") + messageId, std::move(send),
         statusOkOrCreated, buzzFailed, std::move(read));
     Result<BuzzResultModel> result = co_await call;
     co_return result;
@@ -434,33 +430,35 @@ QCoro::Task<Result<BuzzResultModel>> MessageRemoteDataSourceImpl::buzzMessage(QS
 
 QCoro::Task<Result<ChatMessageModel>> MessageRemoteDataSourceImpl::reactMessage(QString reactionKey,
                                                                                 QString messageId) {
-    Send send = [this, messageId, reactionKey] {
+    RemoteSend send = [this, messageId, reactionKey] {
         return post(ApiConstants::messageReact(messageId),
                     QJsonObject{{QStringLiteral("type"), reactionKey}});
     };
-    QCoro::Task<Result<ChatMessageModel>> call =
-        remoteCall<ChatMessageModel>(kReadLog, QStringLiteral("reacting to message ") + messageId,
-                                     std::move(send), statusOkOrCreated, reactFailed, readMessage);
+    QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
+        kMessageReadCall, QStringLiteral("reacting to message ") + messageId, std::move(send),
+        statusOkOrCreated, reactFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::removeReaction(QString messageId, QString reactionId) {
-    Send send = [this, messageId, reactionId] {
+    RemoteSend send = [this, messageId, reactionId] {
         return deleteRequest(ApiConstants::messageReactRemove(messageId, reactionId));
     };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("removing reaction of ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("removing reaction of ") + messageId, std::move(send),
         statusOkOrCreated, removeReactionFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteMessage(QString messageId) {
-    Send send = [this, messageId] { return deleteRequest(ApiConstants::messageDetail(messageId)); };
+    RemoteSend send = [this, messageId] {
+        return deleteRequest(ApiConstants::messageDetail(messageId));
+    };
     QCoro::Task<Result<bool>> call = remoteCall<bool>(
-        kReadLog, QStringLiteral("deleting message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("deleting message ") + messageId, std::move(send),
         statusOkCreatedOrNoContent, deleteMessageFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
@@ -468,12 +466,12 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteMessage(QString mes
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::forwardMessage(QString messageId, QString targetSlug) {
-    Send send = [this, messageId, targetSlug] {
+    RemoteSend send = [this, messageId, targetSlug] {
         return post(ApiConstants::messageForward(messageId),
                     QJsonObject{{QStringLiteral("slug"), targetSlug}});
     };
     QCoro::Task<Result<ChatMessageModel>> call = remoteCall<ChatMessageModel>(
-        kReadLog, QStringLiteral("forwarding message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("forwarding message ") + messageId, std::move(send),
         statusOkOrCreated, forwardFailed, readMessage);
     Result<ChatMessageModel> result = co_await call;
     co_return result;
@@ -481,12 +479,12 @@ MessageRemoteDataSourceImpl::forwardMessage(QString messageId, QString targetSlu
 
 QCoro::Task<Result<QStringList>>
 MessageRemoteDataSourceImpl::forwardMessagesBulk(QStringList messageIds, QString targetSlug) {
-    Send send = [this, messageIds, targetSlug] {
+    RemoteSend send = [this, messageIds, targetSlug] {
         return post(QStringLiteral("/message/forward-bulk"),
                     QJsonObject{{QStringLiteral("slug"), targetSlug},
                                 {QStringLiteral("message_ids"), jsonList(messageIds)}});
     };
-    std::function<QStringList(const HttpResponse&)> read = [](const HttpResponse& response) {
+    RemoteRead<QStringList> read = [](const HttpResponse& response) {
         QStringList ids;
         for (const QJsonValue& row : response.data.toObject().value(kData).toArray()) {
             if (!row.isObject()) {
@@ -500,75 +498,76 @@ MessageRemoteDataSourceImpl::forwardMessagesBulk(QStringList messageIds, QString
         }
         return ids;
     };
-    QCoro::Task<Result<QStringList>> call =
-        remoteCall<QStringList>(kReadLog, QStringLiteral("forwarding messages"), std::move(send),
-                                statusOkOrCreated, forwardBulkFailed, std::move(read));
+    QCoro::Task<Result<QStringList>> call = remoteCall<QStringList>(
+        kMessageReadCall, QStringLiteral("forwarding messages"), std::move(send), statusOkOrCreated,
+        forwardBulkFailed, std::move(read));
     Result<QStringList> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<QStringList>>
 MessageRemoteDataSourceImpl::deleteMessagesBulk(QStringList messageIds) {
-    Send send = [this, messageIds] {
+    RemoteSend send = [this, messageIds] {
         return post(QStringLiteral("/message/delete-bulk"),
                     QJsonObject{{QStringLiteral("message_ids"), jsonList(messageIds)}});
     };
-    std::function<QStringList(const HttpResponse&)> read =
-        [messageIds](const HttpResponse& response) {
-            const QJsonValue deleted = response.data.toObject().value(QLatin1String("deleted_ids"));
-            if (!deleted.isArray()) {
-                return messageIds;
+    RemoteRead<QStringList> read = [messageIds](const HttpResponse& response) {
+        const QJsonValue deleted = response.data.toObject().value(QLatin1String("deleted_ids"));
+        if (!deleted.isArray()) {
+            return messageIds;
+        }
+        QStringList ids;
+        for (const QJsonValue& id : deleted.toArray()) {
+            if (id.isString()) {
+                ids.append(id.toString());
             }
-            QStringList ids;
-            for (const QJsonValue& id : deleted.toArray()) {
-                if (id.isString()) {
-                    ids.append(id.toString());
-                }
-            }
-            return ids;
-        };
-    QCoro::Task<Result<QStringList>> call =
-        remoteCall<QStringList>(kReadLog, QStringLiteral("deleting messages"), std::move(send),
-                                statusOkCreatedOrNoContent, deleteBulkFailed, std::move(read));
+        }
+        return ids;
+    };
+    QCoro::Task<Result<QStringList>> call = remoteCall<QStringList>(
+        kMessageReadCall, QStringLiteral("deleting messages"), std::move(send),
+        statusOkCreatedOrNoContent, deleteBulkFailed, std::move(read));
     Result<QStringList> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::autoDelete(QString messageId) {
-    Send send = [this, messageId] {
+    RemoteSend send = [this, messageId] {
         return deleteRequest(ApiConstants::messageAutoDelete(messageId));
     };
     QCoro::Task<Result<bool>> call = remoteCall<bool>(
-        kReadLog, QStringLiteral("auto-deleting message ") + messageId, std::move(send),
+        kMessageReadCall, QStringLiteral("auto-deleting message ") + messageId, std::move(send),
         statusOkOrCreated, autoDeleteFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::startAutoDelete(QString messageId) {
-    Send send = [this, messageId] { return post(ApiConstants::messageAutoDeleteStart(messageId)); };
+    RemoteSend send = [this, messageId] {
+        return post(ApiConstants::messageAutoDeleteStart(messageId));
+    };
     QCoro::Task<Result<bool>> call = remoteCall<bool>(
-        kReadLog, QStringLiteral("starting the auto-delete clock of ") + messageId, std::move(send),
-        statusOkOrCreated, startAutoDeleteFailed, [](const HttpResponse&) { return true; });
+        kMessageReadCall, QStringLiteral("starting the auto-delete clock of ") + messageId,
+        std::move(send), statusOkOrCreated, startAutoDeleteFailed,
+        [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<QList<EditLogEntry>>>
 MessageRemoteDataSourceImpl::getEditLogs(QString messageId) {
-    Send send = [this, messageId] { return get(ApiConstants::messageEditLogs(messageId)); };
-    std::function<QList<EditLogEntry>(const HttpResponse&)> read =
-        [this](const HttpResponse& response) {
-            const QDateTime now = time_.now();
-            QList<EditLogEntry> entries;
-            for (const QJsonValue& row : listRows(response.data)) {
-                entries.append(editLogEntryFromJson(row, now));
-            }
-            return entries;
-        };
+    RemoteSend send = [this, messageId] { return get(ApiConstants::messageEditLogs(messageId)); };
+    RemoteRead<QList<EditLogEntry>> read = [this](const HttpResponse& response) {
+        const QDateTime now = time_.now();
+        QList<EditLogEntry> entries;
+        for (const QJsonValue& row : listRows(response.data)) {
+            entries.append(editLogEntryFromJson(row, now));
+        }
+        return entries;
+    };
     QCoro::Task<Result<QList<EditLogEntry>>> call = remoteCall<QList<EditLogEntry>>(
-        kReadLog, QStringLiteral("fetching edit logs of ") + messageId, std::move(send), statusOk,
-        editLogsFailed, std::move(read));
+        kMessageReadCall, QStringLiteral("fetching edit logs of ") + messageId, std::move(send),
+        statusOk, editLogsFailed, std::move(read));
     Result<QList<EditLogEntry>> result = co_await call;
     co_return result;
 }
@@ -581,7 +580,7 @@ MessageRemoteDataSourceImpl::createComment(QString content, QString messageId, Q
     try {
         path = ApiConstants::messageComments(messageId);
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("creating comment"));
+        co_return caughtFailure(kMessageCall, QStringLiteral("creating comment"));
     }
     std::function<QCoro::Task<Result<CommentResponseModel>>()> attempt =
         [this, path, content, slug] { return createCommentOnce(path, content, slug); };
@@ -593,17 +592,16 @@ MessageRemoteDataSourceImpl::createComment(QString content, QString messageId, Q
 
 QCoro::Task<Result<CommentResponseModel>>
 MessageRemoteDataSourceImpl::createCommentOnce(QString path, QString content, QString slug) {
-    Send send = [this, path, content, slug] {
+    RemoteSend send = [this, path, content, slug] {
         return post(path, QJsonObject{{QStringLiteral("slug"), slug},
                                       {QStringLiteral("content"), content}});
     };
-    std::function<CommentResponseModel(const HttpResponse&)> read =
-        [this](const HttpResponse& response) {
-            return CommentResponseModel::fromReply(
-                requireObject(response.data, "the comment reply"), time_.now());
-        };
+    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+        return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
+                                               time_.now());
+    };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
-        kReadLog, QStringLiteral("creating comment"), std::move(send), statusOkOrCreated,
+        kMessageReadCall, QStringLiteral("creating comment"), std::move(send), statusOkOrCreated,
         createCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
@@ -611,17 +609,16 @@ MessageRemoteDataSourceImpl::createCommentOnce(QString path, QString content, QS
 
 QCoro::Task<Result<CommentResponseModel>>
 MessageRemoteDataSourceImpl::editComment(QString commentId, QString content, QString messageId) {
-    Send send = [this, commentId, content, messageId] {
+    RemoteSend send = [this, commentId, content, messageId] {
         return post(ApiConstants::messageComment(messageId, commentId),
                     QJsonObject{{QStringLiteral("content"), content}});
     };
-    std::function<CommentResponseModel(const HttpResponse&)> read =
-        [this](const HttpResponse& response) {
-            return CommentResponseModel::fromReply(
-                requireObject(response.data, "the comment reply"), time_.now());
-        };
+    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+        return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
+                                               time_.now());
+    };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
-        kReadLog, QStringLiteral("editing comment ") + commentId, std::move(send),
+        kMessageReadCall, QStringLiteral("editing comment ") + commentId, std::move(send),
         statusOkOrCreated, editCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
@@ -630,17 +627,16 @@ MessageRemoteDataSourceImpl::editComment(QString commentId, QString content, QSt
 QCoro::Task<Result<CommentResponseModel>>
 MessageRemoteDataSourceImpl::reactComment(QString commentId, QString messageId,
                                           QString reactionKey) {
-    Send send = [this, commentId, messageId, reactionKey] {
+    RemoteSend send = [this, commentId, messageId, reactionKey] {
         return post(ApiConstants::messageCommentReact(messageId, commentId),
                     QJsonObject{{QStringLiteral("type"), reactionKey}});
     };
-    std::function<CommentResponseModel(const HttpResponse&)> read =
-        [this](const HttpResponse& response) {
-            return CommentResponseModel::fromReply(
-                requireObject(response.data, "the comment reply"), time_.now());
-        };
+    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+        return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
+                                               time_.now());
+    };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
-        kReadLog, QStringLiteral("reacting to comment ") + commentId, std::move(send),
+        kMessageReadCall, QStringLiteral("reacting to comment ") + commentId, std::move(send),
         statusOkOrCreated, reactCommentFailed, std::move(read));
     Result<CommentResponseModel> result = co_await call;
     co_return result;
@@ -649,11 +645,11 @@ MessageRemoteDataSourceImpl::reactComment(QString commentId, QString messageId,
 QCoro::Task<Result<std::optional<CommentResponseModel>>>
 MessageRemoteDataSourceImpl::removeCommentReact(QString commentId, QString messageId,
                                                 QString reactionId) {
-    Send send = [this, commentId, messageId, reactionId] {
+    RemoteSend send = [this, commentId, messageId, reactionId] {
         return deleteRequest(
             ApiConstants::messageCommentReactRemove(messageId, commentId, reactionId));
     };
-    std::function<std::optional<CommentResponseModel>(const HttpResponse&)> read =
+    RemoteRead<std::optional<CommentResponseModel>> read =
         [this](const HttpResponse& response) -> std::optional<CommentResponseModel> {
         // A 204 carries no comment; the caller reloads the thread.
         if (response.statusCode == 204 || json_fields::isMissing(response.data) ||
@@ -665,19 +661,19 @@ MessageRemoteDataSourceImpl::removeCommentReact(QString commentId, QString messa
     };
     QCoro::Task<Result<std::optional<CommentResponseModel>>> call =
         remoteCall<std::optional<CommentResponseModel>>(
-            kReadLog, QStringLiteral("removing comment reaction of ") + commentId, std::move(send),
-            statusOkCreatedOrNoContent, removeCommentReactFailed, std::move(read));
+            kMessageReadCall, QStringLiteral("removing comment reaction of ") + commentId,
+            std::move(send), statusOkCreatedOrNoContent, removeCommentReactFailed, std::move(read));
     Result<std::optional<CommentResponseModel>> result = co_await call;
     co_return result;
 }
 
 QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteComment(QString commentId,
                                                                      QString messageId) {
-    Send send = [this, commentId, messageId] {
+    RemoteSend send = [this, commentId, messageId] {
         return deleteRequest(ApiConstants::messageComment(messageId, commentId));
     };
     QCoro::Task<Result<bool>> call = remoteCall<bool>(
-        kReadLog, QStringLiteral("deleting comment ") + commentId, std::move(send),
+        kMessageReadCall, QStringLiteral("deleting comment ") + commentId, std::move(send),
         statusOkCreatedOrNoContent, deleteCommentFailed, [](const HttpResponse&) { return true; });
     Result<bool> result = co_await call;
     co_return result;
@@ -685,22 +681,21 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::deleteComment(QString com
 
 QCoro::Task<Result<QList<CommentResponseModel>>>
 MessageRemoteDataSourceImpl::getComments(QString messageId, QString slug) {
-    Send send = [this, messageId, slug] {
+    RemoteSend send = [this, messageId, slug] {
         return get(ApiConstants::messageComments(messageId),
                    QVariantMap{{QStringLiteral("slug"), slug}});
     };
-    std::function<QList<CommentResponseModel>(const HttpResponse&)> read =
-        [this](const HttpResponse& response) {
-            const QDateTime now = time_.now();
-            QList<CommentResponseModel> comments;
-            for (const QJsonValue& row : listRows(response.data)) {
-                comments.append(CommentResponseModel::fromRow(row, now));
-            }
-            return comments;
-        };
+    RemoteRead<QList<CommentResponseModel>> read = [this](const HttpResponse& response) {
+        const QDateTime now = time_.now();
+        QList<CommentResponseModel> comments;
+        for (const QJsonValue& row : listRows(response.data)) {
+            comments.append(CommentResponseModel::fromRow(row, now));
+        }
+        return comments;
+    };
     QCoro::Task<Result<QList<CommentResponseModel>>> call = remoteCall<QList<CommentResponseModel>>(
-        kReadLog, QStringLiteral("fetching comments of ") + messageId, std::move(send), statusOk,
-        fetchCommentsFailed, std::move(read));
+        kMessageReadCall, QStringLiteral("fetching comments of ") + messageId, std::move(send),
+        statusOk, fetchCommentsFailed, std::move(read));
     Result<QList<CommentResponseModel>> result = co_await call;
     co_return result;
 }
@@ -709,19 +704,18 @@ MessageRemoteDataSourceImpl::getComments(QString messageId, QString slug) {
 
 QCoro::Task<Result<QList<MentionableUserModel>>>
 MessageRemoteDataSourceImpl::getMentionableUsers(QString slug) {
-    Send send = [this, slug] { return get(conversationPath(slug, "/mentionable-users")); };
-    std::function<QList<MentionableUserModel>(const HttpResponse&)> read =
-        [](const HttpResponse& response) {
-            QList<MentionableUserModel> users;
-            for (const QJsonValue& row : listRows(response.data)) {
-                if (row.isObject()) {
-                    users.append(MentionableUserModel::fromJson(row.toObject()));
-                }
+    RemoteSend send = [this, slug] { return get(conversationPath(slug, "/mentionable-users")); };
+    RemoteRead<QList<MentionableUserModel>> read = [](const HttpResponse& response) {
+        QList<MentionableUserModel> users;
+        for (const QJsonValue& row : listRows(response.data)) {
+            if (row.isObject()) {
+                users.append(MentionableUserModel::fromJson(row.toObject()));
             }
-            return users;
-        };
+        }
+        return users;
+    };
     QCoro::Task<Result<QList<MentionableUserModel>>> call = remoteCall<QList<MentionableUserModel>>(
-        kReadLog, QStringLiteral("fetching mentionable users of ") + slug, std::move(send),
+        kMessageReadCall, QStringLiteral("fetching mentionable users of ") + slug, std::move(send),
         statusOk, fetchMentionableFailed, std::move(read));
     Result<QList<MentionableUserModel>> result = co_await call;
     co_return result;
@@ -737,7 +731,7 @@ MessageRemoteDataSourceImpl::syncMentionableUsers(std::optional<QString> sinceId
     if (sinceId && !sinceId->isEmpty()) {
         query.insert(QStringLiteral("since_id"), *sinceId);
     }
-    Send send = [this, slug, query] {
+    RemoteSend send = [this, slug, query] {
         return get(conversationPath(slug, "/mentionable-users/sync"), query);
     };
     RemoteRead<MentionableUsersSyncResponseModel> read = [](const HttpResponse& response) {
@@ -748,7 +742,7 @@ MessageRemoteDataSourceImpl::syncMentionableUsers(std::optional<QString> sinceId
     };
     QCoro::Task<Result<MentionableUsersSyncResponseModel>> call =
         remoteCall<MentionableUsersSyncResponseModel>(
-            kCallLog, QStringLiteral("syncing mentionable users of ") + slug, std::move(send),
+            kMessageCall, QStringLiteral("syncing mentionable users of ") + slug, std::move(send),
             statusOk, syncMentionableFailed, std::move(read));
     Result<MentionableUsersSyncResponseModel> result = co_await call;
     co_return result;
@@ -756,7 +750,7 @@ MessageRemoteDataSourceImpl::syncMentionableUsers(std::optional<QString> sinceId
 
 QCoro::Task<Result<MentionableUsersCheckResponseModel>>
 MessageRemoteDataSourceImpl::checkMentionableUsers(std::optional<QString> since, QString slug) {
-    Send send = [this, slug, since] {
+    RemoteSend send = [this, slug, since] {
         return get(conversationPath(slug, "/mentionable-users/check"),
                    QVariantMap{{QStringLiteral("since"), optionalText(since)}});
     };
@@ -768,7 +762,7 @@ MessageRemoteDataSourceImpl::checkMentionableUsers(std::optional<QString> since,
     };
     QCoro::Task<Result<MentionableUsersCheckResponseModel>> call =
         remoteCall<MentionableUsersCheckResponseModel>(
-            kCallLog, QStringLiteral("checking mentionable users of ") + slug, std::move(send),
+            kMessageCall, QStringLiteral("checking mentionable users of ") + slug, std::move(send),
             statusOk, checkMentionableFailed, std::move(read));
     Result<MentionableUsersCheckResponseModel> result = co_await call;
     co_return result;

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<ExpensesApproverRemoteDatasource>(),
-                                 .refused = "{call} answered {status}",
-                                 .caught = "{call} error: {message} ({error})"};
+constexpr RemoteCallLog kExpenseCall{.log = devLoggerOf<ExpensesApproverRemoteDatasource>(),
+                                     .refused = "{call} answered {status}",
+                                     .caught = "{call} error: {message} ({error})"};
 
 } // namespace
 
@@ -35,7 +35,7 @@ ExpensesApproverRemoteDatasource::getCards(std::optional<QString> approverId, QS
     }
     RemoteSend send = [this, query] { return get(QString::fromLatin1(collectionPath), query); };
     QCoro::Task<Result<ExpenseApproverTable>> call = remoteCall<ExpenseApproverTable>(
-        kCallLog, QStringLiteral("Fetch expense approvers"), std::move(send), statusOk,
+        kExpenseCall, QStringLiteral("Fetch expense approvers"), std::move(send), statusOk,
         fetchCardsFailed, [](const HttpResponse& response) {
             return ExpenseApproverModels::tableFromJson(response.data);
         });
@@ -47,8 +47,8 @@ QCoro::Task<Result<QList<ExpenseApproverOption>>> ExpensesApproverRemoteDatasour
     RemoteSend send = [this] { return get(QString::fromLatin1(positionsPath)); };
     QCoro::Task<Result<QList<ExpenseApproverOption>>> call =
         remoteCall<QList<ExpenseApproverOption>>(
-            kCallLog, QStringLiteral("Fetch expense approver positions"), std::move(send), statusOk,
-            fetchPositionsFailed, [](const HttpResponse& response) {
+            kExpenseCall, QStringLiteral("Fetch expense approver positions"), std::move(send),
+            statusOk, fetchPositionsFailed, [](const HttpResponse& response) {
                 return ExpenseApproverModels::optionsFromJson(response.data);
             });
     const Result<QList<ExpenseApproverOption>> result = co_await call;
@@ -58,7 +58,7 @@ QCoro::Task<Result<QList<ExpenseApproverOption>>> ExpensesApproverRemoteDatasour
 QCoro::Task<Result<ExpensePendingImpact>> ExpensesApproverRemoteDatasource::getPendingImpact() {
     RemoteSend send = [this] { return get(QString::fromLatin1(pendingImpactPath)); };
     QCoro::Task<Result<ExpensePendingImpact>> call = remoteCall<ExpensePendingImpact>(
-        kCallLog, QStringLiteral("Fetch pending impact"), std::move(send), statusOk,
+        kExpenseCall, QStringLiteral("Fetch pending impact"), std::move(send), statusOk,
         fetchImpactFailed, [](const HttpResponse& response) {
             const std::optional<QJsonObject> body = ApiEnvelope::object(response.data);
             if (!body) {
@@ -77,7 +77,7 @@ ExpensesApproverRemoteDatasource::getChangeLog(QString subjectId) {
                             {QStringLiteral("per_page"), changeLogPageSize}};
     RemoteSend send = [this, query] { return get(QString::fromLatin1(changeLogPath), query); };
     QCoro::Task<Result<PaginatedChangeLog>> call = remoteCall<PaginatedChangeLog>(
-        kCallLog, QStringLiteral("Fetch change log"), std::move(send), statusOk,
+        kExpenseCall, QStringLiteral("Fetch change log"), std::move(send), statusOk,
         fetchChangeLogFailed, [](const HttpResponse& response) {
             return ExpenseApproverModels::changeLogFromJson(response.data);
         });
@@ -138,11 +138,11 @@ ExpensesApproverRemoteDatasource::postCard(QString path, ExpenseFormFields field
             throw RefusedReply{failedKey};
         }
         ExpenseApproverRow row = ExpenseApproverModels::rowFromJson(*body);
-        kCallLog.log(what + QStringLiteral(": ") + row.id);
+        kExpenseCall.log(what + QStringLiteral(": ") + row.id);
         return row;
     };
     QCoro::Task<Result<ExpenseApproverRow>> call = remoteCall<ExpenseApproverRow>(
-        kCallLog, what, std::move(send), statusOkOrCreated, failedKey, std::move(read));
+        kExpenseCall, what, std::move(send), statusOkOrCreated, failedKey, std::move(read));
     const Result<ExpenseApproverRow> result = co_await call;
     co_return result;
 }

@@ -28,11 +28,11 @@ constexpr qsizetype kMinuteRowsPerSlice = 8;
 const QString kMinutesPath = QStringLiteral("/meeting-minutes");
 
 // A call is named by its operation.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MeetingMinuteRemoteDatasource>(),
-                                 .refused = "{call}: status {status}",
-                                 .caught = "{call}: error {message}"};
-constexpr char kShapeLine[] = "{call}: unexpected payload shape";
-constexpr DevLogger kLog = kCallLog.log;
+constexpr RemoteCallLog kMinuteCall{.log = devLoggerOf<MeetingMinuteRemoteDatasource>(),
+                                    .refused = "{call}: status {status}",
+                                    .caught = "{call}: error {message}"};
+constexpr char kMinuteShapeLine[] = "{call}: unexpected payload shape";
+constexpr DevLogger kMinuteLog = kMinuteCall.log;
 
 QString minuteDateParam(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -85,10 +85,11 @@ MeetingMinuteRemoteDatasource::decodePageRows(const QByteArray& body, int page) 
     const ApiEnvelope::Trimmed trimmed =
         ApiEnvelope::bound(bounded, minutesPerPage, HttpClient::maxListLabelChars);
     if (trimmed.any()) {
-        kLog(QStringLiteral("getMinutes: %1 rows over the page of %2 dropped, %3 labels shortened")
-                 .arg(trimmed.rowsDropped)
-                 .arg(minutesPerPage)
-                 .arg(trimmed.labelsShortened));
+        kMinuteLog(
+            QStringLiteral("getMinutes: %1 rows over the page of %2 dropped, %3 labels shortened")
+                .arg(trimmed.rowsDropped)
+                .arg(minutesPerPage)
+                .arg(trimmed.labelsShortened));
     }
     const QJsonArray rows = bounded.toArray();
     // Deleted rows count in the page facts.
@@ -140,7 +141,7 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         QCoro::Task<HttpResponse> request = get(kMinutesPath, params, std::move(options));
         HttpResponse response = co_await request;
         if (!statusOk(response.statusCode)) {
-            co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
+            co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure);
         }
         // One hand-off to the pool for the whole read, the rows read in slices from there: a
         // page can hold megabytes, and each further hop would cost the UI thread a wake-up.
@@ -162,15 +163,16 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         try {
             result = co_await std::move(decoding);
         } catch (const MeetingMinutePageShapeError&) {
-            co_return refusedFailure(kCallLog, operation, kMinuteStatusOk, failure, kShapeLine);
+            co_return refusedFailure(kMinuteCall, operation, kMinuteStatusOk, failure,
+                                     kMinuteShapeLine);
         }
-        kLog(operation + QStringLiteral(": %1 minutes, page %2/%3")
-                             .arg(result.minutes.size())
-                             .arg(result.meta.currentPage)
-                             .arg(result.meta.lastPage));
+        kMinuteLog(operation + QStringLiteral(": %1 minutes, page %2/%3")
+                                   .arg(result.minutes.size())
+                                   .arg(result.meta.currentPage)
+                                   .arg(result.meta.lastPage));
         co_return Success<MeetingMinutePage>{std::move(result)};
     } catch (...) {
-        co_return caughtFailure(kCallLog, operation);
+        co_return caughtFailure(kMinuteCall, operation);
     }
 }
 
@@ -185,15 +187,15 @@ MeetingMinuteRemoteDatasource::checkMinutes(std::optional<QDateTime> since) {
     };
     RemoteRead<MeetingMinuteCheckResult> read = [](const HttpResponse& response) {
         if (!response.data.isObject()) {
-            throw RefusedReply{QStringLiteral("Failed to check meeting minutes"), kShapeLine};
+            throw RefusedReply{QStringLiteral("Failed to check meeting minutes"), kMinuteShapeLine};
         }
         const MeetingMinuteCheckResult result =
             MeetingMinuteCheckResponseModel::fromJson(response.data.toObject());
-        kLog(QStringLiteral("checkMinutes: ok reset=%1").arg(result.reset));
+        kMinuteLog(QStringLiteral("checkMinutes: ok reset=%1").arg(result.reset));
         return result;
     };
     QCoro::Task<Result<MeetingMinuteCheckResult>> call = remoteCall<MeetingMinuteCheckResult>(
-        kCallLog, QStringLiteral("checkMinutes"), std::move(send), statusOk,
+        kMinuteCall, QStringLiteral("checkMinutes"), std::move(send), statusOk,
         "Failed to check meeting minutes", std::move(read));
     Result<MeetingMinuteCheckResult> result = co_await call;
     co_return result;
@@ -206,27 +208,28 @@ QCoro::Task<Result<MeetingMinute>> MeetingMinuteRemoteDatasource::getById(QStrin
         QCoro::Task<HttpResponse> request = get(ApiConstants::meetingMinuteDetail(id));
         const HttpResponse response = co_await request;
         if (response.statusCode == 404) {
-            Failure refused = refusedFailure(kCallLog, operation, 404, failure);
+            Failure refused = refusedFailure(kMinuteCall, operation, 404, failure);
             refused.exception = std::make_exception_ptr(MeetingMinuteNotFoundException());
             co_return refused;
         }
         if (!statusOk(response.statusCode)) {
-            co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
+            co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure);
         }
         if (!response.data.isObject()) {
-            co_return refusedFailure(kCallLog, operation, response.statusCode, failure, kShapeLine);
+            co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure,
+                                     kMinuteShapeLine);
         }
         const MeetingMinute minute = MeetingMinuteModel::fromJson(response.data.toObject());
-        kLog(operation + QStringLiteral(": ok"));
+        kMinuteLog(operation + QStringLiteral(": ok"));
         co_return Success<MeetingMinute>{minute};
     } catch (const HttpRequestError& error) {
-        Failure caught = caughtFailure(kCallLog, operation);
+        Failure caught = caughtFailure(kMinuteCall, operation);
         if (error.response() && error.response()->statusCode == 404) {
             caught.exception = std::make_exception_ptr(MeetingMinuteNotFoundException());
         }
         co_return caught;
     } catch (...) {
-        co_return caughtFailure(kCallLog, operation);
+        co_return caughtFailure(kMinuteCall, operation);
     }
 }
 
@@ -237,10 +240,10 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation,
                                                               QString failureMessage) {
     RemoteSend send = [this, pathOf, id, body] { return post(pathOf(id), body); };
     RemoteRead<void> read = [operation](const HttpResponse& response) {
-        kLog(operation + QStringLiteral(": ok status %1").arg(response.statusCode));
+        kMinuteLog(operation + QStringLiteral(": ok status %1").arg(response.statusCode));
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kCallLog, operation, std::move(send),
+        remoteCall<void>(kMinuteCall, operation, std::move(send),
                          anySuccess ? statusSuccessful : statusOk, failureMessage, std::move(read));
     Result<void> result = co_await call;
     co_return result;
@@ -269,14 +272,14 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::summarize(QString id,
         return post(ApiConstants::meetingMinuteSummarize(id), body);
     };
     RemoteRead<void> read = [id, hasTemplate, templateId](const HttpResponse& response) {
-        kLog(QStringLiteral("summarize: accepted id=%1 status=%2 template=%3")
-                 .arg(id)
-                 .arg(response.statusCode)
-                 .arg(hasTemplate ? *templateId : QStringLiteral("-")));
+        kMinuteLog(QStringLiteral("summarize: accepted id=%1 status=%2 template=%3")
+                       .arg(id)
+                       .arg(response.statusCode)
+                       .arg(hasTemplate ? *templateId : QStringLiteral("-")));
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kCallLog, QStringLiteral("summarize"), std::move(send), statusSuccessful,
-                         "Failed to summarize meeting minute", std::move(read));
+        remoteCall<void>(kMinuteCall, QStringLiteral("summarize"), std::move(send),
+                         statusSuccessful, "Failed to summarize meeting minute", std::move(read));
     Result<void> result = co_await call;
     co_return result;
 }
@@ -311,14 +314,14 @@ QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource:
                                                     QVariantMap{{QStringLiteral("page"), page}});
             const HttpResponse response = co_await request;
             if (!statusOk(response.statusCode)) {
-                co_return refusedFailure(kCallLog, operation, response.statusCode, failure);
+                co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure);
             }
             const QJsonValue data = response.data.isObject()
                                         ? response.data.toObject().value(QStringLiteral("data"))
                                         : QJsonValue();
             if (!data.isArray()) {
-                co_return refusedFailure(kCallLog, operation, response.statusCode, failure,
-                                         kShapeLine);
+                co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure,
+                                         kMinuteShapeLine);
             }
             const QJsonArray rows = data.toArray();
             for (const QJsonValue& row : rows) {
@@ -331,10 +334,10 @@ QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource:
                 break;
             }
         }
-        kLog(operation + QStringLiteral(": %1 templates").arg(templates.size()));
+        kMinuteLog(operation + QStringLiteral(": %1 templates").arg(templates.size()));
         co_return Success<QList<MeetingMinuteTemplate>>{templates};
     } catch (...) {
-        co_return caughtFailure(kCallLog, operation);
+        co_return caughtFailure(kMinuteCall, operation);
     }
 }
 
@@ -354,11 +357,11 @@ QCoro::Task<Result<QString>> MeetingMinuteRemoteDatasource::getMemberNote(QStrin
         }
         const QString keyNote =
             json_fields::strictText(note, QStringLiteral("key_note"), QString());
-        kLog(QStringLiteral("getMemberNote: ok"));
+        kMinuteLog(QStringLiteral("getMemberNote: ok"));
         return keyNote;
     };
     QCoro::Task<Result<QString>> call =
-        remoteCall<QString>(kCallLog, QStringLiteral("getMemberNote"), std::move(send), statusOk,
+        remoteCall<QString>(kMinuteCall, QStringLiteral("getMemberNote"), std::move(send), statusOk,
                             "Failed to load key note", std::move(read));
     Result<QString> result = co_await call;
     co_return result;

@@ -10,10 +10,10 @@
 namespace {
 
 // A call is named by its operation.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MeetingNoteRemoteDatasource>(),
-                                 .refused = "{call}: non-2xx status {status}",
-                                 .caught = "{call}: error — {message}"};
-constexpr DevLogger kLog = kCallLog.log;
+constexpr RemoteCallLog kNoteCall{.log = devLoggerOf<MeetingNoteRemoteDatasource>(),
+                                  .refused = "{call}: non-2xx status {status}",
+                                  .caught = "{call}: error — {message}"};
+constexpr DevLogger kNoteLog = kNoteCall.log;
 
 } // namespace
 
@@ -26,29 +26,29 @@ QCoro::Task<Result<MeetingNote>> MeetingNoteRemoteDatasource::getMyNote(QString 
         QCoro::Task<HttpResponse> request = get(ApiConstants::meetingMinuteMyNote(meetingMinuteId));
         const HttpResponse response = co_await request;
         if (response.statusCode == 404) {
-            kLog(QStringLiteral("getMyNote: no note yet (404)"));
+            kNoteLog(QStringLiteral("getMyNote: no note yet (404)"));
             co_return Success<MeetingNote>{MeetingNote{}};
         }
         if (response.statusCode != 200) {
-            co_return refusedFailure(kCallLog, QStringLiteral("getMyNote"), response.statusCode,
+            co_return refusedFailure(kNoteCall, QStringLiteral("getMyNote"), response.statusCode,
                                      QStringLiteral("Failed to load key note"),
                                      "{call}: non-200 status {status}");
         }
         if (!response.data.isObject()) {
-            kLog(QStringLiteral("getMyNote: empty payload for ") + meetingMinuteId);
+            kNoteLog(QStringLiteral("getMyNote: empty payload for ") + meetingMinuteId);
             co_return Success<MeetingNote>{MeetingNote{}};
         }
         const MeetingNote note = MeetingNoteModel::fromJson(response.data.toObject());
-        kLog(QStringLiteral("getMyNote: loaded %1 chars").arg(note.keyNote.size()));
+        kNoteLog(QStringLiteral("getMyNote: loaded %1 chars").arg(note.keyNote.size()));
         co_return Success<MeetingNote>{note};
     } catch (const HttpRequestError& error) {
         if (error.response() && error.response()->statusCode == 404) {
-            kLog(QStringLiteral("getMyNote: no note yet (404)"));
+            kNoteLog(QStringLiteral("getMyNote: no note yet (404)"));
             co_return Success<MeetingNote>{MeetingNote{}};
         }
-        co_return caughtFailure(kCallLog, QStringLiteral("getMyNote"));
+        co_return caughtFailure(kNoteCall, QStringLiteral("getMyNote"));
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("getMyNote"));
+        co_return caughtFailure(kNoteCall, QStringLiteral("getMyNote"));
     }
 }
 
@@ -63,14 +63,14 @@ QCoro::Task<Result<MeetingNote>> MeetingNoteRemoteDatasource::saveMyNote(QString
     };
     RemoteRead<MeetingNote> read = [keyNote, status,
                                     statusText](const HttpResponse& response) -> MeetingNote {
-        kLog(QStringLiteral("saveMyNote: saved as ") + statusText);
+        kNoteLog(QStringLiteral("saveMyNote: saved as ") + statusText);
         if (response.data.isObject()) {
             return MeetingNoteModel::fromJson(response.data.toObject());
         }
         return MeetingNote{keyNote, status};
     };
     QCoro::Task<Result<MeetingNote>> call =
-        remoteCall<MeetingNote>(kCallLog, QStringLiteral("saveMyNote"), std::move(send),
+        remoteCall<MeetingNote>(kNoteCall, QStringLiteral("saveMyNote"), std::move(send),
                                 statusOkOrCreated, "Failed to save key note", std::move(read));
     Result<MeetingNote> result = co_await call;
     co_return result;

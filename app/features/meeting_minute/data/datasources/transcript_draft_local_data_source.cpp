@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DevLogger kLog = devLoggerOf<TranscriptDraftLocalDataSource>();
+constexpr DevLogger kDraftSourceLog = devLoggerOf<TranscriptDraftLocalDataSource>();
 
 } // namespace
 
@@ -34,7 +34,8 @@ QCoro::Task<std::optional<TranscriptDraft>> TranscriptDraftLocalDataSource::late
             draft = toEntity(*row);
         }
     } catch (...) {
-        kLog(QStringLiteral("latestRestorable failed: ") + exceptionText(std::current_exception()));
+        kDraftSourceLog(QStringLiteral("latestRestorable failed: ") +
+                        exceptionText(std::current_exception()));
         draft.reset();
     }
     co_return draft;
@@ -45,8 +46,8 @@ QCoro::Task<void> TranscriptDraftLocalDataSource::deleteById(QString id) {
         QCoro::Task<int> deleting = dao_.deleteById(id);
         co_await deleting;
     } catch (...) {
-        kLog(QStringLiteral("deleteById failed for ") + id + QStringLiteral(": ") +
-             exceptionText(std::current_exception()));
+        kDraftSourceLog(QStringLiteral("deleteById failed for ") + id + QStringLiteral(": ") +
+                        exceptionText(std::current_exception()));
     }
 }
 
@@ -56,8 +57,8 @@ QCoro::Task<void> TranscriptDraftLocalDataSource::updateTranscript(QString id, Q
             dao_.updateTranscript(id, transcript, QDateTime::currentDateTime());
         co_await writing;
     } catch (...) {
-        kLog(QStringLiteral("updateTranscript failed for ") + id + QStringLiteral(": ") +
-             exceptionText(std::current_exception()));
+        kDraftSourceLog(QStringLiteral("updateTranscript failed for ") + id + QStringLiteral(": ") +
+                        exceptionText(std::current_exception()));
     }
 }
 
@@ -66,6 +67,7 @@ QCoro::Task<void> TranscriptDraftLocalDataSource::clearAll() {
         QCoro::Task<int> deleting = dao_.deleteAll();
         co_await deleting;
     } catch (...) {
-        kLog(QStringLiteral("clearAll failed: ") + exceptionText(std::current_exception()));
+        kDraftSourceLog(QStringLiteral("clearAll failed: ") +
+                        exceptionText(std::current_exception()));
     }
 }

@@ -15,7 +15,7 @@ namespace {
 
 // A call is named by the start of its failure line ("fetchBot failed: id=b1 error="); a
 // refusal is not logged.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<BotRemoteDatasource>(),
+constexpr RemoteCallLog kBotCall{.log = devLoggerOf<BotRemoteDatasource>(),
                                  .refused = nullptr,
                                  .caught = "{call}{message} ({error})"};
 
@@ -48,7 +48,7 @@ BotRemoteDatasource::drainPages(QString label, std::function<T(const QJsonObject
             QCoro::Task<HttpResponse> request = get(path, query);
             const HttpResponse response = co_await request;
             if (!statusOk(response.statusCode)) {
-                co_return refusedFailure(kCallLog, label, response.statusCode,
+                co_return refusedFailure(kBotCall, label, response.statusCode,
                                          botRefusalText(response));
             }
             const QJsonArray received = ApiEnvelope::rows(response.data);
@@ -67,7 +67,7 @@ BotRemoteDatasource::drainPages(QString label, std::function<T(const QJsonObject
             ++page;
         }
     } catch (...) {
-        co_return caughtFailure(kCallLog, label + QStringLiteral(" failed: page=") +
+        co_return caughtFailure(kBotCall, label + QStringLiteral(" failed: page=") +
                                               QString::number(page) + QStringLiteral(" error="));
     }
 }
@@ -86,7 +86,7 @@ BotRemoteDatasource::fetchConversationBots(QString slug) {
             QStringLiteral("fetchConversationBots"), conversationBotFromJson, path);
         co_return co_await drained;
     } catch (...) {
-        co_return caughtFailure(kCallLog,
+        co_return caughtFailure(kBotCall,
                                 QStringLiteral("fetchConversationBots failed: page=1 error="));
     }
 }
@@ -100,7 +100,7 @@ BotRemoteDatasource::fetchAttachableConversations(QString botId) {
         co_return co_await drained;
     } catch (...) {
         co_return caughtFailure(
-            kCallLog, QStringLiteral("fetchAttachableConversations failed: page=1 error="));
+            kBotCall, QStringLiteral("fetchAttachableConversations failed: page=1 error="));
     }
 }
 
@@ -114,7 +114,7 @@ QCoro::Task<Result<CompanyBot>> BotRemoteDatasource::fetchBot(QString botId) {
         return companyBotFromJson(*object);
     };
     QCoro::Task<Result<CompanyBot>> call = remoteCall<CompanyBot>(
-        kCallLog, QStringLiteral("fetchBot failed: id=") + botId + QStringLiteral(" error="),
+        kBotCall, QStringLiteral("fetchBot failed: id=") + botId + QStringLiteral(" error="),
         std::move(send), statusOk, &botRefusalText, std::move(read));
     co_return co_await call;
 }
@@ -127,7 +127,7 @@ QCoro::Task<Result<void>> BotRemoteDatasource::attachConversations(QString botId
     };
     RemoteRead<void> read = readNothing;
     QCoro::Task<Result<void>> call = remoteCall<void>(
-        kCallLog,
+        kBotCall,
         QStringLiteral("attachConversations failed: id=") + botId + QStringLiteral(" error="),
         std::move(send), statusOkOrCreated, &botRefusalText, std::move(read));
     co_return co_await call;
@@ -138,7 +138,7 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPaylo
     try {
         path = ApiConstants::bot(botId);
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("updateBot failed: id=") + botId +
+        co_return caughtFailure(kBotCall, QStringLiteral("updateBot failed: id=") + botId +
                                               QStringLiteral(" error="));
     }
     std::function<QCoro::Task<Result<void>>()> attempt = [this, path, botId, payload] {
@@ -156,7 +156,7 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBotOnce(QString path, QStri
     };
     RemoteRead<void> read = readNothing;
     QCoro::Task<Result<void>> call = remoteCall<void>(
-        kCallLog, QStringLiteral("updateBot failed: id=") + botId + QStringLiteral(" error="),
+        kBotCall, QStringLiteral("updateBot failed: id=") + botId + QStringLiteral(" error="),
         std::move(send), statusOkOrCreated, &botRefusalText, std::move(read));
     co_return co_await call;
 }
@@ -192,7 +192,7 @@ QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBotOnce(BotPayload pa
         return created;
     };
     QCoro::Task<Result<CreatedBot>> call = remoteCall<CreatedBot>(
-        kCallLog, QStringLiteral("createBot failed: error="), std::move(send), statusOkOrCreated,
+        kBotCall, QStringLiteral("createBot failed: error="), std::move(send), statusOkOrCreated,
         &botRefusalText, std::move(read));
     co_return co_await call;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DevLogger kLog = devLoggerOf<ConversationMemberService>();
+constexpr DevLogger kConversationMembersLog = devLoggerOf<ConversationMemberService>();
 
 // Reply bodies carry invitees' addresses and names: only their redacted form is logged.
 QString redactedBody(const HttpResponse& response) {
@@ -90,10 +90,10 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
             get(ApiConstants::conversationMembers(slug), query, std::move(options));
         HttpResponse response = co_await request;
         if (response.statusCode != 200) {
-            kLog(QStringLiteral("Conversation members response (status=%1): "
-                                "non-200 %2")
-                     .arg(wire)
-                     .arg(response.statusCode));
+            kConversationMembersLog(QStringLiteral("Conversation members response (status=%1): "
+                                                   "non-200 %2")
+                                        .arg(wire)
+                                        .arg(response.statusCode));
             co_return QList<ConversationMember>();
         }
         // Decoded and parsed in one job on the pool, rows in slices from there: the UI thread
@@ -114,13 +114,14 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
         };
         QCoro::Task<QList<ConversationMember>> parsing = runInBackground(std::move(work));
         const QList<ConversationMember> members = co_await std::move(parsing);
-        kLog(QStringLiteral("Conversation members response (status=%1): %2 row(s)")
-                 .arg(wire)
-                 .arg(members.size()));
+        kConversationMembersLog(
+            QStringLiteral("Conversation members response (status=%1): %2 row(s)")
+                .arg(wire)
+                .arg(members.size()));
         co_return members;
     } catch (...) {
-        kLog(QStringLiteral("Error fetching conversation members: ") +
-             ExceptionHandler::handleException(std::current_exception()));
+        kConversationMembersLog(QStringLiteral("Error fetching conversation members: ") +
+                                ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }
@@ -133,7 +134,8 @@ ConversationMemberService::fetchExternalInvitations(QString slug) {
         QCoro::Task<HttpResponse> request =
             get(ApiConstants::conversationExternalInvitations(slug), query);
         const HttpResponse response = co_await request;
-        kLog(QStringLiteral("External invitations response: ") + redactedBody(response));
+        kConversationMembersLog(QStringLiteral("External invitations response: ") +
+                                redactedBody(response));
         QList<ExternalInvitation> invitations;
         if (response.statusCode != 200) {
             co_return invitations;
@@ -145,8 +147,8 @@ ConversationMemberService::fetchExternalInvitations(QString slug) {
         }
         co_return invitations;
     } catch (...) {
-        kLog(QStringLiteral("Error fetching external invitations: ") +
-             ExceptionHandler::handleException(std::current_exception()));
+        kConversationMembersLog(QStringLiteral("Error fetching external invitations: ") +
+                                ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }
@@ -160,11 +162,11 @@ QCoro::Task<MemberActionResult> ConversationMemberService::act(std::function<QSt
         QCoro::Task<HttpResponse> request =
             body.isEmpty() ? post(target) : post(target, HttpBody(body));
         const HttpResponse response = co_await request;
-        kLog(QString::fromLatin1(responsePrefix) + redactedBody(response));
+        kConversationMembersLog(QString::fromLatin1(responsePrefix) + redactedBody(response));
         co_return MemberActionResult{replyMessage(response.data), response.statusCode == 200};
     } catch (...) {
-        kLog(QString::fromLatin1(errorPrefix) +
-             ExceptionHandler::handleException(std::current_exception()));
+        kConversationMembersLog(QString::fromLatin1(errorPrefix) +
+                                ExceptionHandler::handleException(std::current_exception()));
         throw;
     }
 }

@@ -16,14 +16,16 @@ namespace {
 constexpr int kMemberStatusOk = 200;
 
 // A refusal is not logged; a caught error is, with the user's text.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<MemberRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "Error {call}: {message}"};
-constexpr RemoteCallLog kQuietLog{.log = kCallLog.log, .refused = nullptr, .caught = nullptr};
+constexpr RemoteCallLog kMemberCall{.log = devLoggerOf<MemberRemoteDatasource>(),
+                                    .refused = nullptr,
+                                    .caught = "Error {call}: {message}"};
+constexpr RemoteCallLog kMemberQuietCall{
+    .log = kMemberCall.log, .refused = nullptr, .caught = nullptr};
 // The roster rows: {call} names the rows.
-constexpr RemoteCallLog kRowsLog{.log = kCallLog.log,
-                                 .refused = "company member {call}: HTTP {status}",
-                                 .caught = "Error fetching company member {call}: {message}"};
+constexpr RemoteCallLog kMemberRowsCall{.log = kMemberCall.log,
+                                        .refused = "company member {call}: HTTP {status}",
+                                        .caught =
+                                            "Error fetching company member {call}: {message}"};
 
 QList<QJsonObject> memberRowObjects(const QJsonValue& body) {
     const QJsonArray rows = ApiEnvelope::rows(body);
@@ -77,7 +79,7 @@ QCoro::Task<Result<QList<QJsonObject>>> MemberRemoteDatasource::getRows(QString 
         return memberRowObjects(response.data);
     };
     QCoro::Task<Result<QList<QJsonObject>>> call = remoteCall<QList<QJsonObject>>(
-        kRowsLog, label, std::move(send), statusOk, unexpectedErrorKey, std::move(read));
+        kMemberRowsCall, label, std::move(send), statusOk, unexpectedErrorKey, std::move(read));
     const Result<QList<QJsonObject>> result = co_await call;
     co_return result;
 }
@@ -114,7 +116,7 @@ MemberRemoteDatasource::checkCompanySelectMembers(QString since, QString status)
         return MemberCheckResponseModel::fromJson(response.data.toObject());
     };
     QCoro::Task<Result<MemberCheckResult>> call = remoteCall<MemberCheckResult>(
-        kCallLog, QStringLiteral("checking company members"), std::move(send), statusOk,
+        kMemberCall, QStringLiteral("checking company members"), std::move(send), statusOk,
         "Failed to check company members", std::move(read));
     const Result<MemberCheckResult> result = co_await call;
     co_return result;
@@ -142,7 +144,7 @@ MemberRemoteDatasource::fetchCompanySelectMembers(QString status) {
         co_return Success<CompanyMemberListResponse>{
             CompanyMemberListResponse{members, PageMeta{1, 1, count, count, false}}};
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("fetching company members"));
+        co_return caughtFailure(kMemberCall, QStringLiteral("fetching company members"));
     }
 }
 
@@ -175,7 +177,7 @@ MemberRemoteDatasource::fetchCompanyMembers(int page, QString status, std::optio
         return CompanyMemberListResponse{members, meta};
     };
     QCoro::Task<Result<CompanyMemberListResponse>> call = remoteCall<CompanyMemberListResponse>(
-        kCallLog, QStringLiteral("fetching company members"), std::move(send), anyStatus,
+        kMemberCall, QStringLiteral("fetching company members"), std::move(send), anyStatus,
         unexpectedErrorKey, std::move(read));
     const Result<CompanyMemberListResponse> result = co_await call;
     co_return result;
@@ -193,7 +195,7 @@ QCoro::Task<Result<MemberSummary>> MemberRemoteDatasource::fetchMemberSummary() 
         return summary;
     };
     QCoro::Task<Result<MemberSummary>> call =
-        remoteCall<MemberSummary>(kCallLog, QStringLiteral("fetching member summary"),
+        remoteCall<MemberSummary>(kMemberCall, QStringLiteral("fetching member summary"),
                                   std::move(send), anyStatus, unexpectedErrorKey, std::move(read));
     const Result<MemberSummary> result = co_await call;
     co_return result;
@@ -212,7 +214,7 @@ QCoro::Task<Result<QList<ChatRole>>> MemberRemoteDatasource::fetchChatRoles() {
         return roles;
     };
     QCoro::Task<Result<QList<ChatRole>>> call = remoteCall<QList<ChatRole>>(
-        kCallLog, QStringLiteral("fetching chat roles"), std::move(send), statusOk,
+        kMemberCall, QStringLiteral("fetching chat roles"), std::move(send), statusOk,
         "Failed to fetch chat roles", std::move(read));
     const Result<QList<ChatRole>> result = co_await call;
     co_return result;
@@ -226,8 +228,9 @@ MemberRemoteDatasource::postInvite(QString path, QJsonObject body, QString other
     RemoteRead<InviteResponse> read = [](const HttpResponse& response) {
         return InviteResponse::fromJson(replyObject(response.data));
     };
-    QCoro::Task<Result<InviteResponse>> call = remoteCall<InviteResponse>(
-        kQuietLog, path, std::move(send), statusOkOrCreated, otherReplyMessage, std::move(read));
+    QCoro::Task<Result<InviteResponse>> call =
+        remoteCall<InviteResponse>(kMemberQuietCall, path, std::move(send), statusOkOrCreated,
+                                   otherReplyMessage, std::move(read));
     Result<InviteResponse> result = co_await call;
     co_return result;
 }
@@ -251,7 +254,7 @@ MemberRemoteDatasource::inviteExternalMembers(QStringList emails, QString slug) 
     try {
         path = ApiConstants::externalInviteMember(slug);
     } catch (...) {
-        co_return caughtFailure(kQuietLog, QStringLiteral("inviting external members"));
+        co_return caughtFailure(kMemberQuietCall, QStringLiteral("inviting external members"));
     }
     QCoro::Task<Result<InviteResponse>> posting = postInvite(
         path, QJsonObject{{QStringLiteral("emails"), QJsonArray::fromStringList(emails)}},
@@ -273,7 +276,7 @@ QCoro::Task<Result<CheckInviteResponse>> MemberRemoteDatasource::checkInvite(QSt
         return CheckInviteResponse::fromJson(replyObject(response.data));
     };
     QCoro::Task<Result<CheckInviteResponse>> call = remoteCall<CheckInviteResponse>(
-        kQuietLog, QStringLiteral("checking an invite"), std::move(send), anyStatus,
+        kMemberQuietCall, QStringLiteral("checking an invite"), std::move(send), anyStatus,
         unexpectedErrorKey, std::move(read));
     const Result<CheckInviteResponse> result = co_await call;
     co_return result;
@@ -290,7 +293,7 @@ MemberRemoteDatasource::updateMemberRole(QString roleId, QString userId) {
         return ApiEnvelope::message(response.data);
     };
     QCoro::Task<Result<std::optional<QString>>> call = remoteCall<std::optional<QString>>(
-        kCallLog, QStringLiteral("updating member role"), std::move(send), statusOkOrCreated,
+        kMemberCall, QStringLiteral("updating member role"), std::move(send), statusOkOrCreated,
         [](const HttpResponse& response) {
             return ApiEnvelope::message(response.data)
                 .value_or(QStringLiteral("failed_to_update_role_please_try_again"));
@@ -307,7 +310,7 @@ MemberRemoteDatasource::updateMemberProfile(QString name, std::optional<QString>
     try {
         path = ApiConstants::updateCompanyMemberProfile(memberId);
     } catch (...) {
-        co_return caughtFailure(kCallLog, QStringLiteral("updating member profile"));
+        co_return caughtFailure(kMemberCall, QStringLiteral("updating member profile"));
     }
     std::function<QCoro::Task<Result<std::optional<QString>>>()> attempt =
         [this, path, name, uploadId] { return updateMemberProfileOnce(path, name, uploadId); };
@@ -329,7 +332,7 @@ MemberRemoteDatasource::updateMemberProfileOnce(QString path, QString name,
         return ApiEnvelope::message(response.data);
     };
     QCoro::Task<Result<std::optional<QString>>> call = remoteCall<std::optional<QString>>(
-        kCallLog, QStringLiteral("updating member profile"), std::move(send), statusOkOrCreated,
+        kMemberCall, QStringLiteral("updating member profile"), std::move(send), statusOkOrCreated,
         [](const HttpResponse& response) {
             return ApiEnvelope::message(response.data)
                 .value_or(QStringLiteral("failed_to_update_profile_please_try_again"));

@@ -10,9 +10,9 @@
 namespace {
 
 // A call is named by its failure line; the status is not looked at.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<OrganizationRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "{call}: {error}"};
+constexpr RemoteCallLog kOrganizationCall{.log = devLoggerOf<OrganizationRemoteDatasource>(),
+                                          .refused = nullptr,
+                                          .caught = "{call}: {error}"};
 
 // The department under "data" of a write or detail reply, if there is one.
 std::optional<Department> singleDepartment(const QJsonValue& body) {
@@ -59,8 +59,8 @@ OrganizationRemoteDatasource::readList(QString path, QVariantMap query, const ch
         return departments;
     };
     QCoro::Task<Result<QList<Department>>> call =
-        remoteCall<QList<Department>>(kCallLog, QString::fromLatin1(failureLog), std::move(send),
-                                      anyStatus, missingDataText, std::move(read));
+        remoteCall<QList<Department>>(kOrganizationCall, QString::fromLatin1(failureLog),
+                                      std::move(send), anyStatus, missingDataText, std::move(read));
     const Result<QList<Department>> result = co_await call;
     co_return result;
 }
@@ -75,7 +75,7 @@ QCoro::Task<Result<Department>> OrganizationRemoteDatasource::readOne(RemoteSend
         return std::move(*department);
     };
     QCoro::Task<Result<Department>> call =
-        remoteCall<Department>(kCallLog, QString::fromLatin1(failureLog), std::move(send),
+        remoteCall<Department>(kOrganizationCall, QString::fromLatin1(failureLog), std::move(send),
                                anyStatus, missingDataText, std::move(read));
     const Result<Department> result = co_await call;
     co_return result;
@@ -133,8 +133,8 @@ QCoro::Task<Result<void>> OrganizationRemoteDatasource::deleteDepartment(QString
         return deleteRequest(ApiConstants::department(departmentId));
     };
     QCoro::Task<Result<void>> call =
-        remoteCall<void>(kCallLog, QStringLiteral("deleteDepartment failed"), std::move(send),
-                         anyStatus, missingDataText, readNothing);
+        remoteCall<void>(kOrganizationCall, QStringLiteral("deleteDepartment failed"),
+                         std::move(send), anyStatus, missingDataText, readNothing);
     const Result<void> result = co_await call;
     co_return result;
 }

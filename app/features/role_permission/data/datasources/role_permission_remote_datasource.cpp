@@ -13,9 +13,9 @@
 namespace {
 
 // Neither a refusal nor a caught error is logged here; the repository logs them.
-constexpr RemoteCallLog kCallLog{
+constexpr RemoteCallLog kRoleCall{
     .log = devLoggerOf<RolePermissionRemoteDatasource>(), .refused = nullptr, .caught = nullptr};
-constexpr DevLogger kLog = kCallLog.log;
+constexpr DevLogger kRoleLog = kRoleCall.log;
 
 // Parses the object rows of a list reply; rows that are not objects are skipped.
 template <class T> QList<T> roleObjectRows(const QJsonValue& body) {
@@ -58,7 +58,7 @@ QCoro::Task<Result<QList<RoleOption>>> RolePermissionRemoteDatasource::getRoleOp
         return roleObjectRows<RoleOption>(response.data);
     };
     QCoro::Task<Result<QList<RoleOption>>> call =
-        remoteCall<QList<RoleOption>>(kCallLog, QStringLiteral("getRoleOptions"), std::move(send),
+        remoteCall<QList<RoleOption>>(kRoleCall, QStringLiteral("getRoleOptions"), std::move(send),
                                       statusOk, roleOptionsFailed, std::move(read));
     const Result<QList<RoleOption>> result = co_await call;
     co_return result;
@@ -81,7 +81,7 @@ QCoro::Task<Result<std::optional<RoleDetail>>> RolePermissionRemoteDatasource::g
         return std::optional<RoleDetail>();
     };
     QCoro::Task<Result<std::optional<RoleDetail>>> call = remoteCall<std::optional<RoleDetail>>(
-        kCallLog, QStringLiteral("getCurrentRole"), std::move(send), statusOk, currentRoleFailed,
+        kRoleCall, QStringLiteral("getCurrentRole"), std::move(send), statusOk, currentRoleFailed,
         std::move(read));
     const Result<std::optional<RoleDetail>> result = co_await call;
     co_return result;
@@ -91,11 +91,11 @@ QCoro::Task<Result<QList<SystemRoleType>>> RolePermissionRemoteDatasource::getSy
     RemoteSend send = [this] { return get(QStringLiteral("/system-role/list")); };
     RemoteRead<QList<SystemRoleType>> read = [](const HttpResponse& response) {
         QList<SystemRoleType> roles = roleObjectRows<SystemRoleType>(response.data);
-        kLog(QStringLiteral("System Role List: %1 items").arg(roles.size()));
+        kRoleLog(QStringLiteral("System Role List: %1 items").arg(roles.size()));
         return roles;
     };
     QCoro::Task<Result<QList<SystemRoleType>>> call = remoteCall<QList<SystemRoleType>>(
-        kCallLog, QStringLiteral("getSystemRoleList"), std::move(send), statusOk,
+        kRoleCall, QStringLiteral("getSystemRoleList"), std::move(send), statusOk,
         systemRoleListFailed, std::move(read));
     const Result<QList<SystemRoleType>> result = co_await call;
     co_return result;
@@ -114,7 +114,7 @@ QCoro::Task<Result<QList<RoleListItem>>> RolePermissionRemoteDatasource::getRole
         return roleListRows<RoleListItem>(response.data);
     };
     QCoro::Task<Result<QList<RoleListItem>>> call =
-        remoteCall<QList<RoleListItem>>(kCallLog, QStringLiteral("getRoleList"), std::move(send),
+        remoteCall<QList<RoleListItem>>(kRoleCall, QStringLiteral("getRoleList"), std::move(send),
                                         statusOk, roleListFailed, std::move(read));
     const Result<QList<RoleListItem>> result = co_await call;
     co_return result;
@@ -145,7 +145,7 @@ RolePermissionRemoteDatasource::write(QString path, OrderedJsonObject body, cons
                                       bool logExchange) {
     RemoteSend send = [this, path, body, logExchange] {
         if (logExchange) {
-            kLog(QStringLiteral("request: ") + body.toJsonText());
+            kRoleLog(QStringLiteral("request: ") + body.toJsonText());
         }
         return post(path, HttpBody::fromBytes(body.toJsonBytes(), "application/json"));
     };
@@ -153,7 +153,7 @@ RolePermissionRemoteDatasource::write(QString path, OrderedJsonObject body, cons
     RemoteRead<RolePermissionResponse> read = [failureText,
                                                logExchange](const HttpResponse& response) {
         if (logExchange) {
-            kLog(QStringLiteral("response: ") + compactJsonText(response.data));
+            kRoleLog(QStringLiteral("response: ") + compactJsonText(response.data));
         }
         if (!statusOkOrCreated(response.statusCode) || !response.data.isObject()) {
             throw RefusedReply{QString::fromLatin1(failureText)};
@@ -161,7 +161,7 @@ RolePermissionRemoteDatasource::write(QString path, OrderedJsonObject body, cons
         return RolePermissionResponse::fromJson(response.data.toObject());
     };
     QCoro::Task<Result<RolePermissionResponse>> call = remoteCall<RolePermissionResponse>(
-        kCallLog, path, std::move(send), anyStatus, failureText, std::move(read));
+        kRoleCall, path, std::move(send), anyStatus, failureText, std::move(read));
     const Result<RolePermissionResponse> result = co_await call;
     co_return result;
 }
@@ -183,8 +183,8 @@ RolePermissionRemoteDatasource::getRoleDetail(std::optional<QString> companyId, 
         return RoleDetail::fromJson(*role);
     };
     QCoro::Task<Result<RoleDetail>> call =
-        remoteCall<RoleDetail>(kCallLog, QStringLiteral("getRoleDetail"), std::move(send), statusOk,
-                               roleDetailFailed, std::move(read));
+        remoteCall<RoleDetail>(kRoleCall, QStringLiteral("getRoleDetail"), std::move(send),
+                               statusOk, roleDetailFailed, std::move(read));
     const Result<RoleDetail> result = co_await call;
     co_return result;
 }
@@ -193,11 +193,11 @@ QCoro::Task<Result<QList<PermissionGroup>>> RolePermissionRemoteDatasource::getP
     RemoteSend send = [this] { return get(QStringLiteral("/permission/list")); };
     RemoteRead<QList<PermissionGroup>> read = [](const HttpResponse& response) {
         QList<PermissionGroup> groups = roleObjectRows<PermissionGroup>(response.data);
-        kLog(QStringLiteral("Permission Groups Processed Data: %1 items").arg(groups.size()));
+        kRoleLog(QStringLiteral("Permission Groups Processed Data: %1 items").arg(groups.size()));
         return groups;
     };
     QCoro::Task<Result<QList<PermissionGroup>>> call = remoteCall<QList<PermissionGroup>>(
-        kCallLog, QStringLiteral("getPermissionGroups"), std::move(send), statusOk,
+        kRoleCall, QStringLiteral("getPermissionGroups"), std::move(send), statusOk,
         permissionGroupsFailed, std::move(read));
     const Result<QList<PermissionGroup>> result = co_await call;
     co_return result;

@@ -12,9 +12,9 @@
 namespace {
 
 // A call is named by its operation; a refusal is not logged, its text names the status.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<StorageManagementRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "{call} failed: {message} ({error})"};
+constexpr RemoteCallLog kStorageCall{.log = devLoggerOf<StorageManagementRemoteDatasource>(),
+                                     .refused = nullptr,
+                                     .caught = "{call} failed: {message} ({error})"};
 
 // "Failed to load <what> (<status>)".
 Refusal loadRefusal(const char* what) {
@@ -49,7 +49,7 @@ QCoro::Task<Result<StorageOverview>> StorageManagementRemoteDatasource::fetchOve
         return StorageOverviewModel::toEntity(storageReplyObject(response));
     };
     QCoro::Task<Result<StorageOverview>> call =
-        remoteCall<StorageOverview>(kCallLog, QStringLiteral("fetchOverview"), std::move(send),
+        remoteCall<StorageOverview>(kStorageCall, QStringLiteral("fetchOverview"), std::move(send),
                                     statusOk, loadRefusal("storage overview"), std::move(read));
     Result<StorageOverview> result = co_await call;
     co_return result;
@@ -75,7 +75,7 @@ StorageManagementRemoteDatasource::fetchUsageReport(StorageRange range) {
         return points;
     };
     QCoro::Task<Result<QList<StorageUsagePoint>>> call = remoteCall<QList<StorageUsagePoint>>(
-        kCallLog, QStringLiteral("fetchUsageReport"), std::move(send), statusOk,
+        kStorageCall, QStringLiteral("fetchUsageReport"), std::move(send), statusOk,
         loadRefusal("usage report"), std::move(read));
     Result<QList<StorageUsagePoint>> result = co_await call;
     co_return result;
@@ -115,7 +115,7 @@ StorageManagementRemoteDatasource::fetchMembers(StorageMemberType type, int page
         return result;
     };
     QCoro::Task<Result<PaginatedMemberStorage>> call = remoteCall<PaginatedMemberStorage>(
-        kCallLog, QStringLiteral("fetchMembers"), std::move(send), statusOk,
+        kStorageCall, QStringLiteral("fetchMembers"), std::move(send), statusOk,
         [](const HttpResponse& response) {
             return QStringLiteral("Failed to load storage members (%1)").arg(response.statusCode);
         },
@@ -131,7 +131,7 @@ StorageManagementRemoteDatasource::fetchMemberDetail(QString memberId, qint64 qu
         return MemberStorageModel::detailToEntity(storageReplyObject(response), quotaBytes);
     };
     QCoro::Task<Result<MemberStorageDetail>> call = remoteCall<MemberStorageDetail>(
-        kCallLog, QStringLiteral("fetchMemberDetail"), std::move(send), statusOk,
+        kStorageCall, QStringLiteral("fetchMemberDetail"), std::move(send), statusOk,
         loadRefusal("member storage"), std::move(read));
     Result<MemberStorageDetail> result = co_await call;
     co_return result;
@@ -144,7 +144,7 @@ StorageManagementRemoteDatasource::fetchMemberSections(QString memberId) {
         return MemberStorageModel::sectionsToEntities(storageReplyObject(response));
     };
     QCoro::Task<Result<QList<ModuleStorageUsage>>> call = remoteCall<QList<ModuleStorageUsage>>(
-        kCallLog, QStringLiteral("fetchMemberSections"), std::move(send), statusOk,
+        kStorageCall, QStringLiteral("fetchMemberSections"), std::move(send), statusOk,
         loadRefusal("member storage"), std::move(read));
     Result<QList<ModuleStorageUsage>> result = co_await call;
     co_return result;
@@ -162,12 +162,12 @@ StorageManagementRemoteDatasource::clearMemberSection(StorageClearRequest reques
         return post(ApiConstants::storageMemberClear(memberId), body);
     };
     RemoteRead<void> read = [request](const HttpResponse&) {
-        kCallLog.log(QStringLiteral("cleared member=%1 section=%2 types=%3")
-                         .arg(request.memberId, storageModuleKey(request.module))
-                         .arg(request.dataTypes.size()));
+        kStorageCall.log(QStringLiteral("cleared member=%1 section=%2 types=%3")
+                             .arg(request.memberId, storageModuleKey(request.module))
+                             .arg(request.dataTypes.size()));
     };
     QCoro::Task<Result<void>> call = remoteCall<void>(
-        kCallLog, QStringLiteral("clearMemberSection"), std::move(send), statusSuccessful,
+        kStorageCall, QStringLiteral("clearMemberSection"), std::move(send), statusSuccessful,
         [](const HttpResponse& response) {
             return QStringLiteral("Failed to clear storage (%1)").arg(response.statusCode);
         },

@@ -17,12 +17,13 @@
 namespace {
 
 // A refusal is not logged, except a row action's.
-constexpr RemoteCallLog kCallLog{.log = devLoggerOf<TicketTemplateRemoteDatasource>(),
-                                 .refused = nullptr,
-                                 .caught = "{call} error: {message} ({error})"};
-constexpr RemoteCallLog kRowActionLog{
-    .log = kCallLog.log, .refused = "{call} answered {status}", .caught = kCallLog.caught};
-constexpr DevLogger kLog = kCallLog.log;
+constexpr RemoteCallLog kTemplateCall{.log = devLoggerOf<TicketTemplateRemoteDatasource>(),
+                                      .refused = nullptr,
+                                      .caught = "{call} error: {message} ({error})"};
+constexpr RemoteCallLog kTemplateRowActionCall{.log = kTemplateCall.log,
+                                               .refused = "{call} answered {status}",
+                                               .caught = kTemplateCall.caught};
+constexpr DevLogger kTemplateLog = kTemplateCall.log;
 
 // The "data" object of an object body; an empty object for any other shape.
 QJsonObject templateDataMap(const HttpResponse& response) {
@@ -112,11 +113,11 @@ TicketTemplateRemoteDatasource::getTemplates(TicketTemplateQuery query) {
                 rows.append(TicketTemplateModel::fromJson(item.toObject()));
             }
         }
-        kLog(QStringLiteral("Ticket templates fetched: ") + QString::number(rows.size()));
+        kTemplateLog(QStringLiteral("Ticket templates fetched: ") + QString::number(rows.size()));
         return rows;
     };
     QCoro::Task<Result<QList<TicketTemplate>>> call = remoteCall<QList<TicketTemplate>>(
-        kCallLog, QStringLiteral("Fetch ticket templates"), std::move(send), statusOkOrCreated,
+        kTemplateCall, QStringLiteral("Fetch ticket templates"), std::move(send), statusOkOrCreated,
         fetchListFailed, std::move(read));
     const Result<QList<TicketTemplate>> result = co_await call;
     co_return result;
@@ -127,11 +128,11 @@ QCoro::Task<Result<TicketTemplateDetail>> TicketTemplateRemoteDatasource::getTem
     RemoteRead<TicketTemplateDetail> read = [id](const HttpResponse& response) {
         TicketTemplateDetail detail =
             TicketTemplateDetailModel::fromJson(templateDataMap(response));
-        kLog(QStringLiteral("Ticket template fetched: ") + id);
+        kTemplateLog(QStringLiteral("Ticket template fetched: ") + id);
         return detail;
     };
     QCoro::Task<Result<TicketTemplateDetail>> call = remoteCall<TicketTemplateDetail>(
-        kCallLog, QStringLiteral("Fetch ticket template"), std::move(send), statusOkOrCreated,
+        kTemplateCall, QStringLiteral("Fetch ticket template"), std::move(send), statusOkOrCreated,
         fetchOneFailed, std::move(read));
     const Result<TicketTemplateDetail> result = co_await call;
     co_return result;
@@ -144,11 +145,11 @@ TicketTemplateRemoteDatasource::createTemplate(SaveTicketTemplateRequest request
     };
     RemoteRead<TicketTemplate> read = [](const HttpResponse& response) {
         TicketTemplate created = TicketTemplateModel::fromJson(templateDataMap(response));
-        kLog(QStringLiteral("Ticket template created: ") + created.id);
+        kTemplateLog(QStringLiteral("Ticket template created: ") + created.id);
         return created;
     };
     QCoro::Task<Result<TicketTemplate>> call = remoteCall<TicketTemplate>(
-        kCallLog, QStringLiteral("Create ticket template"), std::move(send), statusOkOrCreated,
+        kTemplateCall, QStringLiteral("Create ticket template"), std::move(send), statusOkOrCreated,
         createFailed, std::move(read));
     const Result<TicketTemplate> result = co_await call;
     co_return result;
@@ -177,12 +178,12 @@ TicketTemplateRemoteDatasource::postRowAction(QString action, QString id, bool r
     };
     RemoteRead<TicketTemplate> read = [prefix, id](const HttpResponse& response) {
         TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
-        kLog(prefix + QStringLiteral(": ") + id);
+        kTemplateLog(prefix + QStringLiteral(": ") + id);
         return row;
     };
     QCoro::Task<Result<TicketTemplate>> call =
-        remoteCall<TicketTemplate>(kRowActionLog, prefix, std::move(send), statusOkOrCreated,
-                                   rowActionFailed, std::move(read));
+        remoteCall<TicketTemplate>(kTemplateRowActionCall, prefix, std::move(send),
+                                   statusOkOrCreated, rowActionFailed, std::move(read));
     const Result<TicketTemplate> result = co_await call;
     co_return result;
 }
@@ -196,12 +197,12 @@ TicketTemplateRemoteDatasource::updateAudiences(QString id,
     };
     RemoteRead<TicketTemplate> read = [id](const HttpResponse& response) {
         TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
-        kLog(QStringLiteral("Ticket template audiences updated: ") + id);
+        kTemplateLog(QStringLiteral("Ticket template audiences updated: ") + id);
         return row;
     };
     QCoro::Task<Result<TicketTemplate>> call = remoteCall<TicketTemplate>(
-        kCallLog, QStringLiteral("Update template audiences"), std::move(send), statusOkOrCreated,
-        audiencesFailed, std::move(read));
+        kTemplateCall, QStringLiteral("Update template audiences"), std::move(send),
+        statusOkOrCreated, audiencesFailed, std::move(read));
     const Result<TicketTemplate> result = co_await call;
     co_return result;
 }
@@ -216,14 +217,14 @@ TicketTemplateRemoteDatasource::getActorPreview(QString id) {
                 steps.append(TicketTemplateActorPreviewModel::fromJson(item.toObject()));
             }
         }
-        kLog(QStringLiteral("Actor preview fetched: ") + id + QStringLiteral(" (") +
-             QString::number(steps.size()) + QLatin1Char(')'));
+        kTemplateLog(QStringLiteral("Actor preview fetched: ") + id + QStringLiteral(" (") +
+                     QString::number(steps.size()) + QLatin1Char(')'));
         return steps;
     };
     QCoro::Task<Result<QList<TicketTemplateStepCandidates>>> call =
         remoteCall<QList<TicketTemplateStepCandidates>>(
-            kCallLog, QStringLiteral("Fetch actor preview"), std::move(send), statusOkOrCreated,
-            previewFailed, std::move(read));
+            kTemplateCall, QStringLiteral("Fetch actor preview"), std::move(send),
+            statusOkOrCreated, previewFailed, std::move(read));
     const Result<QList<TicketTemplateStepCandidates>> result = co_await call;
     co_return result;
 }
