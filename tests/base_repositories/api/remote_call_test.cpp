@@ -85,7 +85,7 @@ TEST(RemoteCall, StatusAndBodyShapeDecideTheOutcomeAndItsLogLine) {
          "failure probe_refused", "Error probe: status 204", false},
         {"server error with a message", 500, QJsonObject{{"message", "Server is busy."}}, statusOk,
          "failure Server is busy.", "Error probe: The server answered with status 500", true},
-        {"connection refused", 0, QJsonValue(), anyStatus, "", "", true},
+        {"no server: a transport error", 0, QJsonValue(), anyStatus, "", "", true},
     };
     for (const Case& c : cases) {
         ApiHarness h;

@@ -19,6 +19,10 @@ constexpr int kMemberStatusOk = 200;
 constexpr RemoteCallLog kMemberCall{.log = devLoggerOf<MemberRemoteDatasource>(),
                                     .refused = nullptr,
                                     .caught = "Error {call}: {message}"};
+// The member list's failure line has always gone out without a log name; readers of the log
+// look for it so.
+constexpr RemoteCallLog kMemberListCall{
+    .log = DevLogger(""), .refused = nullptr, .caught = "Error {call}: {message}"};
 constexpr RemoteCallLog kMemberQuietCall{
     .log = kMemberCall.log, .refused = nullptr, .caught = nullptr};
 // The roster rows: {call} names the rows.
@@ -144,7 +148,7 @@ MemberRemoteDatasource::fetchCompanySelectMembers(QString status) {
         co_return Success<CompanyMemberListResponse>{
             CompanyMemberListResponse{members, PageMeta{1, 1, count, count, false}}};
     } catch (...) {
-        co_return caughtFailure(kMemberCall, QStringLiteral("fetching company members"));
+        co_return caughtFailure(kMemberListCall, QStringLiteral("fetching company members"));
     }
 }
 
@@ -177,7 +181,7 @@ MemberRemoteDatasource::fetchCompanyMembers(int page, QString status, std::optio
         return CompanyMemberListResponse{members, meta};
     };
     QCoro::Task<Result<CompanyMemberListResponse>> call = remoteCall<CompanyMemberListResponse>(
-        kMemberCall, QStringLiteral("fetching company members"), std::move(send), anyStatus,
+        kMemberListCall, QStringLiteral("fetching company members"), std::move(send), anyStatus,
         unexpectedErrorKey, std::move(read));
     const Result<CompanyMemberListResponse> result = co_await call;
     co_return result;
