@@ -12,10 +12,10 @@
 
 #include "framework/navigation/page_route.h"
 
-#include <QJsonDocument>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QJsonDocument>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -247,7 +247,12 @@ TEST_F(AddMemberTabTest, AnOutsideViewerGetsNoControlForMembersWithoutAnAddress)
 TEST_F(AddMemberTabTest, TheExternalTileStandsAboveAnEmptyListAndSearchesSayWhyNothingShows) {
     h.backend.onJson("GET", "/company/member-list", 200, memberPage(QJsonArray{}));
     AddMemberTab* open = openTab(true);
-    ASSERT_TRUE(until([&] { return open->externalTile() != nullptr; }));
+    // The tile can come before the empty page does; until then the loading view shows.
+    const auto loading = [&] {
+        return open->placeholder() &&
+               open->placeholder()->objectName() == QStringLiteral("addMemberLoading");
+    };
+    ASSERT_TRUE(until([&] { return open->externalTile() != nullptr && !loading(); }));
     h.time.advance(0);
     EXPECT_EQ(open->placeholder(), nullptr) << "the tile, not the empty view";
 
