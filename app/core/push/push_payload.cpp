@@ -1,7 +1,7 @@
 #include "core/push/push_payload.h"
 
 #include "core/logging/dev_log.h"
-#include "utils/common/json_text.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,62 +35,6 @@ QJsonValue jsonIfText(const QJsonValue& value) {
     return value;
 }
 
-QString textForm(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        const auto whole = static_cast<qint64>(number);
-        return static_cast<double>(whole) == number ? QString::number(whole)
-                                                    : QString::number(number);
-    }
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        return compactJsonText(value);
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return {};
-}
-
-// The first key holding a value decides: its text form; no key: the fallback.
-QString readString(const QJsonObject& json, std::initializer_list<const char*> keys,
-                   const QString& fallback) {
-    for (const char* key : keys) {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (!value.isNull() && !value.isUndefined()) {
-            return textForm(value);
-        }
-    }
-    return fallback;
-}
-
-QString nestedText(const QJsonObject& json, std::initializer_list<const char*> path) {
-    QJsonValue current = json;
-    for (const char* key : path) {
-        if (!current.isObject() || !current.toObject().contains(QLatin1String(key))) {
-            return {};
-        }
-        current = current.toObject().value(QLatin1String(key));
-    }
-    return current.isString() ? current.toString() : QString();
-}
-
-QString singleText(const QJsonObject& json, const char* key) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble() || value.isBool()) {
-        return textForm(value);
-    }
-    return {};
-}
-
 QString humanizedEvent(const QString& event) {
     QString text = QString(event).replace(QLatin1Char('_'), QLatin1Char(' ')).trimmed();
     if (text.isEmpty()) {
@@ -103,24 +47,30 @@ QString humanizedEvent(const QString& event) {
 QString avatarOf(const QJsonObject& meta) {
     for (const char* holder : {"conversation", "mentioned_by", "replied_by", "commented_by",
                                "reacted_by", "sender", "buzzed_by"}) {
-        const QString profile = nestedText(meta, {holder, "profile"});
+        const QString profile = json_fields::lenientTextAt(meta, {holder, "profile"});
         if (!profile.isEmpty()) {
             return profile;
         }
     }
-    if (const QString text = singleText(meta, "inviter_profile"); !text.isEmpty()) {
+    if (const QString text = json_fields::lenientScalarText(meta, "inviter_profile",
+                                                            json_fields::NumberText::sixDigits);
+        !text.isEmpty()) {
         return text;
     }
-    if (const QString text = nestedText(meta, {"user", "profile"}); !text.isEmpty()) {
+    if (const QString text = json_fields::lenientTextAt(meta, {"user", "profile"});
+        !text.isEmpty()) {
         return text;
     }
-    if (const QString text = singleText(meta, "user_profile"); !text.isEmpty()) {
+    if (const QString text = json_fields::lenientScalarText(meta, "user_profile",
+                                                            json_fields::NumberText::sixDigits);
+        !text.isEmpty()) {
         return text;
     }
-    if (const QString text = nestedText(meta, {"author", "profile"}); !text.isEmpty()) {
+    if (const QString text = json_fields::lenientTextAt(meta, {"author", "profile"});
+        !text.isEmpty()) {
         return text;
     }
-    return singleText(meta, "profile");
+    return json_fields::lenientScalarText(meta, "profile", json_fields::NumberText::sixDigits);
 }
 
 } // namespace
@@ -131,11 +81,17 @@ void installPushNotificationModelParser(PushNotificationModelParser parser) {
 
 PushNotificationContent basicPushNotificationContent(const QJsonObject& json) {
     PushNotificationContent content;
+    // The first key holding a value decides, whatever its type.
+    constexpr json_fields::NumberText form = json_fields::NumberText::sixDigits;
     content.rawEvent =
-        readString(json, {"event", "type", "notification_type", "kind"}, {}).toLower();
-    content.title =
-        readString(json, {"title", "name", "subject"}, humanizedEvent(content.rawEvent));
-    content.subtitle = readString(json, {"subtitle", "message", "body", "description"}, {});
+        json_fields::firstLooseText(json, {"event", "type", "notification_type", "kind"}, form)
+            .value_or(QString())
+            .toLower();
+    content.title = json_fields::firstLooseText(json, {"title", "name", "subject"}, form)
+                        .value_or(humanizedEvent(content.rawEvent));
+    content.subtitle =
+        json_fields::firstLooseText(json, {"subtitle", "message", "body", "description"}, form)
+            .value_or(QString());
     content.avatarUrl = avatarOf(json.value(QStringLiteral("meta")).toObject());
     return content;
 }

@@ -4,7 +4,7 @@
 #include "features/ai_api/domain/entities/bot_behavior.h"
 #include "features/ai_api/domain/entities/chat_history_session.h"
 #include "features/ai_api/domain/entities/quota_option.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "l10n/app_localizations.h"
 #include "qt_printers.h"
 

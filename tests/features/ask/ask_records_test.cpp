@@ -2,7 +2,7 @@
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/entities/typing_indicator.h"
 #include "features/ask/presentation/providers/message_state.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "features/ask/data/models/chat_conversation_model.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
 

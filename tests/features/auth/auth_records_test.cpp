@@ -3,7 +3,7 @@
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/domain/user.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

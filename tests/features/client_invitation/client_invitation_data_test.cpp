@@ -5,7 +5,7 @@
 #include "features/client_invitation/data/datasources/client_invitation_remote_datasource.h"
 #include "features/client_invitation/data/models/client_invitation_models.h"
 #include "features/client_invitation/data/repositories/client_invitation_repository_impl.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "meeting_minute_test_support.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/meeting_minute/data/models/meeting_minute_check_response_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"

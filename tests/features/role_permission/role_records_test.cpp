@@ -1,4 +1,4 @@
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/role_permission/data/models/role_permission_requests.h"
 #include "features/role_permission/domain/entities/permission_group.h"
 #include "features/role_permission/domain/entities/role_detail.h"

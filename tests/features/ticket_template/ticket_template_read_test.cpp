@@ -1,6 +1,6 @@
 #include "ticket_template_fixture.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/ticket_template/data/models/ticket_template_models.h"
 #include "features/ticket_template/domain/entities/ticket_template.h"
 #include "features/ticket_template/domain/entities/ticket_template_detail.h"

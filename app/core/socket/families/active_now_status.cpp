@@ -35,12 +35,12 @@ QString presenceStatusText(PresenceStatus status) {
 
 ActiveNowStatus ActiveNowStatus::fromJson(const QJsonObject& json) {
     ActiveNowStatus status;
-    status.userId = optionalText(json, QLatin1String("user_id")).value_or(QString());
+    status.userId = json_fields::strictText(json, QLatin1String("user_id")).value_or(QString());
     status.presenceStatus =
-        presenceStatusFromKey(optionalText(json, QLatin1String("presence_status")));
+        presenceStatusFromKey(json_fields::strictText(json, QLatin1String("presence_status")));
     const QJsonValue last = json.value(QLatin1String("last_active_at"));
     if (last.isString() && !last.toString().isEmpty()) {
-        status.lastActiveAt = parseLenientDateTime(last.toString());
+        status.lastActiveAt = json_fields::parseUtcDateTime(last.toString());
     }
     return status;
 }

@@ -10,21 +10,21 @@ const QLatin1String kNeedToSync("need_to_sync");
 
 void setLatest(SocketCheckResult& result, const QString& raw) {
     result.latestUpdatedAtRaw = raw;
-    if (const auto parsed = parseLenientDateTime(raw)) {
+    if (const auto parsed = json_fields::parseUtcDateTime(raw)) {
         result.latestUpdatedAt = *parsed;
     }
 }
 
 SocketCheckResult readFlags(const QJsonObject& body) {
     SocketCheckResult result;
-    result.reset = optionalBool(body, kReset).value_or(false);
-    result.needToSync = optionalBool(body, kNeedToSync);
+    result.reset = json_fields::strictBool(body, kReset).value_or(false);
+    result.needToSync = json_fields::strictBool(body, kNeedToSync);
     return result;
 }
 
 SocketCheckResult readStrictBody(const QJsonObject& body) {
     SocketCheckResult result = readFlags(body);
-    if (const auto raw = optionalText(body, kLatest)) {
+    if (const auto raw = json_fields::strictText(body, kLatest)) {
         setLatest(result, *raw);
     }
     return result;
@@ -75,7 +75,7 @@ MessageCheckResult readMessageCheckReply(const QJsonObject& reply) {
         const QJsonObject seen = lastSeen.toObject();
         const QString messageId = jsonValueText(seen.value(QLatin1String("message_id")));
         const QJsonValue time = seen.value(QLatin1String("message_created_at"));
-        const auto parsed = time.isString() ? parseLenientDateTime(time.toString()) : std::nullopt;
+        const auto parsed = time.isString() ? json_fields::parseUtcDateTime(time.toString()) : std::nullopt;
         if (!messageId.isEmpty() && parsed) {
             result.lastSeen = LastSeen{messageId, *parsed};
         }

@@ -9,26 +9,26 @@
 namespace {
 
 QDateTime requiredTimeOr(const QJsonObject& object, QLatin1String key, const QDateTime& fallback) {
-    const std::optional<QString> text = optionalText(object, key);
+    const std::optional<QString> text = json_fields::strictText(object, key);
     if (!text) {
         return fallback;
     }
-    const std::optional<QDateTime> parsed = parseLenientDateTime(*text);
+    const std::optional<QDateTime> parsed = json_fields::parseUtcDateTime(*text);
     if (!parsed) {
-        throw PayloadFormatError(QStringLiteral("%1 is not an ISO-8601 time").arg(QString(key)));
+        throw JsonShapeError(QStringLiteral("%1 is not an ISO-8601 time").arg(QString(key)).toStdString());
     }
     return *parsed;
 }
 
 void checkTexts(const QJsonObject& object, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        optionalText(object, QLatin1String(key));
+        json_fields::strictText(object, QLatin1String(key));
     }
 }
 
 void checkBools(const QJsonObject& object, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        optionalBool(object, QLatin1String(key));
+        json_fields::strictBool(object, QLatin1String(key));
     }
 }
 
@@ -36,8 +36,8 @@ void checkNumbers(const QJsonObject& object, std::initializer_list<const char*> 
     for (const char* key : keys) {
         const QJsonValue value = object.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull() && !value.isDouble()) {
-            throw PayloadFormatError(QStringLiteral("%1 is %2, not a number")
-                                         .arg(QLatin1String(key), jsonTypeName(value)));
+            throw JsonShapeError(QStringLiteral("%1 is %2, not a number")
+                                         .arg(QLatin1String(key), jsonTypeName(value)).toStdString());
         }
     }
 }
@@ -48,13 +48,13 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     const QJsonObject object = innerDataObject(json);
     ConversationFrame frame;
     frame.data = object;
-    frame.id = requiredText(object, QLatin1String("id"));
-    frame.slug = requiredText(object, QLatin1String("slug"));
-    frame.aiAction = optionalText(object, QLatin1String("ai_action"));
+    frame.id = json_fields::requiredText(object, QLatin1String("id"));
+    frame.slug = json_fields::requiredText(object, QLatin1String("slug"));
+    frame.aiAction = json_fields::strictText(object, QLatin1String("ai_action"));
     frame.isExternalEnabled =
-        optionalBool(object, QLatin1String("is_external_enabled")).value_or(false);
-    frame.isArchived = optionalBool(object, QLatin1String("is_archived")).value_or(false);
-    frame.isConfidential = optionalBool(object, QLatin1String("is_confidential")).value_or(false);
+        json_fields::strictBool(object, QLatin1String("is_external_enabled")).value_or(false);
+    frame.isArchived = json_fields::strictBool(object, QLatin1String("is_archived")).value_or(false);
+    frame.isConfidential = json_fields::strictBool(object, QLatin1String("is_confidential")).value_or(false);
     checkTexts(object,
                {"name", "creator_id", "reporter_id", "photo", "participant_status", "type"});
     checkBools(object, {"is_base_conversation", "is_chat_role_participant", "is_banned"});
@@ -65,10 +65,9 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     const QJsonValue latest = object.value(QLatin1String("latest_message"));
     if (!latest.isUndefined() && !latest.isNull()) {
         if (!latest.isObject()) {
-            throw PayloadFormatError(
-                QStringLiteral("latest_message is %1, not an object").arg(jsonTypeName(latest)));
+            throw JsonShapeError(QStringLiteral("latest_message is %1, not an object").arg(jsonTypeName(latest)).toStdString());
         }
-        frame.latestMessageId = requiredText(latest.toObject(), QLatin1String("id"));
+        frame.latestMessageId = json_fields::requiredText(latest.toObject(), QLatin1String("id"));
     }
     return frame;
 }

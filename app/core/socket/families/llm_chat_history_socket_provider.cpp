@@ -115,7 +115,7 @@ void LlmChatHistorySocketHandlers::routeAskMessage(const QJsonValue& payload) {
         message.content = jsonValueText(object->value(QLatin1String("content")));
         const QJsonValue created = object->value(QLatin1String("created_at"));
         message.createdAt =
-            (created.isString() ? parseLenientDateTime(created.toString()) : std::nullopt)
+            (created.isString() ? json_fields::parseUtcDateTime(created.toString()) : std::nullopt)
                 .value_or(container_.timeSource().now());
         for (const QJsonValue& entry : object->value(QLatin1String("attachments")).toArray()) {
             if (entry.isObject()) {

@@ -10,7 +10,7 @@ QString textOfLlmChatSocketPort(const QJsonObject& object, const char* key) {
 
 std::optional<QDateTime> timeOf(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? parseLenientDateTime(value.toString()) : std::nullopt;
+    return value.isString() ? json_fields::parseUtcDateTime(value.toString()) : std::nullopt;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "features/auth/domain/last_login_info.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 LastLoginInfo LastLoginInfo::fromJson(const QJsonObject& json) {
     LastLoginInfo info;

@@ -1,6 +1,6 @@
 #include "features/auth/domain/user.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QHash>
 #include <QJsonArray>

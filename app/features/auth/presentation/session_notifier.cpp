@@ -8,7 +8,7 @@
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/data/session_pref_keys.h"
 #include "features/auth/domain/login_response.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 

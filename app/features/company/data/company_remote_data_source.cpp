@@ -7,7 +7,7 @@
 #include "core/network/exception_handler.h"
 #include "features/company/data/reply_log_text.h"
 #include "features/company/domain/company.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "features/company/data/company_setting_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 CompanySettingModel CompanySettingModel::fromJson(const QJsonObject& json) {
     return {json_fields::strictText(json, QStringLiteral("key"), QString()),

@@ -3,7 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
 #include "features/company/data/company_setting_model.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "features/company/domain/company.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/common/apply_change.h"
 
 using json_fields::looseText;

@@ -1,4 +1,4 @@
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/chat_message_model.h"
 #include "features/conversation/data/models/parse_message_model_batch.h"
 #include "features/conversation/domain/entities/link_preview.h"

@@ -1,4 +1,4 @@
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/conversation_check_response_model.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/data/models/conversation_sync_response_model.h"

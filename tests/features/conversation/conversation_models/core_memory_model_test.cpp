@@ -1,4 +1,4 @@
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/core_memory_model.h"
 #include "features/conversation/domain/entities/core_memory_enums.h"
 #include "json_fixture.h"

@@ -1,6 +1,6 @@
 #include "message_remote_fixture.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "conversation_repository_fixture.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
 #include "features/conversation/data/datasources/conversation_remote_data_source.h"
 #include "features/conversation/data/repositories/conversation_repository_impl.h"

@@ -8,7 +8,7 @@
 #include "features/conversation/data/repositories/core_memory_repository_impl.h"
 #include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #include "dev_log_capture.h"
 
 #include "core/services/error_report_service.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/member/data/datasources/bot_remote_datasource.h"
 #include "features/member/data/models/bot_json.h"
 

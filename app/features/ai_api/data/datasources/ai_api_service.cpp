@@ -6,7 +6,7 @@
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "base_repositories/api/server_sent_event_stream.h"
 #include "core/network/exception_handler.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

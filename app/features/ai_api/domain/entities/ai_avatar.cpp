@@ -1,10 +1,9 @@
 #include "features/ai_api/domain/entities/ai_avatar.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "core/types/json_fields.h"
 
 AiAvatar AiAvatar::fromJson(const QJsonObject& json) {
-    using namespace ai_json;
-    return {requiredText(json, QStringLiteral("id")), textOr(json, QStringLiteral("name")),
-            textOr(json, QStringLiteral("url")),
-            optionalInstant(json, QStringLiteral("created_at"))};
+    return {json_fields::requiredText(json, QStringLiteral("id")), json_fields::strictText(json, QStringLiteral("name"), {}),
+            json_fields::strictText(json, QStringLiteral("url"), {}),
+            json_fields::textTime(json, QStringLiteral("created_at"))};
 }

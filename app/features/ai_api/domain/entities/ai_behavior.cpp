@@ -1,26 +1,24 @@
 #include "features/ai_api/domain/entities/ai_behavior.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
-
-using namespace ai_json;
+#include "core/types/json_fields.h"
 
 AiBehaviorProviderDetail AiBehaviorProviderDetail::fromJson(const QJsonObject& json) {
     AiBehaviorProviderDetail detail;
-    detail.provider = textOr(json, QStringLiteral("provider"));
-    detail.model = textOr(json, QStringLiteral("model"));
-    detail.quota = optionalInt(json, QStringLiteral("quota"));
-    detail.canAttach = boolOr(json, QStringLiteral("can_attach"), false);
-    detail.enabled = boolOr(json, QStringLiteral("enabled"), true);
+    detail.provider = json_fields::strictText(json, QStringLiteral("provider"), {});
+    detail.model = json_fields::strictText(json, QStringLiteral("model"), {});
+    detail.quota = json_fields::strictInt(json, QStringLiteral("quota"));
+    detail.canAttach = json_fields::strictBool(json, QStringLiteral("can_attach")).value_or(false);
+    detail.enabled = json_fields::strictBool(json, QStringLiteral("enabled")).value_or(true);
     return detail;
 }
 
 AiBehavior AiBehavior::fromJson(const QJsonObject& json) {
     AiBehavior behavior;
-    behavior.id = requiredText(json, QStringLiteral("id"));
-    behavior.name = textOr(json, QStringLiteral("name"));
-    behavior.description = optionalText(json, QStringLiteral("description"));
-    behavior.instruction = textOr(json, QStringLiteral("instruction"));
-    behavior.createdAt = optionalInstant(json, QStringLiteral("created_at"));
+    behavior.id = json_fields::requiredText(json, QStringLiteral("id"));
+    behavior.name = json_fields::strictText(json, QStringLiteral("name"), {});
+    behavior.description = json_fields::strictText(json, QStringLiteral("description"));
+    behavior.instruction = json_fields::strictText(json, QStringLiteral("instruction"), {});
+    behavior.createdAt = json_fields::textTime(json, QStringLiteral("created_at"));
     // Lenient on purpose: a tone list of mixed values keeps its texts; anything else is none.
     const QJsonValue tone = json.value(QStringLiteral("tone"));
     if (tone.isArray()) {
@@ -32,11 +30,11 @@ AiBehavior AiBehavior::fromJson(const QJsonObject& json) {
         }
         behavior.tone = texts;
     }
-    behavior.workingStyle = optionalText(json, QStringLiteral("working_style"));
+    behavior.workingStyle = json_fields::strictText(json, QStringLiteral("working_style"));
     const QJsonValue providers = json.value(QStringLiteral("providers"));
     if (providers.isArray()) {
         QList<AiBehaviorProviderDetail> details;
-        for (const QJsonObject& element : objectElements(providers.toArray())) {
+        for (const QJsonObject& element : json_fields::objectElements(providers.toArray())) {
             details.append(AiBehaviorProviderDetail::fromJson(element));
         }
         behavior.providers = details;

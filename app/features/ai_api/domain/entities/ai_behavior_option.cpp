@@ -1,6 +1,6 @@
 #include "features/ai_api/domain/entities/ai_behavior_option.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 AiBehaviorOption AiBehaviorOption::fromJson(const QJsonObject& json) {
     return {json_fields::strictText(json, QStringLiteral("id"), QString()),

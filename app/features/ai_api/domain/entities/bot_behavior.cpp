@@ -1,14 +1,11 @@
 #include "features/ai_api/domain/entities/bot_behavior.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-using namespace ai_json;
 
 std::optional<BotProfileType> botProfileTypeFromApi(const std::optional<QString>& text) {
     if (text == QLatin1String("avatar")) {
@@ -26,32 +23,32 @@ QString botProfileTypeName(BotProfileType type) {
 
 BotBehavior BotBehavior::fromJson(const QJsonObject& json) {
     BotBehavior behavior;
-    behavior.id = requiredText(json, QStringLiteral("id"));
-    behavior.name = optionalText(json, QStringLiteral("name"));
+    behavior.id = json_fields::requiredText(json, QStringLiteral("id"));
+    behavior.name = json_fields::strictText(json, QStringLiteral("name"));
     behavior.profileType =
-        botProfileTypeFromApi(optionalText(json, QStringLiteral("profile_type")));
-    behavior.profileId = optionalText(json, QStringLiteral("profile_id"));
+        botProfileTypeFromApi(json_fields::strictText(json, QStringLiteral("profile_type")));
+    behavior.profileId = json_fields::strictText(json, QStringLiteral("profile_id"));
     const QJsonValue profile = json.value(QStringLiteral("profile"));
     if (profile.isObject()) {
         behavior.profile = AiAvatar::fromJson(profile.toObject());
     }
-    behavior.gender = optionalText(json, QStringLiteral("gender"));
-    behavior.tone = textArray(json, QStringLiteral("tone"));
-    behavior.workingStyle = optionalText(json, QStringLiteral("working_style"));
+    behavior.gender = json_fields::strictText(json, QStringLiteral("gender"));
+    behavior.tone = json_fields::textArray(json, QStringLiteral("tone"));
+    behavior.workingStyle = json_fields::strictText(json, QStringLiteral("working_style"));
     return behavior;
 }
 
 ActiveAiBehavior ActiveAiBehavior::fromJson(const QJsonObject& json) {
     ActiveAiBehavior active;
-    active.id = requiredText(json, QStringLiteral("id"));
-    active.name = textOr(json, QStringLiteral("name"));
-    active.workingStyle = optionalText(json, QStringLiteral("working_style"));
-    active.tone = textArray(json, QStringLiteral("tone"));
-    active.quota = optionalInt(json, QStringLiteral("quota"));
-    active.used = optionalInt(json, QStringLiteral("used")).value_or(0);
-    active.remaining = optionalInt(json, QStringLiteral("remaining"));
-    active.periodKey = textOr(json, QStringLiteral("period_key"));
-    active.restartAt = optionalInstant(json, QStringLiteral("restart_at"));
+    active.id = json_fields::requiredText(json, QStringLiteral("id"));
+    active.name = json_fields::strictText(json, QStringLiteral("name"), {});
+    active.workingStyle = json_fields::strictText(json, QStringLiteral("working_style"));
+    active.tone = json_fields::textArray(json, QStringLiteral("tone"));
+    active.quota = json_fields::strictInt(json, QStringLiteral("quota"));
+    active.used = json_fields::strictInt(json, QStringLiteral("used")).value_or(0);
+    active.remaining = json_fields::strictInt(json, QStringLiteral("remaining"));
+    active.periodKey = json_fields::strictText(json, QStringLiteral("period_key"), {});
+    active.restartAt = json_fields::textTime(json, QStringLiteral("restart_at"));
     return active;
 }
 
@@ -73,11 +70,11 @@ std::optional<QDateTime> ActiveAiBehavior::parsePeriodResetDate(const QString& p
 
 BotBehaviorProvider BotBehaviorProvider::fromJson(const QJsonObject& json) {
     BotBehaviorProvider entry;
-    entry.provider = textOr(json, QStringLiteral("provider"));
-    entry.model = textOr(json, QStringLiteral("model"));
-    entry.quota = optionalInt(json, QStringLiteral("quota"));
-    entry.used = optionalInt(json, QStringLiteral("used")).value_or(0);
-    entry.remaining = optionalInt(json, QStringLiteral("remaining"));
+    entry.provider = json_fields::strictText(json, QStringLiteral("provider"), {});
+    entry.model = json_fields::strictText(json, QStringLiteral("model"), {});
+    entry.quota = json_fields::strictInt(json, QStringLiteral("quota"));
+    entry.used = json_fields::strictInt(json, QStringLiteral("used")).value_or(0);
+    entry.remaining = json_fields::strictInt(json, QStringLiteral("remaining"));
     return entry;
 }
 
@@ -97,7 +94,7 @@ BotBehaviorResponse BotBehaviorResponse::fromJson(const QJsonObject& json) {
     }
     const QJsonValue providers = json.value(QStringLiteral("providers"));
     if (providers.isArray()) {
-        for (const QJsonObject& element : objectElements(providers.toArray())) {
+        for (const QJsonObject& element : json_fields::objectElements(providers.toArray())) {
             response.providers.append(BotBehaviorProvider::fromJson(element));
         }
     }
@@ -105,7 +102,7 @@ BotBehaviorResponse BotBehaviorResponse::fromJson(const QJsonObject& json) {
 }
 
 BotBehaviorOption BotBehaviorOption::fromJson(const QJsonObject& json) {
-    return {textOr(json, QStringLiteral("value")), textOr(json, QStringLiteral("label"))};
+    return {json_fields::strictText(json, QStringLiteral("value"), {}), json_fields::strictText(json, QStringLiteral("label"), {})};
 }
 
 QJsonObject BotBehaviorOption::toJson() const {

@@ -1,18 +1,16 @@
 #include "features/ai_api/domain/entities/chat_history_session.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 ChatHistorySession ChatHistorySession::fromJson(const QJsonObject& json) {
-    using namespace ai_json;
     const QDateTime readAt = QDateTime::currentDateTime();
     ChatHistorySession session;
-    session.id = textOr(json, QStringLiteral("id"));
-    session.llmConfigId = textOr(json, QStringLiteral("llm_config_id"));
-    session.provider = textOr(json, QStringLiteral("provider"));
-    session.title = textOr(json, QStringLiteral("title"));
-    session.createdAt = optionalInstant(json, QStringLiteral("created_at")).value_or(readAt);
-    session.updatedAt = optionalInstant(json, QStringLiteral("updated_at")).value_or(readAt);
+    session.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    session.llmConfigId = json_fields::strictText(json, QStringLiteral("llm_config_id"), {});
+    session.provider = json_fields::strictText(json, QStringLiteral("provider"), {});
+    session.title = json_fields::strictText(json, QStringLiteral("title"), {});
+    session.createdAt = json_fields::textTime(json, QStringLiteral("created_at")).value_or(readAt);
+    session.updatedAt = json_fields::textTime(json, QStringLiteral("updated_at")).value_or(readAt);
     return session;
 }
 

@@ -1,10 +1,10 @@
 #include "features/ai_api/domain/entities/quota_option.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "core/types/json_fields.h"
 
 QuotaOption QuotaOption::fromJson(const QJsonObject& json) {
-    return {ai_json::textOr(json, QStringLiteral("key")),
-            ai_json::optionalInt(json, QStringLiteral("value"))};
+    return {json_fields::strictText(json, QStringLiteral("key"), {}),
+            json_fields::strictInt(json, QStringLiteral("value"))};
 }
 
 namespace QuotaOptionListLookup {

@@ -1,7 +1,6 @@
 #include "features/ask/data/datasources/ask_sse_parser.h"
 
-#include "features/ask/data/models/ask_json.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -43,16 +42,16 @@ std::optional<AskStreamChunk> AskSseParser::parseEvent(const std::optional<QStri
     AskStreamChunk chunk;
     if (*event == QLatin1String("meta")) {
         chunk.kind = AskStreamEventKind::meta;
-        const QJsonObject session = json::optionalObject(object, "session").value_or(QJsonObject());
+        const QJsonObject session = json_fields::strictObject(object, "session").value_or(QJsonObject());
         const QJsonObject question =
-            json::optionalObject(object, "user_message").value_or(QJsonObject());
-        chunk.conversationId = json::firstText(session, {"id"});
+            json_fields::strictObject(object, "user_message").value_or(QJsonObject());
+        chunk.conversationId = json_fields::firstText(session, {"id"});
         if (!chunk.conversationId) {
-            chunk.conversationId = json::firstText(object, {"conversation_id"});
+            chunk.conversationId = json_fields::firstText(object, {"conversation_id"});
         }
-        chunk.questionMessageId = json::firstText(question, {"id"});
+        chunk.questionMessageId = json_fields::firstText(question, {"id"});
         if (!chunk.questionMessageId) {
-            chunk.questionMessageId = json::firstText(object, {"question_message_id"});
+            chunk.questionMessageId = json_fields::firstText(object, {"question_message_id"});
         }
     } else if (*event == QLatin1String("progress")) {
         chunk.kind = AskStreamEventKind::progress;
@@ -61,14 +60,14 @@ std::optional<AskStreamChunk> AskSseParser::parseEvent(const std::optional<QStri
         chunk.progressMessage = askTextIfText(object, "message");
     } else if (*event == QLatin1String("delta")) {
         chunk.kind = AskStreamEventKind::delta;
-        chunk.text = json::firstText(object, {"text", "content", "delta"}).value_or(QString());
+        chunk.text = json_fields::firstText(object, {"text", "content", "delta"}).value_or(QString());
     } else if (*event == QLatin1String("done")) {
         chunk.kind = AskStreamEventKind::done;
-        if (const std::optional<QJsonObject> message = json::optionalObject(object, "message")) {
-            chunk.conversationId = json::firstText(*message, {"conversation_id", "session_id"});
-            chunk.messageId = json::firstText(*message, {"id"});
-            chunk.content = json::firstText(*message, {"message", "content", "text"});
-            if (const std::optional<QString> created = json::firstText(*message, {"created_at"})) {
+        if (const std::optional<QJsonObject> message = json_fields::strictObject(object, "message")) {
+            chunk.conversationId = json_fields::firstText(*message, {"conversation_id", "session_id"});
+            chunk.messageId = json_fields::firstText(*message, {"id"});
+            chunk.content = json_fields::firstText(*message, {"message", "content", "text"});
+            if (const std::optional<QString> created = json_fields::firstText(*message, {"created_at"})) {
                 chunk.createdAt = json_fields::parseIsoDateTime(*created);
             }
             chunk.message = *message;

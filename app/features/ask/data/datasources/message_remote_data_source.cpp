@@ -4,8 +4,7 @@
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/ask/data/datasources/ask_answer_stream.h"
-#include "features/ask/data/models/ask_json.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>
@@ -99,12 +98,12 @@ MessageRemoteDataSourceImpl::syncMessages(std::optional<QString> sinceId, QStrin
         const QJsonObject holder = data.isObject() ? data.toObject() : body;
         MessageSyncResponse sync;
         sync.messages = askMessagesOf(holder.value(QLatin1String("data")).toArray());
-        sync.reset = json::optionalBool(holder, "reset").value_or(false);
-        sync.hasMore = json::optionalBool(meta, "has_more").value_or(false);
+        sync.reset = json_fields::strictBool(holder, "reset").value_or(false);
+        sync.hasMore = json_fields::strictBool(meta, "has_more").value_or(false);
         sync.nextSince =
-            json::cursorField(meta.value(QLatin1String("next_since"))).value_or(QString());
+            json_fields::looseText(meta.value(QLatin1String("next_since")), json_fields::NumberText::sixDigits).value_or(QString());
         sync.nextSinceId =
-            json::cursorField(meta.value(QLatin1String("next_since_id"))).value_or(QString());
+            json_fields::looseText(meta.value(QLatin1String("next_since_id")), json_fields::NumberText::sixDigits).value_or(QString());
         co_return Success<MessageSyncResponse>{std::move(sync)};
     } catch (...) {
         co_return askHandledFailure();
@@ -131,8 +130,8 @@ MessageRemoteDataSourceImpl::checkMessages(std::optional<QDateTime> since, QStri
         if (latest.isString()) {
             check.latestUpdatedAt = json_fields::parseIsoDateTime(latest.toString());
         }
-        check.reset = json::optionalBool(values, "reset").value_or(false);
-        check.needToSync = json::optionalBool(values, "need_to_sync");
+        check.reset = json_fields::strictBool(values, "reset").value_or(false);
+        check.needToSync = json_fields::strictBool(values, "need_to_sync");
         co_return Success<MessageCheckResponse>{check};
     } catch (...) {
         co_return askHandledFailure();

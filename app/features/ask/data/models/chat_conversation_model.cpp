@@ -1,6 +1,6 @@
 #include "features/ask/data/models/chat_conversation_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

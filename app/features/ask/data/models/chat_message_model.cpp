@@ -1,8 +1,7 @@
 #include "features/ask/data/models/chat_message_model.h"
 
-#include "features/ask/data/models/ask_json.h"
+#include "core/types/json_fields.h"
 #include "features/attachment/data/models/attachment_model.h"
-#include "features/company/domain/json_fields.h"
 
 #include <QJsonArray>
 
@@ -16,7 +15,7 @@ namespace {
 void askReadSender(const QJsonObject& object, ChatMessage& message) {
     const QJsonValue senderId = object.value(QLatin1String("sender_id"));
     const QJsonValue sender = object.value(QLatin1String("sender"));
-    const std::optional<QString> senderName = json::firstText(object, {"sender_name"});
+    const std::optional<QString> senderName = json_fields::firstText(object, {"sender_name"});
     if (senderId.isString()) {
         message.senderId = senderId.toString();
     } else if (senderId.isDouble()) {
@@ -45,22 +44,22 @@ ChatMessageModel ChatMessageModel::fromJson(const QJsonObject& object) {
         source = wrapped.toObject();
     }
     ChatMessageModel message;
-    const std::optional<QString> id = json::firstText(source, {"id"});
+    const std::optional<QString> id = json_fields::firstText(source, {"id"});
     if (!id) {
         throw JsonShapeError("the message has no id");
     }
     message.id = *id;
-    message.conversationId = json::firstText(source, {"conversation_id"}).value_or(QString());
+    message.conversationId = json_fields::firstText(source, {"conversation_id"}).value_or(QString());
     askReadSender(source, message);
-    message.senderAvatar = json::firstText(source, {"profile", "sender_avatar"});
-    message.content = json::firstText(source, {"message", "content", "text"}).value_or(QString());
+    message.senderAvatar = json_fields::firstText(source, {"profile", "sender_avatar"});
+    message.content = json_fields::firstText(source, {"message", "content", "text"}).value_or(QString());
 
-    const std::optional<QString> direction = json::firstText(source, {"type"});
-    const QString typeName = json::firstText(source, {"message_type"})
+    const std::optional<QString> direction = json_fields::firstText(source, {"type"});
+    const QString typeName = json_fields::firstText(source, {"message_type"})
                                  .value_or(direction.value_or(QStringLiteral("text")));
     message.type = messageTypeFromName(typeName.toLower()).value_or(MessageType::text);
 
-    const std::optional<QString> time = json::firstText(source, {"created_at", "timestamp"});
+    const std::optional<QString> time = json_fields::firstText(source, {"created_at", "timestamp"});
     if (!time) {
         throw JsonShapeError("the message has no time");
     }
@@ -83,12 +82,12 @@ ChatMessageModel ChatMessageModel::fromJson(const QJsonObject& object) {
     if (metadata.isObject()) {
         message.metadata = metadata.toObject();
     }
-    message.isMe = sentByMe || json::optionalBool(source, "is_me").value_or(false);
+    message.isMe = sentByMe || json_fields::strictBool(source, "is_me").value_or(false);
     for (const AttachmentModel& attachment :
          AttachmentModel::listFromJson(source.value(QLatin1String("attachments")))) {
         message.attachments.append(attachment);
     }
-    message.seeMore = json::optionalBool(source, "see_more").value_or(false);
+    message.seeMore = json_fields::strictBool(source, "see_more").value_or(false);
     message.sourceJson = source;
     return message;
 }

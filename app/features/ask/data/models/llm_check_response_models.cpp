@@ -1,6 +1,6 @@
 #include "features/ask/data/models/llm_check_response_models.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "core/types/json_fields.h"
 #include "features/ask/data/models/llm_message_mapper.h"
 
 #include <QJsonArray>
@@ -20,11 +20,11 @@ QJsonObject llmReplyBody(const QJsonObject& json) {
 LlmCheckResponseModel LlmCheckResponseModel::fromJson(const QJsonObject& json) {
     const QJsonObject body = llmReplyBody(json);
     LlmCheckResponseModel model;
-    model.latestUpdatedAt = ai_json::optionalInstant(body, QStringLiteral("latest_updated_at"));
-    model.reset = ai_json::boolOr(body, QStringLiteral("reset"), false);
+    model.latestUpdatedAt = json_fields::textTime(body, QStringLiteral("latest_updated_at"));
+    model.reset = json_fields::strictBool(body, QStringLiteral("reset")).value_or(false);
     const QJsonValue needToSync = body.value(QStringLiteral("need_to_sync"));
     if (!needToSync.isUndefined() && !needToSync.isNull()) {
-        model.needToSync = ai_json::boolOr(body, QStringLiteral("need_to_sync"), false);
+        model.needToSync = json_fields::strictBool(body, QStringLiteral("need_to_sync")).value_or(false);
     }
     return model;
 }
@@ -33,12 +33,12 @@ LlmMessageSyncResponseModel LlmMessageSyncResponseModel::fromJson(const QJsonObj
                                                                   const QString& sessionId) {
     const QJsonObject body = llmReplyBody(json);
     LlmMessageSyncResponseModel model;
-    const std::optional<QJsonArray> elements = ai_json::optionalArray(body, QStringLiteral("data"));
+    const std::optional<QJsonArray> elements = json_fields::strictArray(body, QStringLiteral("data"));
     if (elements) {
-        for (const QJsonObject& element : ai_json::objectElements(*elements)) {
+        for (const QJsonObject& element : json_fields::objectElements(*elements)) {
             // Only the JSON value true flags a deletion; the text "true" does not.
             if (element.value(QStringLiteral("is_deleted")) == QJsonValue(true)) {
-                const QString id = ai_json::textOr(element, QStringLiteral("id"));
+                const QString id = json_fields::strictText(element, QStringLiteral("id"), {});
                 if (!id.isEmpty()) {
                     model.deletedIds.append(id);
                 }
@@ -47,10 +47,10 @@ LlmMessageSyncResponseModel LlmMessageSyncResponseModel::fromJson(const QJsonObj
             model.messages.append(LlmMessageMapper::toChatMessage(element, sessionId));
         }
     }
-    model.hasNext = ai_json::boolOr(body, QStringLiteral("has_next"), false);
-    model.nextSince = ai_json::optionalText(body, QStringLiteral("next_since"));
-    model.nextSinceId = ai_json::optionalText(body, QStringLiteral("next_since_id"));
-    model.reset = ai_json::boolOr(body, QStringLiteral("reset"), false);
+    model.hasNext = json_fields::strictBool(body, QStringLiteral("has_next")).value_or(false);
+    model.nextSince = json_fields::strictText(body, QStringLiteral("next_since"));
+    model.nextSinceId = json_fields::strictText(body, QStringLiteral("next_since_id"));
+    model.reset = json_fields::strictBool(body, QStringLiteral("reset")).value_or(false);
     return model;
 }
 

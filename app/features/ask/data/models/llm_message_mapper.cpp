@@ -1,6 +1,6 @@
 #include "features/ask/data/models/llm_message_mapper.h"
 
-#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "core/types/json_fields.h"
 #include "features/attachment/data/models/attachment_model.h"
 
 #include <QJsonArray>
@@ -41,18 +41,18 @@ QJsonObject LlmMessageMapper::toJson(const ChatMessage& message) {
 ChatMessage LlmMessageMapper::toChatMessage(const QJsonObject& json,
                                             const std::optional<QString>& fallbackSessionId) {
     const bool mine =
-        ai_json::textOr(json, QStringLiteral("role"), QStringLiteral("assistant")) == kLlmUserRole;
+        json_fields::strictText(json, QStringLiteral("role"), QStringLiteral("assistant")) == kLlmUserRole;
     ChatMessage message;
-    message.id = ai_json::textOr(json, QStringLiteral("id"));
-    message.conversationId = ai_json::optionalText(json, QStringLiteral("session_id"))
+    message.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    message.conversationId = json_fields::strictText(json, QStringLiteral("session_id"))
                                  .value_or(fallbackSessionId.value_or(QString()));
     message.senderId = mine ? QStringLiteral("current_user") : QStringLiteral("assistant");
     message.senderName = mine ? QStringLiteral("You") : QStringLiteral("AI Assistant");
-    message.content = ai_json::textOr(json, QStringLiteral("content"));
+    message.content = json_fields::strictText(json, QStringLiteral("content"), {});
     message.type = MessageType::text;
     // The clock only when the row has no time: reading it costs a time-zone lookup per row.
     const std::optional<QDateTime> createdAt =
-        ai_json::optionalInstant(json, QStringLiteral("created_at"));
+        json_fields::textTime(json, QStringLiteral("created_at"));
     message.timestamp = createdAt ? *createdAt : QDateTime::currentDateTime();
     message.status = MessageStatus::read;
     message.isMe = mine;

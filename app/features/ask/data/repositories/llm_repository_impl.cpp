@@ -4,7 +4,7 @@
 #include "core/network/exception_handler.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
-#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "core/types/json_fields.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/models/llm_check_response_models.h"
 #include "features/ask/data/models/llm_message_mapper.h"
@@ -89,13 +89,13 @@ QCoro::Task<Result<QList<ChatMessage>>> LlmRepositoryImpl::getChatHistoryDetail(
     try {
         const QJsonObject& body = reply.success()->data;
         const QJsonArray elements =
-            ai_json::optionalArray(body, QStringLiteral("messages")).value_or(QJsonArray());
+            json_fields::strictArray(body, QStringLiteral("messages")).value_or(QJsonArray());
         devLog(QStringLiteral("getChatHistoryDetail: body keys=%1, messages=%2")
                    .arg(body.keys().join(QStringLiteral(", ")))
                    .arg(elements.size()),
                QString::fromLatin1(logName));
         QList<ChatMessage> messages;
-        for (const QJsonObject& element : ai_json::objectElements(elements)) {
+        for (const QJsonObject& element : json_fields::objectElements(elements)) {
             messages.append(LlmMessageMapper::toChatMessage(element, sessionId));
         }
         co_return Success<QList<ChatMessage>>{std::move(messages)};

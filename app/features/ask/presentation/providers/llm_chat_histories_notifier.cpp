@@ -2,7 +2,8 @@
 
 #include "core/logging/dev_log.h"
 #include "features/ask/domain/repositories/llm_repository.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
+#include "features/ask/domain/repositories/llm_repository.h"
 #include "utils/common/apply_change.h"
 
 namespace ask {

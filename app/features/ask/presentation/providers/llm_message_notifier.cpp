@@ -4,7 +4,7 @@
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
 #include "features/ask/domain/repositories/llm_repository.h"
 #include "features/ask/presentation/providers/message_state.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/repositories/message_repository.h"
 #include "features/ask/domain/usecases/get_messages_use_case.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/domain/entities/message_check_result.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_channels.h"
 #include "core/socket/socket_payload.h"
-#include "features/ask/data/models/ask_json.h"
+#include "core/types/json_fields.h"
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/repositories/message_repository.h"
 
@@ -38,7 +38,7 @@ QString askPayloadSummary(const QJsonValue& payload) {
         parts.append(QStringLiteral("data keys=[%1]").arg(object.keys().join(QLatin1Char(','))));
     }
     for (const char* key : {"id", "message_id", "question_message_id"}) {
-        if (const std::optional<QString> id = json::cursorField(object.value(QLatin1String(key)));
+        if (const std::optional<QString> id = json_fields::looseText(object.value(QLatin1String(key)), json_fields::NumberText::sixDigits);
             id && !object.value(QLatin1String(key)).isObject() &&
             !object.value(QLatin1String(key)).isArray()) {
             parts.append(QStringLiteral("%1=%2").arg(QLatin1String(key), *id));
@@ -51,7 +51,7 @@ QString askPayloadSummary(const QJsonValue& payload) {
 QString askIdText(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isString() || value.isDouble()) {
-        return json::cursorField(value).value_or(QString());
+        return json_fields::looseText(value, json_fields::NumberText::sixDigits).value_or(QString());
     }
     return {};
 }

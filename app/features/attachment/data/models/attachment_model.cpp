@@ -1,6 +1,6 @@
 #include "features/attachment/data/models/attachment_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>

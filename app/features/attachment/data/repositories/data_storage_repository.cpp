@@ -1,6 +1,6 @@
 #include "features/attachment/data/repositories/data_storage_repository.h"
 
-#include "core/socket/families/family_payload.h"
+#include "core/types/json_fields.h"
 #include "framework/async/real_time_source.h"
 #include "utils/shared_pref_utils.h"
 
@@ -49,7 +49,7 @@ QCoro::Task<QDateTime> DataStorageRepository::ensureAutoDownloadCatchUpFrom() {
     SharedPrefUtils& store = prefs();
     const QString key = QString::fromLatin1(catchUpFromKey);
     if (const std::optional<QString> stored = store.getString(key)) {
-        if (const std::optional<QDateTime> moment = parseLenientDateTime(*stored)) {
+        if (const std::optional<QDateTime> moment = json_fields::parseUtcDateTime(*stored)) {
             co_return moment->toUTC();
         }
     }

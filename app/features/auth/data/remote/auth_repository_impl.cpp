@@ -6,7 +6,7 @@
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "framework/async/time_source.h"
 #include "utils/shared_pref_utils.h"
 

@@ -7,7 +7,7 @@
 #include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
 #include "features/call/data/models/voice_call_models.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "features/call/data/models/call_log_models.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/format/ascii_digits.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/call/data/models/voice_call_models.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonValue>
 

@@ -8,7 +8,7 @@
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/client_invitation/data/models/client_invitation_models.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonObject>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "features/client_invitation/data/models/client_invitation_models.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 namespace {
 

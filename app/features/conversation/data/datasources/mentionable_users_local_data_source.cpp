@@ -1,6 +1,6 @@
 #include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/db/cached_mentionable_users_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"

@@ -2,7 +2,7 @@
 
 #include "base_repositories/api/http_form_data.h"
 #include "core/constants/api_constants.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/datasources/remote_call_failure.h"
 
 #include <QJsonArray>

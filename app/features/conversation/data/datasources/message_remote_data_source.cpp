@@ -5,7 +5,7 @@
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/edit_log_entry_model.h"
 #include "features/conversation/data/models/parse_message_model_batch.h"
 #include "framework/async/time_source.h"

@@ -1,8 +1,7 @@
 #include "features/conversation/data/models/chat_message_model.h"
 
 #include "features/attachment/data/models/attachment_model.h"
-#include "features/company/domain/json_fields.h"
-#include "features/conversation/data/models/model_json.h"
+#include "core/types/json_fields.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"
@@ -17,9 +16,9 @@ using json_fields::isMissing;
 using json_fields::strictBool;
 using json_fields::strictText;
 using json_fields::textOf;
-using model_json::malformed;
-using model_json::strictDate;
-using model_json::strictInt;
+using json_fields::wrongType;
+using json_fields::strictTime;
+using json_fields::strictInt32;
 
 namespace {
 
@@ -43,7 +42,7 @@ QList<SeenBy> readReaders(const QJsonValue& list, bool withSeenTime) {
         reader.name = strictText(json, QStringLiteral("name"), QString());
         reader.profile = strictText(json, QStringLiteral("profile"));
         if (withSeenTime) {
-            reader.seenTime = strictDate(json, QStringLiteral("seen_at"));
+            reader.seenTime = strictTime(json, QStringLiteral("seen_at"));
             if (!reader.seenTime) {
                 reader.seenTime = DateTimeContext::now();
             }
@@ -155,11 +154,11 @@ QList<Attachment> readAttachments(const QJsonObject& json) {
         return attachments;
     }
     if (!list.isArray()) {
-        malformed(QStringLiteral("attachments"), "a list");
+        wrongType(QStringLiteral("attachments"), "a list");
     }
     for (const QJsonValue& element : list.toArray()) {
         if (!element.isObject()) {
-            malformed(QStringLiteral("attachments"), "a list of objects");
+            wrongType(QStringLiteral("attachments"), "a list of objects");
         }
         attachments.append(AttachmentModel::fromJson(element.toObject()));
     }
@@ -239,7 +238,7 @@ void readCommon(const QJsonObject& json, ChatMessageModel& m) {
     m.senderName = strictText(json, QStringLiteral("sender"), QString());
     m.senderAvatar = strictText(json, QStringLiteral("profile"));
     const QDateTime created =
-        strictDate(json, QStringLiteral("created_at")).value_or(DateTimeContext::now());
+        strictTime(json, QStringLiteral("created_at")).value_or(DateTimeContext::now());
     m.timestamp = created;
     m.createdAt = created;
     Readers readers = readAllReaders(json);
@@ -247,10 +246,10 @@ void readCommon(const QJsonObject& json, ChatMessageModel& m) {
     m.unseenBy = std::move(readers.unseenBy);
     m.seenUserIds = std::move(readers.seenUserIds);
     m.unseenUserIds = std::move(readers.unseenUserIds);
-    const std::optional<int> seenCount = strictInt(json, QStringLiteral("seen_count"));
+    const std::optional<int> seenCount = strictInt32(json, QStringLiteral("seen_count"));
     m.seenCount = seenCount.value_or(m.seenUserIds.size());
     m.unseenCount =
-        strictInt(json, QStringLiteral("unseen_count")).value_or(m.unseenUserIds.size());
+        strictInt32(json, QStringLiteral("unseen_count")).value_or(m.unseenUserIds.size());
     m.isSeen = strictBool(json, QStringLiteral("is_seen")).value_or(false);
     // An explicit count wins over the reader list.
     if (m.seenCount > 0) {
@@ -291,7 +290,7 @@ void readSystem(const QJsonObject& json, ChatMessageModel& m) {
 void readOrdinary(const QJsonObject& json, const QString& typeText, ChatMessageModel& m) {
     const QJsonValue id = json.value(QStringLiteral("id"));
     if (!id.isString()) {
-        malformed(QStringLiteral("id"), "a text");
+        wrongType(QStringLiteral("id"), "a text");
     }
     m.id = id.toString();
     m.attachments = readAttachments(json);
@@ -310,15 +309,15 @@ void readOrdinary(const QJsonObject& json, const QString& typeText, ChatMessageM
     m.wasForwarded = strictBool(json, QStringLiteral("is_forwarded")).value_or(false);
     m.wasEdited = strictBool(json, QStringLiteral("is_edited")).value_or(false);
     m.seeMore = strictBool(json, QStringLiteral("see_more")).value_or(false);
-    m.reactsCount = strictInt(json, QStringLiteral("reacts_count")).value_or(m.reactions.size());
-    m.commentsCount = strictInt(json, QStringLiteral("comment_count")).value_or(0);
+    m.reactsCount = strictInt32(json, QStringLiteral("reacts_count")).value_or(m.reactions.size());
+    m.commentsCount = strictInt32(json, QStringLiteral("comment_count")).value_or(0);
     m.isDeleted = strictBool(json, QStringLiteral("is_deleted")).value_or(false);
     m.isPinned = strictBool(json, QStringLiteral("is_pinned")).value_or(false);
     const QJsonValue autoDelete = json.value(QStringLiteral("auto_delete_seconds"));
     if (!isMissing(autoDelete)) {
         const double seconds = autoDelete.toDouble();
         if (!autoDelete.isDouble() || !std::isfinite(seconds) || std::abs(seconds) > INT_MAX) {
-            malformed(QStringLiteral("auto_delete_seconds"), "a number");
+            wrongType(QStringLiteral("auto_delete_seconds"), "a number");
         }
         m.autoDeleteSeconds = static_cast<int>(std::trunc(seconds));
     }
@@ -351,7 +350,7 @@ QJsonObject unwrapData(const QJsonObject& json) {
         return data.toObject();
     }
     if (!isMissing(data)) {
-        malformed(QStringLiteral("data"), "an object");
+        wrongType(QStringLiteral("data"), "an object");
     }
     return json;
 }

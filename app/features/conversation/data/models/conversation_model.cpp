@@ -1,8 +1,7 @@
 #include "features/conversation/data/models/conversation_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/latest_message_model.h"
-#include "features/conversation/data/models/model_json.h"
 #include "utils/common/apply_change.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
@@ -12,15 +11,15 @@
 using json_fields::orNull;
 using json_fields::strictBool;
 using json_fields::strictText;
-using model_json::lenientDate;
-using model_json::strictInt;
+using json_fields::lenientTime;
+using json_fields::strictInt32;
 
 namespace {
 
 QString requiredText(const QJsonObject& json, const QString& key) {
     const QJsonValue value = json.value(key);
     if (!value.isString()) {
-        model_json::malformed(key, "a text");
+        json_fields::wrongType(key, "a text");
     }
     return value.toString();
 }
@@ -89,32 +88,32 @@ ConversationModel ConversationModel::fromJson(const QJsonObject& outer) {
     } else {
         m.timestamp = UtilDateTimeParser::formatForApiUtc(DateTimeContext::now());
     }
-    m.unreadCount = strictInt(json, QStringLiteral("unseen_messages_count")).value_or(0);
+    m.unreadCount = strictInt32(json, QStringLiteral("unseen_messages_count")).value_or(0);
     m.photo = strictText(json, QStringLiteral("photo"));
-    if (const auto participants = model_json::strictList(json, QStringLiteral("participants"))) {
+    if (const auto participants = json_fields::strictArray(json, QStringLiteral("participants"))) {
         for (const QJsonValue& participant : *participants) {
             m.participants.append(participant);
         }
     }
     const QDateTime now = DateTimeContext::now();
-    m.createdAt = model_json::strictDate(json, QStringLiteral("created_at")).value_or(now);
-    m.updatedAt = model_json::strictDate(json, QStringLiteral("updated_at")).value_or(now);
-    m.participantCount = strictInt(json, QStringLiteral("participant_count"));
+    m.createdAt = json_fields::strictTime(json, QStringLiteral("created_at")).value_or(now);
+    m.updatedAt = json_fields::strictTime(json, QStringLiteral("updated_at")).value_or(now);
+    m.participantCount = strictInt32(json, QStringLiteral("participant_count"));
     m.participantStatus =
         participantStatusFromKey(strictText(json, QStringLiteral("participant_status")));
     m.aiAction = strictText(json, QStringLiteral("ai_action"));
     m.isBaseConversation = strictBool(json, QStringLiteral("is_base_conversation")).value_or(false);
     m.isExternalEnabled = strictBool(json, QStringLiteral("is_external_enabled")).value_or(false);
     m.isConfidential = strictBool(json, QStringLiteral("is_confidential")).value_or(false);
-    m.confidentialAt = lenientDate(json.value(QStringLiteral("confidential_at")));
+    m.confidentialAt = lenientTime(json.value(QStringLiteral("confidential_at")));
     m.isChatRoleParticipant =
         strictBool(json, QStringLiteral("is_chat_role_participant")).value_or(false);
     m.isBanned = strictBool(json, QStringLiteral("is_banned")).value_or(false);
     m.type = strictText(json, QStringLiteral("type"));
-    m.retentionDays = strictInt(json, QStringLiteral("retention_days"));
+    m.retentionDays = strictInt32(json, QStringLiteral("retention_days"));
     m.collectionId = collectionIdOf(json.value(QStringLiteral("collection_id")));
     m.isArchived = strictBool(json, QStringLiteral("is_archived")).value_or(false);
-    m.archivedAt = lenientDate(json.value(QStringLiteral("archived_at")));
+    m.archivedAt = lenientTime(json.value(QStringLiteral("archived_at")));
     m.archivedBy = archivedByOf(json.value(QStringLiteral("archived_by")));
     return m;
 }

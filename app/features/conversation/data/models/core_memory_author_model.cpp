@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/core_memory_author_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 CoreMemoryAuthorModel CoreMemoryAuthorModel::fromJson(const QJsonObject& json) {
     CoreMemoryAuthorModel model;

@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/core_memory_check_response_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonObject>
 

@@ -1,8 +1,7 @@
 #include "features/conversation/data/models/core_memory_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/core_memory_author_model.h"
-#include "features/conversation/data/models/model_json.h"
 #include "utils/format/date_time_context.h"
 
 #include <QJsonArray>
@@ -67,15 +66,15 @@ CoreMemoryModel CoreMemoryModel::fromJson(const QJsonObject& outer) {
         m.audienceDepartmentIds = textEntries(meta.value(QStringLiteral("department_ids")));
     }
     m.status = strictText(json, QStringLiteral("status"), QString());
-    m.scheduledAt = model_json::lenientDate(json.value(QStringLiteral("scheduled_at")));
-    m.sentAt = model_json::lenientDate(json.value(QStringLiteral("sent_at")));
+    m.scheduledAt = json_fields::lenientTime(json.value(QStringLiteral("scheduled_at")));
+    m.sentAt = json_fields::lenientTime(json.value(QStringLiteral("sent_at")));
     const QJsonValue author = json.value(QStringLiteral("author"));
     if (author.isObject()) {
         m.author = CoreMemoryAuthorModel::fromJson(author.toObject());
     }
     const QDateTime now = DateTimeContext::now();
-    m.createdAt = model_json::lenientDate(json.value(QStringLiteral("created_at"))).value_or(now);
-    m.updatedAt = model_json::lenientDate(json.value(QStringLiteral("updated_at"))).value_or(now);
+    m.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at"))).value_or(now);
+    m.updatedAt = json_fields::lenientTime(json.value(QStringLiteral("updated_at"))).value_or(now);
     m.forceRead = json_fields::strictBool(json, QStringLiteral("force_read")).value_or(false);
     m.tags = tagsOf(json.value(QStringLiteral("tags")));
     return m;

@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/edit_log_entry_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonObject>
 

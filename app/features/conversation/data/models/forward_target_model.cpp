@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/forward_target_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 ForwardTargetModel ForwardTargetModel::fromJson(const QJsonObject& json) {
     ForwardTargetModel model;

@@ -1,7 +1,6 @@
 #include "features/conversation/data/models/latest_message_model.h"
 
-#include "features/company/domain/json_fields.h"
-#include "features/conversation/data/models/model_json.h"
+#include "core/types/json_fields.h"
 #include "utils/format/date_time_context.h"
 
 #include <QJsonArray>
@@ -14,7 +13,7 @@ namespace {
 // "seen" and "reacts" are not kept, but a malformed one still fails the read.
 void checkEntries(const QJsonObject& json, const QString& key,
                   std::initializer_list<const char*> texts) {
-    const std::optional<QJsonArray> list = model_json::strictList(json, key);
+    const std::optional<QJsonArray> list = json_fields::strictArray(json, key);
     if (!list) {
         return;
     }
@@ -35,7 +34,7 @@ LatestMessageModel LatestMessageModel::fromJson(const QJsonObject& json) {
     LatestMessageModel model;
     const QJsonValue id = json.value(QStringLiteral("id"));
     if (!id.isString()) {
-        model_json::malformed(QStringLiteral("id"), "a text");
+        json_fields::wrongType(QStringLiteral("id"), "a text");
     }
     model.id = id.toString();
     model.sender = strictText(json, QStringLiteral("sender"), QString());
@@ -44,9 +43,9 @@ LatestMessageModel LatestMessageModel::fromJson(const QJsonObject& json) {
     model.messageType = strictText(json, QStringLiteral("message_type"), QStringLiteral("text"));
     model.message = strictText(json, QStringLiteral("message"));
     const std::optional<QDateTime> created =
-        model_json::strictDate(json, QStringLiteral("created_at"));
+        json_fields::strictTime(json, QStringLiteral("created_at"));
     model.createdAt = created.value_or(DateTimeContext::now());
-    model.updatedAt = model_json::strictDate(json, QStringLiteral("updated_at"));
+    model.updatedAt = json_fields::strictTime(json, QStringLiteral("updated_at"));
     if (!model.updatedAt) {
         model.updatedAt = created;
     }

@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/mentionable_user_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 MentionableUserModel MentionableUserModel::fromJson(const QJsonObject& json) {
     MentionableUserModel model;

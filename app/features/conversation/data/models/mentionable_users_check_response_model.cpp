@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/mentionable_users_check_response_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 MentionableUsersCheckResponseModel
 MentionableUsersCheckResponseModel::fromJson(const QJsonObject& reply) {

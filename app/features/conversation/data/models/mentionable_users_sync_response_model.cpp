@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/mentionable_users_sync_response_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/models/message_sync_response_model.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/message_check_response_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 MessageCheckResponseModel MessageCheckResponseModel::fromJson(const QJsonObject& reply) {
     const QJsonValue data = reply.value(QLatin1String("data"));

@@ -1,7 +1,6 @@
 #include "features/conversation/data/models/message_draft_model.h"
 
-#include "features/company/domain/json_fields.h"
-#include "features/conversation/data/models/model_json.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,8 +32,8 @@ MessageDraftModel MessageDraftModel::fromJson(const QJsonObject& outer) {
             }
         }
     }
-    draft.scheduledAt = model_json::lenientDate(json.value(QStringLiteral("scheduled_at")));
-    draft.createdAt = model_json::lenientDate(json.value(QStringLiteral("created_at")))
+    draft.scheduledAt = json_fields::lenientTime(json.value(QStringLiteral("scheduled_at")));
+    draft.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at")))
                           .value_or(QDateTime::currentDateTime());
     return draft;
 }

@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/message_list_response.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 std::optional<LastSeenModel> LastSeenModel::fromJson(const QJsonObject& json) {
     const QJsonValue id = json.value(QLatin1String("message_id"));

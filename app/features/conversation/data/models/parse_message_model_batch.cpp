@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/parse_message_model_batch.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/background/background_slices.h"
 
 QList<ChatMessageModel> parseMessageModelRows(const QJsonArray& rows) {

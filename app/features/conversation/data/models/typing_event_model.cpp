@@ -1,6 +1,6 @@
 #include "features/conversation/data/models/typing_event_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 TypingEventModel TypingEventModel::fromJson(const QJsonObject& json) {
     TypingEventModel model;

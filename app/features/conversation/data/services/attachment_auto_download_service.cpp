@@ -3,7 +3,7 @@
 #include "core/logging/exception_text.h"
 
 #include "core/logging/dev_log.h"
-#include "core/socket/families/family_payload.h"
+#include "core/types/json_fields.h"
 #include "features/attachment/data/repositories/data_storage_repository.h"
 #include "utils/common/util_attachment_extension.h"
 
@@ -139,7 +139,7 @@ AttachmentAutoDownloadService::catchUpFloor(std::optional<MessageCursor> cursor,
         const QDateTime device = co_await reading;
         std::optional<QDateTime> cursorTime;
         if (cursor) {
-            cursorTime = parseLenientDateTime(cursor->updatedSince);
+            cursorTime = json_fields::parseUtcDateTime(cursor->updatedSince);
         }
         floor = (cursorTime && *cursorTime > device) ? *cursorTime : device;
         logLineAttachmentAutoDownloadService(

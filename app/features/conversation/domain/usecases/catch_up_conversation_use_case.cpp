@@ -1,6 +1,6 @@
 #include "features/conversation/domain/usecases/catch_up_conversation_use_case.h"
 
-#include "core/socket/families/family_payload.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 
 #include <optional>
@@ -143,7 +143,7 @@ QCoro::Task<CatchUpOutcome> CatchUpConversationUseCase::call(QString slug,
         const CatchUpOutcome outcome = co_await replacing;
         co_return outcome;
     }
-    if (!messageCheckHasChangesSince(result, parseLenientDateTime(startCursor.updatedSince))) {
+    if (!messageCheckHasChangesSince(result, json_fields::parseUtcDateTime(startCursor.updatedSince))) {
         co_return CatchUpOutcome::fresh;
     }
     if (!proceed()) {

@@ -1,7 +1,7 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 
 #include "core/logging/dev_log.h"
-#include "core/socket/families/family_payload.h"
+#include "core/types/json_fields.h"
 #include "features/attachment/domain/entities/attachment.h"
 #include "features/conversation/data/services/attachment_auto_download_service.h"
 #include "features/conversation/domain/repositories/message_repository.h"
@@ -219,7 +219,7 @@ QCoro::Task<void> MessageNotifier::reconcileWithCheck(MessageCheckResult result,
                                                       MessageCursor cursor) {
     const LifetimeToken alive = guard_.token();
     const bool changed =
-        messageCheckHasChangesSince(result, parseLenientDateTime(cursor.updatedSince));
+        messageCheckHasChangesSince(result, json_fields::parseUtcDateTime(cursor.updatedSince));
     const bool opening = openingLoad_;
     openingLoad_ = false;
     if (result.check.reset) {

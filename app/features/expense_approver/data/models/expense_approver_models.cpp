@@ -1,7 +1,7 @@
 #include "features/expense_approver/data/models/expense_approver_models.h"
 
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/expense_approver/domain/entities/expense_approver_enums.h"
 
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/meeting_minute/data/models/meeting_minute_check_response_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"

@@ -1,6 +1,6 @@
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/common/markdown_utils.h"
 #include "utils/format/date_time_parser.h"
 

@@ -1,6 +1,6 @@
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/common/markdown_utils.h"
 
 MeetingMinuteTemplateModel MeetingMinuteTemplateModel::fromJson(const QJsonObject& json) {

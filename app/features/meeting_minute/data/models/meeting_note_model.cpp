@@ -1,6 +1,6 @@
 #include "features/meeting_minute/data/models/meeting_note_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 MeetingNote MeetingNoteModel::fromJson(const QJsonObject& json) {
     const QJsonValue data = json.value(QStringLiteral("data"));

@@ -6,7 +6,7 @@
 #include "core/constants/api_constants.h"
 #include "core/types/api_envelope.h"
 #include "core/types/page_meta.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/member/data/models/bot_json.h"
 
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
 #include "features/auth/domain/auth_identifier.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/background/background_slices.h"
 #include "utils/background/background_task.h"
 

@@ -1,6 +1,6 @@
 #include "features/member/data/datasources/member_local_data_source.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/member/data/db/cached_company_members_dao.h"
 #include "utils/background/background_slices.h"
 #include "utils/common/json_text.h"

@@ -4,7 +4,7 @@
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/member/data/models/invite_request.h"
 #include "features/member/data/models/member_check_response_model.h"
 #include "features/member/data/models/parse_company_member_rows.h"

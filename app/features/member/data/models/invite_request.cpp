@@ -1,6 +1,6 @@
 #include "features/member/data/models/invite_request.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

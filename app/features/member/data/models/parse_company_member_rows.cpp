@@ -1,6 +1,6 @@
 #include "features/member/data/models/parse_company_member_rows.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/background/background_slices.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/chat_role.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 ChatRole chatRoleFromJson(const QJsonObject& json) {
     using json_fields::strictText;

@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/company_member.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QRegularExpression>
 

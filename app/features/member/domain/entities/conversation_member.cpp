@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/conversation_member.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/invite_response.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 InviteResponse InviteResponse::fromJson(const QJsonObject& json) {
     // Not held, but it must have its type.

@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/last_login.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 LastLogin LastLogin::fromJson(const QJsonObject& json) {
     return LastLogin{json_fields::looseText(json, QStringLiteral("device")),

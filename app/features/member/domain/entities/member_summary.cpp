@@ -1,6 +1,6 @@
 #include "features/member/domain/entities/member_summary.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 MemberSummary MemberSummary::fromJson(const QJsonObject& json) {
     using json_fields::strictInt;

@@ -1,7 +1,6 @@
 #include "features/member/domain/entities/profile_card.h"
 
-#include "core/socket/families/family_payload.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 namespace {
 constexpr qint64 kProfileActiveNowMs = 300 * 1000;
@@ -24,7 +23,7 @@ ProfileCard ProfileCard::fromJson(const QJsonObject& json) {
         presenceStatusFromKey(strictText(json, QStringLiteral("presence_status")));
     const QString lastActive = strictText(json, QStringLiteral("last_active_at"), QString());
     if (!lastActive.isEmpty()) {
-        card.lastActiveAt = parseLenientDateTime(lastActive);
+        card.lastActiveAt = json_fields::parseUtcDateTime(lastActive);
     }
     return card;
 }

@@ -1,6 +1,6 @@
 #include "features/organization_chart/data/models/department_model.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

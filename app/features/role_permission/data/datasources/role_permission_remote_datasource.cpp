@@ -4,7 +4,7 @@
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "utils/common/json_text.h"
 
 #include <QJsonArray>

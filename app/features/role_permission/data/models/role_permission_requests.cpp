@@ -1,6 +1,6 @@
 #include "features/role_permission/data/models/role_permission_requests.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

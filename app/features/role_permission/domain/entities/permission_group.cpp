@@ -1,6 +1,6 @@
 #include "features/role_permission/domain/entities/permission_group.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "features/role_permission/domain/entities/role_list_item.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/role_permission/domain/entities/role_detail.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "features/role_permission/domain/entities/role_option.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 RoleOption RoleOption::fromJson(const QJsonObject& json) {
     return {json_fields::strictText(json, QStringLiteral("id"), QString()),

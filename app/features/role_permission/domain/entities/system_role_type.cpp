@@ -1,6 +1,6 @@
 #include "features/role_permission/domain/entities/system_role_type.h"
 
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 SystemRoleType SystemRoleType::fromJson(const QJsonObject& json) {
     return {json_fields::strictText(json, QStringLiteral("name"), QString()),

@@ -6,7 +6,7 @@
 #include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
 #include "core/types/api_envelope.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 #include "features/ticket_template/data/models/ticket_template_models.h"
 #include "features/ticket_template/domain/entities/save_ticket_template_request.h"
 

@@ -2,8 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/network/exception_handler.h"
-#include "features/ai_api/domain/entities/ai_json_readers.h"
-#include "features/company/domain/json_fields.h"
+#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 
@@ -21,11 +20,11 @@ QJsonValue voiceAiDataOf(const HttpResponse& response) {
 } // namespace
 
 VoiceProvider VoiceAiService::providerFromJson(const QJsonObject& json) {
-    VoiceProvider entry = VoiceProvider::fromKey(ai_json::textOr(json, QStringLiteral("provider")));
-    entry.id = ai_json::optionalText(json, QStringLiteral("id"));
-    entry.apiKey = ai_json::optionalText(json, QStringLiteral("api_key"));
-    entry.keyAlias = ai_json::optionalText(json, QStringLiteral("key_alias"));
-    entry.isSetup = ai_json::boolOr(json, QStringLiteral("is_setup"), false);
+    VoiceProvider entry = VoiceProvider::fromKey(json_fields::strictText(json, QStringLiteral("provider"), {}));
+    entry.id = json_fields::strictText(json, QStringLiteral("id"));
+    entry.apiKey = json_fields::strictText(json, QStringLiteral("api_key"));
+    entry.keyAlias = json_fields::strictText(json, QStringLiteral("key_alias"));
+    entry.isSetup = json_fields::strictBool(json, QStringLiteral("is_setup")).value_or(false);
     entry.connectMode = VoiceConnectMode::apiKey;
     return entry;
 }
