@@ -1,22 +1,21 @@
 #include "core/types/json_fields.h"
+#include "core/types/delta_cursor.h"
 #include "utils/common/json_text.h"
 #include "utils/format/iso_date_time_fields.h"
+#include "utils/format/util_date_time_parser.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <climits>
+#include <cmath>
+
 namespace json_fields {
 
-namespace {
-
-[[noreturn]] void wrongType(const QString& key, const char* expected) {
+void wrongType(const QString& key, const char* expected) {
     throw JsonShapeError(
         QStringLiteral("\"%1\" is not %2").arg(key, QLatin1String(expected)).toStdString());
 }
-
-} // namespace
 
 bool isMissing(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
@@ -28,7 +27,7 @@ std::optional<QString> strictText(const QJsonObject& json, const QString& key) {
         return std::nullopt;
     }
     if (!value.isString()) {
-        wrongType(key, "a text");
+        json_fields::wrongType(key, "a text");
     }
     return value.toString();
 }
@@ -52,7 +51,7 @@ std::optional<QString> firstText(const QJsonObject& json, std::initializer_list<
             continue;
         }
         if (!value.isString()) {
-            wrongType(QLatin1String(key), "text");
+            json_fields::wrongType(QLatin1String(key), "text");
         }
         return value.toString();
     }
@@ -65,7 +64,7 @@ std::optional<bool> strictBool(const QJsonObject& json, const QString& key) {
         return std::nullopt;
     }
     if (!value.isBool()) {
-        wrongType(key, "a bool");
+        json_fields::wrongType(key, "a bool");
     }
     return value.toBool();
 }
@@ -77,7 +76,7 @@ std::optional<qint64> strictInt(const QJsonObject& json, const QString& key) {
     }
     const double number = value.toDouble();
     if (!value.isDouble() || number != static_cast<double>(static_cast<qint64>(number))) {
-        wrongType(key, "a whole number");
+        json_fields::wrongType(key, "a whole number");
     }
     return static_cast<qint64>(number);
 }
@@ -89,9 +88,20 @@ std::optional<int> strictInt32(const QJsonObject& json, const QString& key) {
     }
     const double number = value.toDouble();
     if (!value.isDouble() || std::trunc(number) != number || std::abs(number) > INT_MAX) {
-        wrongType(key, "a whole number");
+        json_fields::wrongType(key, "a whole number");
     }
     return static_cast<int>(number);
+}
+
+std::optional<qint64> strictTruncatedInt(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isDouble()) {
+        json_fields::wrongType(key, "a number");
+    }
+    return static_cast<qint64>(std::trunc(value.toDouble()));
 }
 
 std::optional<QJsonObject> strictObject(const QJsonObject& json, const QString& key) {
@@ -100,7 +110,7 @@ std::optional<QJsonObject> strictObject(const QJsonObject& json, const QString& 
         return std::nullopt;
     }
     if (!value.isObject()) {
-        wrongType(key, "an object");
+        json_fields::wrongType(key, "an object");
     }
     return value.toObject();
 }
@@ -111,7 +121,7 @@ std::optional<QJsonArray> strictArray(const QJsonObject& json, const QString& ke
         return std::nullopt;
     }
     if (!value.isArray()) {
-        wrongType(key, "a list");
+        json_fields::wrongType(key, "a list");
     }
     return value.toArray();
 }
@@ -140,6 +150,35 @@ QList<QJsonObject> objectElements(const QJsonArray& array) {
         }
     }
     return objects;
+}
+
+std::optional<QString> lenientText(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<QString> lenientNonEmptyText(const QJsonObject& json, const QString& key) {
+    std::optional<QString> text = lenientText(json, key);
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+std::optional<QJsonObject> lenientObject(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    return value.isObject() ? std::optional<QJsonObject>(value.toObject()) : std::nullopt;
+}
+
+QJsonArray lenientArray(const QJsonObject& json, const QString& key) {
+    return json.value(key).toArray();
+}
+
+QStringList lenientTextArray(const QJsonValue& value) {
+    QStringList texts;
+    for (const QJsonValue& element : value.toArray()) {
+        if (element.isString()) {
+            texts.append(element.toString());
+        }
+    }
+    return texts;
 }
 
 namespace {
@@ -199,6 +238,10 @@ std::optional<QString> firstLooseText(const QJsonObject& json,
         }
     }
     return std::nullopt;
+}
+
+QString lenientTextOrNumber(const QJsonValue& value, NumberText form) {
+    return value.isString() || value.isDouble() ? textOf(value, form) : QString();
 }
 
 QString lenientScalarText(const QJsonObject& json, const char* key, NumberText form) {
@@ -291,24 +334,32 @@ std::optional<QDateTime> parseUtcDateTime(const QString& text) {
     return QDateTime::fromMSecsSinceEpoch(*micros / 1000, Qt::UTC);
 }
 
+std::optional<QDateTime> lenientUtcTime(const QJsonValue& value) {
+    return value.isString() ? parseUtcDateTime(value.toString()) : std::nullopt;
+}
+
 std::optional<QDateTime> textTime(const QJsonObject& json, const QString& key) {
     const std::optional<QString> text = strictText(json, key);
     return text ? parseIsoDateTime(*text) : std::nullopt;
 }
 
-std::optional<QDateTime> strictTime(const QJsonObject& json, const QString& key) {
+std::optional<QDateTime> strictAppZoneTime(const QJsonObject& json, const QString& key) {
     const std::optional<QString> text = strictText(json, key);
     if (!text) {
         return std::nullopt;
     }
     const QDateTime parsed = UtilDateTimeParser::parseIso8601(*text);
     if (!parsed.isValid()) {
-        wrongType(key, "an ISO-8601 date-time");
+        json_fields::wrongType(key, "an ISO-8601 date-time");
     }
     return parsed;
 }
 
 std::optional<QDateTime> lenientTime(const QJsonValue& value) {
+    return value.isString() ? parseIsoDateTime(value.toString()) : std::nullopt;
+}
+
+std::optional<QDateTime> lenientAppZoneTime(const QJsonValue& value) {
     if (!value.isString() || value.toString().isEmpty()) {
         return std::nullopt;
     }

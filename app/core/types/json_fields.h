@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,8 +23,6 @@ public:
 namespace json_fields {
 
 bool isMissing(const QJsonValue& value);
-// True when `key` holds a value other than null.
-bool hasValue(const QJsonObject& json, QLatin1String key);
 // Throws JsonShapeError("\"key\" is not <expected>"), for a record's own checks.
 [[noreturn]] void wrongType(const QString& key, const char* expected);
 
@@ -42,6 +39,8 @@ std::optional<bool> strictBool(const QJsonObject& json, const QString& key);
 std::optional<qint64> strictInt(const QJsonObject& json, const QString& key);
 // The same within the range of an int; a larger number throws too.
 std::optional<int> strictInt32(const QJsonObject& json, const QString& key);
+// A number that must be a JSON number when present; a fraction is dropped.
+std::optional<qint64> strictTruncatedInt(const QJsonObject& json, const QString& key);
 // Object that must be a JSON object when present.
 std::optional<QJsonObject> strictObject(const QJsonObject& json, const QString& key);
 // List that must be a JSON array when present.
@@ -50,6 +49,16 @@ std::optional<QJsonArray> strictArray(const QJsonObject& json, const QString& ke
 QStringList textArray(const QJsonObject& json, const QString& key);
 // The object elements of a list; other elements are skipped.
 QList<QJsonObject> objectElements(const QJsonArray& array);
+
+// Lenient readers: a value of another type reads as absent.
+std::optional<QString> lenientText(const QJsonObject& json, const QString& key);
+// A string that is not empty; anything else gives nothing.
+std::optional<QString> lenientNonEmptyText(const QJsonObject& json, const QString& key);
+std::optional<QJsonObject> lenientObject(const QJsonObject& json, const QString& key);
+// A list, or the empty list for anything else.
+QJsonArray lenientArray(const QJsonObject& json, const QString& key);
+// The string elements of a list; other elements, or a value that is no list, give nothing.
+QStringList lenientTextArray(const QJsonValue& value);
 
 // How a number that is not whole is written as text. Whole numbers are written without a
 // fraction ("7", not "7.0") in every form.
@@ -67,6 +76,8 @@ std::optional<QString> looseText(const QJsonObject& json, const QString& key);
 // Lenient: the first of `keys` holding a value, as textOf writes it.
 std::optional<QString> firstLooseText(const QJsonObject& json,
                                       std::initializer_list<const char*> keys, NumberText form);
+// Lenient: a string or number as text; anything else gives the empty text.
+QString lenientTextOrNumber(const QJsonValue& value, NumberText form);
 // Lenient: a string, number or bool as text; anything else gives the empty text.
 QString lenientScalarText(const QJsonObject& json, const char* key, NumberText form);
 // Lenient: the string at the end of a path of objects; anything else gives the empty text.
@@ -78,16 +89,20 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text);
 // ISO-8601 read to the microsecond and given in UTC (milliseconds kept); nothing when it does
 // not parse. The socket frames' reading, which orders by the microseconds.
 std::optional<QDateTime> parseUtcDateTime(const QString& text);
+// Lenient: a string read by parseUtcDateTime; anything else gives nothing.
+std::optional<QDateTime> lenientUtcTime(const QJsonValue& value);
 // ISO-8601 with milliseconds (microseconds are not kept by QDateTime), "Z" for UTC.
 QString formatIsoDateTime(const QDateTime& value);
 // Text that must be a string when present, read by parseIsoDateTime; unreadable text gives
 // nothing.
 std::optional<QDateTime> textTime(const QJsonObject& json, const QString& key);
-// Text that must be a string holding an ISO-8601 time (UtilDateTimeParser's reading, zone-less
-// times in the app's zone) when present; anything else throws.
-std::optional<QDateTime> strictTime(const QJsonObject& json, const QString& key);
-// Lenient: a non-empty string that UtilDateTimeParser reads; anything else gives nothing.
+// Lenient: a string read by parseIsoDateTime; anything else gives nothing.
 std::optional<QDateTime> lenientTime(const QJsonValue& value);
+// Text that must be a string holding an ISO-8601 time when present, read by UtilDateTimeParser
+// (a time without a zone is in the app's zone); anything else throws.
+std::optional<QDateTime> strictAppZoneTime(const QJsonObject& json, const QString& key);
+// Lenient: a non-empty string that UtilDateTimeParser reads; anything else gives nothing.
+std::optional<QDateTime> lenientAppZoneTime(const QJsonValue& value);
 
 QJsonValue orNull(const std::optional<QString>& value);
 

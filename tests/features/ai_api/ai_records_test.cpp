@@ -1,10 +1,10 @@
+#include "core/types/json_fields.h"
 #include "features/ai_api/domain/entities/ai_behavior.h"
 #include "features/ai_api/domain/entities/ai_behavior_provider_payload.h"
 #include "features/ai_api/domain/entities/ai_provider.h"
 #include "features/ai_api/domain/entities/bot_behavior.h"
 #include "features/ai_api/domain/entities/chat_history_session.h"
 #include "features/ai_api/domain/entities/quota_option.h"
-#include "core/types/json_fields.h"
 #include "l10n/app_localizations.h"
 #include "qt_printers.h"
 

@@ -1,6 +1,6 @@
 #include "base_repositories/api/server_sent_event_framer.h"
-#include "features/ai_api/data/datasources/llm_answer_stream.h"
 #include "core/types/json_fields.h"
+#include "features/ai_api/data/datasources/llm_answer_stream.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "core/types/json_fields.h"
 #include "features/ask/data/datasources/ask_sse_parser.h"
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/entities/typing_indicator.h"
 #include "features/ask/presentation/providers/message_state.h"
-#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "ask_fixture.h"
+#include "core/types/json_fields.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
 #include "features/ask/data/db/cached_llm_messages_table.h"
 #include "features/ask/data/db/cached_llm_sessions_table.h"
 #include "features/ask/data/models/chat_conversation_model.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
-#include "core/types/json_fields.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
 

@@ -1,9 +1,9 @@
 #include "auth_test_support.h"
 
+#include "core/types/json_fields.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/domain/user.h"
-#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 

@@ -1,11 +1,11 @@
 #include "api_harness.h"
 
 #include "core/network/exception_handler.h"
+#include "core/types/json_fields.h"
 #include "dev_log_capture.h"
 #include "features/client_invitation/data/datasources/client_invitation_remote_datasource.h"
 #include "features/client_invitation/data/models/client_invitation_models.h"
 #include "features/client_invitation/data/repositories/client_invitation_repository_impl.h"
-#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

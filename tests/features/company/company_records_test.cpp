@@ -1,5 +1,5 @@
-#include "features/company/domain/company.h"
 #include "core/types/json_fields.h"
+#include "features/company/domain/company.h"
 #include "json_fixture.h"
 #include "test_env_path.h"
 

@@ -75,7 +75,7 @@ MessageCheckResult readMessageCheckReply(const QJsonObject& reply) {
         const QJsonObject seen = lastSeen.toObject();
         const QString messageId = jsonValueText(seen.value(QLatin1String("message_id")));
         const QJsonValue time = seen.value(QLatin1String("message_created_at"));
-        const auto parsed = time.isString() ? json_fields::parseUtcDateTime(time.toString()) : std::nullopt;
+        const auto parsed = json_fields::lenientUtcTime(time);
         if (!messageId.isEmpty() && parsed) {
             result.lastSeen = LastSeen{messageId, *parsed};
         }

@@ -11,7 +11,9 @@ CollectionFrame CollectionFrame::fromJson(const QJsonObject& json) {
     }
     const QJsonValue count = json.value(QLatin1String("conversations_count"));
     if (!count.isUndefined() && !count.isNull() && !count.isDouble()) {
-        throw JsonShapeError(QStringLiteral("conversations_count is %1, not a number").arg(jsonTypeName(count)).toStdString());
+        throw JsonShapeError(QStringLiteral("conversations_count is %1, not a number")
+                                 .arg(jsonTypeName(count))
+                                 .toStdString());
     }
     return CollectionFrame{jsonValueText(json.value(QLatin1String("id"))), json};
 }

@@ -11,14 +11,6 @@
 
 #include <array>
 
-namespace {
-
-QString textOf(const QJsonObject& object, const char* key) {
-    return jsonValueText(object.value(QLatin1String(key)));
-}
-
-} // namespace
-
 CollectionSocketHandlers::CollectionSocketHandlers(ProviderContainer& container)
     : container_(container), log_(FamilyLog::tagged(QStringLiteral("CollectionSocket"))) {
 }
@@ -100,9 +92,9 @@ void CollectionSocketHandlers::onCollectionModified(const QJsonValue& payload) {
 void CollectionSocketHandlers::onCollectionDeleted(const QJsonValue& payload) {
     log_(QStringLiteral("CollectionDeleted received"));
     const QJsonObject object = unwrapDataObject(payload).value_or(QJsonObject());
-    QString id = textOf(object, "collection_id");
+    QString id = jsonValueText(object.value(QLatin1String("collection_id")));
     if (id.isEmpty()) {
-        id = textOf(object, "id");
+        id = jsonValueText(object.value(QLatin1String("id")));
     }
     if (id.isEmpty()) {
         collections().refreshCollectionList();
@@ -117,13 +109,13 @@ void CollectionSocketHandlers::onCollectionDeleted(const QJsonValue& payload) {
 void CollectionSocketHandlers::onCollectionConversationAdded(const QJsonValue& payload) {
     log_(QStringLiteral("CollectionConversationAdded received"));
     const QJsonObject object = unwrapDataObject(payload).value_or(QJsonObject());
-    const QString collectionId = textOf(object, "collection_id");
+    const QString collectionId = jsonValueText(object.value(QLatin1String("collection_id")));
     if (collectionId.isEmpty()) {
         collections().refreshCollectionList();
         return;
     }
     collections().syncCollectionListFromSocket();
-    const QString conversationId = textOf(object, "conversation_id");
+    const QString conversationId = jsonValueText(object.value(QLatin1String("conversation_id")));
     if (!conversationId.isEmpty()) {
         const QString companyId = currentCompanyId();
         conversations().markCachedConversationInCollection(collectionId, companyId, conversationId);
@@ -147,13 +139,13 @@ void CollectionSocketHandlers::onCollectionConversationAdded(const QJsonValue& p
 void CollectionSocketHandlers::onCollectionConversationRemoved(const QJsonValue& payload) {
     log_(QStringLiteral("CollectionConversationRemoved received"));
     const QJsonObject object = unwrapDataObject(payload).value_or(QJsonObject());
-    const QString collectionId = textOf(object, "collection_id");
+    const QString collectionId = jsonValueText(object.value(QLatin1String("collection_id")));
     if (collectionId.isEmpty()) {
         collections().refreshCollectionList();
         return;
     }
     collections().syncCollectionListFromSocket();
-    const QString conversationId = textOf(object, "conversation_id");
+    const QString conversationId = jsonValueText(object.value(QLatin1String("conversation_id")));
     if (!conversationId.isEmpty()) {
         conversations().deleteCachedConversationById(currentCompanyId(), conversationId,
                                                      QStringLiteral("collection:") + collectionId);
@@ -185,7 +177,7 @@ void CollectionSocketHandlers::onCollectionConversationsCheckResult(const QJsonV
     if (!reply) {
         return;
     }
-    const QString collectionId = textOf(*reply, "collection_id");
+    const QString collectionId = jsonValueText(reply->value(QLatin1String("collection_id")));
     if (collectionId.isEmpty()) {
         log_(QStringLiteral("Ignoring client-collection-conversation-check — no collection_id"));
         return;

@@ -15,7 +15,8 @@ QDateTime requiredTimeOr(const QJsonObject& object, QLatin1String key, const QDa
     }
     const std::optional<QDateTime> parsed = json_fields::parseUtcDateTime(*text);
     if (!parsed) {
-        throw JsonShapeError(QStringLiteral("%1 is not an ISO-8601 time").arg(QString(key)).toStdString());
+        throw JsonShapeError(
+            QStringLiteral("%1 is not an ISO-8601 time").arg(QString(key)).toStdString());
     }
     return *parsed;
 }
@@ -37,7 +38,8 @@ void checkNumbers(const QJsonObject& object, std::initializer_list<const char*> 
         const QJsonValue value = object.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull() && !value.isDouble()) {
             throw JsonShapeError(QStringLiteral("%1 is %2, not a number")
-                                         .arg(QLatin1String(key), jsonTypeName(value)).toStdString());
+                                     .arg(QLatin1String(key), jsonTypeName(value))
+                                     .toStdString());
         }
     }
 }
@@ -53,8 +55,10 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     frame.aiAction = json_fields::strictText(object, QLatin1String("ai_action"));
     frame.isExternalEnabled =
         json_fields::strictBool(object, QLatin1String("is_external_enabled")).value_or(false);
-    frame.isArchived = json_fields::strictBool(object, QLatin1String("is_archived")).value_or(false);
-    frame.isConfidential = json_fields::strictBool(object, QLatin1String("is_confidential")).value_or(false);
+    frame.isArchived =
+        json_fields::strictBool(object, QLatin1String("is_archived")).value_or(false);
+    frame.isConfidential =
+        json_fields::strictBool(object, QLatin1String("is_confidential")).value_or(false);
     checkTexts(object,
                {"name", "creator_id", "reporter_id", "photo", "participant_status", "type"});
     checkBools(object, {"is_base_conversation", "is_chat_role_participant", "is_banned"});
@@ -65,7 +69,9 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     const QJsonValue latest = object.value(QLatin1String("latest_message"));
     if (!latest.isUndefined() && !latest.isNull()) {
         if (!latest.isObject()) {
-            throw JsonShapeError(QStringLiteral("latest_message is %1, not an object").arg(jsonTypeName(latest)).toStdString());
+            throw JsonShapeError(QStringLiteral("latest_message is %1, not an object")
+                                     .arg(jsonTypeName(latest))
+                                     .toStdString());
         }
         frame.latestMessageId = json_fields::requiredText(latest.toObject(), QLatin1String("id"));
     }

@@ -13,7 +13,6 @@
 #include "core/socket/socket_payload.h"
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
-#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonArray>
@@ -37,13 +36,6 @@ QString activeChatSlug() {
     } catch (const std::logic_error&) {
         return {};
     }
-}
-
-QString payloadText(const QJsonValue& payload) {
-    if (payload.isObject() || payload.isArray()) {
-        return compactJsonText(payload);
-    }
-    return jsonValueText(payload);
 }
 
 // The first of the keys holding a non-empty value, as text.
@@ -235,14 +227,14 @@ void ConversationListSocketHandlers::applyModifiedConversation(
 }
 
 void ConversationListSocketHandlers::onConversationDeleted(const QJsonValue& payload) {
-    log_(QStringLiteral("ConversationDeleted received: %1").arg(payloadText(payload)));
+    log_(QStringLiteral("ConversationDeleted received: %1").arg(jsonValueText(payload)));
     if (const auto ref = parseConversationRef(payload)) {
         removeConversationFromAllLists(ref->slug);
     }
 }
 
 void ConversationListSocketHandlers::onConversationArchived(const QJsonValue& payload) {
-    log_(QStringLiteral("ConversationArchived received: %1").arg(payloadText(payload)));
+    log_(QStringLiteral("ConversationArchived received: %1").arg(jsonValueText(payload)));
     const std::optional<QJsonObject> object = unwrap(payload);
     if (!object) {
         return;
@@ -266,7 +258,7 @@ void ConversationListSocketHandlers::onConversationArchived(const QJsonValue& pa
 }
 
 void ConversationListSocketHandlers::onConversationUnarchived(const QJsonValue& payload) {
-    log_(QStringLiteral("ConversationUnarchived received: %1").arg(payloadText(payload)));
+    log_(QStringLiteral("ConversationUnarchived received: %1").arg(jsonValueText(payload)));
     const std::optional<QJsonObject> object = unwrap(payload);
     if (!object) {
         return;
@@ -299,7 +291,7 @@ void ConversationListSocketHandlers::onMessageBuzzed(const QJsonValue& payload) 
 }
 
 void ConversationListSocketHandlers::onConversationMemberBanned(const QJsonValue& payload) {
-    log_(QStringLiteral("ConversationMemberBanned received: %1").arg(payloadText(payload)));
+    log_(QStringLiteral("ConversationMemberBanned received: %1").arg(jsonValueText(payload)));
     const auto ref = parseConversationRef(payload);
     if (!ref) {
         return;
@@ -311,7 +303,7 @@ void ConversationListSocketHandlers::onConversationMemberBanned(const QJsonValue
 }
 
 void ConversationListSocketHandlers::onConversationMemberUnbanned(const QJsonValue& payload) {
-    log_(QStringLiteral("ConversationMemberUnbanned received: %1").arg(payloadText(payload)));
+    log_(QStringLiteral("ConversationMemberUnbanned received: %1").arg(jsonValueText(payload)));
     const auto ref = parseConversationRef(payload);
     if (!ref) {
         return;

@@ -115,8 +115,7 @@ void LlmChatHistorySocketHandlers::routeAskMessage(const QJsonValue& payload) {
         message.content = jsonValueText(object->value(QLatin1String("content")));
         const QJsonValue created = object->value(QLatin1String("created_at"));
         message.createdAt =
-            (created.isString() ? json_fields::parseUtcDateTime(created.toString()) : std::nullopt)
-                .value_or(container_.timeSource().now());
+            json_fields::lenientUtcTime(created).value_or(container_.timeSource().now());
         for (const QJsonValue& entry : object->value(QLatin1String("attachments")).toArray()) {
             if (entry.isObject()) {
                 message.attachments.append(entry.toObject());

@@ -4,24 +4,6 @@
 
 namespace {
 
-QString textActiveDevice(const QJsonObject& json, const QString& key) {
-    return json_fields::strictText(json, key, QString());
-}
-
-// Anything but a textActiveDevice reads as absent (the server sends false for an unknown browser).
-std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<QDateTime> date(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (!value.isString() || value.toString().isEmpty()) {
-        return std::nullopt;
-    }
-    return json_fields::parseIsoDateTime(value.toString());
-}
-
 QJsonValue textOrFalse(const std::optional<QString>& value) {
     return value ? QJsonValue(*value) : QJsonValue(false);
 }
@@ -35,21 +17,22 @@ QJsonValue dateOrNull(const std::optional<QDateTime>& value) {
 
 ActiveDevice ActiveDevice::fromJson(const QJsonObject& json) {
     ActiveDevice device;
-    device.id = textActiveDevice(json, QStringLiteral("id"));
-    device.platform = textActiveDevice(json, QStringLiteral("platform"));
-    device.device = textActiveDevice(json, QStringLiteral("device"));
-    device.deviceId = textActiveDevice(json, QStringLiteral("device_id"));
-    device.ipAddress = textActiveDevice(json, QStringLiteral("ip_address"));
+    device.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    device.platform = json_fields::strictText(json, QStringLiteral("platform"), {});
+    device.device = json_fields::strictText(json, QStringLiteral("device"), {});
+    device.deviceId = json_fields::strictText(json, QStringLiteral("device_id"), {});
+    device.ipAddress = json_fields::strictText(json, QStringLiteral("ip_address"), {});
     const QJsonValue location = json.value(QStringLiteral("location"));
     if (location.isObject()) {
         device.location = DeviceLocation::fromJson(location.toObject());
     }
-    device.browser = optionalText(json, QStringLiteral("browser"));
-    device.os = optionalText(json, QStringLiteral("os"));
+    // The server sends false for an unknown browser or system.
+    device.browser = json_fields::lenientText(json, QStringLiteral("browser"));
+    device.os = json_fields::lenientText(json, QStringLiteral("os"));
     device.isCurrent = json_fields::strictBool(json, QStringLiteral("is_current")).value_or(false);
-    device.lastUsedAt = date(json, QStringLiteral("last_used_at"));
-    device.loggedInAt = date(json, QStringLiteral("logged_in_at"));
-    device.createdAt = date(json, QStringLiteral("created_at"));
+    device.lastUsedAt = json_fields::lenientTime(json.value(QStringLiteral("last_used_at")));
+    device.loggedInAt = json_fields::lenientTime(json.value(QStringLiteral("logged_in_at")));
+    device.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at")));
     return device;
 }
 

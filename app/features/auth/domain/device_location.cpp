@@ -2,28 +2,15 @@
 
 #include "core/types/json_fields.h"
 
-namespace {
-
-QString textDeviceLocation(const QJsonObject& json, const QString& key) {
-    return json_fields::strictText(json, key, QString());
-}
-
-// Coordinates arrive as numbers or texts; both are kept as textDeviceLocation.
-QString coordinate(const QJsonObject& json, const QString& key) {
-    return json_fields::looseText(json, key).value_or(QString());
-}
-
-} // namespace
-
 DeviceLocation DeviceLocation::fromJson(const QJsonObject& json) {
     DeviceLocation location;
-    location.city = textDeviceLocation(json, QStringLiteral("city"));
-    location.region = textDeviceLocation(json, QStringLiteral("region"));
-    location.country = textDeviceLocation(json, QStringLiteral("country"));
-    location.countryCode = textDeviceLocation(json, QStringLiteral("country_code"));
-    location.timezone = textDeviceLocation(json, QStringLiteral("timezone"));
-    location.lat = coordinate(json, QStringLiteral("lat"));
-    location.lon = coordinate(json, QStringLiteral("lon"));
+    location.city = json_fields::strictText(json, QStringLiteral("city"), {});
+    location.region = json_fields::strictText(json, QStringLiteral("region"), {});
+    location.country = json_fields::strictText(json, QStringLiteral("country"), {});
+    location.countryCode = json_fields::strictText(json, QStringLiteral("country_code"), {});
+    location.timezone = json_fields::strictText(json, QStringLiteral("timezone"), {});
+    location.lat = json_fields::looseText(json, QStringLiteral("lat")).value_or(QString());
+    location.lon = json_fields::looseText(json, QStringLiteral("lon")).value_or(QString());
     return location;
 }
 

@@ -5,10 +5,10 @@
 #include "core/logging/exception_text.h"
 #include "core/secure_store/secure_store.h"
 #include "core/secure_store/secure_token_store.h"
+#include "core/types/json_fields.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/data/session_pref_keys.h"
 #include "features/auth/domain/login_response.h"
-#include "core/types/json_fields.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 

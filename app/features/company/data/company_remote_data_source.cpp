@@ -5,9 +5,9 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
+#include "core/types/json_fields.h"
 #include "features/company/data/reply_log_text.h"
 #include "features/company/domain/company.h"
-#include "core/types/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,8 +2,8 @@
 
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
-#include "features/company/data/company_setting_model.h"
 #include "core/types/json_fields.h"
+#include "features/company/data/company_setting_model.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

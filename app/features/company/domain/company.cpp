@@ -30,11 +30,6 @@ std::optional<int> readCount(const QJsonObject& json, const QString& key) {
     return ok ? std::optional<int>(count) : std::nullopt;
 }
 
-std::optional<QDateTime> readDate(const QJsonObject& json, const QString& key) {
-    const std::optional<QString> text = looseText(json, key);
-    return text ? json_fields::parseIsoDateTime(*text) : std::nullopt;
-}
-
 QJsonValue dateOrNull(const std::optional<QDateTime>& value) {
     return value ? QJsonValue(json_fields::formatIsoDateTime(*value))
                  : QJsonValue(QJsonValue::Null);
@@ -67,8 +62,8 @@ Company Company::fromJson(const QJsonObject& json) {
     company.canCancelRegistration = readFlag(json, QStringLiteral("can_cancel_registration"));
     company.isVendorCompany = readFlag(json, QStringLiteral("is_vendor_company"));
     company.isWazoConfigured = readFlag(json, QStringLiteral("is_wazo_configured"));
-    company.createdAt = readDate(json, QStringLiteral("created_at"));
-    company.updatedAt = readDate(json, QStringLiteral("updated_at"));
+    company.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at")));
+    company.updatedAt = json_fields::lenientTime(json.value(QStringLiteral("updated_at")));
     return company;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
+#include "core/types/json_fields.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/data/company_repository.h"
 #include "features/company/data/reply_log_text.h"
@@ -23,29 +24,21 @@ void logCompanyController(const QString& message) {
     devLog(message, QStringLiteral("CompanyController"));
 }
 
-QString jsonText(const QJsonValue& value) {
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble()) {
-        return QString::number(value.toDouble(), 'g', 17);
-    }
-    return {};
-}
-
 // The new company from the reply's "company" member; nothing without an id.
 std::optional<Company> createdCompany(const QJsonValue& reply) {
     if (!reply.isObject()) {
         return std::nullopt;
     }
     const QJsonObject company = reply.toObject().value(QLatin1String("company")).toObject();
-    const QString id = jsonText(company.value(QLatin1String("id")));
+    const QString id = json_fields::lenientTextOrNumber(company.value(QLatin1String("id")),
+                                                        json_fields::NumberText::seventeenDigits);
     if (id.isEmpty()) {
         return std::nullopt;
     }
     Company created;
     created.id = id;
-    const QString name = jsonText(company.value(QLatin1String("name")));
+    const QString name = json_fields::lenientTextOrNumber(company.value(QLatin1String("name")),
+                                                          json_fields::NumberText::seventeenDigits);
     if (!name.isEmpty()) {
         created.name = name;
     }

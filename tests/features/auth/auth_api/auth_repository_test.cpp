@@ -3,15 +3,15 @@
 
 #include "base_repositories/api/http_request_error.h"
 #include "core/device/device_repository.h"
+#include "core/types/json_fields.h"
 #include "dev_log_capture.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
-#include "core/types/json_fields.h"
 #include "test_dirs.h"
-#include "utils/shared_pref_utils.h"
 #include "test_env_path.h"
+#include "utils/shared_pref_utils.h"
 
 #include <QFile>
 #include <QJsonArray>

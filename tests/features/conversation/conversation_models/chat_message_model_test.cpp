@@ -5,8 +5,8 @@
 #include "json_fixture.h"
 
 #include "framework/async/virtual_time_source.h"
-#include "utils/format/date_time_context.h"
 #include "test_env_path.h"
+#include "utils/format/date_time_context.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 
 #include "base_repositories/api/server_sent_event_stream.h"
 #include "core/network/exception_handler.h"
-#include "features/ai_api/data/datasources/ai_api_service.h"
 #include "core/types/json_fields.h"
+#include "features/ai_api/data/datasources/ai_api_service.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -51,29 +51,6 @@ pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
     }
 }
 
-// A member that is absent or null gives none; one of another type fails the stream.
-std::optional<QString> llmStreamText(const QJsonObject& object, const char* key) {
-    const QJsonValue value = object.value(QLatin1StringView(key));
-    if (value.isUndefined() || value.isNull()) {
-        return std::nullopt;
-    }
-    if (!value.isString()) {
-        throw JsonShapeError(std::string("\"") + key + "\" is not text");
-    }
-    return value.toString();
-}
-
-std::optional<QJsonObject> llmStreamObject(const QJsonObject& object, const char* key) {
-    const QJsonValue value = object.value(QLatin1StringView(key));
-    if (value.isUndefined() || value.isNull()) {
-        return std::nullopt;
-    }
-    if (!value.isObject()) {
-        throw JsonShapeError(std::string("\"") + key + "\" is not an object");
-    }
-    return value.toObject();
-}
-
 } // namespace
 
 LlmAnswerStream::LlmAnswerStream(BaseAPIService& service, QString path, QJsonObject body)
@@ -112,21 +89,25 @@ std::optional<LlmStreamChunk> LlmAnswerStream::parseSseEvent(const ServerSentEve
     LlmStreamChunk chunk;
     if (name == QLatin1String("meta")) {
         chunk.kind = LlmStreamEventKind::meta;
-        const QJsonObject session = llmStreamObject(json, "session").value_or(QJsonObject());
-        const QJsonObject question = llmStreamObject(json, "user_message").value_or(QJsonObject());
-        chunk.sessionId = llmStreamText(session, "id");
-        chunk.sessionTitle = llmStreamText(session, "title");
-        chunk.userMessageId = llmStreamText(question, "id");
+        const QJsonObject session =
+            json_fields::strictObject(json, QLatin1String("session")).value_or(QJsonObject());
+        const QJsonObject question =
+            json_fields::strictObject(json, QLatin1String("user_message")).value_or(QJsonObject());
+        chunk.sessionId = json_fields::strictText(session, QLatin1String("id"));
+        chunk.sessionTitle = json_fields::strictText(session, QLatin1String("title"));
+        chunk.userMessageId = json_fields::strictText(question, QLatin1String("id"));
     } else if (name == QLatin1String("delta")) {
         chunk.kind = LlmStreamEventKind::delta;
-        chunk.text = llmStreamText(json, "text").value_or(QString());
+        chunk.text = json_fields::strictText(json, QLatin1String("text")).value_or(QString());
     } else if (name == QLatin1String("done")) {
         chunk.kind = LlmStreamEventKind::done;
-        if (const std::optional<QJsonObject> message = llmStreamObject(json, "message")) {
-            chunk.sessionId = llmStreamText(*message, "session_id");
-            chunk.messageId = llmStreamText(*message, "id");
-            chunk.content = llmStreamText(*message, "content");
-            if (const std::optional<QString> created = llmStreamText(*message, "created_at")) {
+        if (const std::optional<QJsonObject> message =
+                json_fields::strictObject(json, QLatin1String("message"))) {
+            chunk.sessionId = json_fields::strictText(*message, QLatin1String("session_id"));
+            chunk.messageId = json_fields::strictText(*message, QLatin1String("id"));
+            chunk.content = json_fields::strictText(*message, QLatin1String("content"));
+            if (const std::optional<QString> created =
+                    json_fields::strictText(*message, QLatin1String("created_at"))) {
                 chunk.createdAt = json_fields::parseIsoDateTime(*created);
             }
             chunk.attachments =
@@ -135,7 +116,8 @@ std::optional<LlmStreamChunk> LlmAnswerStream::parseSseEvent(const ServerSentEve
     } else if (name == QLatin1String("error")) {
         chunk.kind = LlmStreamEventKind::error;
         for (const char* key : {"message", "error", "detail"}) {
-            if (const std::optional<QString> text = llmStreamText(json, key)) {
+            if (const std::optional<QString> text =
+                    json_fields::strictText(json, QLatin1String(key))) {
                 chunk.errorMessage = text;
                 break;
             }

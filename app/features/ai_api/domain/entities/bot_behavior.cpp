@@ -102,7 +102,8 @@ BotBehaviorResponse BotBehaviorResponse::fromJson(const QJsonObject& json) {
 }
 
 BotBehaviorOption BotBehaviorOption::fromJson(const QJsonObject& json) {
-    return {json_fields::strictText(json, QStringLiteral("value"), {}), json_fields::strictText(json, QStringLiteral("label"), {})};
+    return {json_fields::strictText(json, QStringLiteral("value"), {}),
+            json_fields::strictText(json, QStringLiteral("label"), {})};
 }
 
 QJsonObject BotBehaviorOption::toJson() const {

@@ -20,11 +20,6 @@ std::optional<int> askProgressNumber(const QJsonObject& object, const char* key)
     return int(std::trunc(value.toDouble()));
 }
 
-std::optional<QString> askTextIfText(const QJsonObject& object, const char* key) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
 } // namespace
 
 std::optional<AskStreamChunk> AskSseParser::parseEvent(const std::optional<QString>& event,
@@ -42,7 +37,8 @@ std::optional<AskStreamChunk> AskSseParser::parseEvent(const std::optional<QStri
     AskStreamChunk chunk;
     if (*event == QLatin1String("meta")) {
         chunk.kind = AskStreamEventKind::meta;
-        const QJsonObject session = json_fields::strictObject(object, "session").value_or(QJsonObject());
+        const QJsonObject session =
+            json_fields::strictObject(object, "session").value_or(QJsonObject());
         const QJsonObject question =
             json_fields::strictObject(object, "user_message").value_or(QJsonObject());
         chunk.conversationId = json_fields::firstText(session, {"id"});
@@ -57,24 +53,28 @@ std::optional<AskStreamChunk> AskSseParser::parseEvent(const std::optional<QStri
         chunk.kind = AskStreamEventKind::progress;
         chunk.step = askProgressNumber(object, "step");
         chunk.total = askProgressNumber(object, "total");
-        chunk.progressMessage = askTextIfText(object, "message");
+        chunk.progressMessage = json_fields::lenientText(object, QLatin1String("message"));
     } else if (*event == QLatin1String("delta")) {
         chunk.kind = AskStreamEventKind::delta;
-        chunk.text = json_fields::firstText(object, {"text", "content", "delta"}).value_or(QString());
+        chunk.text =
+            json_fields::firstText(object, {"text", "content", "delta"}).value_or(QString());
     } else if (*event == QLatin1String("done")) {
         chunk.kind = AskStreamEventKind::done;
-        if (const std::optional<QJsonObject> message = json_fields::strictObject(object, "message")) {
-            chunk.conversationId = json_fields::firstText(*message, {"conversation_id", "session_id"});
+        if (const std::optional<QJsonObject> message =
+                json_fields::strictObject(object, "message")) {
+            chunk.conversationId =
+                json_fields::firstText(*message, {"conversation_id", "session_id"});
             chunk.messageId = json_fields::firstText(*message, {"id"});
             chunk.content = json_fields::firstText(*message, {"message", "content", "text"});
-            if (const std::optional<QString> created = json_fields::firstText(*message, {"created_at"})) {
+            if (const std::optional<QString> created =
+                    json_fields::firstText(*message, {"created_at"})) {
                 chunk.createdAt = json_fields::parseIsoDateTime(*created);
             }
             chunk.message = *message;
         }
     } else if (*event == QLatin1String("error")) {
         chunk.kind = AskStreamEventKind::error;
-        chunk.errorMessage = askTextIfText(object, "message");
+        chunk.errorMessage = json_fields::lenientText(object, QLatin1String("message"));
     } else {
         return std::nullopt;
     }

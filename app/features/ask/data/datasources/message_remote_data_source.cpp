@@ -3,8 +3,8 @@
 #include "core/constants/api_constants.h"
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
-#include "features/ask/data/datasources/ask_answer_stream.h"
 #include "core/types/json_fields.h"
+#include "features/ask/data/datasources/ask_answer_stream.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>
@@ -100,10 +100,12 @@ MessageRemoteDataSourceImpl::syncMessages(std::optional<QString> sinceId, QStrin
         sync.messages = askMessagesOf(holder.value(QLatin1String("data")).toArray());
         sync.reset = json_fields::strictBool(holder, "reset").value_or(false);
         sync.hasMore = json_fields::strictBool(meta, "has_more").value_or(false);
-        sync.nextSince =
-            json_fields::looseText(meta.value(QLatin1String("next_since")), json_fields::NumberText::sixDigits).value_or(QString());
-        sync.nextSinceId =
-            json_fields::looseText(meta.value(QLatin1String("next_since_id")), json_fields::NumberText::sixDigits).value_or(QString());
+        sync.nextSince = json_fields::looseText(meta.value(QLatin1String("next_since")),
+                                                json_fields::NumberText::sixDigits)
+                             .value_or(QString());
+        sync.nextSinceId = json_fields::looseText(meta.value(QLatin1String("next_since_id")),
+                                                  json_fields::NumberText::sixDigits)
+                               .value_or(QString());
         co_return Success<MessageSyncResponse>{std::move(sync)};
     } catch (...) {
         co_return askHandledFailure();

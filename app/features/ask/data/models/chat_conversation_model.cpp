@@ -10,14 +10,6 @@ namespace ask {
 
 namespace {
 
-QString requiredConversationText(const QJsonObject& json, const char* key) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (!value.isString()) {
-        throw JsonShapeError(std::string("conversation: \"") + key + "\" is missing");
-    }
-    return value.toString();
-}
-
 // A present date must parse; absent or null gives none.
 std::optional<QDateTime> conversationDate(const QJsonObject& json, const char* key) {
     const QJsonValue value = json.value(QLatin1String(key));
@@ -54,9 +46,9 @@ ChatConversationModel ChatConversationModel::fromJson(const QJsonObject& json,
     using json_fields::strictBool;
     using json_fields::strictText;
     ChatConversationModel model;
-    model.id = requiredConversationText(json, "id");
-    model.name = requiredConversationText(json, "name");
-    model.slug = requiredConversationText(json, "slug");
+    model.id = json_fields::requiredText(json, QLatin1String("id"));
+    model.name = json_fields::requiredText(json, QLatin1String("name"));
+    model.slug = json_fields::requiredText(json, QLatin1String("slug"));
 
     const QJsonObject latest =
         json_fields::strictObject(json, QStringLiteral("latest_message")).value_or(QJsonObject());

@@ -49,10 +49,12 @@ ChatMessageModel ChatMessageModel::fromJson(const QJsonObject& object) {
         throw JsonShapeError("the message has no id");
     }
     message.id = *id;
-    message.conversationId = json_fields::firstText(source, {"conversation_id"}).value_or(QString());
+    message.conversationId =
+        json_fields::firstText(source, {"conversation_id"}).value_or(QString());
     askReadSender(source, message);
     message.senderAvatar = json_fields::firstText(source, {"profile", "sender_avatar"});
-    message.content = json_fields::firstText(source, {"message", "content", "text"}).value_or(QString());
+    message.content =
+        json_fields::firstText(source, {"message", "content", "text"}).value_or(QString());
 
     const std::optional<QString> direction = json_fields::firstText(source, {"type"});
     const QString typeName = json_fields::firstText(source, {"message_type"})

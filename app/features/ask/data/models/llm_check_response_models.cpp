@@ -24,7 +24,8 @@ LlmCheckResponseModel LlmCheckResponseModel::fromJson(const QJsonObject& json) {
     model.reset = json_fields::strictBool(body, QStringLiteral("reset")).value_or(false);
     const QJsonValue needToSync = body.value(QStringLiteral("need_to_sync"));
     if (!needToSync.isUndefined() && !needToSync.isNull()) {
-        model.needToSync = json_fields::strictBool(body, QStringLiteral("need_to_sync")).value_or(false);
+        model.needToSync =
+            json_fields::strictBool(body, QStringLiteral("need_to_sync")).value_or(false);
     }
     return model;
 }
@@ -33,7 +34,8 @@ LlmMessageSyncResponseModel LlmMessageSyncResponseModel::fromJson(const QJsonObj
                                                                   const QString& sessionId) {
     const QJsonObject body = llmReplyBody(json);
     LlmMessageSyncResponseModel model;
-    const std::optional<QJsonArray> elements = json_fields::strictArray(body, QStringLiteral("data"));
+    const std::optional<QJsonArray> elements =
+        json_fields::strictArray(body, QStringLiteral("data"));
     if (elements) {
         for (const QJsonObject& element : json_fields::objectElements(*elements)) {
             // Only the JSON value true flags a deletion; the text "true" does not.

@@ -40,8 +40,8 @@ QJsonObject LlmMessageMapper::toJson(const ChatMessage& message) {
 
 ChatMessage LlmMessageMapper::toChatMessage(const QJsonObject& json,
                                             const std::optional<QString>& fallbackSessionId) {
-    const bool mine =
-        json_fields::strictText(json, QStringLiteral("role"), QStringLiteral("assistant")) == kLlmUserRole;
+    const bool mine = json_fields::strictText(json, QStringLiteral("role"),
+                                              QStringLiteral("assistant")) == kLlmUserRole;
     ChatMessage message;
     message.id = json_fields::strictText(json, QStringLiteral("id"), {});
     message.conversationId = json_fields::strictText(json, QStringLiteral("session_id"))

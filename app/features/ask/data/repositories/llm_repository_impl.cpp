@@ -2,9 +2,9 @@
 
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
+#include "core/types/json_fields.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
-#include "core/types/json_fields.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/models/llm_check_response_models.h"
 #include "features/ask/data/models/llm_message_mapper.h"

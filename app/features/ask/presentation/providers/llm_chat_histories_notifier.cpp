@@ -1,7 +1,6 @@
 #include "features/ask/presentation/providers/llm_chat_histories_notifier.h"
 
 #include "core/logging/dev_log.h"
-#include "features/ask/domain/repositories/llm_repository.h"
 #include "core/types/json_fields.h"
 #include "features/ask/domain/repositories/llm_repository.h"
 #include "utils/common/apply_change.h"

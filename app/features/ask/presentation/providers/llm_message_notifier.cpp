@@ -1,10 +1,10 @@
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 
 #include "core/logging/dev_log.h"
+#include "core/types/json_fields.h"
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
 #include "features/ask/domain/repositories/llm_repository.h"
 #include "features/ask/presentation/providers/message_state.h"
-#include "core/types/json_fields.h"
 
 #include <QHash>
 

@@ -3,10 +3,10 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/socket/channel_subscription_slot.h"
+#include "core/types/json_fields.h"
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/repositories/message_repository.h"
 #include "features/ask/domain/usecases/get_messages_use_case.h"
-#include "core/types/json_fields.h"
 #include "features/conversation/domain/entities/message_check_result.h"
 
 #include <algorithm>

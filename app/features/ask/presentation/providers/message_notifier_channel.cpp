@@ -38,22 +38,14 @@ QString askPayloadSummary(const QJsonValue& payload) {
         parts.append(QStringLiteral("data keys=[%1]").arg(object.keys().join(QLatin1Char(','))));
     }
     for (const char* key : {"id", "message_id", "question_message_id"}) {
-        if (const std::optional<QString> id = json_fields::looseText(object.value(QLatin1String(key)), json_fields::NumberText::sixDigits);
+        if (const std::optional<QString> id = json_fields::looseText(
+                object.value(QLatin1String(key)), json_fields::NumberText::sixDigits);
             id && !object.value(QLatin1String(key)).isObject() &&
             !object.value(QLatin1String(key)).isArray()) {
             parts.append(QStringLiteral("%1=%2").arg(QLatin1String(key), *id));
         }
     }
     return parts.join(QLatin1Char(' '));
-}
-
-// An id member as text: text as it is, a number as its decimal text.
-QString askIdText(const QJsonObject& object, const char* key) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isString() || value.isDouble()) {
-        return json_fields::looseText(value, json_fields::NumberText::sixDigits).value_or(QString());
-    }
-    return {};
 }
 
 std::optional<int> askWholeNumber(const QJsonObject& object, const char* key) {
@@ -143,9 +135,11 @@ void MessageNotifier::handleMessageDeleted(const QJsonValue& payload) {
         }
         const QJsonValue data = decoded->value(QLatin1String("data"));
         const QJsonObject object = data.isObject() ? data.toObject() : *decoded;
-        QString id = askIdText(object, "message_id");
+        QString id = json_fields::lenientTextOrNumber(object.value(QLatin1String("message_id")),
+                                                      json_fields::NumberText::sixDigits);
         if (id.isEmpty()) {
-            id = askIdText(object, "id");
+            id = json_fields::lenientTextOrNumber(object.value(QLatin1String("id")),
+                                                  json_fields::NumberText::sixDigits);
         }
         if (id.isEmpty()) {
             log(QStringLiteral("MessageDeleted event missing id: ") + askPayloadSummary(payload));
@@ -209,10 +203,13 @@ void MessageNotifier::handleAskSocketMessage(const QJsonValue& payload) {
         }
         const QJsonValue data = decoded->value(QLatin1String("data"));
         const QJsonObject object = data.isObject() ? data.toObject() : *decoded;
-        const QString questionId = askIdText(object, "question_message_id");
-        QString answerId = askIdText(object, "message_id");
+        const QString questionId = json_fields::lenientTextOrNumber(
+            object.value(QLatin1String("question_message_id")), json_fields::NumberText::sixDigits);
+        QString answerId = json_fields::lenientTextOrNumber(
+            object.value(QLatin1String("message_id")), json_fields::NumberText::sixDigits);
         if (answerId.isEmpty()) {
-            answerId = askIdText(object, "id");
+            answerId = json_fields::lenientTextOrNumber(object.value(QLatin1String("id")),
+                                                        json_fields::NumberText::sixDigits);
         }
         if (questionId.isEmpty() && answerId.isEmpty()) {
             log(QStringLiteral("Ask socket event missing ids: ") + askPayloadSummary(payload));

@@ -3,10 +3,10 @@
 #include "base_repositories/api/cancel_token.h"
 #include "core/device/device_repository.h"
 #include "core/logging/dev_log.h"
+#include "core/types/json_fields.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
-#include "core/types/json_fields.h"
 #include "framework/async/time_source.h"
 #include "utils/shared_pref_utils.h"
 

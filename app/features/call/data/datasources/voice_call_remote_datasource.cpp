@@ -6,8 +6,8 @@
 #include "base_repositories/api/http_response.h"
 #include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
-#include "features/call/data/models/voice_call_models.h"
 #include "core/types/json_fields.h"
+#include "features/call/data/models/voice_call_models.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -15,18 +15,6 @@ namespace {
     throw JsonShapeError("call history key \"" + key.toStdString() + "\" is not " + expected);
 }
 
-// A whole number; a fraction is dropped.
-std::optional<qint64> callLogNumber(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (json_fields::isMissing(value)) {
-        return std::nullopt;
-    }
-    if (!value.isDouble()) {
-        callLogShapeError(key, "a number");
-    }
-    return static_cast<qint64>(std::trunc(value.toDouble()));
-}
-
 // Any scalar as text; a list or an object fails.
 std::optional<QString> callLogScalarText(const QJsonObject& json, const QString& key) {
     const QJsonValue value = json.value(key);
@@ -95,13 +83,15 @@ QDateTime CallLogLocalTimes::toLocal(const QDateTime& time) {
 
 CallLogModel CallLogModel::fromJson(const QJsonObject& json) {
     CallLogModel model;
-    if (const std::optional<qint64> id = callLogNumber(json, QStringLiteral("id"))) {
+    if (const std::optional<qint64> id =
+            json_fields::strictTruncatedInt(json, QStringLiteral("id"))) {
         model.id = QString::number(*id);
     }
     model.direction = json_fields::strictText(json, QStringLiteral("direction"), QString());
     model.answered = json_fields::strictBool(json, QStringLiteral("answered")).value_or(false);
     model.start = callLogTime(json, QStringLiteral("start"));
-    model.durationSeconds = callLogNumber(json, QStringLiteral("duration")).value_or(0);
+    model.durationSeconds =
+        json_fields::strictTruncatedInt(json, QStringLiteral("duration")).value_or(0);
     const QJsonObject peer =
         json_fields::strictObject(json, QStringLiteral("peer")).value_or(QJsonObject());
     model.peerName = json_fields::strictText(peer, QStringLiteral("name"), QString());

@@ -7,8 +7,8 @@
 #include "core/constants/api_constants.h"
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
-#include "features/client_invitation/data/models/client_invitation_models.h"
 #include "core/types/json_fields.h"
+#include "features/client_invitation/data/models/client_invitation_models.h"
 
 #include <QJsonObject>
 #include <QVariantMap>

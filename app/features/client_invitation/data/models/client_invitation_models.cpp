@@ -8,15 +8,6 @@ using json_fields::isMissing;
 using json_fields::strictBool;
 using json_fields::strictText;
 
-QString invitationTextOr(const QJsonObject& json, const char* key) {
-    return strictText(json, QLatin1String(key)).value_or(QString());
-}
-
-QString invitationAnyText(const QJsonObject& json, const char* key) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    return isMissing(value) ? QString() : json_fields::textOf(value);
-}
-
 QStringList invitationTemplateIds(const QJsonObject& json) {
     const QJsonValue value = json.value(QLatin1String("templates"));
     if (isMissing(value)) {
@@ -30,7 +21,8 @@ QStringList invitationTemplateIds(const QJsonObject& json) {
         if (!item.isObject()) {
             continue;
         }
-        const QString id = invitationAnyText(item.toObject(), "id");
+        const QString id =
+            json_fields::looseText(item.toObject(), QLatin1String("id")).value_or(QString());
         if (!id.isEmpty()) {
             ids.append(id);
         }
@@ -51,10 +43,11 @@ QDateTime ClientInvitationModel::parseDate(const std::optional<QString>& text) {
 
 ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
     ClientInvitation invitation;
-    invitation.id = invitationAnyText(json, "id");
-    invitation.email = invitationTextOr(json, "email");
-    for (const QString& candidate : {invitationTextOr(json, "display_name"),
-                                     invitationTextOr(json, "company_name"), invitation.email}) {
+    invitation.id = json_fields::looseText(json, QLatin1String("id")).value_or(QString());
+    invitation.email = json_fields::strictText(json, QLatin1String("email"), {});
+    for (const QString& candidate :
+         {json_fields::strictText(json, QLatin1String("display_name"), {}),
+          json_fields::strictText(json, QLatin1String("company_name"), {}), invitation.email}) {
         if (!candidate.isEmpty()) {
             invitation.name = candidate;
             break;
@@ -73,7 +66,8 @@ ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
 }
 
 ClientCompanyOption ClientCompanyOptionModel::fromJson(const QJsonObject& json) {
-    return {invitationAnyText(json, "id"), invitationTextOr(json, "name"),
+    return {json_fields::looseText(json, QLatin1String("id")).value_or(QString()),
+            json_fields::strictText(json, QLatin1String("name"), {}),
             strictBool(json, QStringLiteral("already_linked")).value_or(false)};
 }
 
@@ -93,13 +87,14 @@ ClientCompanyLookup ClientCompanyLookupModel::fromJson(const QJsonObject& json) 
 }
 
 ClientTermsClause ClientTermsClauseModel::fromJson(const QJsonObject& json) {
-    return {invitationTextOr(json, "heading"), invitationTextOr(json, "body")};
+    return {json_fields::strictText(json, QLatin1String("heading"), {}),
+            json_fields::strictText(json, QLatin1String("body"), {})};
 }
 
 ClientTermsTranslation ClientTermsTranslationModel::fromJson(const QJsonObject& json) {
     ClientTermsTranslation translation;
-    translation.language = invitationTextOr(json, "language");
-    translation.title = invitationTextOr(json, "title");
+    translation.language = json_fields::strictText(json, QLatin1String("language"), {});
+    translation.title = json_fields::strictText(json, QLatin1String("title"), {});
     for (const QJsonValue& item : json.value(QLatin1String("items")).toArray()) {
         if (!item.isObject()) {
             continue;
@@ -111,7 +106,8 @@ ClientTermsTranslation ClientTermsTranslationModel::fromJson(const QJsonObject& 
     }
     const QJsonValue agreement = json.value(QLatin1String("agreement"));
     if (agreement.isObject()) {
-        translation.agreement = invitationTextOr(agreement.toObject(), "text");
+        translation.agreement =
+            json_fields::strictText(agreement.toObject(), QLatin1String("text"), {});
     }
     return translation;
 }

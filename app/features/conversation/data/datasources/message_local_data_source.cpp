@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/types/delta_cursor.h"
+#include "core/types/json_fields.h"
 #include "features/attachment/data/models/attachment_model.h"
 #include "features/conversation/data/db/cached_messages_dao.h"
 #include "features/conversation/data/db/pending_messages_dao.h"
@@ -95,11 +96,6 @@ std::optional<QStringList> idList(const QJsonObject& m, const char* key) {
     return ids;
 }
 
-QJsonArray listOrEmpty(const QJsonObject& m, const char* key) {
-    const QJsonValue value = m.value(QLatin1String(key));
-    return value.isArray() ? value.toArray() : QJsonArray{};
-}
-
 QJsonArray toArray(const QStringList& ids) {
     QJsonArray array;
     for (const QString& id : ids) {
@@ -111,7 +107,7 @@ QJsonArray toArray(const QStringList& ids) {
 // The reader S merged into message object M; nothing when M already has it.
 std::optional<QJsonObject> mergeSeen(const QJsonObject& m, const SeenBy& reader) {
     const std::optional<QStringList> seenIds = idList(m, "seen_user_ids");
-    const QJsonArray seenList = listOrEmpty(m, "seen");
+    const QJsonArray seenList = json_fields::lenientArray(m, QLatin1String("seen"));
     if (seenIds) {
         if (seenIds->contains(reader.userId)) {
             return std::nullopt;
@@ -123,7 +119,7 @@ std::optional<QJsonObject> mergeSeen(const QJsonObject& m, const SeenBy& reader)
         return std::nullopt;
     }
     const std::optional<QStringList> unseenIds = idList(m, "unseen_user_ids");
-    const QJsonArray unseenList = listOrEmpty(m, "unseen");
+    const QJsonArray unseenList = json_fields::lenientArray(m, QLatin1String("unseen"));
 
     const QJsonValue seenCountValue = m.value(QLatin1String("seen_count"));
     const qint64 seenCount = isInteger(seenCountValue) ? seenCountValue.toInteger()

@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/types/delta_cursor.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/db/cached_pinned_messages_dao.h"
 #include "utils/common/json_text.h"
@@ -51,14 +52,9 @@ QString encodePinnedRows(const QList<QJsonObject>& entries) {
     return compactJsonText(array);
 }
 
-std::optional<QString> textField(const QJsonObject& entry, const char* key) {
-    const QJsonValue value = entry.value(QLatin1String(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
 // A string field that parses as a date-time, in microseconds.
 std::optional<qint64> timeField(const QJsonObject& entry, const char* key) {
-    const std::optional<QString> text = textField(entry, key);
+    const std::optional<QString> text = json_fields::lenientText(entry, QLatin1String(key));
     return text ? DeltaCursor::parseMicros(*text) : std::nullopt;
 }
 
@@ -67,7 +63,8 @@ std::optional<QString> newestUpdatedAt(const QList<QJsonObject>& entries) {
     std::optional<QString> newestText;
     std::optional<qint64> newest;
     for (const QJsonObject& entry : entries) {
-        const std::optional<QString> text = textField(entry, "updated_at");
+        const std::optional<QString> text =
+            json_fields::lenientText(entry, QLatin1String("updated_at"));
         const std::optional<qint64> time = text ? DeltaCursor::parseMicros(*text) : std::nullopt;
         if (time && (!newest || *time > *newest)) {
             newest = time;
@@ -82,7 +79,8 @@ class PinnedIndex {
 public:
     explicit PinnedIndex(const QList<QJsonObject>& entries) {
         for (const QJsonObject& entry : entries) {
-            if (const std::optional<QString> id = textField(entry, "id")) {
+            if (const std::optional<QString> id =
+                    json_fields::lenientText(entry, QLatin1String("id"))) {
                 put(*id, entry);
             }
         }
@@ -192,7 +190,7 @@ QCoro::Task<void> PinnedMessagesLocalDataSource::prependMessage(ChatMessageModel
         QList<QJsonObject> entries = decodePinnedRows(row->rawJson);
         const bool known =
             std::any_of(entries.cbegin(), entries.cend(), [&message](const QJsonObject& entry) {
-                return textField(entry, "id") == message.id;
+                return json_fields::lenientText(entry, QLatin1String("id")) == message.id;
             });
         if (known) {
             co_return;
@@ -222,8 +220,9 @@ QCoro::Task<void> PinnedMessagesLocalDataSource::removeMessage(QString messageId
             co_return;
         }
         QList<QJsonObject> entries = decodePinnedRows(row->rawJson);
-        entries.removeIf(
-            [&messageId](const QJsonObject& entry) { return textField(entry, "id") == messageId; });
+        entries.removeIf([&messageId](const QJsonObject& entry) {
+            return json_fields::lenientText(entry, QLatin1String("id")) == messageId;
+        });
         // Lowered even when the message lay beyond the cached first page.
         auto write = dao_.upsert(CachedPinnedMessagesCompanion{
             .conversationSlug = slug,
@@ -263,7 +262,7 @@ QCoro::Task<bool> PinnedMessagesLocalDataSource::applySyncRows(
         for (const ChatMessageModel& message : rows) {
             const QJsonObject& entry = message.rawJson;
             syncEntries.append(entry);
-            const std::optional<QString> id = textField(entry, "id");
+            const std::optional<QString> id = json_fields::lenientText(entry, QLatin1String("id"));
             if (!id) {
                 continue;
             }

@@ -1,7 +1,7 @@
 #include "features/conversation/data/models/chat_message_model.h"
 
-#include "features/attachment/data/models/attachment_model.h"
 #include "core/types/json_fields.h"
+#include "features/attachment/data/models/attachment_model.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"
@@ -13,12 +13,12 @@
 #include <cmath>
 
 using json_fields::isMissing;
+using json_fields::strictAppZoneTime;
 using json_fields::strictBool;
+using json_fields::strictInt32;
 using json_fields::strictText;
 using json_fields::textOf;
 using json_fields::wrongType;
-using json_fields::strictTime;
-using json_fields::strictInt32;
 
 namespace {
 
@@ -42,7 +42,7 @@ QList<SeenBy> readReaders(const QJsonValue& list, bool withSeenTime) {
         reader.name = strictText(json, QStringLiteral("name"), QString());
         reader.profile = strictText(json, QStringLiteral("profile"));
         if (withSeenTime) {
-            reader.seenTime = strictTime(json, QStringLiteral("seen_at"));
+            reader.seenTime = strictAppZoneTime(json, QStringLiteral("seen_at"));
             if (!reader.seenTime) {
                 reader.seenTime = DateTimeContext::now();
             }
@@ -238,7 +238,7 @@ void readCommon(const QJsonObject& json, ChatMessageModel& m) {
     m.senderName = strictText(json, QStringLiteral("sender"), QString());
     m.senderAvatar = strictText(json, QStringLiteral("profile"));
     const QDateTime created =
-        strictTime(json, QStringLiteral("created_at")).value_or(DateTimeContext::now());
+        strictAppZoneTime(json, QStringLiteral("created_at")).value_or(DateTimeContext::now());
     m.timestamp = created;
     m.createdAt = created;
     Readers readers = readAllReaders(json);

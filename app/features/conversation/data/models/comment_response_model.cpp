@@ -4,29 +4,12 @@
 
 #include <QJsonArray>
 
-namespace {
-
-QString textOr(const QJsonObject& json, const char* key) {
-    return json_fields::looseText(json, QLatin1String(key)).value_or(QString());
-}
-
-QDateTime timeOr(const QJsonValue& value, const QDateTime& now) {
-    if (value.isString() && !value.toString().isEmpty()) {
-        if (const auto parsed = json_fields::parseIsoDateTime(value.toString())) {
-            return *parsed;
-        }
-    }
-    return now;
-}
-
-} // namespace
-
 CommentReactModel CommentReactModel::fromJson(const QJsonObject& json) {
     CommentReactModel model;
-    model.id = textOr(json, "id");
-    model.userId = textOr(json, "user_id");
-    model.name = textOr(json, "user_name");
-    model.type = textOr(json, "type");
+    model.id = json_fields::looseText(json, QLatin1String("id")).value_or(QString());
+    model.userId = json_fields::looseText(json, QLatin1String("user_id")).value_or(QString());
+    model.name = json_fields::looseText(json, QLatin1String("user_name")).value_or(QString());
+    model.type = json_fields::looseText(json, QLatin1String("type")).value_or(QString());
     return model;
 }
 
@@ -44,10 +27,10 @@ CommentResponseModel CommentResponseModel::fromRow(const QJsonValue& row, const 
         return model;
     }
     const QJsonObject json = row.toObject();
-    model.id = textOr(json, "id");
-    model.userId = textOr(json, "user_id");
-    model.name = textOr(json, "user_name");
-    model.content = textOr(json, "content");
+    model.id = json_fields::looseText(json, QLatin1String("id")).value_or(QString());
+    model.userId = json_fields::looseText(json, QLatin1String("user_id")).value_or(QString());
+    model.name = json_fields::looseText(json, QLatin1String("user_name")).value_or(QString());
+    model.content = json_fields::looseText(json, QLatin1String("content")).value_or(QString());
     model.profile = json_fields::looseText(json, QStringLiteral("profile"));
     const QJsonValue reacts = json.value(QLatin1String("reacts"));
     if (reacts.isArray()) {
@@ -57,7 +40,9 @@ CommentResponseModel CommentResponseModel::fromRow(const QJsonValue& row, const 
             }
         }
     }
-    model.createdAt = timeOr(json.value(QLatin1String("created_at")), now);
-    model.updatedAt = timeOr(json.value(QLatin1String("updated_at")), now);
+    model.createdAt =
+        json_fields::lenientTime(json.value(QLatin1String("created_at"))).value_or(now);
+    model.updatedAt =
+        json_fields::lenientTime(json.value(QLatin1String("updated_at"))).value_or(now);
     return model;
 }

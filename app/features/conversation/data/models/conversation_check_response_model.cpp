@@ -8,7 +8,8 @@ ConversationCheckResponseModel ConversationCheckResponseModel::fromJson(const QJ
     ConversationCheckResponseModel model;
     model.latestUpdatedAtRaw = json_fields::strictText(json, QStringLiteral("latest_updated_at"));
     if (model.latestUpdatedAtRaw) {
-        model.latestUpdatedAt = json_fields::lenientTime(QJsonValue(*model.latestUpdatedAtRaw));
+        model.latestUpdatedAt =
+            json_fields::lenientAppZoneTime(QJsonValue(*model.latestUpdatedAtRaw));
     }
     model.reset = json_fields::strictBool(json, QStringLiteral("reset")).value_or(false);
     model.needToSync = json_fields::strictBool(json, QStringLiteral("need_to_sync"));

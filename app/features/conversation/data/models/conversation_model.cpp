@@ -8,21 +8,13 @@
 
 #include <QJsonArray>
 
+using json_fields::lenientAppZoneTime;
 using json_fields::orNull;
 using json_fields::strictBool;
-using json_fields::strictText;
-using json_fields::lenientTime;
 using json_fields::strictInt32;
+using json_fields::strictText;
 
 namespace {
-
-QString requiredText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (!value.isString()) {
-        json_fields::wrongType(key, "a text");
-    }
-    return value.toString();
-}
 
 std::optional<QString> collectionIdOf(const QJsonValue& value) {
     if (value.isString()) {
@@ -73,11 +65,11 @@ ConversationModel ConversationModel::fromJson(const QJsonObject& outer) {
     if (const auto latest = json_fields::strictObject(json, QStringLiteral("latest_message"))) {
         m.latestMessage = LatestMessageModel::fromJson(*latest);
     }
-    m.id = requiredText(json, QStringLiteral("id"));
+    m.id = json_fields::requiredText(json, QStringLiteral("id"));
     m.name = strictText(json, QStringLiteral("name"));
     m.creatorId = strictText(json, QStringLiteral("creator_id"));
     m.reporterId = strictText(json, QStringLiteral("reporter_id"));
-    m.slug = requiredText(json, QStringLiteral("slug"));
+    m.slug = json_fields::requiredText(json, QStringLiteral("slug"));
     m.lastMessage = m.latestMessage ? m.latestMessage->previewText() : QString();
     m.lastMessageType = m.latestMessage ? m.latestMessage->messageType : QStringLiteral("text");
     const std::optional<QString> createdText = strictText(json, QStringLiteral("created_at"));
@@ -96,8 +88,8 @@ ConversationModel ConversationModel::fromJson(const QJsonObject& outer) {
         }
     }
     const QDateTime now = DateTimeContext::now();
-    m.createdAt = json_fields::strictTime(json, QStringLiteral("created_at")).value_or(now);
-    m.updatedAt = json_fields::strictTime(json, QStringLiteral("updated_at")).value_or(now);
+    m.createdAt = json_fields::strictAppZoneTime(json, QStringLiteral("created_at")).value_or(now);
+    m.updatedAt = json_fields::strictAppZoneTime(json, QStringLiteral("updated_at")).value_or(now);
     m.participantCount = strictInt32(json, QStringLiteral("participant_count"));
     m.participantStatus =
         participantStatusFromKey(strictText(json, QStringLiteral("participant_status")));
@@ -105,7 +97,7 @@ ConversationModel ConversationModel::fromJson(const QJsonObject& outer) {
     m.isBaseConversation = strictBool(json, QStringLiteral("is_base_conversation")).value_or(false);
     m.isExternalEnabled = strictBool(json, QStringLiteral("is_external_enabled")).value_or(false);
     m.isConfidential = strictBool(json, QStringLiteral("is_confidential")).value_or(false);
-    m.confidentialAt = lenientTime(json.value(QStringLiteral("confidential_at")));
+    m.confidentialAt = lenientAppZoneTime(json.value(QStringLiteral("confidential_at")));
     m.isChatRoleParticipant =
         strictBool(json, QStringLiteral("is_chat_role_participant")).value_or(false);
     m.isBanned = strictBool(json, QStringLiteral("is_banned")).value_or(false);
@@ -113,7 +105,7 @@ ConversationModel ConversationModel::fromJson(const QJsonObject& outer) {
     m.retentionDays = strictInt32(json, QStringLiteral("retention_days"));
     m.collectionId = collectionIdOf(json.value(QStringLiteral("collection_id")));
     m.isArchived = strictBool(json, QStringLiteral("is_archived")).value_or(false);
-    m.archivedAt = lenientTime(json.value(QStringLiteral("archived_at")));
+    m.archivedAt = lenientAppZoneTime(json.value(QStringLiteral("archived_at")));
     m.archivedBy = archivedByOf(json.value(QStringLiteral("archived_by")));
     return m;
 }

@@ -10,19 +10,6 @@ using json_fields::strictText;
 
 namespace {
 
-QStringList textEntries(const QJsonValue& list) {
-    QStringList texts;
-    if (!list.isArray()) {
-        return texts;
-    }
-    for (const QJsonValue& entry : list.toArray()) {
-        if (entry.isString()) {
-            texts.append(entry.toString());
-        }
-    }
-    return texts;
-}
-
 QList<CoreMemoryTag> tagsOf(const QJsonValue& list) {
     QList<CoreMemoryTag> tags;
     if (!list.isArray()) {
@@ -55,26 +42,30 @@ CoreMemoryModel CoreMemoryModel::fromJson(const QJsonObject& outer) {
     m.type = strictText(json, QStringLiteral("type"), QString());
     m.title = strictText(json, QStringLiteral("title"));
     m.content = strictText(json, QStringLiteral("content"), QString());
-    m.uploadIds = textEntries(json.value(QStringLiteral("upload_ids")));
+    m.uploadIds = json_fields::lenientTextArray(json.value(QStringLiteral("upload_ids")));
     m.attachments = AttachmentModel::listFromJson(json.value(QStringLiteral("attachments")));
     m.audienceMode = strictText(json, QStringLiteral("audience_mode"), QString());
     const QJsonValue audience = json.value(QStringLiteral("audience_meta"));
     if (audience.isObject()) {
         const QJsonObject meta = audience.toObject();
-        m.audienceSystemRoles = textEntries(meta.value(QStringLiteral("system_roles")));
-        m.audienceUserIds = textEntries(meta.value(QStringLiteral("user_ids")));
-        m.audienceDepartmentIds = textEntries(meta.value(QStringLiteral("department_ids")));
+        m.audienceSystemRoles =
+            json_fields::lenientTextArray(meta.value(QStringLiteral("system_roles")));
+        m.audienceUserIds = json_fields::lenientTextArray(meta.value(QStringLiteral("user_ids")));
+        m.audienceDepartmentIds =
+            json_fields::lenientTextArray(meta.value(QStringLiteral("department_ids")));
     }
     m.status = strictText(json, QStringLiteral("status"), QString());
-    m.scheduledAt = json_fields::lenientTime(json.value(QStringLiteral("scheduled_at")));
-    m.sentAt = json_fields::lenientTime(json.value(QStringLiteral("sent_at")));
+    m.scheduledAt = json_fields::lenientAppZoneTime(json.value(QStringLiteral("scheduled_at")));
+    m.sentAt = json_fields::lenientAppZoneTime(json.value(QStringLiteral("sent_at")));
     const QJsonValue author = json.value(QStringLiteral("author"));
     if (author.isObject()) {
         m.author = CoreMemoryAuthorModel::fromJson(author.toObject());
     }
     const QDateTime now = DateTimeContext::now();
-    m.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at"))).value_or(now);
-    m.updatedAt = json_fields::lenientTime(json.value(QStringLiteral("updated_at"))).value_or(now);
+    m.createdAt =
+        json_fields::lenientAppZoneTime(json.value(QStringLiteral("created_at"))).value_or(now);
+    m.updatedAt =
+        json_fields::lenientAppZoneTime(json.value(QStringLiteral("updated_at"))).value_or(now);
     m.forceRead = json_fields::strictBool(json, QStringLiteral("force_read")).value_or(false);
     m.tags = tagsOf(json.value(QStringLiteral("tags")));
     return m;

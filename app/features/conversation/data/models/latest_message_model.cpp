@@ -43,9 +43,9 @@ LatestMessageModel LatestMessageModel::fromJson(const QJsonObject& json) {
     model.messageType = strictText(json, QStringLiteral("message_type"), QStringLiteral("text"));
     model.message = strictText(json, QStringLiteral("message"));
     const std::optional<QDateTime> created =
-        json_fields::strictTime(json, QStringLiteral("created_at"));
+        json_fields::strictAppZoneTime(json, QStringLiteral("created_at"));
     model.createdAt = created.value_or(DateTimeContext::now());
-    model.updatedAt = json_fields::strictTime(json, QStringLiteral("updated_at"));
+    model.updatedAt = json_fields::strictAppZoneTime(json, QStringLiteral("updated_at"));
     if (!model.updatedAt) {
         model.updatedAt = created;
     }

@@ -32,8 +32,8 @@ MessageDraftModel MessageDraftModel::fromJson(const QJsonObject& outer) {
             }
         }
     }
-    draft.scheduledAt = json_fields::lenientTime(json.value(QStringLiteral("scheduled_at")));
-    draft.createdAt = json_fields::lenientTime(json.value(QStringLiteral("created_at")))
+    draft.scheduledAt = json_fields::lenientAppZoneTime(json.value(QStringLiteral("scheduled_at")));
+    draft.createdAt = json_fields::lenientAppZoneTime(json.value(QStringLiteral("created_at")))
                           .value_or(QDateTime::currentDateTime());
     return draft;
 }

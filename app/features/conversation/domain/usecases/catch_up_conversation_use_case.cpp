@@ -143,7 +143,8 @@ QCoro::Task<CatchUpOutcome> CatchUpConversationUseCase::call(QString slug,
         const CatchUpOutcome outcome = co_await replacing;
         co_return outcome;
     }
-    if (!messageCheckHasChangesSince(result, json_fields::parseUtcDateTime(startCursor.updatedSince))) {
+    if (!messageCheckHasChangesSince(result,
+                                     json_fields::parseUtcDateTime(startCursor.updatedSince))) {
         co_return CatchUpOutcome::fresh;
     }
     if (!proceed()) {

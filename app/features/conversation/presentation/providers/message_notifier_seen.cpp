@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "core/socket/socket_payload.h"
+#include "core/types/json_fields.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -21,16 +22,6 @@ constexpr int kSeenRetries = 3;
 
 std::int64_t seenRetryDelayMs(int attempt) {
     return std::int64_t(1000) << attempt;
-}
-
-QString jsonText(const QJsonValue& value) {
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble()) {
-        return QString::number(value.toDouble(), 'g', 17);
-    }
-    return {};
 }
 
 } // namespace
@@ -224,7 +215,8 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
         }
         QStringList ids;
         for (const QJsonValue& id : decoded->value(QLatin1String("message_ids")).toArray()) {
-            const QString text = jsonText(id);
+            const QString text =
+                json_fields::lenientTextOrNumber(id, json_fields::NumberText::seventeenDigits);
             if (!text.isEmpty()) {
                 ids.append(text);
             }
@@ -240,14 +232,18 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
         if (seenByValue.isObject()) {
             const QJsonObject seenBy = seenByValue.toObject();
             SeenBy r;
-            r.userId = jsonText(seenBy.value(QLatin1String("user_id")));
-            r.name = jsonText(seenBy.value(QLatin1String("name")));
-            const QString profile = jsonText(seenBy.value(QLatin1String("profile")));
+            r.userId = json_fields::lenientTextOrNumber(seenBy.value(QLatin1String("user_id")),
+                                                        json_fields::NumberText::seventeenDigits);
+            r.name = json_fields::lenientTextOrNumber(seenBy.value(QLatin1String("name")),
+                                                      json_fields::NumberText::seventeenDigits);
+            const QString profile = json_fields::lenientTextOrNumber(
+                seenBy.value(QLatin1String("profile")), json_fields::NumberText::seventeenDigits);
             if (!profile.isEmpty()) {
                 r.profile = profile;
             }
-            const QDateTime seenAt =
-                UtilDateTimeParser::parseIso8601(jsonText(seenBy.value(QLatin1String("seen_at"))));
+            const QDateTime seenAt = UtilDateTimeParser::parseIso8601(
+                json_fields::lenientTextOrNumber(seenBy.value(QLatin1String("seen_at")),
+                                                 json_fields::NumberText::seventeenDigits));
             r.seenTime = seenAt.isValid() ? seenAt : time().now();
             receipt = r;
         }

@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/utils/message_markdown_export.h"
 
+#include "core/types/json_fields.h"
 #include "features/conversation/domain/entities/chat_message.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -110,11 +111,6 @@ std::optional<int> wholeNumber(const QJsonValue& value) {
     return int(number);
 }
 
-bool isPresent(const QJsonObject& attributes, const QString& key) {
-    const QJsonValue value = attributes.value(key);
-    return !value.isUndefined() && !value.isNull();
-}
-
 QString applyInline(const QString& piece, const QJsonObject& attributes) {
     const QString text = displayMentionText(piece);
     if (attributes.value(QStringLiteral("code")) == QJsonValue(true)) {
@@ -219,14 +215,14 @@ QString renderLines(const QList<MarkdownLine>& lines) {
     };
     for (const MarkdownLine& line : lines) {
         const QJsonObject& attributes = line.attributes;
-        if (isPresent(attributes, QStringLiteral("code-block")) &&
+        if (!json_fields::isMissing(attributes.value(QStringLiteral("code-block"))) &&
             attributes.value(QStringLiteral("code-block")) != QJsonValue(false)) {
             pendingCode.append(line.raw);
             numbers.clear();
             continue;
         }
         flushCode();
-        if (!isPresent(attributes, QStringLiteral("list"))) {
+        if (!!json_fields::isMissing(attributes.value(QStringLiteral("list")))) {
             numbers.clear();
         }
         const std::optional<int> indentValue =

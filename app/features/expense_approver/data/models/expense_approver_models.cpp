@@ -11,19 +11,6 @@
 
 namespace {
 
-QString expenseTextOf(const QJsonObject& json, const char* key) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-std::optional<QString> expenseOptionalTextOf(const QJsonObject& json, const char* key) {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isString()) {
-        return value.toString();
-    }
-    return std::nullopt;
-}
-
 QList<ExpenseApproverOption> expenseOptionList(const QJsonValue& value) {
     QList<ExpenseApproverOption> options;
     if (!value.isArray()) {
@@ -78,15 +65,16 @@ std::optional<qint64> expenseAmountFromJson(const QJsonValue& value) {
 namespace ExpenseApproverModels {
 
 ExpenseApproverOption optionFromJson(const QJsonObject& json) {
-    return {expenseTextOf(json, "id"), expenseTextOf(json, "name"),
-            expenseOptionalTextOf(json, "email")};
+    return {json_fields::lenientText(json, QLatin1String("id")).value_or(QString()),
+            json_fields::lenientText(json, QLatin1String("name")).value_or(QString()),
+            json_fields::lenientText(json, QLatin1String("email"))};
 }
 
 ExpenseApproverRow rowFromJson(const QJsonObject& json) {
     ExpenseApproverRow row;
-    row.id = expenseTextOf(json, "id");
-    row.subjectType =
-        ExpenseEnums::fromKey<ApproverSubjectType>(expenseTextOf(json, "subject_type"));
+    row.id = json_fields::lenientText(json, QLatin1String("id")).value_or(QString());
+    row.subjectType = ExpenseEnums::fromKey<ApproverSubjectType>(
+        json_fields::lenientText(json, QLatin1String("subject_type")).value_or(QString()));
     row.subjects = expenseOptionList(json.value(QLatin1String("subjects")));
     row.departments = expenseOptionList(json.value(QLatin1String("departments")));
     row.amount = expenseAmountFromJson(json.value(QLatin1String("amount"))).value_or(0);
@@ -106,8 +94,8 @@ ExpenseApproverTable tableFromJson(const QJsonValue& body) {
         }
     }
     if (body.isObject()) {
-        table.mode =
-            ExpenseEnums::fromKey<ExpenseResolutionMode>(expenseTextOf(body.toObject(), "mode"));
+        table.mode = ExpenseEnums::fromKey<ExpenseResolutionMode>(
+            json_fields::lenientText(body.toObject(), QLatin1String("mode")).value_or(QString()));
     }
     return table;
 }
@@ -129,14 +117,16 @@ ExpensePendingImpact pendingImpactFromJson(const QJsonObject& json) {
 
 ExpenseChangeLogEntry changeLogEntryFromJson(const QJsonObject& json) {
     ExpenseChangeLogEntry entry;
-    entry.id = expenseTextOf(json, "id");
-    entry.subjectLabel = expenseTextOf(json, "subject_label");
+    entry.id = json_fields::lenientText(json, QLatin1String("id")).value_or(QString());
+    entry.subjectLabel =
+        json_fields::lenientText(json, QLatin1String("subject_label")).value_or(QString());
     entry.previousAmount = expenseAmountFromJson(json.value(QLatin1String("previous_amount")));
     entry.updatedAmount = expenseAmountFromJson(json.value(QLatin1String("updated_amount")));
     const QJsonValue inFlight = json.value(QLatin1String("affects_in_flight"));
     entry.affectsInFlight = inFlight.isBool() && inFlight.toBool();
-    const QDateTime created =
-        QDateTime::fromString(expenseTextOf(json, "created_at"), Qt::ISODateWithMs);
+    const QDateTime created = QDateTime::fromString(
+        json_fields::lenientText(json, QLatin1String("created_at")).value_or(QString()),
+        Qt::ISODateWithMs);
     if (created.isValid()) {
         entry.createdAt = created.toLocalTime();
     }

@@ -16,14 +16,6 @@ namespace {
 
 using namespace json_fields;
 
-QDateTime readMinuteTime(const QJsonObject& json, const QString& key, const QDateTime& fallback) {
-    const std::optional<QString> text = strictText(json, key);
-    if (!text) {
-        return fallback;
-    }
-    return parseIsoDateTime(*text).value_or(fallback);
-}
-
 // Numbers (and numeric texts) are seconds, rounded; other texts are clock texts.
 std::chrono::seconds readRecordingTime(const QJsonValue& value) {
     if (isMissing(value)) {
@@ -110,8 +102,10 @@ MeetingMinuteModel MeetingMinuteModel::fromJson(const QJsonObject& outer) {
     minute.id = looseText(json, QStringLiteral("id")).value_or(QString());
     minute.title = strictText(json, QStringLiteral("title"), QString());
     minute.location = strictText(json, QStringLiteral("location"), QString());
-    minute.meetingAt = readMinuteTime(json, QStringLiteral("meeting_at"), unknownMeetingAt());
-    minute.updatedAt = readMinuteTime(json, QStringLiteral("updated_at"), minute.meetingAt);
+    minute.meetingAt =
+        json_fields::textTime(json, QStringLiteral("meeting_at")).value_or(unknownMeetingAt());
+    minute.updatedAt =
+        json_fields::textTime(json, QStringLiteral("updated_at")).value_or(minute.meetingAt);
     minute.recordingDuration = readRecordingTime(json.value(QStringLiteral("recording_time")));
     minute.transcript = strictText(json, QStringLiteral("transcript"), QString());
     minute.aiSummary = MarkdownUtils::decodeBackendEscapes(

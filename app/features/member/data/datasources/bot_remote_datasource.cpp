@@ -5,8 +5,8 @@
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/types/api_envelope.h"
-#include "core/types/page_meta.h"
 #include "core/types/json_fields.h"
+#include "core/types/page_meta.h"
 #include "features/member/data/models/bot_json.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
-#include "features/auth/domain/auth_identifier.h"
 #include "core/types/json_fields.h"
+#include "features/auth/domain/auth_identifier.h"
 #include "utils/background/background_slices.h"
 #include "utils/background/background_task.h"
 

@@ -6,29 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-std::optional<QString> botNonEmptyText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (!value.isString() || value.toString().isEmpty()) {
-        return std::nullopt;
-    }
-    return value.toString();
-}
-
-std::optional<qint64> botTruncatedCount(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (json_fields::isMissing(value)) {
-        return std::nullopt;
-    }
-    if (!value.isDouble()) {
-        throw JsonShapeError(QStringLiteral("\"%1\" is not a number").arg(key).toStdString());
-    }
-    return qint64(std::trunc(value.toDouble()));
-}
-
-} // namespace
-
 CompanyBot companyBotFromJson(const QJsonObject& json) {
     using json_fields::strictBool;
     using json_fields::strictText;
@@ -37,8 +14,8 @@ CompanyBot companyBotFromJson(const QJsonObject& json) {
     bot.userId = strictText(json, QStringLiteral("user_id"), QString());
     bot.name = strictText(json, QStringLiteral("name"), QString());
     bot.description = strictText(json, QStringLiteral("description"), QString());
-    bot.profile = botNonEmptyText(json, QStringLiteral("profile"));
-    bot.webhookUrl = botNonEmptyText(json, QStringLiteral("webhook_url"));
+    bot.profile = json_fields::lenientNonEmptyText(json, QStringLiteral("profile"));
+    bot.webhookUrl = json_fields::lenientNonEmptyText(json, QStringLiteral("webhook_url"));
     bot.hasWebhookSecret = strictBool(json, QStringLiteral("has_webhook_secret")).value_or(false);
     // Read for its type only.
     strictText(json, QStringLiteral("status"));
@@ -58,8 +35,9 @@ BotConversation botConversationFromJson(const QJsonObject& json) {
     conversation.id = strictText(json, QStringLiteral("id"), QString());
     conversation.slug = strictText(json, QStringLiteral("slug"), QString());
     conversation.name = strictText(json, QStringLiteral("name"), QString());
-    conversation.image = botNonEmptyText(json, QStringLiteral("image"));
-    conversation.memberCount = botTruncatedCount(json, QStringLiteral("member_count"));
+    conversation.image = json_fields::lenientNonEmptyText(json, QStringLiteral("image"));
+    conversation.memberCount =
+        json_fields::strictTruncatedInt(json, QStringLiteral("member_count"));
     strictText(json, QStringLiteral("type"));
     return conversation;
 }
@@ -71,7 +49,7 @@ ConversationBot conversationBotFromJson(const QJsonObject& json) {
     bot.id = strictText(json, QStringLiteral("id"), QString());
     bot.name = strictText(json, QStringLiteral("name"), QString());
     bot.status = strictText(json, QStringLiteral("status"), QString());
-    bot.profile = botNonEmptyText(json, QStringLiteral("profile"));
+    bot.profile = json_fields::lenientNonEmptyText(json, QStringLiteral("profile"));
     bot.isAttached = strictBool(json, QStringLiteral("is_attached")).value_or(false);
     bot.canAttach = strictBool(json, QStringLiteral("can_attach")).value_or(false);
     strictBool(json, QStringLiteral("can_detach"));

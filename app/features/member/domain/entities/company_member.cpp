@@ -4,15 +4,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-std::optional<QJsonObject> objectOrNone(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    return value.isObject() ? std::optional<QJsonObject>(value.toObject()) : std::nullopt;
-}
-
-} // namespace
-
 CompanyMember CompanyMember::fromJson(const QJsonObject& json) {
     using json_fields::strictBool;
     using json_fields::strictText;
@@ -21,17 +12,17 @@ CompanyMember CompanyMember::fromJson(const QJsonObject& json) {
     member.name = strictText(json, QStringLiteral("name"), QString());
     member.email = strictText(json, QStringLiteral("email"));
     member.phone = strictText(json, QStringLiteral("phone"));
-    if (const auto role = objectOrNone(json, QStringLiteral("role"))) {
+    if (const auto role = json_fields::lenientObject(json, QStringLiteral("role"))) {
         member.role = MemberRole::fromJson(*role);
     }
     member.active = strictBool(json, QStringLiteral("active")).value_or(false);
     member.status = strictText(json, QStringLiteral("status"));
     member.createdAt = strictText(json, QStringLiteral("created_at"));
     member.profile = strictText(json, QStringLiteral("profile"));
-    if (const auto login = objectOrNone(json, QStringLiteral("last_login"))) {
+    if (const auto login = json_fields::lenientObject(json, QStringLiteral("last_login"))) {
         member.lastLogin = LastLogin::fromJson(*login);
     }
-    if (const auto gem = objectOrNone(json, QStringLiteral("gem"))) {
+    if (const auto gem = json_fields::lenientObject(json, QStringLiteral("gem"))) {
         member.gem = AiBehavior::fromJson(*gem);
     }
     member.isBot = strictBool(json, QStringLiteral("is_bot")).value_or(false);

@@ -6,15 +6,6 @@
 
 namespace {
 
-QString requiredCatalogueText(const QJsonObject& json, const char* key) {
-    const QString name = QString::fromLatin1(key);
-    std::optional<QString> text = json_fields::strictText(json, name);
-    if (!text) {
-        throw JsonShapeError(QStringLiteral("\"%1\" is missing").arg(name).toStdString());
-    }
-    return *std::move(text);
-}
-
 // The objects of a required list; an element that is not an object fails the parse.
 QList<QJsonObject> requiredCatalogueObjects(const QJsonObject& json, const char* key) {
     const QJsonValue value = json.value(QLatin1String(key));
@@ -62,9 +53,9 @@ PermissionItem PermissionItem::fromJson(const QJsonObject& json) {
         return json_fields::strictBool(json, QString::fromLatin1(key)).value_or(false);
     };
     PermissionItem item;
-    item.id = requiredCatalogueText(json, "id");
-    item.name = requiredCatalogueText(json, "name");
-    item.slug = requiredCatalogueText(json, "slug");
+    item.id = json_fields::requiredText(json, QLatin1String("id"));
+    item.name = json_fields::requiredText(json, QLatin1String("name"));
+    item.slug = json_fields::requiredText(json, QLatin1String("slug"));
     item.owner = flag("owner");
     item.bod = flag("bod");
     item.management = flag("management");
@@ -108,7 +99,7 @@ bool PermissionItem::defaultFor(const QString& systemKey) const {
 
 PermissionSubGroup PermissionSubGroup::fromJson(const QJsonObject& json) {
     PermissionSubGroup group;
-    group.name = requiredCatalogueText(json, "name");
+    group.name = json_fields::requiredText(json, QLatin1String("name"));
     for (const QJsonObject& item : requiredCatalogueObjects(json, "permissions")) {
         group.permissions.append(PermissionItem::fromJson(item));
     }
@@ -128,7 +119,7 @@ bool PermissionSubGroup::operator==(const PermissionSubGroup& other) const {
 
 PermissionGroup PermissionGroup::fromJson(const QJsonObject& json) {
     PermissionGroup group;
-    group.name = requiredCatalogueText(json, "name");
+    group.name = json_fields::requiredText(json, QLatin1String("name"));
     for (const QJsonObject& sub : requiredCatalogueObjects(json, "sub_groups")) {
         group.subGroups.append(PermissionSubGroup::fromJson(sub));
     }

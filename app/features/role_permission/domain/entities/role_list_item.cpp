@@ -7,18 +7,9 @@
 
 namespace {
 
-QString requiredRoleText(const QJsonObject& json, const char* key) {
-    const QString name = QString::fromLatin1(key);
-    std::optional<QString> text = json_fields::strictText(json, name);
-    if (!text) {
-        throw JsonShapeError(QStringLiteral("\"%1\" is missing").arg(name).toStdString());
-    }
-    return *std::move(text);
-}
-
 QDateTime requiredRoleDate(const QJsonObject& json, const char* key) {
     const std::optional<QDateTime> date =
-        json_fields::parseIsoDateTime(requiredRoleText(json, key));
+        json_fields::parseIsoDateTime(json_fields::requiredText(json, QLatin1String(key)));
     if (!date) {
         throw JsonShapeError(
             QStringLiteral("\"%1\" is not a date").arg(QLatin1String(key)).toStdString());
@@ -34,10 +25,10 @@ QString roleDateText(const std::optional<QDateTime>& date) {
 
 RoleListItem RoleListItem::fromJson(const QJsonObject& json) {
     RoleListItem item;
-    item.id = requiredRoleText(json, "id");
-    item.name = requiredRoleText(json, "name");
-    item.slug = requiredRoleText(json, "slug");
-    item.companyId = requiredRoleText(json, "company_id");
+    item.id = json_fields::requiredText(json, QLatin1String("id"));
+    item.name = json_fields::requiredText(json, QLatin1String("name"));
+    item.slug = json_fields::requiredText(json, QLatin1String("slug"));
+    item.companyId = json_fields::requiredText(json, QLatin1String("company_id"));
     item.permissions = role_records::textList(json, QStringLiteral("permissions"));
     item.systemType = json_fields::strictText(json, QStringLiteral("system_type"));
     item.createdAt = requiredRoleDate(json, "created_at");

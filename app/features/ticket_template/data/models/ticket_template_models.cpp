@@ -17,66 +17,6 @@ using json_fields::isMissing;
     throw JsonShapeError("template key \"" + key.toStdString() + "\" is not " + expected);
 }
 
-std::optional<QString> ttText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (isMissing(value)) {
-        return std::nullopt;
-    }
-    if (!value.isString()) {
-        ttWrongType(key, "a text");
-    }
-    return value.toString();
-}
-
-QString ttTextOr(const QJsonObject& json, const QString& key) {
-    return ttText(json, key).value_or(QString());
-}
-
-bool ttBool(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (isMissing(value)) {
-        return false;
-    }
-    if (!value.isBool()) {
-        ttWrongType(key, "a boolean");
-    }
-    return value.toBool();
-}
-
-QJsonArray ttList(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (isMissing(value)) {
-        return {};
-    }
-    if (!value.isArray()) {
-        ttWrongType(key, "a list");
-    }
-    return value.toArray();
-}
-
-// Lenient: a value that is not a list reads as empty.
-QJsonArray ttLenientList(const QJsonObject& json, const QString& key) {
-    return json.value(key).toArray();
-}
-
-// Lenient: a text as it is, nothing for anything else.
-std::optional<QString> ttLenientText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (!value.isString()) {
-        return std::nullopt;
-    }
-    return value.toString();
-}
-
-// Lenient: any value other than null as its text form.
-std::optional<QString> ttAnyText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (isMissing(value)) {
-        return std::nullopt;
-    }
-    return json_fields::textOf(value);
-}
-
 QStringList ttTextItems(const QJsonArray& items) {
     QStringList texts;
     for (const QJsonValue& item : items) {
@@ -91,9 +31,11 @@ const QString kTtLabel = QStringLiteral("label");
 const QString kTtName = QStringLiteral("name");
 
 std::optional<TicketTemplateAudienceRef> ttAudience(const QJsonObject& json) {
-    const std::optional<QString> type = ttText(json, QStringLiteral("audience_type"));
-    const std::optional<QString> targetId = ttText(json, QStringLiteral("audience_id"));
-    const std::optional<QString> name = ttText(json, kTtName);
+    const std::optional<QString> type =
+        json_fields::strictText(json, QStringLiteral("audience_type"));
+    const std::optional<QString> targetId =
+        json_fields::strictText(json, QStringLiteral("audience_id"));
+    const std::optional<QString> name = json_fields::strictText(json, kTtName);
     const std::optional<TicketTemplateAudience> audience =
         type ? TicketTemplateAudienceApi::fromApiValue(*type) : std::nullopt;
     if (!audience) {
@@ -103,11 +45,12 @@ std::optional<TicketTemplateAudienceRef> ttAudience(const QJsonObject& json) {
 }
 
 std::optional<TicketTemplateActorSpec> ttActor(const QJsonObject& json) {
-    const std::optional<QString> sourceText = ttText(json, QStringLiteral("source"));
-    const QString refId = ttTextOr(json, QStringLiteral("ref_id"));
-    const QString scope = ttTextOr(json, QStringLiteral("scope"));
-    const std::optional<QString> name = ttText(json, kTtName);
-    const std::optional<QString> profile = ttText(json, QStringLiteral("profile"));
+    const std::optional<QString> sourceText =
+        json_fields::strictText(json, QStringLiteral("source"));
+    const QString refId = json_fields::strictText(json, QStringLiteral("ref_id"), {});
+    const QString scope = json_fields::strictText(json, QStringLiteral("scope"), {});
+    const std::optional<QString> name = json_fields::strictText(json, kTtName);
+    const std::optional<QString> profile = json_fields::strictText(json, QStringLiteral("profile"));
     const std::optional<TicketTemplateActorSource> source =
         sourceText ? TicketTemplateActorApi::sourceFromValue(*sourceText) : std::nullopt;
     if (!source || refId.isEmpty()) {
@@ -118,10 +61,10 @@ std::optional<TicketTemplateActorSpec> ttActor(const QJsonObject& json) {
 }
 
 std::optional<TicketTemplateAttribute> ttAttribute(const QJsonObject& json) {
-    const std::optional<QString> type = ttText(json, QStringLiteral("type"));
-    const std::optional<QString> id = ttText(json, QStringLiteral("id"));
-    const std::optional<QString> key = ttText(json, QStringLiteral("key"));
-    const QString label = ttTextOr(json, kTtLabel);
+    const std::optional<QString> type = json_fields::strictText(json, QStringLiteral("type"));
+    const std::optional<QString> id = json_fields::strictText(json, QStringLiteral("id"));
+    const std::optional<QString> key = json_fields::strictText(json, QStringLiteral("key"));
+    const QString label = json_fields::strictText(json, kTtLabel, {});
     const std::optional<TicketTemplateAttributeKind> kind =
         type ? TicketTemplateAttributeKindApi::fromApiType(*type) : std::nullopt;
     if (!kind) {
@@ -132,16 +75,18 @@ std::optional<TicketTemplateAttribute> ttAttribute(const QJsonObject& json) {
     attribute.kind = *kind;
     attribute.label = label;
     if (*kind == TicketTemplateAttributeKind::inputTextField) {
-        attribute.placeholder = ttTextOr(json, QStringLiteral("placeholder"));
+        attribute.placeholder = json_fields::strictText(json, QStringLiteral("placeholder"), {});
     } else {
-        attribute.entries = ttTextItems(ttList(json, QStringLiteral("options")));
+        attribute.entries = ttTextItems(
+            json_fields::strictArray(json, QStringLiteral("options")).value_or(QJsonArray()));
     }
     return attribute;
 }
 
 std::optional<TicketTemplateStepReason> ttReason(const QJsonObject& json) {
-    const std::optional<QString> label = ttText(json, kTtLabel);
-    const bool purchase = ttBool(json, QStringLiteral("is_purchase_request"));
+    const std::optional<QString> label = json_fields::strictText(json, kTtLabel);
+    const bool purchase =
+        json_fields::strictBool(json, QStringLiteral("is_purchase_request")).value_or(false);
     if (!label) {
         return std::nullopt;
     }
@@ -163,16 +108,6 @@ template <class T, class Read> QList<T> ttObjects(const QJsonArray& items, Read 
     return values;
 }
 
-QString ttExpenseLimit(const QJsonValue& value) {
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble()) {
-        return json_fields::textOf(value);
-    }
-    return QString();
-}
-
 bool ttTaskAssign(const QJsonValue& value) {
     if (value.isBool()) {
         return value.toBool();
@@ -189,14 +124,17 @@ bool ttTaskAssign(const QJsonValue& value) {
 
 TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
     TicketTemplateApprovalStep step;
-    step.attributes =
-        ttObjects<TicketTemplateAttribute>(ttList(json, QStringLiteral("fields")), ttAttribute);
+    step.attributes = ttObjects<TicketTemplateAttribute>(
+        json_fields::strictArray(json, QStringLiteral("fields")).value_or(QJsonArray()),
+        ttAttribute);
     step.attributeEnabled = !step.attributes.isEmpty();
 
     QList<TicketTemplateActorSpec> taskAssignees;
-    if (ttLenientText(json, QStringLiteral("task_assignee_mode")) == QStringLiteral("selected")) {
+    if (json_fields::lenientText(json, QStringLiteral("task_assignee_mode")) ==
+        QStringLiteral("selected")) {
         taskAssignees = ttObjects<TicketTemplateActorSpec>(
-            ttList(json, QStringLiteral("task_assignees")), ttActor);
+            json_fields::strictArray(json, QStringLiteral("task_assignees")).value_or(QJsonArray()),
+            ttActor);
     }
     const std::optional<TicketTemplateActorSource> taskSource =
         taskAssignees.isEmpty()
@@ -209,33 +147,39 @@ TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
         }
     }
 
-    step.id = ttTextOr(json, QStringLiteral("id"));
-    step.mode = WorkRequestStepModeApi::fromApiValue(ttText(json, QStringLiteral("mode")));
-    step.expenseOrigin = ttLenientText(json, QStringLiteral("origin")) == QStringLiteral("expense");
-    step.purchaseRequestEnabled =
-        ttLenientText(json, QStringLiteral("approver_mode")) == QStringLiteral("expense");
-    step.maxAmount = ttExpenseLimit(json.value(QStringLiteral("expense_limit_amount")));
-    step.actors =
-        ttObjects<TicketTemplateActorSpec>(ttList(json, QStringLiteral("actors")), ttActor);
+    step.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    step.mode =
+        WorkRequestStepModeApi::fromApiValue(json_fields::strictText(json, QStringLiteral("mode")));
+    step.expenseOrigin =
+        json_fields::lenientText(json, QStringLiteral("origin")) == QStringLiteral("expense");
+    step.purchaseRequestEnabled = json_fields::lenientText(json, QStringLiteral("approver_mode")) ==
+                                  QStringLiteral("expense");
+    step.maxAmount = json_fields::lenientTextOrNumber(
+        json.value(QStringLiteral("expense_limit_amount")), json_fields::NumberText::shortest);
+    step.actors = ttObjects<TicketTemplateActorSpec>(
+        json_fields::strictArray(json, QStringLiteral("actors")).value_or(QJsonArray()), ttActor);
     step.approveReasons = ttObjects<TicketTemplateStepReason>(
-        ttList(json, QStringLiteral("approve_options")), ttReason);
+        json_fields::strictArray(json, QStringLiteral("approve_options")).value_or(QJsonArray()),
+        ttReason);
     step.rejectReasons = ttObjects<TicketTemplateStepReason>(
-        ttList(json, QStringLiteral("reject_options")), ttReason);
+        json_fields::strictArray(json, QStringLiteral("reject_options")).value_or(QJsonArray()),
+        ttReason);
     step.taskAssign = ttTaskAssign(json.value(QStringLiteral("task_assign")));
     return step;
 }
 
 TicketTemplateCandidate ttCandidate(const QJsonObject& json) {
     TicketTemplateCandidate candidate;
-    candidate.id = ttTextOr(json, QStringLiteral("id"));
-    candidate.name = ttTextOr(json, kTtName);
-    candidate.profile = ttAnyText(json, QStringLiteral("profile"));
-    candidate.position = ttAnyText(json, QStringLiteral("position"));
-    for (const QJsonValue& department : ttLenientList(json, QStringLiteral("departments"))) {
+    candidate.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    candidate.name = json_fields::strictText(json, kTtName, {});
+    candidate.profile = json_fields::looseText(json, QStringLiteral("profile"));
+    candidate.position = json_fields::looseText(json, QStringLiteral("position"));
+    for (const QJsonValue& department :
+         json_fields::lenientArray(json, QStringLiteral("departments"))) {
         if (!department.isObject()) {
             continue;
         }
-        const QString name = ttTextOr(department.toObject(), kTtName);
+        const QString name = json_fields::strictText(department.toObject(), kTtName, {});
         if (!name.isEmpty()) {
             candidate.departmentNames.append(name);
         }
@@ -249,15 +193,15 @@ QList<TicketTemplateCandidate> ttCandidates(const QJsonArray& items) {
 }
 
 std::optional<TicketTemplateExpenseTier> ttTier(const QJsonObject& json) {
-    const QString roleId = ttTextOr(json, QStringLiteral("role_id"));
-    const QString roleName = ttTextOr(json, QStringLiteral("role_name"));
+    const QString roleId = json_fields::strictText(json, QStringLiteral("role_id"), {});
+    const QString roleName = json_fields::strictText(json, QStringLiteral("role_name"), {});
     if (roleId.isEmpty()) {
         return std::nullopt;
     }
     TicketTemplateExpenseTier tier;
     tier.roleName = roleName;
-    tier.amount = ttAnyText(json, QStringLiteral("amount")).value_or(QString());
-    tier.candidates = ttCandidates(ttLenientList(json, QStringLiteral("candidates")));
+    tier.amount = json_fields::looseText(json, QStringLiteral("amount")).value_or(QString());
+    tier.candidates = ttCandidates(json_fields::lenientArray(json, QStringLiteral("candidates")));
     return tier;
 }
 
@@ -265,11 +209,13 @@ std::optional<TicketTemplateExpenseTier> ttTier(const QJsonObject& json) {
 
 TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
     TicketTemplate row;
-    row.id = ttTextOr(json, QStringLiteral("id"));
-    row.name = ttTextOr(json, kTtName);
-    row.kind = TicketTemplateKindDisplay::fromApiValue(ttText(json, QStringLiteral("kind")));
-    row.systemTemplate = ttBool(json, QStringLiteral("is_system"));
-    for (const QJsonValue& item : ttList(json, QStringLiteral("audience_types"))) {
+    row.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    row.name = json_fields::strictText(json, kTtName, {});
+    row.kind = TicketTemplateKindDisplay::fromApiValue(
+        json_fields::strictText(json, QStringLiteral("kind")));
+    row.systemTemplate = json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
+    for (const QJsonValue& item :
+         json_fields::strictArray(json, QStringLiteral("audience_types")).value_or(QJsonArray())) {
         if (!item.isString()) {
             continue;
         }
@@ -277,7 +223,8 @@ TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
             row.audiences.append(*audience);
         }
     }
-    if (const std::optional<QString> created = ttText(json, QStringLiteral("created_at"))) {
+    if (const std::optional<QString> created =
+            json_fields::strictText(json, QStringLiteral("created_at"))) {
         row.createdAt = json_fields::parseIsoDateTime(*created);
     }
     return row;
@@ -285,26 +232,35 @@ TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
 
 TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json) {
     TicketTemplateDetail detail;
-    detail.id = ttTextOr(json, QStringLiteral("id"));
-    detail.name = ttTextOr(json, kTtName);
-    detail.kind = TicketTemplateKindDisplay::fromApiValue(ttText(json, QStringLiteral("kind")));
-    ttBool(json, QStringLiteral("is_system"));
-    detail.isExternal = ttBool(json, QStringLiteral("is_external"));
-    detail.audiences =
-        ttObjects<TicketTemplateAudienceRef>(ttList(json, QStringLiteral("audiences")), ttAudience);
-    detail.assignees =
-        ttObjects<TicketTemplateActorSpec>(ttList(json, QStringLiteral("assignees")), ttActor);
-    const std::optional<QString> mode = ttText(json, QStringLiteral("assignee_mode"));
+    detail.id = json_fields::strictText(json, QStringLiteral("id"), {});
+    detail.name = json_fields::strictText(json, kTtName, {});
+    detail.kind = TicketTemplateKindDisplay::fromApiValue(
+        json_fields::strictText(json, QStringLiteral("kind")));
+    json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
+    detail.isExternal =
+        json_fields::strictBool(json, QStringLiteral("is_external")).value_or(false);
+    detail.audiences = ttObjects<TicketTemplateAudienceRef>(
+        json_fields::strictArray(json, QStringLiteral("audiences")).value_or(QJsonArray()),
+        ttAudience);
+    detail.assignees = ttObjects<TicketTemplateActorSpec>(
+        json_fields::strictArray(json, QStringLiteral("assignees")).value_or(QJsonArray()),
+        ttActor);
+    const std::optional<QString> mode =
+        json_fields::strictText(json, QStringLiteral("assignee_mode"));
     const std::optional<TicketTemplateAssigneeMode> readMode =
         mode ? TicketTemplateAssigneeModeApi::fromApiValue(*mode) : std::nullopt;
     detail.assigneeMode =
         readMode.value_or(detail.assignees.isEmpty() ? TicketTemplateAssigneeMode::all
                                                      : TicketTemplateAssigneeMode::selected);
-    detail.approveOptionLabels = ttTextItems(ttList(json, QStringLiteral("approve_options")));
-    detail.rejectOptionLabels = ttTextItems(ttList(json, QStringLiteral("reject_options")));
-    detail.attributes =
-        ttObjects<TicketTemplateAttribute>(ttList(json, QStringLiteral("fields")), ttAttribute);
-    for (const QJsonValue& item : ttList(json, QStringLiteral("steps"))) {
+    detail.approveOptionLabels = ttTextItems(
+        json_fields::strictArray(json, QStringLiteral("approve_options")).value_or(QJsonArray()));
+    detail.rejectOptionLabels = ttTextItems(
+        json_fields::strictArray(json, QStringLiteral("reject_options")).value_or(QJsonArray()));
+    detail.attributes = ttObjects<TicketTemplateAttribute>(
+        json_fields::strictArray(json, QStringLiteral("fields")).value_or(QJsonArray()),
+        ttAttribute);
+    for (const QJsonValue& item :
+         json_fields::strictArray(json, QStringLiteral("steps")).value_or(QJsonArray())) {
         if (item.isObject()) {
             detail.steps.append(ttStep(item.toObject()));
         }
@@ -322,9 +278,9 @@ TicketTemplateStepCandidates TicketTemplateActorPreviewModel::fromJson(const QJs
         step.stepNo = static_cast<int>(std::trunc(number.toDouble()));
     }
     step.approverMode = TicketTemplateApproverModeApi::fromApiValue(
-        ttLenientText(json, QStringLiteral("approver_mode")));
-    step.candidates = ttCandidates(ttLenientList(json, QStringLiteral("candidates")));
+        json_fields::lenientText(json, QStringLiteral("approver_mode")));
+    step.candidates = ttCandidates(json_fields::lenientArray(json, QStringLiteral("candidates")));
     step.tiers = ttObjects<TicketTemplateExpenseTier>(
-        ttLenientList(json, QStringLiteral("expense_tiers")), ttTier);
+        json_fields::lenientArray(json, QStringLiteral("expense_tiers")), ttTier);
     return step;
 }

@@ -20,7 +20,8 @@ QJsonValue voiceAiDataOf(const HttpResponse& response) {
 } // namespace
 
 VoiceProvider VoiceAiService::providerFromJson(const QJsonObject& json) {
-    VoiceProvider entry = VoiceProvider::fromKey(json_fields::strictText(json, QStringLiteral("provider"), {}));
+    VoiceProvider entry =
+        VoiceProvider::fromKey(json_fields::strictText(json, QStringLiteral("provider"), {}));
     entry.id = json_fields::strictText(json, QStringLiteral("id"));
     entry.apiKey = json_fields::strictText(json, QStringLiteral("api_key"));
     entry.keyAlias = json_fields::strictText(json, QStringLiteral("key_alias"));
