@@ -14,12 +14,6 @@ bool isAccepted(int status, bool allowNoContent) {
     return status == 200 || status == 201 || (allowNoContent && status == 204);
 }
 
-QString messageOr(const QJsonValue& body, const char* fallback) {
-    const QJsonValue message = body.toObject().value(QStringLiteral("message"));
-    return body.isObject() && message.isString() ? message.toString()
-                                                 : QString::fromLatin1(fallback);
-}
-
 } // namespace
 
 MessageDraftRemoteDataSourceImpl::MessageDraftRemoteDataSourceImpl(BaseAPIService& service)
@@ -127,7 +121,9 @@ QCoro::Task<Result<QString>> MessageDraftRemoteDataSourceImpl::deleteMessageDraf
         if (!isAccepted(response.statusCode, true)) {
             co_return Failure{QString::fromLatin1(deleteFailed)};
         }
-        co_return Success<QString>{messageOr(response.data, deletedKey)};
+        co_return Success<QString>{
+            json_fields::lenientText(response.data.toObject(), QStringLiteral("message"))
+                .value_or(QString::fromLatin1(deletedKey))};
     } catch (...) {
         co_return caughtRemoteFailure();
     }
@@ -142,7 +138,9 @@ MessageDraftRemoteDataSourceImpl::sendMessageDraft(QString draftId, MessageDraft
         if (!isAccepted(response.statusCode, true)) {
             co_return Failure{QString::fromLatin1(sendFailed)};
         }
-        co_return Success<QString>{messageOr(response.data, sentKey)};
+        co_return Success<QString>{
+            json_fields::lenientText(response.data.toObject(), QStringLiteral("message"))
+                .value_or(QString::fromLatin1(sentKey))};
     } catch (...) {
         co_return caughtRemoteFailure();
     }
