@@ -1,6 +1,7 @@
 #include "core/socket/socket_payload.h"
 
 #include "core/logging/dev_log.h"
+#include "core/types/json_fields.h"
 #include "utils/common/json_text.h"
 
 #include <QJsonArray>
@@ -57,7 +58,7 @@ std::optional<QJsonObject> decodeSocketPayload(const QJsonValue& payload, const 
         return value.toObject();
     }
     devLog(QStringLiteral("Unexpected socket payload for ") + event + QStringLiteral(": ") +
-               jsonTypeName(value),
+               json_fields::typeName(value),
            QStringLiteral("SocketPayload"));
     return std::nullopt;
 }
@@ -79,23 +80,4 @@ std::optional<QString> socketMessageId(const QJsonValue& payload, const QString&
         return std::nullopt;
     }
     return id;
-}
-
-QString jsonTypeName(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return QStringLiteral("bool");
-    case QJsonValue::Double:
-        return QStringLiteral("number");
-    case QJsonValue::String:
-        return QStringLiteral("string");
-    case QJsonValue::Array:
-        return QStringLiteral("array");
-    case QJsonValue::Object:
-        return QStringLiteral("object");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("null");
 }

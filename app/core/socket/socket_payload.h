@@ -13,6 +13,3 @@ std::optional<QJsonObject> decodeSocketPayload(const QJsonValue& payload, const 
 // The message id an event carries: `message_id`, else `id`, of the payload or of its
 // nested `data` object, as text; nothing when absent or empty.
 std::optional<QString> socketMessageId(const QJsonValue& payload, const QString& event);
-
-// The kind of a JSON value as log lines name it ("string", "object", "number", ...).
-QString jsonTypeName(const QJsonValue& value);

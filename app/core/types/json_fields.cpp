@@ -21,6 +21,66 @@ bool isMissing(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
 }
 
+QString typeName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QStringLiteral("bool");
+    case QJsonValue::Double:
+        return QStringLiteral("number");
+    case QJsonValue::String:
+        return QStringLiteral("string");
+    case QJsonValue::Array:
+        return QStringLiteral("array");
+    case QJsonValue::Object:
+        return QStringLiteral("object");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+namespace {
+
+[[noreturn]] void frameWrongType(const QString& key, const QJsonValue& value,
+                                 const char* expected) {
+    throw JsonShapeError(QStringLiteral("%1 is %2, not %3")
+                             .arg(key, typeName(value), QLatin1String(expected))
+                             .toStdString());
+}
+
+} // namespace
+
+std::optional<QString> frameText(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isString()) {
+        frameWrongType(key, value, "a text");
+    }
+    return value.toString();
+}
+
+std::optional<bool> frameBool(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isBool()) {
+        frameWrongType(key, value, "a boolean");
+    }
+    return value.toBool();
+}
+
+QString requiredFrameText(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (!value.isString()) {
+        frameWrongType(key, value, "a text");
+    }
+    return value.toString();
+}
+
 std::optional<QString> strictText(const QJsonObject& json, const QString& key) {
     const QJsonValue value = json.value(key);
     if (isMissing(value)) {

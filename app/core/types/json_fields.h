@@ -26,6 +26,15 @@ bool isMissing(const QJsonValue& value);
 // Throws JsonShapeError("\"key\" is not <expected>"), for a record's own checks.
 [[noreturn]] void wrongType(const QString& key, const char* expected);
 
+// The JSON type of a value as a failure names it: bool, number, string, array, object or null.
+QString typeName(const QJsonValue& value);
+
+// The socket frames' readers: the same rule, but a failure names the key bare and the type
+// found ("title is number, not a text"), as the frames' logs always read.
+std::optional<QString> frameText(const QJsonObject& json, const QString& key);
+std::optional<bool> frameBool(const QJsonObject& json, const QString& key);
+QString requiredFrameText(const QJsonObject& json, const QString& key);
+
 // Text that must be a JSON string when present.
 std::optional<QString> strictText(const QJsonObject& json, const QString& key);
 QString strictText(const QJsonObject& json, const QString& key, const QString& fallback);

@@ -284,3 +284,48 @@ TEST(JsonFields, ReadsTextAtTheEndOfAPath) {
         EXPECT_EQ(shown(json_fields::lenientTextAt(json, {"a", "b"})), c.text) << c.json;
     }
 }
+
+// The socket frames read by the same rule; their failures name the type found, which their
+// logs show.
+TEST(JsonFields, ReadsSocketFrameFields) {
+    struct Case {
+        const char* field;
+        std::string text, required, flag;
+    };
+    const Case cases[] = {
+        {absent, "none", "throws", "none"},   {"null", "none", "throws", "none"},
+        {"7", "throws", "throws", "throws"},  {R"("x")", "x", "x", "throws"},
+        {"true", "throws", "throws", "true"},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject json = record(c.field);
+        const char* name = c.field ? c.field : "absent";
+        EXPECT_EQ(outcome([&] { return json_fields::frameText(json, key); }), c.text) << name;
+        EXPECT_EQ(outcome([&] { return json_fields::requiredFrameText(json, key); }), c.required)
+            << name;
+        EXPECT_EQ(outcome([&] { return json_fields::frameBool(json, key); }), c.flag) << name;
+    }
+    struct Wording {
+        const char* field;
+        std::function<void(const QJsonObject&)> read;
+        const char* message;
+    };
+    const Wording wordings[] = {
+        {"7", [](const QJsonObject& json) { json_fields::frameText(json, key); },
+         "v is number, not a text"},
+        {absent, [](const QJsonObject& json) { json_fields::requiredFrameText(json, key); },
+         "v is null, not a text"},
+        {"[]", [](const QJsonObject& json) { json_fields::frameBool(json, key); },
+         "v is array, not a boolean"},
+        {"7", [](const QJsonObject& json) { json_fields::strictText(json, key); },
+         R"("v" is not a text)"},
+    };
+    for (const Wording& w : wordings) {
+        try {
+            w.read(record(w.field));
+            ADD_FAILURE() << w.message << ": nothing thrown";
+        } catch (const JsonShapeError& error) {
+            EXPECT_STREQ(error.what(), w.message);
+        }
+    }
+}

@@ -35,9 +35,9 @@ QString presenceStatusText(PresenceStatus status) {
 
 ActiveNowStatus ActiveNowStatus::fromJson(const QJsonObject& json) {
     ActiveNowStatus status;
-    status.userId = json_fields::strictText(json, QLatin1String("user_id")).value_or(QString());
+    status.userId = json_fields::frameText(json, QLatin1String("user_id")).value_or(QString());
     status.presenceStatus =
-        presenceStatusFromKey(json_fields::strictText(json, QLatin1String("presence_status")));
+        presenceStatusFromKey(json_fields::frameText(json, QLatin1String("presence_status")));
     const QJsonValue last = json.value(QLatin1String("last_active_at"));
     if (last.isString() && !last.toString().isEmpty()) {
         status.lastActiveAt = json_fields::parseUtcDateTime(last.toString());

@@ -17,14 +17,14 @@ void setLatest(SocketCheckResult& result, const QString& raw) {
 
 SocketCheckResult readFlags(const QJsonObject& body) {
     SocketCheckResult result;
-    result.reset = json_fields::strictBool(body, kReset).value_or(false);
-    result.needToSync = json_fields::strictBool(body, kNeedToSync);
+    result.reset = json_fields::frameBool(body, kReset).value_or(false);
+    result.needToSync = json_fields::frameBool(body, kNeedToSync);
     return result;
 }
 
 SocketCheckResult readStrictBody(const QJsonObject& body) {
     SocketCheckResult result = readFlags(body);
-    if (const auto raw = json_fields::strictText(body, kLatest)) {
+    if (const auto raw = json_fields::frameText(body, kLatest)) {
         setLatest(result, *raw);
     }
     return result;

@@ -12,7 +12,7 @@ void CompanyListSocketHandlers::onNewCompany(const QJsonValue& payload) {
     log_(QStringLiteral("NewCompany received"));
     const std::optional<QJsonObject> object = unwrapDataObject(payload);
     if (!object) {
-        log_(QStringLiteral("Unexpected payload type: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Unexpected payload type: %1").arg(json_fields::typeName(payload)));
         return;
     }
     try {

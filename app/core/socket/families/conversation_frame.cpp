@@ -9,7 +9,7 @@
 namespace {
 
 QDateTime requiredTimeOr(const QJsonObject& object, QLatin1String key, const QDateTime& fallback) {
-    const std::optional<QString> text = json_fields::strictText(object, key);
+    const std::optional<QString> text = json_fields::frameText(object, key);
     if (!text) {
         return fallback;
     }
@@ -23,13 +23,13 @@ QDateTime requiredTimeOr(const QJsonObject& object, QLatin1String key, const QDa
 
 void checkTexts(const QJsonObject& object, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        json_fields::strictText(object, QLatin1String(key));
+        json_fields::frameText(object, QLatin1String(key));
     }
 }
 
 void checkBools(const QJsonObject& object, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        json_fields::strictBool(object, QLatin1String(key));
+        json_fields::frameBool(object, QLatin1String(key));
     }
 }
 
@@ -38,7 +38,7 @@ void checkNumbers(const QJsonObject& object, std::initializer_list<const char*> 
         const QJsonValue value = object.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull() && !value.isDouble()) {
             throw JsonShapeError(QStringLiteral("%1 is %2, not a number")
-                                     .arg(QLatin1String(key), jsonTypeName(value))
+                                     .arg(QLatin1String(key), json_fields::typeName(value))
                                      .toStdString());
         }
     }
@@ -50,15 +50,14 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     const QJsonObject object = innerDataObject(json);
     ConversationFrame frame;
     frame.data = object;
-    frame.id = json_fields::requiredText(object, QLatin1String("id"));
-    frame.slug = json_fields::requiredText(object, QLatin1String("slug"));
-    frame.aiAction = json_fields::strictText(object, QLatin1String("ai_action"));
+    frame.id = json_fields::requiredFrameText(object, QLatin1String("id"));
+    frame.slug = json_fields::requiredFrameText(object, QLatin1String("slug"));
+    frame.aiAction = json_fields::frameText(object, QLatin1String("ai_action"));
     frame.isExternalEnabled =
-        json_fields::strictBool(object, QLatin1String("is_external_enabled")).value_or(false);
-    frame.isArchived =
-        json_fields::strictBool(object, QLatin1String("is_archived")).value_or(false);
+        json_fields::frameBool(object, QLatin1String("is_external_enabled")).value_or(false);
+    frame.isArchived = json_fields::frameBool(object, QLatin1String("is_archived")).value_or(false);
     frame.isConfidential =
-        json_fields::strictBool(object, QLatin1String("is_confidential")).value_or(false);
+        json_fields::frameBool(object, QLatin1String("is_confidential")).value_or(false);
     checkTexts(object,
                {"name", "creator_id", "reporter_id", "photo", "participant_status", "type"});
     checkBools(object, {"is_base_conversation", "is_chat_role_participant", "is_banned"});
@@ -70,10 +69,11 @@ ConversationFrame ConversationFrame::fromJson(const QJsonObject& json, const QDa
     if (!latest.isUndefined() && !latest.isNull()) {
         if (!latest.isObject()) {
             throw JsonShapeError(QStringLiteral("latest_message is %1, not an object")
-                                     .arg(jsonTypeName(latest))
+                                     .arg(json_fields::typeName(latest))
                                      .toStdString());
         }
-        frame.latestMessageId = json_fields::requiredText(latest.toObject(), QLatin1String("id"));
+        frame.latestMessageId =
+            json_fields::requiredFrameText(latest.toObject(), QLatin1String("id"));
     }
     return frame;
 }

@@ -87,7 +87,7 @@ ReverbHandlerMap ConversationListSocketHandlers::handlerMap() {
 std::optional<QJsonObject> ConversationListSocketHandlers::unwrap(const QJsonValue& payload) const {
     std::optional<QJsonObject> object = unwrapDataObject(payload);
     if (!object) {
-        log_(QStringLiteral("Unexpected payload type: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Unexpected payload type: %1").arg(json_fields::typeName(payload)));
     }
     return object;
 }
@@ -117,7 +117,8 @@ void ConversationListSocketHandlers::removeConversationFromAllLists(const QStrin
 std::optional<ConversationListSocketHandlers::ConversationRef>
 ConversationListSocketHandlers::parseConversationRef(const QJsonValue& payload) const {
     if (!payload.isObject()) {
-        log_(QStringLiteral("Conversation ref payload not a map: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Conversation ref payload not a map: %1")
+                 .arg(json_fields::typeName(payload)));
         return std::nullopt;
     }
     const QJsonObject object = payload.toObject();

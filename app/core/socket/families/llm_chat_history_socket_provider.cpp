@@ -37,7 +37,7 @@ void LlmChatHistorySocketHandlers::onNewLlmChatSession(const QJsonValue& payload
     log_(QStringLiteral("NewLLMChatSession received"));
     const std::optional<QJsonObject> object = unwrapDataObject(payload);
     if (!object) {
-        log_(QStringLiteral("Unexpected payload type: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Unexpected payload type: %1").arg(json_fields::typeName(payload)));
         return;
     }
     try {
@@ -58,7 +58,8 @@ void LlmChatHistorySocketHandlers::onDeleteLlmChatSession(const QJsonValue& payl
     log_(QStringLiteral("DeleteLLMChatSession received"));
     const std::optional<QJsonObject> object = unwrapDataObject(payload);
     if (!object) {
-        log_(QStringLiteral("Unexpected delete payload type: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Unexpected delete payload type: %1")
+                 .arg(json_fields::typeName(payload)));
         return;
     }
     const QString id = jsonValueText(object->value(QLatin1String("id")));
@@ -98,7 +99,7 @@ void LlmChatHistorySocketHandlers::onDeleteLlmChatSession(const QJsonValue& payl
 void LlmChatHistorySocketHandlers::routeAskMessage(const QJsonValue& payload) {
     const std::optional<QJsonObject> object = unwrapDataObject(payload);
     if (!object) {
-        log_(QStringLiteral("Unexpected ask payload type: %1").arg(jsonTypeName(payload)));
+        log_(QStringLiteral("Unexpected ask payload type: %1").arg(json_fields::typeName(payload)));
         return;
     }
     try {

@@ -29,7 +29,7 @@ QString askPayloadSummary(const QJsonValue& payload) {
         value = document.object();
     }
     if (!value.isObject()) {
-        return QStringLiteral("a ") + jsonTypeName(value);
+        return QStringLiteral("a ") + json_fields::typeName(value);
     }
     QJsonObject object = value.toObject();
     QStringList parts{QStringLiteral("keys=[%1]").arg(object.keys().join(QLatin1Char(',')))};
