@@ -4,6 +4,7 @@
 #include "common_widget/dropdowns/popup_accessible.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QGuiApplication>
@@ -66,9 +67,7 @@ void CommonPopupMenu::addItem(CommonPopupMenuItem* item) {
 void CommonPopupMenu::addHeader(const QString& text) {
     auto* header = new QLabel(text, this);
     header->setObjectName(QStringLiteral("popupMenuHeader"));
-    QFont font = header->font();
-    font.setPixelSize(11);
-    font.setBold(true);
+    QFont font = withTextStyle(header->font(), appTextTheme(header).captionBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     header->setFont(font);
     header->setContentsMargins(16, 6, 16, 6);

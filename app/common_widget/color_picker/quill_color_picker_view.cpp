@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -123,10 +124,7 @@ QuillColorPickerView::QuillColorPickerView(const QColor& initialColor, bool isBa
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
     title_ = new QLabel(this);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::Bold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     header->addWidget(title_);
     header->addSpacing(10);
     auto* dot = new ChosenColorDot(this);

@@ -9,6 +9,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAbstractListModel>
@@ -268,9 +269,7 @@ void CommonSelectMenu::retranslate() {
     emptyLabel_->setText(AppLocalizations::orEnglish(owner_).no_data_available());
     const AppThemeData& theme = ThemeController::themeOf(owner_);
     emptyLabel_->setFont(AppTheme::font(theme, AppTextStyle{14, 400, 1.0}));
-    QPalette pal = emptyLabel_->palette();
-    pal.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-    emptyLabel_->setPalette(pal);
+    applyTextColor(emptyLabel_, AppTextColorRole::onSurfaceVariant);
 }
 
 void CommonSelectMenu::paintEvent(QPaintEvent*) {

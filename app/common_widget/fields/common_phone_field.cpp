@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -106,8 +107,6 @@ void CommonPhoneField::setHintText(const QString& hint) {
 void CommonPhoneField::refreshColors() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     dialCode_->setFont(AppTheme::font(theme, AppTextStyle{14, 400, 1.0}));
-    QPalette pal = dialCode_->palette();
-    pal.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    dialCode_->setPalette(pal);
+    applyTextColor(dialCode_, AppTextColorRole::onSurface);
     update();
 }

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -660,9 +661,7 @@ void CommonTextField::refreshColors() {
     errorLabel_->setText(error);
     errorLabel_->setVisible(!error.isEmpty());
     errorLabel_->setFont(AppTheme::font(theme, theme.textTheme.bodySmall));
-    QPalette errPal = errorLabel_->palette();
-    errPal.setColor(QPalette::WindowText, theme.colorScheme.error);
-    errorLabel_->setPalette(errPal);
+    applyTextColor(errorLabel_, AppTextColorRole::error);
     tintIcons(prefixIcon_);
     tintIcons(suffixIcon_);
     box_->update();

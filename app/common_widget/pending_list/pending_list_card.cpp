@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -85,10 +86,7 @@ PendingListCard::PendingListCard(PendingListCardParams params, QWidget* parent) 
     layout->setSpacing(0);
 
     timestamp_ = new QLabel(UtilDateTimeParser::formatDraftTimestamp(params.timestamp), this);
-    QFont timeFont = timestamp_->font();
-    timeFont.setPixelSize(13);
-    timeFont.setWeight(QFont::Medium);
-    timestamp_->setFont(timeFont);
+    applyTextStyle(timestamp_, appTextTheme(timestamp_).bodyCompactMedium);
     layout->addWidget(timestamp_);
 
     if (params.metaRow) {
@@ -100,10 +98,7 @@ PendingListCard::PendingListCard(PendingListCardParams params, QWidget* parent) 
         layout->addSpacing(6);
         title_ = new QLabel(*params.title, this);
         title_->setWordWrap(true);
-        QFont titleFont = title_->font();
-        titleFont.setPixelSize(14);
-        titleFont.setWeight(QFont::DemiBold);
-        title_->setFont(titleFont);
+        applyTextStyle(title_, appTextTheme(title_).bodyMediumSemiBold);
         layout->addWidget(title_);
     }
     if (params.body) {

@@ -9,6 +9,7 @@
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QCoroTask>
@@ -213,10 +214,7 @@ QWidget* PendingListSideSheet::buildEmpty() {
     title->setObjectName(QStringLiteral("PendingEmptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::Medium);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).titleMedium);
     layout->addWidget(title);
     if (params_.emptySubtitle) {
         layout->addSpacing(8);
@@ -224,9 +222,7 @@ QWidget* PendingListSideSheet::buildEmpty() {
         subtitle->setObjectName(QStringLiteral("PendingEmptySubtitle"));
         subtitle->setAlignment(Qt::AlignCenter);
         subtitle->setWordWrap(true);
-        QFont subtitleFont = subtitle->font();
-        subtitleFont.setPixelSize(13);
-        subtitle->setFont(subtitleFont);
+        applyTextStyle(subtitle, appTextTheme(subtitle).bodyCompact);
         subtitle->setStyleSheet(
             QStringLiteral("color: %1;").arg(theme.hintColor.name(QColor::HexArgb)));
         layout->addWidget(subtitle);

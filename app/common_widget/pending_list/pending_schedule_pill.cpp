@@ -5,6 +5,7 @@
 #include "common_widget/elided_label.h"
 #include "common_widget/overlays/common_tooltip.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -29,10 +30,7 @@ PendingSchedulePill::PendingSchedulePill(const QDateTime& scheduledAt, const QSt
     label_ = new ElidedLabel({}, content);
     label_->setFullTextTooltip(false);
     label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    QFont font = label_->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    label_->setFont(font);
+    applyTextStyle(label_, appTextTheme(label_).labelMedium);
     label_->setFullText(text_);
     layout->addWidget(label_, 1);
     const AppColorScheme& scheme = ThemeController::themeOf(this).colorScheme;

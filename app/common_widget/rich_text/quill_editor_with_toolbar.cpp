@@ -18,6 +18,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/quill_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QChildEvent>
@@ -341,9 +342,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     checkRow->setContentsMargins(params_.horizontalMargin, 0, params_.horizontalMargin, 0);
     if (params_.showOptionCheckbox && params_.optionLabel) {
         optionLabel_ = new QLabel(*params_.optionLabel);
-        QFont font = optionLabel_->font();
-        font.setPixelSize(14);
-        optionLabel_->setFont(font);
+        applyTextStyle(optionLabel_, appTextTheme(optionLabel_).bodyMedium);
         optionCheckbox_ = new CommonCheckBox(params_.optionValue, {}, optionLabel_, checkboxWrap_);
         optionCheckbox_->setOnTap([this] {
             if (params_.onOptionChanged) {

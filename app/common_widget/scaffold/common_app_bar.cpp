@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
@@ -212,9 +213,7 @@ void CommonAppBar::relayout() {
 void CommonAppBar::restyle() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     titleLabel_->setFont(AppTheme::font(theme, AppTextStyle{20, 700, 1.2}));
-    QPalette palette = titleLabel_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).brandText);
-    titleLabel_->setPalette(palette);
+    applyTextColor(titleLabel_, AppTextColorRole::brandText);
     relayout();
     update();
 }

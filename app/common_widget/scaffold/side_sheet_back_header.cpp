@@ -5,6 +5,7 @@
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QCoroTask>
@@ -74,9 +75,7 @@ void SideSheetBackHeader::goBack() {
 void SideSheetBackHeader::restyle() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     titleLabel_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.3}));
-    QPalette palette = titleLabel_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).brandText);
-    titleLabel_->setPalette(palette);
+    applyTextColor(titleLabel_, AppTextColorRole::brandText);
     update();
 }
 

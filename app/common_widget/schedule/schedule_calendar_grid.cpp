@@ -3,6 +3,7 @@
 #include "common_widget/brand_accent.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,9 +85,7 @@ void ScheduleCalendarGrid::paintEvent(QPaintEvent*) {
     const QColor brand = QColor::fromRgba(kBrandColor);
     const QColor tint = appColors(this).brandTintBg;
     const QColor text = palette().color(QPalette::Text);
-    QFont font = this->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).labelLarge);
     painter.setFont(font);
     for (int day = 1; day <= month_.daysInMonth(); ++day) {
         const QDate date(month_.year(), month_.month(), day);

@@ -13,6 +13,7 @@
 #include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/date_time_context.h"
@@ -93,10 +94,7 @@ SchedulePickerDialog::SchedulePickerDialog(std::optional<QDateTime> initialDateT
 
     auto* header = new QHBoxLayout;
     title_ = new QLabel(this);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     header->addWidget(title_, 1);
     auto* crossIcon = new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"),
                                     kScheduleCrossSize, kScheduleCrossSize);
@@ -111,10 +109,7 @@ SchedulePickerDialog::SchedulePickerDialog(std::optional<QDateTime> initialDateT
 
     auto* months = new QHBoxLayout;
     monthLabel_ = new QLabel(this);
-    QFont monthFont = monthLabel_->font();
-    monthFont.setPixelSize(15);
-    monthFont.setWeight(QFont::DemiBold);
-    monthLabel_->setFont(monthFont);
+    applyTextStyle(monthLabel_, appTextTheme(monthLabel_).subtitle);
     months->addWidget(monthLabel_, 1);
     previous_ = monthButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), this);
     next_ = monthButton(QStringLiteral("assets/svgs/chevron_right_icon.svg"), this);

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -40,9 +41,9 @@ protected:
         }
         painter.drawRoundedRect(box, 6, 6);
         if (!text_.isEmpty()) {
-            QFont font = AppTheme::font(theme, AppTextStyle{13, current_ ? 600 : 400, 1.3});
-            font.setPixelSize(13);
-            painter.setFont(font);
+            const AppTextTheme& type = theme.textTheme;
+            painter.setFont(
+                AppTheme::font(theme, current_ ? type.bodyCompactSemiBold : type.bodyCompact));
             painter.setPen(current_ ? QColor(Qt::white) : theme.colorScheme.onSurfaceVariant());
             painter.drawText(rect(), Qt::AlignCenter, text_);
         }
@@ -154,12 +155,8 @@ void CommonPaginationBar::rebuild() {
         return;
     }
     const AppThemeData& theme = ThemeController::themeOf(this);
-    QFont font = AppTheme::font(theme, AppTextStyle{13, 400, 1.3});
-    font.setPixelSize(13);
-    range_->setFont(font);
-    QPalette palette = range_->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-    range_->setPalette(palette);
+    range_->setFont(AppTheme::font(theme, theme.textTheme.bodyCompact));
+    applyTextColor(range_, AppTextColorRole::onSurfaceVariant);
     range_->setText(rangeText());
 
     auto* previous =

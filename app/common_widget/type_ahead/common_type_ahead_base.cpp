@@ -10,6 +10,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/debouncer.h"
 
@@ -491,9 +492,7 @@ void CommonTypeAheadBase::rebuildList() {
         label->setWordWrap(true);
         label->setContentsMargins(12, 10, 12, 10);
         label->setFont(AppTheme::font(theme, AppTextStyle{12, 400, 1.0}));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, theme.colorScheme.error);
-        label->setPalette(palette);
+        applyTextColor(label, AppTextColorRole::error);
         content = label;
         break;
     }

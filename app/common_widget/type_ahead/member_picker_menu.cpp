@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/full_file_url.h"
 #include "utils/common/sender_avatar_color.h"
@@ -352,13 +353,9 @@ void MemberPickerMenu::refresh() {
     }
     search_->parentWidget()->setVisible(body_ == Body::members);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    QPalette errorPalette = message_->palette();
-    errorPalette.setColor(QPalette::WindowText, theme.colorScheme.error);
-    message_->setPalette(errorPalette);
+    applyTextColor(message_, AppTextColorRole::error);
     message_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.0}));
-    QPalette mutedPalette = noMatch_->palette();
-    mutedPalette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-    noMatch_->setPalette(mutedPalette);
+    applyTextColor(noMatch_, AppTextColorRole::onSurfaceVariant);
     noMatch_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.0}));
 
     const bool members = body_ == Body::members;

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QLabel>
@@ -47,9 +48,7 @@ QWidget* errorView(const QString& message, QWidget* parent) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(AppTheme::font(theme, AppTextStyle{16, 500, 1.3}));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.error);
-    label->setPalette(palette);
+    applyTextColor(label, AppTextColorRole::error);
     layout->addWidget(label);
     return view;
 }

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -36,9 +37,7 @@ ListErrorView::ListErrorView(const QString& message, std::function<void()> onRet
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
     label_->setFont(AppTheme::font(theme, AppTextStyle{compact ? 12 : 14, 400, 1.3}));
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.error);
-    label_->setPalette(palette);
+    applyTextColor(label_, AppTextColorRole::error);
     layout->addWidget(label_);
     retry_ = new CommonButton(QString(), this);
     retry_->setButtonWidth(compact ? 120 : 140);

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,9 +23,7 @@ AccentMenuRow::AccentMenuRow(const QString& iconPath, std::function<void()> onTa
     font.setPointSizeF(13);
     font.setWeight(QFont::Medium);
     text_->setFont(font);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, accent);
-    text_->setPalette(palette);
+    applyTextColor(text_, AppTextColorRole::accent);
     row->addWidget(text_, 1);
     row->addWidget(
         new CommonSvg(QStringLiteral("assets/svgs/chevron_right_icon.svg"), 18, 18, accent));

@@ -4,6 +4,7 @@
 #include "shared/company_switcher/menu_elided_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -83,10 +84,7 @@ CompanyRow::CompanyRow(ProviderContainer& container, const Company& company, boo
     font.setPointSizeF(13);
     font.setBold(isCurrent);
     name->setFont(font);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText,
-                     isCurrent ? colors.accent : theme.colorScheme.onSurfaceVariant());
-    name->setPalette(palette);
+    applyTextColor(name, isCurrent ? AppTextColorRole::accent : AppTextColorRole::onSurfaceVariant);
     row->addWidget(name, 1);
     if (isCurrent) {
         // The row's own fill: the hover and focus washes are drawn over it.

@@ -6,6 +6,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,9 +37,7 @@ CreateCompanyDashedButton::CreateCompanyDashedButton(std::function<void()> onTap
     font.setPointSizeF(13);
     font.setBold(true);
     text_->setFont(font);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, accent);
-    text_->setPalette(palette);
+    applyTextColor(text_, AppTextColorRole::accent);
     row->addWidget(text_);
     row->addStretch();
     setChild(content);

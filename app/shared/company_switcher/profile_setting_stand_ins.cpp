@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
@@ -68,10 +69,7 @@ QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidge
     bar->addWidget(back);
     auto* title = new QLabel(
         AppLocalizations::orEnglish(context).shellTexts().archived_settings_page_title(), page);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetTitleBold);
     bar->addWidget(title, 1);
     column->addLayout(bar);
     if (ScreenSizeUtil::isDesktopSize(context)) {

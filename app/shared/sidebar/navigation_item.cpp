@@ -3,6 +3,7 @@
 
 #include "common_widget/common_svg.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/navigation/navigator.h"
@@ -245,9 +246,8 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     const QRectF iconRect(kNavLabelInset, iconTop, kNavIconSize, kNavIconSize);
     CommonSvg::paint(painter, iconRect, icon, iconColor);
 
-    QFont font = this->font();
-    font.setPixelSize(14);
-    font.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
+    const AppTextTheme& type = appTextTheme(this);
+    QFont font = withTextStyle(this->font(), selected_ ? type.bodyMediumSemiBold : type.bodyMedium);
     painter.setFont(font);
     const QColor textColor =
         selected_ ? colors.accent

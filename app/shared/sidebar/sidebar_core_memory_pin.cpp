@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/sidebar/navigation_item.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/state/provider_container.h"
@@ -80,9 +81,7 @@ void SidebarCoreMemoryPin::paintEvent(QPaintEvent*) {
     }
     const QRectF icon(kPinInset, top, kPinIconSize, kPinIconSize);
     CommonSvg::paint(painter, icon, kCoreMemoryIcon, color);
-    QFont font = this->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Bold);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).bodyMediumBold);
     painter.setFont(font);
     painter.setPen(color);
     const qreal left = icon.right() + 14;

@@ -37,6 +37,28 @@ struct AppTextTheme {
     AppTextStyle labelLarge{14, 500, 20.0 / 14};
     AppTextStyle labelMedium{12, 500, 16.0 / 12};
     AppTextStyle labelSmall{11, 500, 16.0 / 11};
+
+    // The application's own steps between those, named by the size they recur at
+    // and the weight they recur with.
+    AppTextStyle micro{10, 400};
+    AppTextStyle microSemiBold{10, 600};
+    AppTextStyle caption{11, 400};
+    AppTextStyle captionSemiBold{11, 600};
+    AppTextStyle captionBold{11, 700};
+    AppTextStyle bodySmallSemiBold{12, 600};
+    AppTextStyle bodySmallBold{12, 700};
+    AppTextStyle bodyCompact{13, 400};
+    AppTextStyle bodyCompactMedium{13, 500};
+    AppTextStyle bodyCompactSemiBold{13, 600};
+    AppTextStyle bodyMediumSemiBold{14, 600};
+    AppTextStyle bodyMediumBold{14, 700};
+    AppTextStyle subtitle{15, 600};
+    AppTextStyle bodyLargeSemiBold{16, 600};
+    AppTextStyle bodyLargeBold{16, 700};
+    AppTextStyle sheetTitle{18, 600};
+    AppTextStyle sheetTitleBold{18, 700};
+    AppTextStyle sheetHeadlineSemiBold{20, 600};
+    AppTextStyle sheetHeadline{20, 700};
 };
 
 struct AppButtonLook {

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -34,10 +35,7 @@ AuthMethodToggle::AuthMethodToggle(AuthIdentifierMethod method,
     layout->setSpacing(0);
     layout->addWidget(icon_);
     layout->addSpacing(8);
-    QFont font = label_->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    label_->setFont(font);
+    applyTextStyle(label_, appTextTheme(label_).labelLarge);
     label_->setTextFormat(Qt::PlainText);
     label_->setMinimumWidth(0);
     label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -93,9 +91,7 @@ void AuthMethodToggle::retranslate() {
     label_->setText(
         label_->fontMetrics().elidedText(current, Qt::ElideRight, qMax(label_->width(), 200)));
     label_->setToolTip(current);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, brand);
-    label_->setPalette(palette);
+    applyTextColor(label_, AppTextColorRole::brandText);
     switch_->setToolTip(next);
     icon_->setColor(brand);
     otherIcon_->setColor(brand);

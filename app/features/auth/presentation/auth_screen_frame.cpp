@@ -9,6 +9,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -70,10 +71,7 @@ protected:
 
 QLabel* creditLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
+    applyTextStyle(label, appTextTheme(label).bodyCompactSemiBold);
     return label;
 }
 
@@ -203,9 +201,7 @@ void AuthScreenFrame::retranslate() {
     const bool dark = isDark(this);
     // The product name reads the same in every language.
     appName_->setText(QStringLiteral("my Velmora App"));
-    QPalette namePalette = appName_->palette();
-    namePalette.setColor(QPalette::WindowText, appColors(this).brandText);
-    appName_->setPalette(namePalette);
+    applyTextColor(appName_, AppTextColorRole::brandText);
     // The credit's first words are left out in Myanmar.
     const bool myanmar = texts.localeName() == QLatin1String("my");
     createWith_->setText(myanmar ? QString() : QStringLiteral("Create With "));

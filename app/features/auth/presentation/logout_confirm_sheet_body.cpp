@@ -8,6 +8,7 @@
 #include "l10n/texts/auth_texts.h"
 
 #include "framework/navigation/navigator.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,10 +30,7 @@ LogoutConfirmSheetBody::LogoutConfirmSheetBody(QString message, bool hasDraft, Q
     top->addWidget(cross_);
     layout->addLayout(top);
 
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     title_->setWordWrap(true);
     layout->addWidget(title_);
     layout->addSpacing(5);

@@ -8,6 +8,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QClipboard>
@@ -59,18 +60,13 @@ OtpSection::OtpSection(const QString& otp, Callbacks callbacks, TimeSource* time
     timerIcon->setColor(appColors(this).brandText);
     row->addWidget(timerIcon);
     row->addSpacing(8);
-    QFont timerFont = timerLabel_->font();
-    timerFont.setPixelSize(14);
-    timerFont.setWeight(QFont::Medium);
-    timerLabel_->setFont(timerFont);
+    applyTextStyle(timerLabel_, appTextTheme(timerLabel_).labelLarge);
     timerLabel_->setObjectName(QStringLiteral("otpTimerLabel"));
     row->addWidget(timerLabel_);
     row->addStretch();
     layout->addWidget(timerRow_);
 
-    QFont errorFont = error_->font();
-    errorFont.setPixelSize(13);
-    error_->setFont(errorFont);
+    applyTextStyle(error_, appTextTheme(error_).bodyCompact);
     error_->setWordWrap(true);
     error_->setContentsMargins(4, 8, 0, 0);
     error_->setObjectName(QStringLiteral("otpErrorLabel"));
@@ -161,14 +157,10 @@ void OtpSection::retranslate() {
                              ? timerText_ + QLatin1Char(' ') +
                                    texts.authTexts().auth_resend_otp_in()
                              : texts.authTexts().auth_resend_otp_in() + timerText_);
-    QPalette timerPalette = timerLabel_->palette();
-    timerPalette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-    timerLabel_->setPalette(timerPalette);
+    applyTextColor(timerLabel_, AppTextColorRole::onSurfaceVariant);
     if (errorMessage_ && !errorMessage_->isEmpty()) {
         error_->setText(AppLocalizationsExt::resolve_api_error(texts, *errorMessage_));
-        QPalette palette = error_->palette();
-        palette.setColor(QPalette::WindowText, theme.colorScheme.error);
-        error_->setPalette(palette);
+        applyTextColor(error_, AppTextColorRole::error);
         error_->show();
     } else {
         error_->clear();

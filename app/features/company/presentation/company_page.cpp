@@ -19,6 +19,7 @@
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -46,10 +47,7 @@ QWidget* iconAndText(const QString& icon, const QColor& color, QLabel** label) {
     row->addStretch();
     row->addWidget(new CommonSvg(icon, 20, 20, color));
     *label = new QLabel;
-    QFont font = (*label)->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::Medium);
-    (*label)->setFont(font);
+    applyTextStyle((*label), appTextTheme((*label)).titleMedium);
     // The application style sheet colours labels; only a style sheet of its own wins.
     (*label)->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     row->addWidget(*label);
@@ -126,9 +124,7 @@ CompanyPage::CompanyPage(ProviderContainer& container, bool isRootPage, QWidget*
     nameFont.setPointSizeF(24);
     nameFont.setBold(true);
     appName_->setFont(nameFont);
-    QPalette accent = appName_->palette();
-    accent.setColor(QPalette::WindowText, colors.accent);
-    appName_->setPalette(accent);
+    applyTextColor(appName_, AppTextColorRole::accent);
     layout->addWidget(appName_);
     layout->addSpacing(30);
 

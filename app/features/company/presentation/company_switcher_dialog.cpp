@@ -19,6 +19,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -88,9 +89,7 @@ public:
         font.setWeight(isCurrent ? QFont::Bold : QFont::Medium);
         name->setFont(font);
         if (isCurrent) {
-            QPalette palette = name->palette();
-            palette.setColor(QPalette::WindowText, colors.accent);
-            name->setPalette(palette);
+            applyTextColor(name, AppTextColorRole::accent);
         }
         row->addWidget(name, 1);
 

@@ -3,8 +3,9 @@
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
-#include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TranslateToggle::TranslateToggle(bool showingSource, std::function<void()> onTap
     row->addWidget(icon);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("translateToggleText"));
-    AppFonts::apply(*label_, 11, QFont::Medium);
+    applyTextStyle(label_, appTextTheme(label_).labelSmall);
     label_->setStyleSheet(QStringLiteral("color:%1;").arg(accent.name()));
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label_);

@@ -15,6 +15,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -65,9 +66,7 @@ AddAiBehaviorsSideSheet::AddAiBehaviorsSideSheet(ProviderContainer& container,
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("addAiBehaviorsTitle"));
     title_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.3}));
-    QPalette accent = title_->palette();
-    accent.setColor(QPalette::WindowText, appColors(this).brandText);
-    title_->setPalette(accent);
+    applyTextColor(title_, AppTextColorRole::brandText);
     header->addWidget(title_, 1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     cross->setObjectName(QStringLiteral("addAiBehaviorsClose"));

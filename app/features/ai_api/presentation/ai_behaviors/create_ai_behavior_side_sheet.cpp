@@ -28,6 +28,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/token_amount_formatter.h"
@@ -279,9 +280,7 @@ QWidget* CreateAiBehaviorSideSheet::buildHeader() {
     row->setContentsMargins(24, 16, 16, 16);
     title_ = formLabel(QString(), AppTextStyle{18, 600, 1.2}, header);
     title_->setObjectName(QStringLiteral("aiBehaviorFormTitle"));
-    QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).brandText);
-    title_->setPalette(palette);
+    applyTextColor(title_, AppTextColorRole::brandText);
     row->addWidget(title_, 1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), header);
     cross->setObjectName(QStringLiteral("aiBehaviorFormClose"));
@@ -506,9 +505,7 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
                       (stepTwo ? QStringLiteral(" 2 \u00B7 ") : QStringLiteral(" 1 \u00B7 ")) +
                       stepTitle.toUpper(),
                   AppTextStyle{12, 600, 1.3}, panel);
-    QPalette accent = caption->palette();
-    accent.setColor(QPalette::WindowText, appColors(this).brandText);
-    caption->setPalette(accent);
+    applyTextColor(caption, AppTextColorRole::brandText);
     column->addWidget(caption);
     QLabel* title = formLabel(stepTwo ? QString() : texts.aiApiTexts().ai_behavior_info_title_one(),
                               AppTextStyle{20, 600, 1.3}, panel);

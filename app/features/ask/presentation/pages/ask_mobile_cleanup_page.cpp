@@ -12,6 +12,7 @@
 #include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -47,9 +48,7 @@ AskMobileCleanupPage::AskMobileCleanupPage(ProviderContainer& container, Action 
     header->addWidget(headerIcon_);
     title_ = new QLabel;
     title_->setFont(AppTheme::font(theme, AppTextStyle{18, 700, 1.3}));
-    QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, appColors(this).brandText);
-    title_->setPalette(titlePalette);
+    applyTextColor(title_, AppTextColorRole::brandText);
     header->addWidget(title_, 1);
     close_ = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20, 20,
                                              theme.colorScheme.onSurface),

@@ -23,6 +23,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
@@ -475,9 +476,7 @@ QWidget* AskMessageBubble::buildTextContent(const QString& text) {
         DeltaContentOptions options;
         options.content = text;
         options.messageId = inputs_.message.id;
-        QFont font;
-        font.setPixelSize(14);
-        options.style.setFont(font);
+        options.style.setFont(withTextStyle(QFont(), appTextTheme().bodyMedium));
         options.style.setForeground(scheme.onSurface);
         return new DeltaContent(&container_, options, frame_);
     }

@@ -20,6 +20,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -126,9 +127,7 @@ public:
         weight_ = checked ? 600 : 400;
         const AppThemeData& theme = ThemeController::themeOf(this);
         label_->setFont(AppTheme::font(theme, AppTextStyle{int(labelSize_), weight_, 1.3}));
-        QPalette palette = label_->palette();
-        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-        label_->setPalette(palette);
+        applyTextColor(label_, AppTextColorRole::onSurface);
     }
     CommonCheckBox* box() const { return box_; }
 

@@ -22,6 +22,7 @@
 #include "l10n/texts/ask_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -255,11 +256,7 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     // Cut with an ellipsis: the infinity animation beside it takes 40 px.
     balanceTitle_ = new ElidedLabel;
     balanceTitle_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.2}));
-    {
-        QPalette palette = balanceTitle_->palette();
-        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-        balanceTitle_->setPalette(palette);
-    }
+    applyTextColor(balanceTitle_, AppTextColorRole::onSurfaceVariant);
     cardRow->addWidget(balanceTitle_, 1);
     balance_ = new BalanceAmountLabel(std::nullopt, std::nullopt, BalanceAmountLabel::Style{},
                                       nullptr, &container_.timeSource());
@@ -464,9 +461,7 @@ void LlmChatHistorySidebar::refresh() {
         bodyText_->setText(*state.error);
         bodyText_->setFont(
             AppTheme::font(ThemeController::themeOf(this), AppTextStyle{13, 400, 1.3}));
-        QPalette palette = bodyText_->palette();
-        palette.setColor(QPalette::WindowText, ThemeController::themeOf(this).colorScheme.error);
-        bodyText_->setPalette(palette);
+        applyTextColor(bodyText_, AppTextColorRole::error);
         body_->setCurrentWidget(bodyText_);
     } else if (shown.isEmpty()) {
         bodyText_->setText(state.sessions.isEmpty() ? l.askTexts().ask_no_chats_yet()

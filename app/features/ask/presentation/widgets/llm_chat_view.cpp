@@ -21,6 +21,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -68,9 +69,7 @@ LlmErrorBanner::LlmErrorBanner(const QString& error, std::function<void()> onRet
     text_ = new QLabel(AppLocalizationsExt::resolve_api_error(l, error));
     text_->setWordWrap(true);
     text_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.3}));
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, errorColor);
-    text_->setPalette(palette);
+    applyTextColor(text_, AppTextColorRole::error);
     row->addWidget(text_, 1);
     retry_ = llmBannerButton(l.retry(), errorColor, std::move(onRetry));
     row->addWidget(retry_);

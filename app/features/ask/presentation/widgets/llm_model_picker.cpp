@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEnterEvent>
@@ -178,9 +179,7 @@ LlmModelRow::LlmModelRow(const QString& model, bool shown, std::function<void()>
     auto* label = new ElidedLabel(model);
     label->setFullTextTooltip(false);
     label->setFont(AppTheme::font(theme, AppTextStyle{13, labelWeight(), 1.3}));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    label->setPalette(palette);
+    applyTextColor(label, AppTextColorRole::onSurface);
     row->addWidget(label, 1);
     if (shown_) {
         // The icon carries its own colours.
@@ -280,9 +279,7 @@ void LlmModelPicker::refresh() {
         auto* text = new QLabel(texts.askTexts().ask_no_models_available());
         text->setObjectName(QStringLiteral("llmModelErrorText"));
         text->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 400, 1.2}));
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, ThemeController::themeOf(this).colorScheme.error);
-        text->setPalette(palette);
+        applyTextColor(text, AppTextColorRole::error);
         models_.clear();
         setContent(new ModelChipShell(text), Shown::error);
         return;

@@ -4,6 +4,7 @@
 #include "common_widget/images/common_cached_image.h"
 #include "framework/async/real_time_source.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEasingCurve>
@@ -78,9 +79,7 @@ QList<QColor> WaveColorText::waveColors(const QColor& base) {
 }
 
 QFont WaveColorText::waveFont() const {
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::Medium);
+    QFont f = withTextStyle(font(), appTextTheme(this).labelLarge);
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/attachment_texts.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -22,10 +23,7 @@ constexpr int kIndicatorGap = 4;
 constexpr int kIndicatorIcon = 20;
 
 QFont percentFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    return font;
+    return withTextStyle(base, appTextTheme().labelSmall);
 }
 
 } // namespace

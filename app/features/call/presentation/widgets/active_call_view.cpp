@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/date_time_parser.h"
 
@@ -222,9 +223,7 @@ CallConnectedVideoOverlay::CallConnectedVideoOverlay(ProviderContainer& containe
     auto* title = new ElidedLabel(QString(), card_);
     title->setFont(activeCallFont(this, 18, 600));
     title->setAlignment(Qt::AlignHCenter);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    title->setPalette(palette);
+    applyTextColor(title, AppTextColorRole::onSurface);
     title_ = title;
     number_ = activeCallLabel(this, 14, 500, appColors(this).mutedText, card_);
     elapsed_ = activeCallLabel(this, 14, 500, appColors(this).accent, card_);

@@ -26,6 +26,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -265,10 +266,7 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     title_ = new ElidedLabel(callEntryTitle(entry_, texts.unknown_caller()), this);
     title_->setObjectName(QStringLiteral("callDetailTitle"));
     title_->setAlignment(Qt::AlignHCenter);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     column->addWidget(title_);
     number_ =
         detailCaption(ActiveCallView::groupDigits(entry_.peerNumber), 14, QFont::Normal, this);
@@ -471,16 +469,12 @@ CallRecordingRow::CallRecordingRow(ProviderContainer& container, CallRecordingFi
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* name = new ElidedLabel(title, this);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(QFont::Medium);
-    name->setFont(nameFont);
+    applyTextStyle(name, appTextTheme(name).labelLarge);
     column->addWidget(name);
     auto* captionRow = new QHBoxLayout;
     caption_ = new ElidedLabel(QString(), this);
     caption_->setObjectName(QStringLiteral("callRecordingCaption"));
-    QFont small = caption_->font();
-    small.setPixelSize(12);
+    QFont small = withTextStyle(caption_->font(), appTextTheme(caption_).bodySmall);
     caption_->setFont(small);
     captionRow->addWidget(caption_, 1);
     time_ = new QLabel(this);
@@ -659,10 +653,7 @@ void CallHistoryDetailPage::showCard(const CallLogEntry& call) {
     names->setSpacing(2);
     auto* title = new ElidedLabel(callEntryTitle(call, texts.unknown_caller()), card);
     title->setObjectName(QStringLiteral("callHeaderTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).subtitle);
     names->addWidget(title);
     if (call.hasNumber()) {
         names->addWidget(

@@ -27,6 +27,7 @@
 #include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -101,10 +102,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
     } else {
         auto* title = new QLabel(texts.callTexts().call_history_recent(), content_);
         title->setObjectName(QStringLiteral("callHistoryTitle"));
-        QFont font = title->font();
-        font.setPixelSize(16);
-        font.setWeight(QFont::DemiBold);
-        title->setFont(font);
+        applyTextStyle(title, appTextTheme(title).bodyLargeSemiBold);
         row->addWidget(title, 1);
         searchButton_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), content_);
         searchButton_->setThemeTinted(true);

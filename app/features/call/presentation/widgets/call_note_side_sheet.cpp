@@ -25,6 +25,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -52,9 +53,7 @@ QLabel* callNoteErrorLine(QWidget* context) {
     auto* label = new QLabel;
     label->setWordWrap(true);
     label->setFont(callNoteFont(context, 12, 400));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ThemeController::themeOf(context).colorScheme.error);
-    label->setPalette(palette);
+    applyTextColor(label, AppTextColorRole::error);
     label->hide();
     return label;
 }

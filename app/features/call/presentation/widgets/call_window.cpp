@@ -16,6 +16,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -190,9 +191,7 @@ void CallerBlock::apply() {
     const bool withNumber = !call->peerName.isEmpty() && !call->number.isEmpty();
     number_->setText(withNumber ? ActiveCallView::groupDigits(call->number) : QString());
     number_->setVisible(withNumber);
-    QPalette muted = number_->palette();
-    muted.setColor(QPalette::WindowText, appColors(this).mutedText);
-    number_->setPalette(muted);
+    applyTextColor(number_, AppTextColorRole::mutedText);
     status_->setText(ActiveCallView::statusText(texts, *call));
 }
 

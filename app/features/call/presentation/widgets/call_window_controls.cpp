@@ -13,6 +13,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -108,8 +109,7 @@ protected:
         const QPixmap icon =
             SvgPixmap::render(moreIconOf(action_), {20, 20}, devicePixelRatioF(), colors.accent);
         painter.drawPixmap(QPointF(disc.center().x() - 10, disc.center().y() - 10), icon);
-        QFont font = this->font();
-        font.setPixelSize(16);
+        QFont font = withTextStyle(this->font(), appTextTheme(this).bodyLarge);
         painter.setFont(font);
         painter.setPen(theme.colorScheme.onSurface);
         painter.drawText(QRectF(disc.right() + 16, 0, width() - disc.right() - 28, height()),

@@ -28,6 +28,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/debouncer.h"
@@ -194,16 +195,11 @@ void PhoneContactRow::rebuild() {
     names->setSpacing(2);
     auto* name = new ElidedLabel(member_.displayName(), header_);
     name->setObjectName(QStringLiteral("phoneContactName"));
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
+    applyTextStyle(name, appTextTheme(name).bodyMediumSemiBold);
     names->addWidget(name);
     auto* subtitle = new ElidedLabel(member_.displaySubtitle(), header_);
     subtitle->setObjectName(QStringLiteral("phoneContactSubtitle"));
-    QFont smallFont = subtitle->font();
-    smallFont.setPixelSize(12);
-    subtitle->setFont(smallFont);
+    applyTextStyle(subtitle, appTextTheme(subtitle).bodySmall);
     subtitle->setStyleSheet(
         QStringLiteral("color: %1;").arg(colors.mutedText.name(QColor::HexArgb)));
     subtitle->setVisible(!member_.displaySubtitle().isEmpty());

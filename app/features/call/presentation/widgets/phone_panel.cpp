@@ -19,6 +19,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -38,9 +39,7 @@ constexpr int kChipPadding = 10;
 constexpr int kHeaderHeight = 60;
 
 QFont statusChipFont(const QWidget* widget) {
-    QFont font = widget->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
+    QFont font = withTextStyle(widget->font(), appTextTheme(widget).labelMedium);
     return font;
 }
 
@@ -155,10 +154,7 @@ PhonePanelHeader::PhonePanelHeader(ProviderContainer& container, bool callMinimi
     row_->addWidget(discLabel_);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("phonePanelHeaderTitle"));
-    QFont font = title_->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).bodyLargeSemiBold);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row_->addWidget(title_, 1);
     container_.listen(phonePanelProvider, this, [this] { apply(false); });

@@ -15,6 +15,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -52,8 +53,7 @@ ScreenSharePickerDialog::ScreenSharePickerDialog(ProviderContainer& container, Q
     palette.setColor(QPalette::Window, theme.colorScheme.surface);
     setPalette(palette);
 
-    QFont titleFont = AppTheme::font(theme, AppTextStyle{16, 600, 1.2});
-    titleFont.setPixelSize(16);
+    QFont titleFont = AppTheme::font(theme, theme.textTheme.bodyLargeSemiBold);
     title_->setFont(titleFont);
     body_->setFixedHeight(kScreenShareBodyHeight);
     body_->setOnRetry([this] { container_.invalidate(screenSourcesProvider); });
@@ -94,12 +94,8 @@ ScreenSharePickerDialog::ScreenSharePickerDialog(ProviderContainer& container, Q
                                                      .screen_share_no_sources());
                         empty->setAlignment(Qt::AlignCenter);
                         empty->setWordWrap(true);
-                        QFont font = empty->font();
-                        font.setPixelSize(13);
-                        empty->setFont(font);
-                        QPalette p = empty->palette();
-                        p.setColor(QPalette::WindowText, appColors(this).mutedText);
-                        empty->setPalette(p);
+                        applyTextStyle(empty, appTextTheme(empty).bodyCompact);
+                        applyTextColor(empty, AppTextColorRole::mutedText);
                         return empty;
                     }
                     grid_ = new ScreenSourceGrid([this](const QString& id) {

@@ -118,8 +118,7 @@ void ScreenSourceGrid::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const AppSemanticColors& colors = theme.colors;
-    QFont font = AppTheme::font(theme, AppTextStyle{12, 400, 1.2});
-    font.setPixelSize(12);
+    QFont font = AppTheme::font(theme, theme.textTheme.bodySmall);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const QList<QRectF> rects = tileRects(width());

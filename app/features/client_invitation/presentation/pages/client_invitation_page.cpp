@@ -19,6 +19,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -93,7 +94,7 @@ ClientInvitationList::ClientInvitationList(ProviderContainer& container, QWidget
     column->setSpacing(17);
     if (wide) {
         auto* title = new QLabel(texts.todo_client_invitation(), this);
-        AppFonts::apply(*title, 20, QFont::DemiBold);
+        applyTextStyle(title, appTextTheme(title).sheetHeadlineSemiBold);
         column->addWidget(title);
     }
 

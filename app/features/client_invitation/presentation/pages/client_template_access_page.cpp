@@ -16,6 +16,7 @@
 #include "l10n/texts/client_invitation_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -59,17 +60,17 @@ ClientTemplatesHeading::ClientTemplatesHeading(QWidget* parent) : QWidget(parent
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* title = new QLabel(texts.ticketTemplateTexts().ticket_template_templates(), this);
-    AppFonts::apply(*title, 20, QFont::Bold);
+    applyTextStyle(title, appTextTheme(title).sheetHeadline);
     top->addWidget(title);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("clientTemplatesCount"));
-    AppFonts::apply(*count_, 14, QFont::Medium);
+    applyTextStyle(count_, appTextTheme(count_).labelLarge);
     top->addWidget(count_, 0, Qt::AlignVCenter);
     top->addStretch(1);
     column->addLayout(top);
     auto* hint = new QLabel(texts.clientInvitationTexts().client_access_choose_hint(), this);
     hint->setWordWrap(true);
-    AppFonts::apply(*hint, 14, QFont::Normal);
+    applyTextStyle(hint, appTextTheme(hint).bodyMedium);
     column->addWidget(hint);
 }
 
@@ -148,7 +149,7 @@ ClientConfirmRow::ClientConfirmRow(ClientTemplateAccessNotifier& notifier, QWidg
     row->setSpacing(8);
     selected_ = new QLabel(this);
     selected_->setObjectName(QStringLiteral("clientTemplatesSelected"));
-    AppFonts::apply(*selected_, 16, QFont::Medium);
+    applyTextStyle(selected_, appTextTheme(selected_).titleMedium);
     // Wraps rather than clips when the middle pane is narrow.
     selected_->setWordWrap(true);
     row->addWidget(selected_, 1);

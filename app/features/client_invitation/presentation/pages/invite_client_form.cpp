@@ -23,6 +23,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ QWidget* inviteFieldLabel(const QString& text, int gap, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(gap);
     auto* label = new QLabel(text, row);
-    AppFonts::apply(*label, 14, QFont::Medium);
+    applyTextStyle(label, appTextTheme(label).labelLarge);
     auto* star = new QLabel(QStringLiteral("*"), row);
     setInviteTextColor(star, QColor::fromRgba(kInviteRequiredRed));
     layout->addWidget(label);
@@ -196,7 +197,7 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
     // Header.
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(texts.clientInvitationTexts().client_invitation_invite_client(), this);
-    AppFonts::apply(*title, 20, QFont::DemiBold);
+    applyTextStyle(title, appTextTheme(title).sheetHeadlineSemiBold);
     titleRow->addWidget(title, 1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     cross->setObjectName(QStringLiteral("inviteClientClose"));
@@ -409,7 +410,7 @@ void InviteClientForm::rebuildTerms(const ClientInvitationState& state,
     auto* title = new QLabel(translation->title, host);
     title->setObjectName(QStringLiteral("inviteTermsTitle"));
     title->setWordWrap(true);
-    AppFonts::apply(*title, 18, QFont::DemiBold);
+    applyTextStyle(title, appTextTheme(title).sheetTitle);
     terms_->addWidget(title);
     auto* clauses = new QWidget;
     clauses->setAutoFillBackground(true);
@@ -496,7 +497,7 @@ void showClientInvitationSuccessDialog(QWidget* context) {
     auto* title =
         new QLabel(texts.clientInvitationTexts().client_invitation_success_title(), frame);
     title->setWordWrap(true);
-    AppFonts::apply(*title, 18, QFont::DemiBold);
+    applyTextStyle(title, appTextTheme(title).sheetTitle);
     titleRow->addWidget(title, 1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), frame);
     cross->setOnTap([frame] { frame->closeWith(); });

@@ -9,6 +9,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -27,7 +28,7 @@ constexpr QRgb kAcceptedBadgeFill = 0xFFDEF7EC;
 class AcceptedBadge : public QLabel {
 public:
     AcceptedBadge(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        AppFonts::apply(*this, 12, QFont::Medium);
+        applyTextStyle(this, appTextTheme(this).labelMedium);
         setContentsMargins(12, 4, 12, 4);
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, QColor::fromRgba(kAcceptedBadgeText));
@@ -92,7 +93,7 @@ ClientInfoRow::ClientInfoRow(const QString& iconPath, const QString& text, QWidg
     label->setObjectName(QStringLiteral("clientInfoText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    AppFonts::apply(*label, 14, QFont::Normal);
+    applyTextStyle(label, appTextTheme(label).bodyMedium);
     row->addWidget(label, 1);
 }
 
@@ -112,7 +113,7 @@ ClientAccessClientPane::ClientAccessClientPane(const ClientInvitation& client, Q
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignHCenter);
-    AppFonts::apply(*name, 18, QFont::Bold);
+    applyTextStyle(name, appTextTheme(name).sheetTitleBold);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(name);
     column->addWidget(

@@ -9,6 +9,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QEvent>
@@ -203,10 +204,8 @@ ClientInvitationCard::ClientInvitationCard(const ClientInvitation& invitation,
     name->setObjectName(QStringLiteral("clientInvitationCardName"));
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
-    AppFonts::apply(*name, 14, QFont::DemiBold);
-    QPalette namePalette = name->palette();
-    namePalette.setColor(QPalette::WindowText, colors.brandText);
-    name->setPalette(namePalette);
+    applyTextStyle(name, appTextTheme(name).bodyMediumSemiBold);
+    applyTextColor(name, AppTextColorRole::brandText);
     column->addWidget(name);
 
     auto* email = new ElidedLabel(invitation.email, this);

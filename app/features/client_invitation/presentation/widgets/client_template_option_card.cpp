@@ -10,6 +10,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -61,7 +62,7 @@ ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, 
     auto* name = new QLabel(entry.name, this);
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
-    AppFonts::apply(*name, 15, QFont::DemiBold);
+    applyTextStyle(name, appTextTheme(name).subtitle);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     top->addWidget(name, 1, Qt::AlignTop);
     preview_ = new ClientTemplatePreviewButton(std::move(onPreview), this);
@@ -83,10 +84,8 @@ ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, 
         // Cut rather than push the card past a narrow pane.
         auto* time = new ElidedLabel(
             UtilDateTimeParser::formatDateWithAmPm(entry.createdAt->toLocalTime()), createdAt_);
-        AppFonts::apply(*time, 12, QFont::Normal);
-        QPalette palette = time->palette();
-        palette.setColor(QPalette::WindowText, muted);
-        time->setPalette(palette);
+        applyTextStyle(time, appTextTheme(time).bodySmall);
+        applyTextColor(time, AppTextColorRole::mutedText);
         when->addWidget(time, 1);
         createdAt_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         meta->addWidget(createdAt_, 1);

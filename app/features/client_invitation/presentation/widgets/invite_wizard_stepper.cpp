@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QPainter>
 
@@ -113,9 +114,7 @@ void InviteWizardStepper::paintRung(QPainter& painter, int index) const {
         painter.setPen(current ? Qt::NoPen : QPen(colors.accent, 1));
         painter.setBrush(current ? colors.accent : QColor::fromRgba(kInviteLightBrand));
         painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
-        QFont numberFont = font();
-        numberFont.setPixelSize(14);
-        numberFont.setWeight(QFont::DemiBold);
+        QFont numberFont = withTextStyle(font(), appTextTheme(this).bodyMediumSemiBold);
         painter.setFont(numberFont);
         painter.setPen(current ? QColor(Qt::white) : colors.accent);
         painter.drawText(mark, Qt::AlignCenter, QString::number(index + 1));

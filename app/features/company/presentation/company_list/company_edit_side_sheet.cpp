@@ -11,6 +11,7 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/text_look.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -44,10 +45,7 @@ CompanyEditSideSheet::CompanyEditSideSheet(ProviderContainer& container, Company
 
     auto* top = new QHBoxLayout();
     auto* heading = new QLabel(QStringLiteral("Edit Company Information"), this);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::Bold);
-    heading->setFont(font);
+    applyTextStyle(heading, appTextTheme(heading).sheetHeadline);
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kBrandColor).name()));
     top->addWidget(heading, 1);
     auto* close = new QToolButton(this);

@@ -1,6 +1,7 @@
 #include "features/company/presentation/company_list/company_role_badge.h"
 
 #include "common_widget/brand_accent.h"
+#include "shared/theme/text_look.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,9 +25,7 @@ QColor fillColor(bool highlighted) {
 }
 
 QFont badgeFont(QFont font) {
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return withTextStyle(font, appTextTheme().captionSemiBold);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
@@ -131,9 +132,9 @@ void ContactBookTabBar::paintEvent(QPaintEvent*) {
     for (const ContactBookTab tab : kContactTabs) {
         const QRect box = tabRect(tab);
         const bool chosen = tab == selected();
-        QFont font = this->font();
-        font.setPixelSize(14);
-        font.setWeight(chosen ? QFont::DemiBold : QFont::Normal);
+        const AppTextTheme& type = appTextTheme(this);
+        QFont font =
+            withTextStyle(this->font(), chosen ? type.bodyMediumSemiBold : type.bodyMedium);
         painter.setFont(font);
         QColor text = chosen ? colors.accent : theme.colorScheme.onSurface;
         if (isDisabled(tab)) {

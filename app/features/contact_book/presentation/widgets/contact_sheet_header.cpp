@@ -3,6 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/elided_label.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,10 +24,7 @@ ContactSheetHeader::ContactSheetHeader(const QString& title, std::function<void(
         row->addWidget(back_);
     }
     title_->setObjectName(QStringLiteral("contactSheetTitle"));
-    QFont font = title_->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     row->addWidget(title_, 1);
     if (trailing) {
         trailing->setParent(this);

@@ -23,6 +23,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/json_text.h"
 #include "utils/layout/screen_size_util.h"
@@ -62,7 +63,7 @@ MeetingKeyNoteSideSheet::MeetingKeyNoteSideSheet(ProviderContainer& container, Q
     header->setSpacing(12);
     title_ = new ElidedLabel(titleText_, content);
     title_->setObjectName(QStringLiteral("meetingKeyNoteTitle"));
-    AppFonts::apply(*title_, 18, QFont::Bold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     header->addWidget(title_, 1);
     close_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), content);
     close_->setObjectName(QStringLiteral("meetingKeyNoteClose"));

@@ -20,6 +20,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -47,7 +48,7 @@ QList<AudienceOption> expenseAudienceOptions(const QList<ExpenseApproverOption>&
 QLabel* expenseFormNote(const QString& text, QWidget* parent) {
     auto* note = new QLabel(text, parent);
     note->setWordWrap(true);
-    AppFonts::apply(*note, 13, QFont::Normal);
+    applyTextStyle(note, appTextTheme(note).bodyCompact);
     note->setStyleSheet(QStringLiteral("color: %1;")
                             .arg(ExpenseApproverColors::muted(parent).name(QColor::HexArgb)));
     return note;

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/expense_approver_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/price_formatter.h"
 
 #include <QHBoxLayout>
@@ -58,13 +59,13 @@ ExpenseApproverPageHeader::ExpenseApproverPageHeader(std::function<void()> onCre
     column->setSpacing(4);
     if (showTitle) {
         title_ = new QLabel(texts.todo_expenses_approver(), this);
-        AppFonts::apply(*title_, 20, QFont::DemiBold);
+        applyTextStyle(title_, appTextTheme(title_).sheetHeadlineSemiBold);
         expenseTint(*title_, ExpenseApproverColors::brand(parent));
         column->addWidget(title_);
     }
     subtitle_ = new QLabel(texts.expenseApproverTexts().expense_approver_subtitle(), this);
     subtitle_->setWordWrap(true);
-    AppFonts::apply(*subtitle_, 14, QFont::Normal);
+    applyTextStyle(subtitle_, appTextTheme(subtitle_).bodyMedium);
     expenseTint(*subtitle_, ExpenseApproverColors::muted(parent));
     column->addWidget(subtitle_);
     row->addLayout(column, 1);
@@ -77,7 +78,7 @@ ExpenseApproverPageHeader::ExpenseApproverPageHeader(std::function<void()> onCre
 
 ExpenseLabelledBlock::ExpenseLabelledBlock(const QString& label, QWidget* content, QWidget* parent)
     : QWidget(parent), label_(new ElidedLabel(label, this)), content_(content) {
-    AppFonts::apply(*label_, 12, QFont::Medium);
+    applyTextStyle(label_, appTextTheme(label_).labelMedium);
     QFont font = label_->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.48);
     label_->setFont(font);
@@ -104,7 +105,7 @@ ExpenseChipWrap::ExpenseChipWrap(const QStringList& texts, QWidget* parent)
     for (const QString& entry : texts) {
         auto* pill = new QLabel(entry, this);
         pill->setTextFormat(Qt::PlainText);
-        AppFonts::apply(*pill, 12, QFont::Medium);
+        applyTextStyle(pill, appTextTheme(pill).labelMedium);
         pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px; "
                                            "padding: 4px 10px;")
                                 .arg(expenseColorCss(text), expenseColorCss(fill)));
@@ -128,13 +129,13 @@ ExpenseLimit::ExpenseLimit(qint64 amount, QWidget* parent) : QWidget(parent) {
     column->setSpacing(3);
     auto* caption =
         new ElidedLabel(texts.expenseApproverTexts().expense_approver_maximum_amount(), this);
-    AppFonts::apply(*caption, 12, QFont::Normal);
+    applyTextStyle(caption, appTextTheme(caption).bodySmall);
     caption->setStyleSheet(
         QStringLiteral("color: %1;").arg(expenseColorCss(ExpenseApproverColors::muted(parent))));
     column->addWidget(caption);
     amount_ = new QLabel(PriceFormatter::format(QStringLiteral("MMK"), double(amount)), this);
     amount_->setAlignment(Qt::AlignCenter);
-    AppFonts::apply(*amount_, 18, QFont::DemiBold);
+    applyTextStyle(amount_, appTextTheme(amount_).sheetTitle);
     expenseTint(*amount_, ExpenseApproverColors::brand(parent));
     column->addWidget(amount_);
 }
@@ -157,7 +158,7 @@ ExpenseImpactOption::ExpenseImpactOption(const QString& text, bool selected,
     row->addWidget(radio_, 0, Qt::AlignTop);
     text_ = new QLabel(this);
     text_->setWordWrap(true);
-    AppFonts::apply(*text_, 16, QFont::Normal);
+    applyTextStyle(text_, appTextTheme(text_).bodyLarge);
     row->addWidget(text_, 1);
     refresh();
 }
@@ -216,7 +217,7 @@ ExpenseSheetHeader::ExpenseSheetHeader(const QString& title, std::function<void(
     row->setSpacing(40);
     title_ = new QLabel(title, this);
     title_->setWordWrap(true);
-    AppFonts::apply(*title_, 20, QFont::Bold);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     expenseTint(*title_, ExpenseApproverColors::brand(parent));
     row->addWidget(title_, 1);
     auto* cross = new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 24, 24,

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/expense_approver_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -34,7 +35,7 @@ ExpenseAmount::ExpenseAmount(const QString& text, const QColor& color, QWidget* 
     row->addWidget(
         new CommonSvg(QStringLiteral("assets/svgs/expense_money_icon.svg"), 24, 24, color, this));
     text_ = new ElidedLabel(text, this);
-    AppFonts::apply(*text_, 16, QFont::Medium);
+    applyTextStyle(text_, appTextTheme(text_).titleMedium);
     text_->setStyleSheet(expenseHistoryCss(color));
     row->addWidget(text_, 1);
 }
@@ -56,12 +57,12 @@ ExpenseHistoryCard::ExpenseHistoryCard(const ExpenseChangeLogEntry& entry, QWidg
     head->addWidget(new CommonSvg(QStringLiteral("assets/svgs/expense_position_icon.svg"), 20, 20,
                                   brand, this));
     auto* subject = new ElidedLabel(entry.subjectLabel, this);
-    AppFonts::apply(*subject, 16, QFont::Medium);
+    applyTextStyle(subject, appTextTheme(subject).titleMedium);
     subject->setStyleSheet(expenseHistoryCss(brand));
     head->addWidget(subject, 1);
     if (entry.createdAt) {
         time_ = new QLabel(UtilDateTimeParser::formatDateBarTime(*entry.createdAt), this);
-        AppFonts::apply(*time_, 12, QFont::Normal);
+        applyTextStyle(time_, appTextTheme(time_).bodySmall);
         time_->setStyleSheet(expenseHistoryCss(ExpenseApproverColors::muted(parent)));
         head->addWidget(time_);
     }
@@ -118,7 +119,7 @@ ExpenseDateFilter::ExpenseDateFilter(const QString& label, const QString& hint,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* caption = new QLabel(label, this);
-    AppFonts::apply(*caption, 14, QFont::Normal);
+    applyTextStyle(caption, appTextTheme(caption).bodyMedium);
     column->addWidget(caption);
     picker_ = new CommonDatePicker(hint, this);
     picker_->setAllowBackDate(true);

@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -58,15 +59,10 @@ void MeetingMinuteCalendarPage::applyThemeColors() {
         outdateViews();
     }
     if (title_) {
-        QPalette titlePalette = title_->palette();
-        titlePalette.setColor(QPalette::WindowText,
-                              ThemeController::themeOf(this).colorScheme.onSurface);
-        title_->setPalette(titlePalette);
+        applyTextColor(title_, AppTextColorRole::onSurface);
     }
     if (hint_) {
-        QPalette hintPalette = hint_->palette();
-        hintPalette.setColor(QPalette::WindowText, appColors(this).brandText);
-        hint_->setPalette(hintPalette);
+        applyTextColor(hint_, AppTextColorRole::brandText);
     }
 }
 
@@ -80,7 +76,7 @@ QWidget* MeetingMinuteCalendarPage::buildHintAndToggle(bool asRow) {
     hint_ = new QLabel;
     hint_->setObjectName(QStringLiteral("meetingMinuteCalendarHint"));
     hint_->setWordWrap(true);
-    AppFonts::apply(*hint_, 14, QFont::Medium);
+    applyTextStyle(hint_, appTextTheme(hint_).labelLarge);
     toggle_ = new MeetingMinuteViewToggle(container_);
     if (asRow) {
         layout->addWidget(hint_, 1, Qt::AlignVCenter);
@@ -124,7 +120,7 @@ void MeetingMinuteCalendarPage::rebuild() {
         titleRow->setContentsMargins(20, 14, 16, 0);
         title_ = new QLabel;
         title_->setObjectName(QStringLiteral("meetingMinuteCalendarTitle"));
-        AppFonts::apply(*title_, 20, QFont::DemiBold);
+        applyTextStyle(title_, appTextTheme(title_).sheetHeadlineSemiBold);
         titleRow->addWidget(title_, 1);
         titleRow->addWidget(new MeetingMinuteTemplateAction(container_));
         column->addWidget(titleBar);

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -21,7 +22,7 @@ AiGradientButton::AiGradientButton(QWidget* parent)
     : QAbstractButton(parent), spinner_(new AppLoadingIndicator(18, 2, Qt::white, this)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    AppFonts::apply(*this, 14, QFont::Medium);
+    applyTextStyle(this, appTextTheme(this).labelLarge);
     spinner_->hide();
 }
 

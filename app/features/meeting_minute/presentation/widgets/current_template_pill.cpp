@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -24,11 +25,9 @@ CurrentTemplatePill::CurrentTemplatePill(bool fullWidth, QWidget* parent) : QWid
         QStringLiteral("assets/svgs/templates/current_template_check_icon.svg"), 20, 20));
     auto* label = new QLabel(
         AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_current_template());
-    AppFonts::apply(*label, 14, QFont::DemiBold);
+    applyTextStyle(label, appTextTheme(label).bodyMediumSemiBold);
     const auto applyThemeColors = [this, label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, appColors(this).brandText);
-        label->setPalette(palette);
+        applyTextColor(label, AppTextColorRole::brandText);
         update();
     };
     applyThemeColors();

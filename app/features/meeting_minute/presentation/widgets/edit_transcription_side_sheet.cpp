@@ -13,6 +13,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
@@ -36,7 +37,7 @@ EditTranscriptionSideSheet::EditTranscriptionSideSheet(ProviderContainer& contai
     layout->setSpacing(0);
     title_ = new QLabel(content);
     title_->setObjectName(QStringLiteral("editTranscriptionTitle"));
-    AppFonts::apply(*title_, 18, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     // Margins by the layout: a style sheet on the label would drop its own.
     auto* titleRow = new QHBoxLayout();
     titleRow->setContentsMargins(24, 20, 24, 16);

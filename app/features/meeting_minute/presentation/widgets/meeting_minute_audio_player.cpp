@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/date_time_parser.h"
@@ -130,11 +131,11 @@ MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container,
     top->addWidget(mic);
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("audioPlayerCaption"));
-    AppFonts::apply(*caption_, 14, QFont::DemiBold);
+    applyTextStyle(caption_, appTextTheme(caption_).bodyMediumSemiBold);
     top->addWidget(caption_, 1);
     length_ = new QLabel(this);
     length_->setObjectName(QStringLiteral("audioPlayerLength"));
-    AppFonts::apply(*length_, 12, QFont::Medium);
+    applyTextStyle(length_, appTextTheme(length_).labelMedium);
     length_->setText(formatHmsDuration(std::chrono::duration_cast<std::chrono::milliseconds>(
         std::max(duration_, std::chrono::seconds{0}))));
     top->addWidget(length_);
@@ -146,7 +147,7 @@ MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container,
     auto* bottom = new QHBoxLayout();
     position_ = new QLabel(this);
     position_->setObjectName(QStringLiteral("audioPlayerPosition"));
-    AppFonts::apply(*position_, 12, QFont::Medium);
+    applyTextStyle(position_, appTextTheme(position_).labelMedium);
     position_->setMinimumWidth(44);
     bottom->addWidget(position_, 1, Qt::AlignLeft | Qt::AlignVCenter);
     auto* glyph = new AudioPlayGlyph(nullptr);

@@ -4,6 +4,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -185,11 +186,8 @@ QWidget* meetingMinuteViewHeader(const QWidget* context, QLabel* title, QLabel* 
     title->setObjectName(name + QStringLiteral("Title"));
     AppFonts::apply(*title, titleSize, QFont::DemiBold);
     texts->addWidget(title);
-    AppFonts::apply(*subtitle, 12, QFont::Normal);
-    QPalette palette = subtitle->palette();
-    palette.setColor(QPalette::WindowText,
-                     ThemeController::themeOf(context).colorScheme.onSurfaceVariant());
-    subtitle->setPalette(palette);
+    applyTextStyle(subtitle, appTextTheme(subtitle).bodySmall);
+    applyTextColor(subtitle, AppTextColorRole::onSurfaceVariant);
     texts->addWidget(subtitle);
     headerRow->addLayout(texts, 1);
     headerRow->addWidget(trailing, 0, Qt::AlignVCenter);

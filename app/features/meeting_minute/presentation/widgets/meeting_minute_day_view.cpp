@@ -16,6 +16,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -283,14 +284,14 @@ DayHeader::DayHeader(std::function<void()> onViewDetail, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
     date_->setObjectName(QStringLiteral("meetingMinuteDayDate"));
-    AppFonts::apply(*date_, 16, QFont::DemiBold);
+    applyTextStyle(date_, appTextTheme(date_).bodyLargeSemiBold);
     left->addWidget(date_);
     auto* countLayout = new QHBoxLayout(countRow_);
     countLayout->setContentsMargins(0, 0, 0, 0);
     countLayout->setSpacing(6);
     countLayout->addWidget(new MeetingCountDot);
     countLabel_->setObjectName(QStringLiteral("meetingMinuteDayCount"));
-    AppFonts::apply(*countLabel_, 12, QFont::Normal);
+    applyTextStyle(countLabel_, appTextTheme(countLabel_).bodySmall);
     countLayout->addWidget(countLabel_);
     countLayout->addStretch();
     left->addWidget(countRow_);

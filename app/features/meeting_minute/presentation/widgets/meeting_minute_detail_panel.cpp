@@ -30,6 +30,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_date_time_parser.h"
@@ -95,9 +96,7 @@ public:
         installMeetingMinuteTabsAccessible();
         setCursor(Qt::PointingHandCursor);
         setCheckable(true);
-        QFont font = this->font();
-        font.setPixelSize(12);
-        font.setWeight(QFont::DemiBold);
+        QFont font = withTextStyle(this->font(), appTextTheme(this).bodySmallSemiBold);
         setFont(font);
     }
     QSize sizeHint() const override {
@@ -155,7 +154,7 @@ QWidget* detailEmptyState(const QString& name, QRgb tint, const QString& iconPat
         sub->setAlignment(Qt::AlignCenter);
         sub->setWordWrap(true);
         sub->setMaximumWidth(320);
-        AppFonts::apply(*sub, 13, QFont::Normal);
+        applyTextStyle(sub, appTextTheme(sub).bodyCompact);
         column->addWidget(sub, 0, Qt::AlignHCenter);
     }
     if (below) {
@@ -458,7 +457,7 @@ MeetingMinuteLoadedDetail::MeetingMinuteLoadedDetail(ProviderContainer& containe
     // A long title ends in an ellipsis (the whole title in its tooltip) rather than being cut.
     title_ = new ElidedLabel(QString(), header);
     title_->setObjectName(QStringLiteral("detailTitle"));
-    AppFonts::apply(*title_, 20, QFont::Bold);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleRow->addWidget(title_, 1);
     drafts_ = new DraftsHeaderButton(container_, listed_.id, header);
@@ -466,7 +465,7 @@ MeetingMinuteLoadedDetail::MeetingMinuteLoadedDetail(ProviderContainer& containe
     headerColumn->addLayout(titleRow);
     dateLine_ = new QLabel(header);
     dateLine_->setObjectName(QStringLiteral("detailDateLine"));
-    AppFonts::apply(*dateLine_, 13, QFont::Normal);
+    applyTextStyle(dateLine_, appTextTheme(dateLine_).bodyCompact);
     dateLine_->setStyleSheet(
         QStringLiteral("color: %1;").arg(ThemeController::themeOf(this).hintColor.name()));
     headerColumn->addWidget(dateLine_);

@@ -17,6 +17,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -59,7 +60,7 @@ QWidget* draftMemberRow(ProviderContainer& container, const MeetingMinuteMember&
     texts->setSpacing(4);
     auto* nameLabel = new QLabel(member.name, row);
     nameLabel->setObjectName(QStringLiteral("draftMemberName"));
-    AppFonts::apply(*nameLabel, 14, QFont::DemiBold);
+    applyTextStyle(nameLabel, appTextTheme(nameLabel).bodyMediumSemiBold);
     nameLabel->setStyleSheet(QStringLiteral("border: none;"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
@@ -69,8 +70,7 @@ QWidget* draftMemberRow(ProviderContainer& container, const MeetingMinuteMember&
         options.maxLines = 2;
         options.overflow = DeltaOverflow::ellipsis;
         options.selectable = false;
-        QFont font = row->font();
-        font.setPixelSize(13);
+        QFont font = withTextStyle(row->font(), appTextTheme(row).bodyCompact);
         options.style.setFont(font);
         options.style.setForeground(
             ThemeController::themeOf(parent).colorScheme.onSurfaceVariant());
@@ -96,7 +96,7 @@ MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContain
     header->setContentsMargins(16, 16, 12, 8);
     title_ = new QLabel(content);
     title_->setObjectName(QStringLiteral("draftsTitle"));
-    AppFonts::apply(*title_, 18, QFont::Bold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     header->addWidget(title_, 1);
     close_ = new QPushButton(content);
     close_->setObjectName(QStringLiteral("draftsClose"));
@@ -155,10 +155,10 @@ QWidget* MeetingMinuteDraftListSideSheet::buildList(const QList<MeetingMinuteMem
         column->addWidget(icon, 0, Qt::AlignHCenter);
         auto* title = new QLabel(texts.meetingMinuteTexts().mm_all_key_notes_submitted(), empty);
         title->setObjectName(QStringLiteral("draftsEmptyTitle"));
-        AppFonts::apply(*title, 16, QFont::Medium);
+        applyTextStyle(title, appTextTheme(title).titleMedium);
         column->addWidget(title, 0, Qt::AlignHCenter);
         auto* hintLabel = new QLabel(texts.meetingMinuteTexts().mm_drafts_empty_hint(), empty);
-        AppFonts::apply(*hintLabel, 13, QFont::Normal);
+        applyTextStyle(hintLabel, appTextTheme(hintLabel).bodyCompact);
         hintLabel->setWordWrap(true);
         hintLabel->setAlignment(Qt::AlignCenter);
         hintLabel->setStyleSheet(QStringLiteral("color: %1;").arg(hint.name()));
@@ -205,7 +205,7 @@ QWidget* MeetingMinuteDraftListSideSheet::buildError(const AsyncError& error) {
     label->setObjectName(QStringLiteral("draftsErrorMessage"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    AppFonts::apply(*label, 14, QFont::Medium);
+    applyTextStyle(label, appTextTheme(label).labelLarge);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(errorColor.name()));
     column->addWidget(label);
     auto* button = new CommonOutlinedButton(texts.meetingMinuteTexts().mm_retry(), view);
@@ -281,9 +281,7 @@ void DraftsHeaderButton::paintEvent(QPaintEvent*) {
     if (count_ <= 0) {
         return;
     }
-    QFont font = this->font();
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).microSemiBold);
     const QString text = badgeText();
     const QFontMetrics metrics(font);
     const int badgeWidth = std::max(16, metrics.horizontalAdvance(text) + 8);

@@ -16,6 +16,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -45,7 +46,7 @@ MeetingMinuteFilterSheet::MeetingMinuteFilterSheet(ProviderContainer& container,
     auto* header = new QHBoxLayout();
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("meetingMinuteFilterTitle"));
-    AppFonts::apply(*title_, 18, QFont::Bold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     header->addWidget(title_, 1);
     close_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     close_->setObjectName(QStringLiteral("meetingMinuteFilterClose"));
@@ -75,7 +76,7 @@ MeetingMinuteFilterSheet::MeetingMinuteFilterSheet(ProviderContainer& container,
     column->addWidget(search_);
 
     projectLabel_ = new QLabel(QString::fromLatin1(kMinuteFilterProjectLabel), fields);
-    AppFonts::apply(*projectLabel_, 14, QFont::Medium);
+    applyTextStyle(projectLabel_, appTextTheme(projectLabel_).labelLarge);
     column->addWidget(projectLabel_);
     project_ = new CommonSelectDropdown(fields);
     project_->setObjectName(QStringLiteral("meetingMinuteFilterProject"));

@@ -9,6 +9,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QCoroTask>
@@ -34,7 +35,7 @@ MeetingMinuteListHeader::MeetingMinuteListHeader(ProviderContainer& container, Q
     row->addWidget(back_);
     title_->setObjectName(QStringLiteral("meetingMinuteListTitle"));
     title_->setFullTextTooltip(false);
-    AppFonts::apply(*title_, 16, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).bodyLargeSemiBold);
     row->addWidget(title_, 1);
     auto* filter = new MeetingMinuteFilterAction(container, this);
     row->addWidget(filter);
@@ -53,9 +54,7 @@ void MeetingMinuteListHeader::applyTheme() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, scheme.surface);
     setPalette(palette);
-    QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, scheme.onSurface);
-    title_->setPalette(titlePalette);
+    applyTextColor(title_, AppTextColorRole::onSurface);
     back_->setIconColor(appColors(this).brandText);
 }
 

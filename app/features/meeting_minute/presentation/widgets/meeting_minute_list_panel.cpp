@@ -21,6 +21,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -50,10 +51,8 @@ CommonInkWell* meetingMinuteRetryAction(const QString& text, std::function<void(
     const QColor brand = appColors(context).brandText;
     row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/refresh_icon.svg"), 16, 16, brand));
     auto* label = new QLabel(text);
-    AppFonts::apply(*label, 13, QFont::Medium);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, brand);
-    label->setPalette(palette);
+    applyTextStyle(label, appTextTheme(label).bodyCompactMedium);
+    applyTextColor(label, AppTextColorRole::brandText);
     row->addWidget(label);
     auto* well = new CommonInkWell(content, std::move(onTap));
     well->setBorderRadius(6);
@@ -67,11 +66,8 @@ QLabel* meetingMinuteMutedMessage(const QString& text, const QWidget* context) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    AppFonts::apply(*label, 13, QFont::Normal);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     ThemeController::themeOf(context).colorScheme.onSurfaceVariant());
-    label->setPalette(palette);
+    applyTextStyle(label, appTextTheme(label).bodyCompact);
+    applyTextColor(label, AppTextColorRole::onSurfaceVariant);
     return label;
 }
 

@@ -13,6 +13,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -178,7 +179,7 @@ MeetingMinuteMiniCalendar::MeetingMinuteMiniCalendar(ProviderContainer& containe
 
     auto* header = new QHBoxLayout;
     month_->setObjectName(QStringLiteral("meetingMinuteMiniCalendarMonth"));
-    AppFonts::apply(*month_, 15, QFont::DemiBold);
+    applyTextStyle(month_, appTextTheme(month_).subtitle);
     header->addWidget(month_, 1);
     auto* previous = miniCalendarArrow(QStringLiteral("assets/svgs/chevron_left_icon.svg"), this);
     previous->setObjectName(QStringLiteral("meetingMinuteMiniCalendarPrevious"));
@@ -198,11 +199,8 @@ MeetingMinuteMiniCalendar::MeetingMinuteMiniCalendar(ProviderContainer& containe
     for (int i = 0; i < 7; ++i) {
         auto* caption = new QLabel;
         caption->setAlignment(Qt::AlignCenter);
-        AppFonts::apply(*caption, 12, QFont::Medium);
-        QPalette palette = caption->palette();
-        palette.setColor(QPalette::WindowText,
-                         ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-        caption->setPalette(palette);
+        applyTextStyle(caption, appTextTheme(caption).labelMedium);
+        applyTextColor(caption, AppTextColorRole::onSurfaceVariant);
         captionRow->addWidget(caption, 1);
         captions_.append(caption);
     }

@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -59,10 +60,8 @@ MeetingMinuteTemplateCard::MeetingMinuteTemplateCard(const MeetingMinuteTemplate
     row->setSpacing(12);
     row->addWidget(new NumberedDocGlyph(number), 0, Qt::AlignVCenter);
     name_->setWordWrap(true);
-    AppFonts::apply(*name_, 13, QFont::DemiBold);
-    QPalette palette = name_->palette();
-    palette.setColor(QPalette::WindowText, ThemeController::themeOf(this).colorScheme.onSurface);
-    name_->setPalette(palette);
+    applyTextStyle(name_, appTextTheme(name_).bodyCompactSemiBold);
+    applyTextColor(name_, AppTextColorRole::onSurface);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name_, 1);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);

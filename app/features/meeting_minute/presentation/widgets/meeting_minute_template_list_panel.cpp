@@ -15,6 +15,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -93,7 +94,7 @@ QWidget* MeetingMinuteTemplateListPanel::buildHeader() {
     row->addWidget(back);
     auto* title = new QLabel(
         AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_template());
-    AppFonts::apply(*title, 16, QFont::DemiBold);
+    applyTextStyle(title, appTextTheme(title).bodyLargeSemiBold);
     row->addWidget(title, 1);
     return header;
 }
@@ -112,11 +113,8 @@ QWidget* MeetingMinuteTemplateListPanel::buildBody() {
         message->setObjectName(QStringLiteral("meetingMinuteTemplateError"));
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
-        AppFonts::apply(*message, 13, QFont::Normal);
-        QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText,
-                         ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-        message->setPalette(palette);
+        applyTextStyle(message, appTextTheme(message).bodyCompact);
+        applyTextColor(message, AppTextColorRole::onSurfaceVariant);
         return message;
     }
     if (list.isLoading() || !list.hasValue()) {

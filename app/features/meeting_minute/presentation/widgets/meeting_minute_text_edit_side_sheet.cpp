@@ -18,6 +18,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -56,7 +57,7 @@ QPushButton* textEditModeSegment(const QString& name, QWidget* parent) {
     segment->setCheckable(true);
     segment->setCursor(Qt::PointingHandCursor);
     segment->setFixedHeight(32);
-    AppFonts::apply(*segment, 13, QFont::Medium);
+    applyTextStyle(segment, appTextTheme(segment).bodyCompactMedium);
     return segment;
 }
 
@@ -80,7 +81,7 @@ void MeetingMinuteTextEditSideSheet::setUp() {
     auto* header = new QHBoxLayout();
     title_ = new ElidedLabel(QString(), content);
     title_->setObjectName(QStringLiteral("textEditTitle"));
-    AppFonts::apply(*title_, 18, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     header->addWidget(title_, 1);
     close_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), content);
     close_->setObjectName(QStringLiteral("textEditClose"));
@@ -113,7 +114,7 @@ void MeetingMinuteTextEditSideSheet::setUp() {
     field_ = new QPlainTextEdit(pages_);
     field_->setObjectName(QStringLiteral("textEditField"));
     field_->setFrameShape(QFrame::NoFrame);
-    AppFonts::apply(*field_, 14, QFont::Normal);
+    applyTextStyle(field_, appTextTheme(field_).bodyMedium);
     field_->setPlainText(baseline_);
     field_->document()->setDocumentMargin(12);
     new TextInputFilter(field_, {TextInputFilter::shared(GraphemeSafeInputFormatter::instance()),
@@ -131,7 +132,7 @@ void MeetingMinuteTextEditSideSheet::setUp() {
         column->addWidget(previewDocument_);
         previewHint_ = new QLabel(shown);
         previewHint_->setObjectName(QStringLiteral("textEditPreviewHint"));
-        AppFonts::apply(*previewHint_, 14, QFont::Normal);
+        applyTextStyle(previewHint_, appTextTheme(previewHint_).bodyMedium);
         previewHint_->setStyleSheet(
             QStringLiteral("color: %1;").arg(QColor::fromRgba(kTextEditHintGrey).name()));
         column->addWidget(previewHint_, 0, Qt::AlignTop | Qt::AlignLeft);

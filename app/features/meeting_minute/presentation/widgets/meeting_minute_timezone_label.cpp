@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -25,9 +26,7 @@ MeetingMinuteTimezoneLabel::MeetingMinuteTimezoneLabel(int textSize, bool showIc
         row->addWidget(icon_);
     }
     AppFonts::apply(*label_, textSize, QFont::Normal);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, muted);
-    label_->setPalette(palette);
+    applyTextColor(label_, AppTextColorRole::onSurfaceVariant);
     row->addWidget(label_);
     retranslate();
 }

@@ -15,6 +15,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -137,7 +138,7 @@ public:
         setFixedHeight(34);
         setAlignment(Qt::AlignCenter);
         setText(UtilDateTimeParser::formatWeekdayShortDay(day.startOfDay()));
-        AppFonts::apply(*this, 12, QFont::Bold);
+        applyTextStyle(this, appTextTheme(this).bodySmallBold);
         setAutoFillBackground(true);
         setSelected(selected);
     }
@@ -178,9 +179,7 @@ struct WeekColumns::Layout {
 namespace {
 
 QFont weekDashFont(const QWidget* context) {
-    QFont font = context->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::Normal);
+    QFont font = withTextStyle(context->font(), appTextTheme(context).bodyCompact);
     return font;
 }
 

@@ -18,6 +18,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -180,7 +181,7 @@ MemberKeyNoteCard::MemberKeyNoteCard(ProviderContainer& container, QString minut
     header->addWidget(avatar_);
     name_ = new ElidedLabel(member_.name, this);
     name_->setObjectName(QStringLiteral("keyNoteMemberName"));
-    AppFonts::apply(*name_, 14, QFont::DemiBold);
+    applyTextStyle(name_, appTextTheme(name_).bodyMediumSemiBold);
     name_->setStyleSheet(
         QStringLiteral("color:%1;").arg(keyNoteNameColor(member_.id).name(QColor::HexRgb)));
     header->addWidget(name_, 1);
@@ -225,7 +226,7 @@ MemberKeyNoteCard::MemberKeyNoteCard(ProviderContainer& container, QString minut
     seeMoreRow->setContentsMargins(0, 0, 0, 0);
     seeMoreRow->setSpacing(6);
     seeMoreLabel_ = new QLabel(seeMore_);
-    AppFonts::apply(*seeMoreLabel_, 13, QFont::DemiBold);
+    applyTextStyle(seeMoreLabel_, appTextTheme(seeMoreLabel_).bodyCompactSemiBold);
     seeMoreLabel_->setStyleSheet(QStringLiteral("color:%1;").arg(colors.accent.name()));
     seeMoreRow->addWidget(seeMoreLabel_);
     seeMoreSpinner_ = new AppLoadingIndicator(12, 2, colors.accent, seeMore_);

@@ -16,6 +16,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -43,7 +44,7 @@ QWidget* recordStepPill(const QString& iconAsset, const QString& name, QWidget* 
     icon->setSize(14, 14);
     row->addWidget(icon);
     auto* label = new QLabel(pill);
-    AppFonts::apply(*label, 11, QFont::DemiBold);
+    applyTextStyle(label, appTextTheme(label).captionSemiBold);
     row->addWidget(label);
     pill->setProperty(kRecordPillIconProperty, QVariant::fromValue<QObject*>(icon));
     pill->setProperty(kRecordPillLabelProperty, QVariant::fromValue<QObject*>(label));
@@ -68,7 +69,7 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
 
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("recordMeetingMinuteTitle"));
-    AppFonts::apply(*title_, 18, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(accentColor.name()));
     // Margins by the layout: a style sheet on the label would drop its own.
     auto* titleRow = new QHBoxLayout();
@@ -99,12 +100,12 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
     question_ = new QLabel(this);
     question_->setObjectName(QStringLiteral("recordQuestion"));
     question_->setWordWrap(true);
-    AppFonts::apply(*question_, 16, QFont::Bold);
+    applyTextStyle(question_, appTextTheme(question_).bodyLargeBold);
     body->addWidget(question_);
     subtitle_ = new QLabel(this);
     subtitle_->setObjectName(QStringLiteral("recordSubtitle"));
     subtitle_->setWordWrap(true);
-    AppFonts::apply(*subtitle_, 13, QFont::Normal);
+    applyTextStyle(subtitle_, appTextTheme(subtitle_).bodyCompact);
     subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
     body->addWidget(subtitle_);
 
@@ -118,7 +119,7 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
     boxColumn->setSpacing(0);
     boxLabel_ = new QLabel(box);
     boxLabel_->setObjectName(QStringLiteral("recordTranscriptLabel"));
-    AppFonts::apply(*boxLabel_, 13, QFont::DemiBold);
+    applyTextStyle(boxLabel_, appTextTheme(boxLabel_).bodyCompactSemiBold);
     QColor tint = accentColor;
     tint.setAlphaF(0.08);
     boxLabel_->setStyleSheet(
@@ -164,7 +165,7 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
     editIcon->setColor(Qt::white);
     editRow->addWidget(editIcon);
     editLabel_ = new QLabel(editContent);
-    AppFonts::apply(*editLabel_, 14, QFont::Medium);
+    applyTextStyle(editLabel_, appTextTheme(editLabel_).labelLarge);
     editLabel_->setStyleSheet(QStringLiteral("color: white;"));
     editRow->addWidget(editLabel_);
     edit_->setChild(editContent);

@@ -17,6 +17,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -149,7 +150,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     header->setContentsMargins(24, 20, 16, 16);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("summarizeAllTitle"));
-    AppFonts::apply(*title_, 18, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(ai.name()));
     header->addWidget(title_, 1);
     // Without a parent the active window decides.
@@ -180,7 +181,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     intro_ = new QLabel(loading_);
     intro_->setObjectName(QStringLiteral("summarizeAllIntro"));
     intro_->setWordWrap(true);
-    AppFonts::apply(*intro_, 14, QFont::Normal);
+    applyTextStyle(intro_, appTextTheme(intro_).bodyMedium);
     loadingColumn->addWidget(intro_);
     if (!members.isEmpty()) {
         auto* wrap = new ChipWrap(loading_);
@@ -198,7 +199,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     loadingLabel_ = new QLabel(loading_);
     loadingLabel_->setObjectName(QStringLiteral("summarizeAllLoadingLabel"));
     loadingLabel_->setAlignment(Qt::AlignCenter);
-    AppFonts::apply(*loadingLabel_, 13, QFont::Medium);
+    applyTextStyle(loadingLabel_, appTextTheme(loadingLabel_).bodyCompactMedium);
     loadingLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ai.name()));
     loadingColumn->addWidget(loadingLabel_);
     loadingColumn->addStretch(1);
@@ -214,7 +215,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     empty_ = new QLabel(summary_->parentWidget());
     empty_->setObjectName(QStringLiteral("summarizeAllEmpty"));
     empty_->setWordWrap(true);
-    AppFonts::apply(*empty_, 14, QFont::Normal);
+    applyTextStyle(empty_, appTextTheme(empty_).bodyMedium);
     scrolledColumn->addWidget(empty_);
     scrolledColumn->addStretch(1);
     resultMargins->addWidget(result_);
@@ -233,7 +234,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     actions->addWidget(dot_);
     streamingLabel_ = new QLabel(footer_);
     streamingLabel_->setObjectName(QStringLiteral("summarizeAllStreamingLabel"));
-    AppFonts::apply(*streamingLabel_, 13, QFont::Normal);
+    applyTextStyle(streamingLabel_, appTextTheme(streamingLabel_).bodyCompact);
     streamingLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(ai.name()));
     streamingLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     actions->addWidget(streamingLabel_, 1);
@@ -346,10 +347,7 @@ AiGenerateAllNoteButton::AiGenerateAllNoteButton(ProviderContainer& container,
     } else {
         setFixedWidth(fixedWidth);
     }
-    QFont font = this->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    setFont(font);
+    applyTextStyle(this, appTextTheme(this).subtitle);
     setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_ai_generate_all_note());
     connect(this, &QAbstractButton::clicked, this, [this] { open(); });
 }

@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -30,12 +31,12 @@ SummarizeErrorBody::SummarizeErrorBody(std::function<void()> onRetry, QWidget* p
     message_->setObjectName(QStringLiteral("summarizeErrorMessage"));
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
-    AppFonts::apply(*message_, 13, QFont::Normal);
+    applyTextStyle(message_, appTextTheme(message_).bodyCompact);
     layout->addWidget(message_);
     retry_->setObjectName(QStringLiteral("summarizeRetry"));
     retry_->setFlat(true);
     retry_->setCursor(Qt::PointingHandCursor);
-    AppFonts::apply(*retry_, 13, QFont::Medium);
+    applyTextStyle(retry_, appTextTheme(retry_).bodyCompactMedium);
     const QColor accent = appColors(this).brandText;
     retry_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/refresh_icon.svg"),
                                             {16, 16}, devicePixelRatioF(), accent)));

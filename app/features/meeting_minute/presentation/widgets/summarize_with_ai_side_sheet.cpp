@@ -12,6 +12,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include "framework/state/provider_container.h"
 
@@ -32,7 +33,7 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     layout->setSpacing(0);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("summarizeTitle"));
-    AppFonts::apply(*title_, 18, QFont::DemiBold);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(aiColor).name()));
     // Margins by the layout: a style sheet on the label would drop its own.
     auto* titleRow = new QHBoxLayout();
@@ -55,7 +56,7 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     loadingLabel_ = new QLabel(loading_);
     loadingLabel_->setObjectName(QStringLiteral("summarizeLoadingLabel"));
     loadingLabel_->setAlignment(Qt::AlignCenter);
-    AppFonts::apply(*loadingLabel_, 13, QFont::Medium);
+    applyTextStyle(loadingLabel_, appTextTheme(loadingLabel_).bodyCompactMedium);
     loadingLabel_->setStyleSheet(
         QStringLiteral("color: %1; border: none;").arg(QColor::fromRgba(aiColor).name()));
     loadingColumn->addWidget(loadingLabel_);

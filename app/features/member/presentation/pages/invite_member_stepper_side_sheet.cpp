@@ -18,6 +18,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -142,10 +143,7 @@ void InviteStepIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = brandAccent(this);
-    QFont font = painter.font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
+    painter.setFont(withTextStyle(painter.font(), appTextTheme().bodyCompactSemiBold));
     for (int n = 1; n <= 3; ++n) {
         const QRectF circle((n - 1) * 64.0 + 1, 1, 26, 26);
         if (n > 1) {

@@ -31,6 +31,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/debouncer.h"
 #include "utils/layout/screen_size_util.h"
@@ -88,9 +89,7 @@ QWidget* memberStatCard(const QString& label, qint64 number, const QColor& accen
     value->setPalette(valueColors);
     column->addWidget(value);
     auto* text = new QLabel(label, card);
-    QFont textFont = text->font();
-    textFont.setPixelSize(11);
-    text->setFont(textFont);
+    applyTextStyle(text, appTextTheme(text).caption);
     column->addWidget(text);
     row->addLayout(column, 1);
     return card;

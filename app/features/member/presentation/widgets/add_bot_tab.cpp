@@ -14,6 +14,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -129,9 +130,8 @@ QWidget* AddBotTab::buildList(const QList<ConversationBot>& bots) {
                                                 : texts.memberTexts().bot_add_to_active(),
                                  tile);
         state->setObjectName(QStringLiteral("botTileState"));
-        QPalette tint = state->palette();
-        tint.setColor(QPalette::WindowText, bot.isAttached ? colors.success : colors.mutedText);
-        state->setPalette(tint);
+        applyTextColor(state,
+                       bot.isAttached ? AppTextColorRole::success : AppTextColorRole::mutedText);
         names->addWidget(state);
         row->addLayout(names, 1);
         if (pending.contains(bot.id)) {

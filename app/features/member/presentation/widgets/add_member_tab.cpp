@@ -19,6 +19,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
@@ -48,7 +49,7 @@ public:
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/user_plus_icon.svg"), 18, 18,
                                      brandAccent(parent), this));
         auto* label = new QLabel(text, this);
-        AppFonts::apply(*label, 14, QFont::Medium);
+        applyTextStyle(label, appTextTheme(label).labelLarge);
         row->addWidget(label, 1);
         setCursor(Qt::PointingHandCursor);
     }

@@ -7,6 +7,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/dialog_route.h"
@@ -32,17 +33,12 @@ BotApiKeyDialog::BotApiKeyDialog(const QString& apiKey, QWidget* parent)
     column->setSpacing(12);
 
     auto* title = new QLabel(texts.memberTexts().bot_api_key_title(), this);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetTitleBold);
     column->addWidget(title);
 
     auto* note = new QLabel(texts.memberTexts().bot_api_key_note(), this);
     note->setWordWrap(true);
-    QPalette muted = note->palette();
-    muted.setColor(QPalette::WindowText, colors.mutedText);
-    note->setPalette(muted);
+    applyTextColor(note, AppTextColorRole::mutedText);
     column->addWidget(note);
 
     auto* box = new QFrame(this);

@@ -22,6 +22,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -59,9 +60,7 @@ QWidget* botConversationRow(ProviderContainer& container, const BotConversation&
             new QLabel(QString::number(*conversation.memberCount) +
                            AppLocalizations::orEnglish(row).memberTexts().bot_members_suffix(),
                        row);
-        QPalette muted = count->palette();
-        muted.setColor(QPalette::WindowText, appColors(row).mutedText);
-        count->setPalette(muted);
+        applyTextColor(count, AppTextColorRole::mutedText);
         names->addWidget(count);
     }
     layout->addLayout(names, 1);

@@ -7,6 +7,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,15 +42,10 @@ BotListCard::BotListCard(ProviderContainer& container, const std::optional<Compa
     names->setSpacing(2);
     auto* name = new QLabel(member.name, this);
     name->setObjectName(QStringLiteral("botCardName"));
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
+    applyTextStyle(name, appTextTheme(name).bodyMediumSemiBold);
     names->addWidget(name);
     auto* kind = new QLabel(AppLocalizations::orEnglish(this).memberTexts().bot_label(), this);
-    QPalette muted = kind->palette();
-    muted.setColor(QPalette::WindowText, appColors(this).mutedText);
-    kind->setPalette(muted);
+    applyTextColor(kind, AppTextColorRole::mutedText);
     names->addWidget(kind);
     header->addLayout(names, 1);
     header->addWidget(new MemberStatusPill(member, this), 0, Qt::AlignTop);

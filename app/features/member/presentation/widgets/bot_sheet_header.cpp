@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 
 #include "framework/navigation/navigator.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 
@@ -26,10 +27,7 @@ BotSheetHeader::BotSheetHeader(const QString& title, QWidget* parent)
     });
     row->addWidget(back_);
     title_->setObjectName(QStringLiteral("botSheetTitle"));
-    QFont font = title_->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     row->addWidget(title_, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -166,18 +167,13 @@ void ConfidentialityActivationSideSheet::rebuild() {
     title_->setObjectName(QStringLiteral("confidentialityPageTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(20);
-    titleFont.setWeight(QFont::Bold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     stack->addWidget(title_);
     auto* description = new QLabel((texts.memberTexts().*info.description)(), content);
     description->setObjectName(QStringLiteral("confidentialityPageDescription"));
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
-    QPalette muted = description->palette();
-    muted.setColor(QPalette::WindowText, appColors(this).mutedText);
-    description->setPalette(muted);
+    applyTextColor(description, AppTextColorRole::mutedText);
     stack->addWidget(description);
     stack->addWidget(new ConfidentialityPageDots(pageCount, index, content), 0, Qt::AlignHCenter);
     stack->addStretch(1);

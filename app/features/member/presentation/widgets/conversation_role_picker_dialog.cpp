@@ -10,6 +10,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/dialog_route.h"
@@ -32,7 +33,7 @@ ConversationRolePickerDialog::ConversationRolePickerDialog(ProviderContainer& co
     auto* header = new QHBoxLayout();
     auto* title = new QLabel(options_.title, this);
     title->setWordWrap(true);
-    AppFonts::apply(*title, 18, QFont::Bold);
+    applyTextStyle(title, appTextTheme(title).sheetTitleBold);
     header->addWidget(title, 1);
     cross_ = new CommonInkWell(
         new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18,
@@ -42,10 +43,10 @@ ConversationRolePickerDialog::ConversationRolePickerDialog(ProviderContainer& co
     column->addLayout(header);
     description_ = new QLabel(this);
     description_->setWordWrap(true);
-    AppFonts::apply(*description_, 14, QFont::Normal);
+    applyTextStyle(description_, appTextTheme(description_).bodyMedium);
     column->addWidget(description_);
     auto* label = new QLabel(texts.memberTexts().conversation_role_field(), this);
-    AppFonts::apply(*label, 13, QFont::Medium);
+    applyTextStyle(label, appTextTheme(label).bodyCompactMedium);
     column->addWidget(label);
     field_ = new CommonSelectDropdown(this);
     field_->setObjectName(QStringLiteral("conversationRoleField"));

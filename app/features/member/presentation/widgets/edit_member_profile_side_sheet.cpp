@@ -22,6 +22,7 @@
 #include "l10n/texts/member_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -145,10 +146,7 @@ EditMemberProfileSideSheet::EditMemberProfileSideSheet(ProviderContainer& contai
     auto* header = new QHBoxLayout();
     auto* title = new QLabel(texts.memberTexts().member_edit_profile(), this);
     title->setObjectName(QStringLiteral("editMemberProfileTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetTitleBold);
     header->addWidget(title, 1);
     CommonInkWell* cross = makeDialogCloseCross(this);
     cross->setObjectName(QStringLiteral("editMemberProfileClose"));

@@ -27,6 +27,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/full_file_url.h"
 #include "utils/layout/screen_size_util.h"
@@ -153,10 +154,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     headerRow_->addWidget(back);
     auto* title = new QLabel(texts.memberTexts().group_info_header(), header);
     title->setObjectName(QStringLiteral("groupInfoTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetTitle);
     headerRow_->addWidget(title, 1);
     column->addWidget(header);
 
@@ -168,10 +166,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     bottom->setSpacing(8);
     name_ = new ElidedLabel(QString(), shade);
     name_->setObjectName(QStringLiteral("groupInfoName"));
-    QFont nameFont = name_->font();
-    nameFont.setPixelSize(20);
-    nameFont.setWeight(QFont::DemiBold);
-    name_->setFont(nameFont);
+    applyTextStyle(name_, appTextTheme(name_).sheetHeadlineSemiBold);
     QPalette white = name_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     name_->setPalette(white);

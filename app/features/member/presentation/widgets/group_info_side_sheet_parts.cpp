@@ -6,6 +6,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
@@ -94,10 +95,7 @@ SecretPill::SecretPill(std::function<void()> onTap, QWidget* parent)
                                  QColor(), this));
     label_ =
         new QLabel(AppLocalizations::orEnglish(parent).memberTexts().group_secret_pill(), this);
-    QFont font = label_->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    label_->setFont(font);
+    applyTextStyle(label_, appTextTheme(label_).labelMedium);
     QPalette violet = label_->palette();
     violet.setColor(QPalette::WindowText, QColor::fromRgba(0xFF6D4AFF));
     label_->setPalette(violet);

@@ -2,6 +2,7 @@
 
 #include "features/member/domain/entities/company_member.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -11,7 +12,7 @@ MemberStatusPill::MemberStatusPill(const CompanyMember& member, QWidget* parent)
     : QLabel(parent), active_(member.active) {
     setObjectName(QStringLiteral("memberStatusPill"));
     setText(textOf(member));
-    AppFonts::apply(*this, 12, QFont::Medium);
+    applyTextStyle(this, appTextTheme(this).labelMedium);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     applyColors();
@@ -61,9 +62,7 @@ QString MemberStatusPill::textOf(const CompanyMember& member) {
 namespace {
 
 QFont pillFont(QFont font) {
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
+    return withTextStyle(font, appTextTheme().labelMedium);
 }
 
 } // namespace

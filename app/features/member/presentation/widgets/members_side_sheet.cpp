@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/text_look.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -48,10 +49,7 @@ MembersSideSheet::MembersSideSheet(ProviderContainer& container, QString slug,
     title_ = new QLabel(header);
     QLabel* title = title_;
     title->setObjectName(QStringLiteral("membersSheetTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetTitle);
     headerRow->addWidget(title, 1);
     close_ = new CommonInkWell(
         new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18, QColor(), header),

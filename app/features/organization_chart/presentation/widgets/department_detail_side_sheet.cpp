@@ -12,6 +12,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -228,9 +229,7 @@ QWidget* DepartmentDetailSideSheet::buildMembers(QWidget* parent) {
                                               member.name, list));
         auto* name = new ElidedLabel(member.name.isEmpty() ? member.initials : member.name, list);
         name->setObjectName(QStringLiteral("departmentMemberName"));
-        QFont font = name->font();
-        font.setPixelSize(14);
-        name->setFont(font);
+        applyTextStyle(name, appTextTheme(name).bodyMedium);
         row->addWidget(name, 1);
         column->addLayout(row);
     }

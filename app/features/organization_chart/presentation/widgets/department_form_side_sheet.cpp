@@ -17,6 +17,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -109,10 +110,7 @@ protected:
 QLabel* departmentFormLabel(const QString& html, QWidget* parent) {
     auto* label = new QLabel(html, parent);
     label->setTextFormat(Qt::RichText);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    font.setBold(true);
-    label->setFont(font);
+    applyTextStyle(label, appTextTheme(label).bodySmallBold);
     return label;
 }
 
@@ -200,10 +198,7 @@ void DepartmentFormSideSheet::buildHeader(QVBoxLayout* layout) {
     auto* top = new QHBoxLayout();
     badge_ = new QLabel(header.badge, this);
     badge_->setObjectName(QStringLiteral("departmentFormBadge"));
-    QFont badgeFont = badge_->font();
-    badgeFont.setPixelSize(11);
-    badgeFont.setBold(true);
-    badge_->setFont(badgeFont);
+    applyTextStyle(badge_, appTextTheme(badge_).captionBold);
     badge_->setAttribute(Qt::WA_StyledBackground);
     badge_->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 10px; "
@@ -223,17 +218,13 @@ void DepartmentFormSideSheet::buildHeader(QVBoxLayout* layout) {
 
     title_ = new QLabel(header.title, this);
     title_->setObjectName(QStringLiteral("departmentFormTitle"));
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     layout->addWidget(title_);
     if (header.subtitle) {
         subtitle_ = new QLabel(*header.subtitle, this);
         subtitle_->setObjectName(QStringLiteral("departmentFormSubtitle"));
         subtitle_->setWordWrap(true);
-        QFont font = subtitle_->font();
-        font.setPixelSize(13);
+        QFont font = withTextStyle(subtitle_->font(), appTextTheme(subtitle_).bodyCompact);
         subtitle_->setFont(font);
         layout->addWidget(subtitle_);
     }
@@ -262,16 +253,11 @@ QWidget* DepartmentFormSideSheet::buildBody() {
         auto* texts2 = new QVBoxLayout();
         texts2->setSpacing(2);
         auto* anchorName = new ElidedLabel(anchor->name, breadcrumb_);
-        QFont nameFont = anchorName->font();
-        nameFont.setPixelSize(14);
-        nameFont.setWeight(QFont::DemiBold);
-        anchorName->setFont(nameFont);
+        applyTextStyle(anchorName, appTextTheme(anchorName).bodyMediumSemiBold);
         texts2->addWidget(anchorName);
         breadcrumbPath_ = new QLabel(index->pathNames(anchor->id, true).join(u" › "), breadcrumb_);
         breadcrumbPath_->setObjectName(QStringLiteral("departmentFormPath"));
-        QFont pathFont = breadcrumbPath_->font();
-        pathFont.setPixelSize(12);
-        breadcrumbPath_->setFont(pathFont);
+        applyTextStyle(breadcrumbPath_, appTextTheme(breadcrumbPath_).bodySmall);
         texts2->addWidget(breadcrumbPath_);
         row->addLayout(texts2, 1);
         column->addWidget(breadcrumb_);
@@ -397,9 +383,7 @@ void DepartmentFormSideSheet::rebuildChips(const DepartmentFormState& state) {
         row->setSpacing(6);
         auto* label = new ElidedLabel(*name, chip);
         label->setObjectName(QStringLiteral("staffChipName"));
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
+        applyTextStyle(label, appTextTheme(label).bodyCompact);
         label->setMaximumWidth(220);
         row->addWidget(label);
         auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), chip);

@@ -8,6 +8,7 @@
 #include "l10n/texts/organization_chart_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -109,19 +110,14 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
     title->setObjectName(QStringLiteral("organizationEmptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    applyTextStyle(title, appTextTheme(title).sheetHeadline);
     column->addWidget(title);
     column->addSpacing(10);
     auto* text = new QLabel(texts.organizationChartTexts().org_empty_text(), box);
     text->setObjectName(QStringLiteral("organizationEmptyText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    QFont textFont = text->font();
-    textFont.setPixelSize(14);
-    text->setFont(textFont);
+    applyTextStyle(text, appTextTheme(text).bodyMedium);
     text->setStyleSheet(
         QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));
     column->addWidget(text);

@@ -15,6 +15,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -35,7 +36,7 @@ QWidget* desktopPageRoleCard(const RoleListItem& role, QWidget* editEntry) {
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     auto* name = new QLabel(role.name);
-    AppFonts::apply(*name, 14, QFont::Bold);
+    applyTextStyle(name, appTextTheme(name).bodyMediumBold);
     texts->addWidget(name);
     texts->addWidget(new QLabel(role_list_parts::desktopSystemTypeText(role.systemType)));
     row->addLayout(texts, 1);

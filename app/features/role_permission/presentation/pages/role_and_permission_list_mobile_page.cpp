@@ -15,6 +15,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -93,7 +94,7 @@ void RoleAndPermissionListMobilePage::rebuildContent() {
             auto* cardColumn = new QVBoxLayout(card);
             auto* top = new QHBoxLayout;
             auto* name = new QLabel(role.name);
-            AppFonts::apply(*name, 14, QFont::Bold);
+            applyTextStyle(name, appTextTheme(name).bodyMediumBold);
             top->addWidget(name, 1);
             const QString id = role.id;
             top->addWidget(new PermissionGate(container_, QStringLiteral("edit_roles"), [this, id] {

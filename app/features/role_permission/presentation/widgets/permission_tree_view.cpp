@@ -5,6 +5,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -45,10 +46,8 @@ QString permissionTreeKey(PermissionTreeView::Kind kind, const QString& key) {
 }
 
 QFont permissionTreeHeadingFont(const QFont& base) {
-    QFont font = base;
+    QFont font = withTextStyle(base, appTextTheme().subtitle);
     font.setFamilies(AppFonts::families());
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
     return font;
 }
 

@@ -10,6 +10,7 @@
 #include "l10n/texts/role_permission_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -40,7 +41,7 @@ QWidget* positionRow(const RoleOption& option) {
     name->setText(name->fontMetrics().elidedText(option.name, Qt::ElideRight, 360));
     name->setToolTip(option.name);
     auto* type = new QLabel(PositionTypeahead::systemTypeText(option));
-    AppFonts::apply(*type, 11, QFont::Normal);
+    applyTextStyle(type, appTextTheme(type).caption);
     type->setEnabled(false);
     layout->addWidget(name);
     layout->addWidget(type);

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/string_utils.h"
 #include "utils/layout/page_pusher.h"
 
@@ -44,7 +45,7 @@ QWidget* roleListFramedBox(const QString& iconPath, const QString& heading, cons
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(heading);
     title->setObjectName(QStringLiteral("roleListStateHeading"));
-    AppFonts::apply(*title, 16, QFont::Bold);
+    applyTextStyle(title, appTextTheme(title).bodyLargeBold);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* body = new QLabel(text);

@@ -3,6 +3,7 @@
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_file_size_formatter.h"
 
 #include <QHBoxLayout>
@@ -55,12 +56,8 @@ MemberStorageBar::MemberStorageBar(MemberStorageUsage member, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(track_, 1, Qt::AlignVCenter);
-    QFont font = text_->font();
-    font.setPixelSize(11);
-    text_->setFont(font);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).mutedText);
-    text_->setPalette(palette);
+    applyTextStyle(text_, appTextTheme(text_).caption);
+    applyTextColor(text_, AppTextColorRole::mutedText);
     row->addWidget(text_);
 }
 

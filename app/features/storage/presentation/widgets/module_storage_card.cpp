@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/storage_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/state/provider_container.h"
@@ -26,10 +27,7 @@ ModuleStorageCard::ModuleStorageCard(ProviderContainer& container, ModuleStorage
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    QFont font = title_->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).subtitle);
     title_->setText(storageModuleLabel(AppLocalizations::orEnglish(this), usage_.module));
     layout->addWidget(title_);
     box_->setObjectName(QStringLiteral("moduleStorageBox"));

@@ -3,6 +3,7 @@
 #include "common_widget/elided_label.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -12,10 +13,7 @@
 StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
     : QFrame(parent), title_(new ElidedLabel(title, this)), child_(child) {
     setObjectName(QStringLiteral("storageCard"));
-    QFont font = title_->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).bodyMediumSemiBold);
     title_->setObjectName(QStringLiteral("storageCardTitle"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

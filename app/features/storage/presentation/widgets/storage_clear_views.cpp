@@ -9,6 +9,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_file_size_formatter.h"
 
@@ -150,9 +151,7 @@ void StorageClearSuccessView::retranslate() {
     message_->setText(
         QString(texts.storageTexts().storage_cleared_message())
             .replace(QStringLiteral("{size}"), UtilFileSizeFormatter::format(freedBytes_)));
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, theme.colors.mutedText);
-    message_->setPalette(palette);
+    applyTextColor(message_, AppTextColorRole::mutedText);
 }
 
 void StorageClearSuccessView::changeEvent(QEvent* event) {

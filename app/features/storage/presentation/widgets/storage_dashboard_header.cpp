@@ -10,6 +10,7 @@
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,10 +26,7 @@ StorageDashboardHeader::StorageDashboardHeader(ProviderContainer& container, Tim
       title_(new QLabel(this)), search_(new CommonSearchField(this)),
       range_(new CommonSelectDropdown(this)) {
     setObjectName(QStringLiteral("storageDashboardHeader"));
-    QFont font = title_->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
-    title_->setFont(font);
+    applyTextStyle(title_, appTextTheme(title_).bodyLargeSemiBold);
     search_->setObjectName(QStringLiteral("storageSearchField"));
     search_->setOnChanged([this](const QString& text) { onSearchChanged(text); });
     range_->setObjectName(QStringLiteral("storageRangeDropdown"));

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -68,12 +69,8 @@ void StorageLegendChips::rebuild() {
         row->addWidget(new StorageTypeDot(color, squareDots_, entry));
         auto* label = new ElidedLabel(text, entry);
         label->setObjectName(QStringLiteral("storageLegendLabel"));
-        QFont font = label->font();
-        font.setPixelSize(12);
-        label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, muted);
-        label->setPalette(palette);
+        applyTextStyle(label, appTextTheme(label).bodySmall);
+        applyTextColor(label, AppTextColorRole::mutedText);
         row->addWidget(label, vertical_ ? 1 : 0);
         entries_.append(entry);
     };

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -26,21 +27,14 @@ StorageMemberTypeTab::StorageMemberTypeTab(const QString& label, std::optional<q
     column->setSpacing(6);
     auto* row = new QHBoxLayout();
     row->setSpacing(6);
-    QFont font = label_->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
+    QFont font = withTextStyle(label_->font(), appTextTheme(label_).bodyMediumSemiBold);
     label_->setFont(font);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, color_);
-    label_->setPalette(palette);
+    applyTextColor(label_, selected_ ? AppTextColorRole::brandText : AppTextColorRole::mutedText);
     row->addWidget(label_);
     if (count) {
         badge_ = new QLabel(QString::number(*count), this);
         badge_->setObjectName(QStringLiteral("storageMemberTypeBadge"));
-        QFont small = badge_->font();
-        small.setPixelSize(10);
-        small.setWeight(QFont::DemiBold);
-        badge_->setFont(small);
+        applyTextStyle(badge_, appTextTheme(badge_).microSemiBold);
         const QColor fill = selected_ ? theme.colors.brandText : theme.colors.placeholderBg;
         const QColor text = selected_ ? QColor(Qt::white) : theme.colors.mutedText;
         badge_->setStyleSheet(QStringLiteral("QLabel#storageMemberTypeBadge { background: %1; "

@@ -13,6 +13,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_file_size_formatter.h"
 #include "utils/layout/screen_size_util.h"
@@ -49,9 +50,7 @@ QWidget* totalStorageContent(const StorageOverview& overview, QWidget* context) 
     QLabel* percent =
         overviewText(storagePercentLabel(texts, overview.usedFraction()), 16, QFont::Bold, content);
     percent->setObjectName(QStringLiteral("totalStoragePercent"));
-    QPalette palette = percent->palette();
-    palette.setColor(QPalette::WindowText, theme.colors.brandText);
-    percent->setPalette(palette);
+    applyTextColor(percent, AppTextColorRole::brandText);
     line->addWidget(percent);
     column->addLayout(line);
     column->addWidget(
@@ -115,9 +114,7 @@ void StorageReportCard::render() {
                 empty->setObjectName(QStringLiteral("storageReportEmpty"));
                 empty->setAlignment(Qt::AlignCenter);
                 empty->setFixedHeight(260);
-                QPalette palette = empty->palette();
-                palette.setColor(QPalette::WindowText, appColors(this).mutedText);
-                empty->setPalette(palette);
+                applyTextColor(empty, AppTextColorRole::mutedText);
                 return empty;
             }
             auto* content = new QWidget();

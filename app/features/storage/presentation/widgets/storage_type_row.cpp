@@ -4,6 +4,7 @@
 #include "common_widget/elided_label.h"
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_file_size_formatter.h"
 
 #include <QEvent>
@@ -25,8 +26,7 @@ StorageTypeRow::StorageTypeRow(StorageTypeUsage usage, QWidget* checkbox, QWidge
     row->addWidget(new CommonSvg(storageFileTypeIcon(usage_.type), 18, 18,
                                  storageFileTypeColor(usage_.type), this));
     row->addSpacing(10);
-    QFont font = label_->font();
-    font.setPixelSize(13);
+    QFont font = withTextStyle(label_->font(), appTextTheme(label_).bodyCompact);
     label_->setFont(font);
     row->addWidget(label_, 1);
     row->addSpacing(8);

@@ -17,6 +17,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/common/string_utils.h"
@@ -53,10 +54,7 @@ void paintTopUserAvatar(QPainter& painter, const QRectF& box, const QString& nam
     painter.setPen(Qt::NoPen);
     painter.setBrush(senderAvatarColor(name));
     painter.drawEllipse(box);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
+    painter.setFont(withTextStyle(painter.font(), appTextTheme().bodySmallSemiBold));
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, nameInitials(name));
     painter.restore();
@@ -133,24 +131,20 @@ QWidget* TopStorageUsersTable::buildTable() {
             name.paint = [member, text](QPainter& painter, const QRectF& rect) {
                 const QRectF avatar(rect.left(), rect.center().y() - 16, 32, 32);
                 paintTopUserAvatar(painter, avatar, member.name);
-                QFont font = painter.font();
-                font.setPixelSize(12);
-                painter.setFont(font);
+                painter.setFont(withTextStyle(painter.font(), appTextTheme().bodySmall));
                 painter.setPen(text);
                 const QRectF label = rect.adjusted(40, 0, 0, 0);
                 painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(member.name, Qt::ElideRight,
                                                                   int(label.width())));
             };
-            name.measure = [member](QFont font) {
-                font.setPixelSize(12);
-                return 40 + QFontMetricsF(font).horizontalAdvance(member.name);
+            name.measure = [member](const QFont& font) {
+                const QFontMetricsF metrics(withTextStyle(font, appTextTheme().bodySmall));
+                return 40 + metrics.horizontalAdvance(member.name);
             };
             TableCell usage;
             usage.paint = [member, track, text](QPainter& painter, const QRectF& rect) {
-                QFont font = painter.font();
-                font.setPixelSize(11);
-                painter.setFont(font);
+                painter.setFont(withTextStyle(painter.font(), appTextTheme().caption));
                 const QString sizes = UtilFileSizeFormatter::format(member.usedBytes) +
                                       QStringLiteral(" / ") +
                                       UtilFileSizeFormatter::format(member.quotaBytes);
@@ -254,9 +248,7 @@ QWidget* TopStorageUsersTable::buildCard(const MemberStorageUsage& member) {
     QLabel* line = topUserText(departmentText(member) + QStringLiteral(" · ") + member.role, 11,
                                QFont::Normal, card);
     line->setObjectName(QStringLiteral("topStorageUserLine"));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, theme.colors.mutedText);
-    line->setPalette(palette);
+    applyTextColor(line, AppTextColorRole::mutedText);
     names->addWidget(line);
     head->addLayout(names, 1);
     layout->addLayout(head);

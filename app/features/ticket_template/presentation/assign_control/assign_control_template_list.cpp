@@ -13,6 +13,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -46,11 +47,9 @@ AssignControlTemplateCard::AssignControlTemplateCard(const TicketTemplate& row, 
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
-    AppFonts::apply(*name, 14, QFont::DemiBold);
+    applyTextStyle(name, appTextTheme(name).bodyMediumSemiBold);
     if (selected_) {
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, theme.colors.brandText);
-        name->setPalette(palette);
+        applyTextColor(name, AppTextColorRole::brandText);
     }
     column->addWidget(name);
     // Chip and date wrap onto a second line in a narrow pane.
@@ -66,10 +65,8 @@ AssignControlTemplateCard::AssignControlTemplateCard(const TicketTemplate& row, 
         dayRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/calendar_date.svg"), 14, 14,
                                         theme.colorScheme.onSurfaceVariant(), day));
         auto* created = new QLabel(row.formattedCreatedAt(), day);
-        AppFonts::apply(*created, 12, QFont::Normal);
-        QPalette palette = created->palette();
-        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-        created->setPalette(palette);
+        applyTextStyle(created, appTextTheme(created).bodySmall);
+        applyTextColor(created, AppTextColorRole::onSurfaceVariant);
         dayRow->addWidget(created);
         flow->addWidget(day);
     }
@@ -108,7 +105,7 @@ AssignControlTemplateList::AssignControlTemplateList(ProviderContainer& containe
     column_->setSpacing(10);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(texts.ticketTemplateTexts().ticket_template_templates(), this);
-    AppFonts::apply(*title, 16, QFont::Bold);
+    applyTextStyle(title, appTextTheme(title).bodyLargeBold);
     header->addWidget(title, 1);
     searchButton_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), this);
     searchButton_->setAccessibleName(texts.search());

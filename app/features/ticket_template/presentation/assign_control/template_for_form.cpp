@@ -15,6 +15,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 
 #include <QHBoxLayout>
@@ -145,7 +146,7 @@ void TemplateForForm::showTargets(const AudienceTargets& targets) {
         rowColumn->setContentsMargins(0, 0, 0, 0);
         rowColumn->setSpacing(8);
         auto* label = new QLabel(templateForAudienceLabel(kind));
-        AppFonts::apply(*label, 14, QFont::Normal);
+        applyTextStyle(label, appTextTheme(label).bodyMedium);
         const auto toggle = [this, kind] {
             container_.read(ticketAssignControlFormProvider(templateId_)).toggleAudience(kind);
         };

@@ -9,6 +9,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QFrame>
@@ -56,7 +57,7 @@ TemplatePreviewHeading::TemplatePreviewHeading(QWidget* parent)
                  .ticketTemplateTexts()
                  .ticket_template_template_preview(),
              parent) {
-    AppFonts::apply(*this, 16, QFont::DemiBold);
+    applyTextStyle(this, appTextTheme(this).bodyLargeSemiBold);
 }
 
 TemplatePreviewBody::TemplatePreviewBody(ProviderContainer& container, QString templateId,

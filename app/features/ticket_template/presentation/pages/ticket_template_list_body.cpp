@@ -20,6 +20,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -65,7 +66,7 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
     if (desktop) {
         auto* title =
             new QLabel(texts.ticketTemplateTexts().ticket_template_tickets_template(), this);
-        AppFonts::apply(*title, 20, QFont::DemiBold);
+        applyTextStyle(title, appTextTheme(title).sheetHeadlineSemiBold);
         column->addWidget(title);
     }
     auto* tabRow = new QHBoxLayout;
@@ -254,7 +255,7 @@ QWidget* TicketTemplateListBody::buildCard(const TicketTemplate& row, QWidget* p
     column->setSpacing(6);
     auto* name = new QLabel(row.name, card);
     name->setTextFormat(Qt::PlainText);
-    AppFonts::apply(*name, 15, QFont::DemiBold);
+    applyTextStyle(name, appTextTheme(name).subtitle);
     column->addWidget(name);
     column->addWidget(new TicketKindChip(row.kind, row.localizedKindLabel(texts), 24, card), 0,
                       Qt::AlignLeft);

@@ -15,6 +15,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     kindLine->addWidget(new AttributeKindGlyph(attribute_.kind, this));
     auto* kindTitle = new QLabel(
         TicketTemplateAttributeKindDisplay::localizedTitle(attribute_.kind, texts), this);
-    AppFonts::apply(*kindTitle, 14, QFont::Medium);
+    applyTextStyle(kindTitle, appTextTheme(kindTitle).labelLarge);
     kindLine->addWidget(kindTitle, 1);
     body->addLayout(kindLine);
     addRow_ = new TicketTemplateDashedButton(

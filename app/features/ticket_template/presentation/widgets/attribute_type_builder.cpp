@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -66,7 +67,7 @@ public:
         auto* title = new QLabel(TicketTemplateAttributeKindDisplay::localizedTitle(
                                      kind, AppLocalizations::orEnglish(parent)),
                                  this);
-        AppFonts::apply(*title, 14, QFont::Normal);
+        applyTextStyle(title, appTextTheme(title).bodyMedium);
         row->addWidget(title, 1);
     }
 
@@ -222,7 +223,7 @@ AttributeCard::AttributeCard(const TicketTemplateAttribute& attribute,
     }
     title_ = new QLabel(title, this);
     title_->setTextFormat(Qt::PlainText);
-    AppFonts::apply(*title_, 14, QFont::Medium);
+    applyTextStyle(title_, appTextTheme(title_).labelLarge);
     line->addWidget(title_, 1);
     add_ = new TicketTemplateDashedButton(
         TicketTemplateAttributeKindDisplay::localizedAddLabel(attribute.kind, texts),

@@ -13,6 +13,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -515,7 +516,7 @@ void AudienceMultiSelectDropdown::rebuildTrigger() {
         placeholder->setFullTextTooltip(false);
         placeholder_ = placeholder;
         placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        AppFonts::apply(*placeholder_, 14, QFont::Normal);
+        applyTextStyle(placeholder_, appTextTheme(placeholder_).bodyMedium);
         QPalette palette = placeholder_->palette();
         QColor hint = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
         if (!isTriggerEnabled()) {

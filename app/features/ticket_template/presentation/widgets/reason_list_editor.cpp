@@ -12,6 +12,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -75,12 +76,12 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
         label_ = new QLabel(this);
         label_->setText(text->text());
         label_->setTextFormat(Qt::PlainText);
-        AppFonts::apply(*label_, 14, QFont::Normal);
+        applyTextStyle(label_, appTextTheme(label_).bodyMedium);
         column->addWidget(label_);
         if (approve && purchaseRequest) {
             note_ = new QLabel(texts.ticketTemplateTexts().ticket_template_purchase_request_note(),
                                this);
-            AppFonts::apply(*note_, 12, QFont::Normal);
+            applyTextStyle(note_, appTextTheme(note_).bodySmall);
             QPalette palette = note_->palette();
             palette.setColor(QPalette::WindowText, TicketTemplateColors::success);
             note_->setPalette(palette);
@@ -116,7 +117,7 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
     header->setSpacing(8);
     header->addWidget(new ReasonToneDot(ReasonColumnToneLook::dot(tone), this));
     auto* heading = new QLabel(title, this);
-    AppFonts::apply(*heading, 15, QFont::DemiBold);
+    applyTextStyle(heading, appTextTheme(heading).subtitle);
     header->addWidget(heading, 1);
     column->addLayout(header);
     if (!readOnly) {

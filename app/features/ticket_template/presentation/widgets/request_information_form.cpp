@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     column->setSpacing(10);
     auto* title =
         new QLabel(texts.ticketTemplateTexts().ticket_template_request_information(), this);
-    AppFonts::apply(*title, 18, QFont::DemiBold);
+    applyTextStyle(title, appTextTheme(title).sheetTitle);
     column->addWidget(title);
 
     column->addWidget(new TicketTemplateFieldLabel(
@@ -67,10 +68,10 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     externalText->setSpacing(2);
     auto* externalTitle =
         new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_access(), this);
-    AppFonts::apply(*externalTitle, 14, QFont::Medium);
+    applyTextStyle(externalTitle, appTextTheme(externalTitle).labelLarge);
     externalText->addWidget(externalTitle);
     externalStatus_ = new QLabel(this);
-    AppFonts::apply(*externalStatus_, 12, QFont::Normal);
+    applyTextStyle(externalStatus_, appTextTheme(externalStatus_).bodySmall);
     externalStatus_->setEnabled(false);
     externalText->addWidget(externalStatus_);
     externalLine->addLayout(externalText, 1);
@@ -81,13 +82,13 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     externalNotice_ =
         new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_notice(), this);
     externalNotice_->setWordWrap(true);
-    AppFonts::apply(*externalNotice_, 12, QFont::Normal);
+    applyTextStyle(externalNotice_, appTextTheme(externalNotice_).bodySmall);
     externalNotice_->setEnabled(false);
     column->addWidget(externalNotice_);
 
     column->addSpacing(6);
     auto* attributeLabel = new QLabel(texts.ticketTemplateTexts().ticket_template_attribute_type());
-    AppFonts::apply(*attributeLabel, 14, QFont::Medium);
+    applyTextStyle(attributeLabel, appTextTheme(attributeLabel).labelLarge);
     attributeBox_ = new CommonCheckBox(
         form().state().attributeEnabled,
         [this] { form().setAttributeEnabled(!form().state().attributeEnabled); }, attributeLabel,

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ TicketKindChip::TicketKindChip(TicketTemplateKind kind, std::optional<QString> l
                     : kind == TicketTemplateKind::supportTicket
                         ? texts.ticketTemplateTexts().ticket_template_support_ticket()
                         : texts.ticketTemplateTexts().ticket_template_request_ticket());
-    AppFonts::apply(*label_, 12, QFont::DemiBold);
+    applyTextStyle(label_, appTextTheme(label_).bodySmallSemiBold);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, colors.text);
     label_->setPalette(palette);

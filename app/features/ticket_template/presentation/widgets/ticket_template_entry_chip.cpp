@@ -3,6 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ TicketTemplateEntryChip::TicketTemplateEntryChip(const QString& label, const QSt
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 4, 4);
     row->setSpacing(4);
-    AppFonts::apply(*label_, 12, QFont::Medium);
+    applyTextStyle(label_, appTextTheme(label_).labelMedium);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, TicketTemplateColors::accent(this));
     label_->setPalette(palette);

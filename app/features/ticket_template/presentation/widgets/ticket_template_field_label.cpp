@@ -3,6 +3,7 @@
 #include "common_widget/elided_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ TicketTemplateFieldLabel::TicketTemplateFieldLabel(const QString& text, bool req
     row->addWidget(text_, 0);
     if (required) {
         mark_ = new QLabel(QStringLiteral("*"), this);
-        AppFonts::apply(*mark_, 14, QFont::DemiBold);
+        applyTextStyle(mark_, appTextTheme(mark_).bodyMediumSemiBold);
         QPalette palette = mark_->palette();
         palette.setColor(QPalette::WindowText, TicketTemplateColors::danger);
         mark_->setPalette(palette);

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ TicketTemplateNoticeBanner::TicketTemplateNoticeBanner(const QString& text, bool
                                  TicketTemplateColors::amber, this),
                    0, Qt::AlignTop);
     text_->setWordWrap(true);
-    AppFonts::apply(*text_, 13, QFont::Normal);
+    applyTextStyle(text_, appTextTheme(text_).bodyCompact);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, TicketTemplateColors::amber);
     text_->setPalette(palette);

@@ -12,6 +12,7 @@
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/page_pusher.h"
 
@@ -81,9 +82,7 @@ void paintArchivedAvatar(QPainter& painter, const QRect& box, const QString& let
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawEllipse(box);
-    QFont font = base;
-    font.setPixelSize(16);
-    font.setWeight(QFont::DemiBold);
+    const QFont font = withTextStyle(base, appTextTheme().bodyLargeSemiBold);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(kArchivedListBrand));
     painter.drawText(box, Qt::AlignCenter, letter);
@@ -166,16 +165,13 @@ public:
 
         const QDateTime when = row.archivedAt ? *row.archivedAt : row.updatedAt;
         const QString date = when.isValid() ? UtilDateTimeParser::formatDateShort(when) : QString();
-        QFont dateFont = option.font;
-        dateFont.setPixelSize(11);
+        const QFont dateFont = withTextStyle(option.font, appTextTheme().caption);
         const int dateWidth = QFontMetrics(dateFont).horizontalAdvance(date);
         const int textLeft = avatar.right() + 1 + 12;
         const int textRight = box.right() - 16 - dateWidth - 8;
         const QColor muted = option.palette.color(QPalette::PlaceholderText);
 
-        QFont nameFont = option.font;
-        nameFont.setPixelSize(14);
-        nameFont.setWeight(QFont::DemiBold);
+        const QFont nameFont = withTextStyle(option.font, appTextTheme().bodyMediumSemiBold);
         const QString preview = index.data(Qt::ToolTipRole).toString();
         const int nameTop = preview.isEmpty() ? box.top() : box.top() + 12;
         const int nameHeight = preview.isEmpty() ? box.height() : 22;
@@ -186,8 +182,7 @@ public:
                           QFontMetrics(nameFont).elidedText(row.name.value_or(QString()),
                                                             Qt::ElideRight, nameBox.width()));
         if (!preview.isEmpty()) {
-            QFont previewFont = option.font;
-            previewFont.setPixelSize(12);
+            const QFont previewFont = withTextStyle(option.font, appTextTheme().bodySmall);
             painter->setFont(previewFont);
             painter->setPen(muted);
             const QRect previewBox(textLeft, nameBox.bottom() + 2, textRight - textLeft, 20);
@@ -222,10 +217,7 @@ ArchivedChatListView::ArchivedChatListView(ProviderContainer& container,
     titleRow->setContentsMargins(16, 14, 8, 10);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("archivedTitle"));
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitleBold);
     titleRow->addWidget(title_, 1);
     searchButton_ = new QToolButton(this);
     searchButton_->setObjectName(QStringLiteral("archivedSearchToggle"));

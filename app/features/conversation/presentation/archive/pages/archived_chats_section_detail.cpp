@@ -15,6 +15,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"
 
@@ -85,16 +86,11 @@ ArchivedDetailView::ArchivedDetailView(ProviderContainer& container, Conversatio
     names->setSpacing(2);
     name_ = new QLabel(this);
     name_->setObjectName(QStringLiteral("archivedDetailName"));
-    QFont nameFont = name_->font();
-    nameFont.setPixelSize(16);
-    nameFont.setBold(true);
-    name_->setFont(nameFont);
+    applyTextStyle(name_, appTextTheme(name_).bodyLargeBold);
     names->addWidget(name_);
     archivedBy_ = new QLabel(this);
     archivedBy_->setObjectName(QStringLiteral("archivedDetailBy"));
-    QFont byFont = archivedBy_->font();
-    byFont.setPixelSize(12);
-    archivedBy_->setFont(byFont);
+    applyTextStyle(archivedBy_, appTextTheme(archivedBy_).bodySmall);
     names->addWidget(archivedBy_);
     header->addLayout(names, 1);
     restore_ = new QToolButton(this);

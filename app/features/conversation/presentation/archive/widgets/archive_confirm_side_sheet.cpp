@@ -8,6 +8,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -63,10 +64,7 @@ ArchiveConfirmSideSheet::ArchiveConfirmSideSheet(ProviderContainer& container,
     title_ = new QLabel(content);
     title_->setObjectName(QStringLiteral("archiveConfirmTitle"));
     title_->setWordWrap(true);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     column->addWidget(title_);
 
     body_ = new QLabel(content);

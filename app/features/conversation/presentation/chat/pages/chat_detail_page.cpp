@@ -49,6 +49,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -155,10 +156,7 @@ QWidget* makeChatDragDropOverlay(QWidget* parent) {
     auto* label = new QLabel(
         AppLocalizations::orEnglish(parent).conversationTexts().drop_files_here_to_upload(),
         overlay);
-    QFont semi = label->font();
-    semi.setPixelSize(16);
-    semi.setWeight(QFont::DemiBold);
-    label->setFont(semi);
+    applyTextStyle(label, appTextTheme(label).bodyLargeSemiBold);
     label->setAlignment(Qt::AlignCenter);
     for (QLabel* part : {icon, label}) {
         QPalette palette = part->palette();

@@ -15,6 +15,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/full_file_url.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -96,9 +97,7 @@ public:
                                                       Qt::SmoothTransformation));
             painter->setClipping(false);
         } else {
-            QFont letterFont = option.font;
-            letterFont.setPixelSize(16);
-            letterFont.setWeight(QFont::DemiBold);
+            const QFont letterFont = withTextStyle(option.font, appTextTheme().bodyLargeSemiBold);
             painter->setFont(letterFont);
             painter->setPen(QColor::fromRgba(kForwardBrand));
             painter->drawText(avatar, Qt::AlignCenter, index.data(kForwardLetterRole).toString());
@@ -110,9 +109,7 @@ public:
                             SvgPixmap::render(QStringLiteral("assets/svgs/chevron_right_icon.svg"),
                                               QSize(chevron, chevron), view_->devicePixelRatioF(),
                                               option.palette.color(QPalette::PlaceholderText)));
-        QFont nameFont = option.font;
-        nameFont.setPixelSize(14);
-        nameFont.setWeight(QFont::Medium);
+        const QFont nameFont = withTextStyle(option.font, appTextTheme().labelLarge);
         painter->setFont(nameFont);
         painter->setPen(option.palette.color(QPalette::Text));
         const QRect nameBox(avatar.right() + 1 + 12, row.top(),
@@ -174,10 +171,7 @@ ForwardConversationSideSheet::ForwardConversationSideSheet(ProviderContainer& co
     auto* header = new QHBoxLayout();
     header->setContentsMargins(20, 0, 8, 0);
     title_ = makeSheetTitleLabel(this);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
-    titleFont.setWeight(QFont::DemiBold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     header->addWidget(title_, 1);
     if (withCloseButton) {
         close_ = new QToolButton(this);

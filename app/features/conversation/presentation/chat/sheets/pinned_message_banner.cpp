@@ -8,6 +8,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/text/mention_parser.h"
 
@@ -61,22 +62,13 @@ PinnedMessageBanner::PinnedMessageBanner(ProviderContainer& container, QString s
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     title_ = new QLabel(this);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(12);
-    titleFont.setWeight(QFont::DemiBold);
-    title_->setFont(titleFont);
-    QPalette accentPalette = title_->palette();
-    accentPalette.setColor(QPalette::WindowText, accent);
-    title_->setPalette(accentPalette);
+    applyTextStyle(title_, appTextTheme(title_).bodySmallSemiBold);
+    applyTextColor(title_, AppTextColorRole::accent);
     column->addWidget(title_);
     preview_ = new QLabel(this);
     preview_->setTextFormat(Qt::PlainText);
-    QFont previewFont = preview_->font();
-    previewFont.setPixelSize(12);
-    preview_->setFont(previewFont);
-    QPalette muted = preview_->palette();
-    muted.setColor(QPalette::WindowText, appColors(this).mutedText);
-    preview_->setPalette(muted);
+    applyTextStyle(preview_, appTextTheme(preview_).bodySmall);
+    applyTextColor(preview_, AppTextColorRole::mutedText);
     preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(preview_);
     row->addLayout(column, 1);

@@ -10,6 +10,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/util_date_time_parser.h"
@@ -170,9 +171,7 @@ PinnedMessageItem::PinnedMessageItem(ProviderContainer& container, QString slug,
     column->addWidget(bubble_);
 
     time_ = new QLabel(this);
-    QFont timeFont = time_->font();
-    timeFont.setPixelSize(10);
-    time_->setFont(timeFont);
+    applyTextStyle(time_, appTextTheme(time_).micro);
     QPalette timePalette = time_->palette();
     timePalette.setColor(QPalette::WindowText, kPinnedItemMuted);
     time_->setPalette(timePalette);

@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -64,10 +65,7 @@ PinnedMessagesSideSheet::PinnedMessagesSideSheet(ProviderContainer& container, Q
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 20, 8, 8);
     title_ = new QLabel(this);
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
     QPalette accentPalette = title_->palette();
     accentPalette.setColor(QPalette::WindowText, accent);
     title_->setPalette(accentPalette);
@@ -102,10 +100,7 @@ PinnedMessagesSideSheet::PinnedMessagesSideSheet(ProviderContainer& container, Q
         0, Qt::AlignHCenter);
     pageColumn->addSpacing(20);
     emptyText_ = new QLabel(emptyPage_);
-    QFont emptyFont = emptyText_->font();
-    emptyFont.setPixelSize(18);
-    emptyFont.setBold(true);
-    emptyText_->setFont(emptyFont);
+    applyTextStyle(emptyText_, appTextTheme(emptyText_).sheetTitleBold);
     emptyText_->setPalette(accentPalette);
     emptyText_->setAlignment(Qt::AlignCenter);
     pageColumn->addWidget(emptyText_);
@@ -120,9 +115,7 @@ PinnedMessagesSideSheet::PinnedMessagesSideSheet(ProviderContainer& container, Q
     errorText_ = new QLabel(errorPage_);
     errorText_->setWordWrap(true);
     errorText_->setAlignment(Qt::AlignCenter);
-    QFont errorFont = errorText_->font();
-    errorFont.setPixelSize(14);
-    errorText_->setFont(errorFont);
+    applyTextStyle(errorText_, appTextTheme(errorText_).bodyMedium);
     QPalette errorPalette = errorText_->palette();
     errorPalette.setColor(QPalette::WindowText, error);
     errorText_->setPalette(errorPalette);

@@ -4,6 +4,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/date_time_parser.h"
 
@@ -41,8 +42,7 @@ ProfilePresenceIndicator::ProfilePresenceIndicator(const ProfileCard& card, QWid
     setObjectName(QStringLiteral("profilePresence"));
     // Painted text: screen readers read the line from here.
     setAccessibleName(line_.text);
-    QFont small = font();
-    small.setPixelSize(12);
+    QFont small = withTextStyle(font(), appTextTheme(this).bodySmall);
     setFont(small);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }

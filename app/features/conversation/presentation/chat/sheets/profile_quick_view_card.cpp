@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/chat/sheets/profile_role_badge.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,10 +46,7 @@ void ProfileQuickViewCard::rebuild() {
     auto* name = new QLabel(shown.name, content_);
     name->setObjectName(QStringLiteral("profileName"));
     name->setTextFormat(Qt::PlainText);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
+    applyTextStyle(name, appTextTheme(name).bodyMediumSemiBold);
     identity->addWidget(name);
     if (!shown.position.isEmpty() || !shown.roleLabel.isEmpty()) {
         identity->addSpacing(4);
@@ -58,9 +56,7 @@ void ProfileQuickViewCard::rebuild() {
             auto* position = new QLabel(shown.position, content_);
             position->setObjectName(QStringLiteral("profilePosition"));
             position->setTextFormat(Qt::PlainText);
-            QFont small = position->font();
-            small.setPixelSize(11);
-            position->setFont(small);
+            applyTextStyle(position, appTextTheme(position).caption);
             position->setStyleSheet(
                 QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
             line->addWidget(position);

@@ -1,11 +1,11 @@
 #include "features/conversation/presentation/chat/sheets/profile_role_badge.h"
+#include "shared/theme/text_look.h"
 
 ProfileRoleBadge::ProfileRoleBadge(const QString& label, QWidget* parent) : QLabel(label, parent) {
     setObjectName(QStringLiteral("profileRoleBadge"));
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    QFont small = font();
-    small.setPixelSize(10);
+    QFont small = withTextStyle(font(), appTextTheme(this).micro);
     setFont(small);
     // Room for Myanmar's stacked vowels, which the fallback font draws taller than Latin.
     const int height = qRound(fontMetrics().height() * 1.5) + 4;

@@ -6,6 +6,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -156,9 +157,7 @@ void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, co
         QIcon(SvgPixmap::render(icon, QSize(iconSide, iconSide), devicePixelRatioF(), color)));
     button->setIconSize(QSize(iconSide, iconSide));
     button->setText(label);
-    QFont font = button->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
+    QFont font = withTextStyle(button->font(), appTextTheme(button).labelLarge);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 22px; "
                                          "padding-top: 14px; padding-bottom: 14px; "

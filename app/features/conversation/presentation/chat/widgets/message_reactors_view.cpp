@@ -10,6 +10,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -209,18 +210,13 @@ void ReactorsBody::rebuildRows() {
         auto* nameLabel = new QLabel(name, row);
         nameLabel->setObjectName(QStringLiteral("reactorName"));
         nameLabel->setTextFormat(Qt::PlainText);
-        QFont nameFont = nameLabel->font();
-        nameFont.setPixelSize(13);
-        nameFont.setWeight(QFont::Medium);
-        nameLabel->setFont(nameFont);
+        applyTextStyle(nameLabel, appTextTheme(nameLabel).bodyCompactMedium);
         nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
         who->addWidget(nameLabel);
         if (reactor.isMe) {
             auto* you = new QLabel(texts.conversationTexts().reactor_you(), row);
             you->setObjectName(QStringLiteral("reactorYou"));
-            QFont small = you->font();
-            small.setPixelSize(11);
-            you->setFont(small);
+            applyTextStyle(you, appTextTheme(you).caption);
             you->setStyleSheet(QStringLiteral("color: %1;").arg(muted.name()));
             who->addWidget(you);
         }

@@ -6,6 +6,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -25,9 +26,7 @@ MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* par
     setStyleSheet(QStringLiteral("#messageSelectionBar { background: palette(base); "
                                  "border-top: 1px solid %1; }")
                       .arg(appColors(this).divider.name()));
-    QFont countFont = count_->font();
-    countFont.setPixelSize(13);
-    count_->setFont(countFont);
+    applyTextStyle(count_, appTextTheme(count_).bodyCompact);
     count_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors(this).accent.name()));
     layout->addWidget(count_);
     layout->addStretch();

@@ -31,6 +31,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/page_pusher.h"
@@ -119,10 +120,7 @@ QWidget* makeReportDropOverlay(QWidget* parent) {
     // Its text is set by the page's retranslate().
     auto* label = new QLabel(overlay);
     label->setObjectName(QStringLiteral("report-drop-label"));
-    QFont semi = label->font();
-    semi.setPixelSize(16);
-    semi.setWeight(QFont::DemiBold);
-    label->setFont(semi);
+    applyTextStyle(label, appTextTheme(label).bodyLargeSemiBold);
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, accent);
@@ -632,10 +630,7 @@ void ReportDetailPage::State::buildUi() {
     titles->setSpacing(0);
     title_ = new QLabel(header_);
     title_->setObjectName(QStringLiteral("report-header-title"));
-    QFont titleFont = title_->font();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::DemiBold);
-    title_->setFont(titleFont);
+    applyTextStyle(title_, appTextTheme(title_).bodyLargeSemiBold);
     positionHost_ = new QWidget(header_);
     positionHost_->setLayout(new QHBoxLayout());
     positionHost_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -831,9 +826,7 @@ void ReportDetailPage::State::refreshHeader() {
     positionCard_ = ProviderSubscription();
     auto* position = new QLabel();
     position->setObjectName(QStringLiteral("report-reporter-position"));
-    QFont small = position->font();
-    small.setPixelSize(12);
-    position->setFont(small);
+    applyTextStyle(position, appTextTheme(position).bodySmall);
     position->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     position->hide();
     replaceIn(positionHost_, position);

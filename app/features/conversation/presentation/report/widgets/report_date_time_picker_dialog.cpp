@@ -10,6 +10,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -66,7 +67,7 @@ QWidget* reportPickerField(QLabel*& label, QLabel*& value, const QString& icon, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     label = new QLabel(field);
-    AppFonts::apply(*label, 12, QFont::Normal);
+    applyTextStyle(label, appTextTheme(label).bodySmall);
     column->addWidget(label);
     auto* box = new QWidget(field);
     box->setObjectName(QStringLiteral("ReportPickerFieldBox"));
@@ -79,7 +80,7 @@ QWidget* reportPickerField(QLabel*& label, QLabel*& value, const QString& icon, 
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 12, 0);
     value = new QLabel(box);
-    AppFonts::apply(*value, 14, QFont::Normal);
+    applyTextStyle(value, appTextTheme(value).bodyMedium);
     row->addWidget(value, 1);
     row->addWidget(new CommonSvg(icon, 20, 20, QColor(), box));
     column->addWidget(box);
@@ -314,10 +315,7 @@ void ReportDateTimePickerDialog::refresh(const ReportDateTimePickerState& state)
     const auto showValue = [&](QLabel* value, const std::optional<QString>& text,
                                const QString& hint) {
         value->setText(text.value_or(hint));
-        QPalette palette = value->palette();
-        palette.setColor(QPalette::WindowText,
-                         text ? theme.colorScheme.onSurface : theme.hintColor);
-        value->setPalette(palette);
+        applyTextColor(value, text ? AppTextColorRole::onSurface : AppTextColorRole::hint);
     };
     showValue(dateValue_,
               state.date ? std::optional(UtilDateTimeParser::formatDateShort(

@@ -35,6 +35,7 @@
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/string_utils.h"
@@ -142,9 +143,7 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
     seedNotice_ = new QLabel(texts.conversationTexts().report_seed_failed_notice());
     seedNotice_->setObjectName(QStringLiteral("ReportSeedFailedNotice"));
     seedNotice_->setWordWrap(true);
-    QPalette errorPalette = seedNotice_->palette();
-    errorPalette.setColor(QPalette::WindowText, ThemeController::themeOf(this).colorScheme.error);
-    seedNotice_->setPalette(errorPalette);
+    applyTextColor(seedNotice_, AppTextColorRole::error);
     seedNotice_->hide();
     buildActionBar();
 
@@ -450,7 +449,7 @@ void SubReportSideSheet::buildActionBar() {
     connect(update_, &QPushButton::clicked, this, [this] { onSend(); });
 
     sendLaterLabel_ = new QLabel(texts.conversationTexts().report_send_later());
-    AppFonts::apply(*sendLaterLabel_, 16, QFont::Medium);
+    applyTextStyle(sendLaterLabel_, appTextTheme(sendLaterLabel_).titleMedium);
     sendLater_ = new CommonSplitOutlinedButton(
         sendLaterLabel_, new CommonSvg(QStringLiteral("assets/svgs/alarm_icon.svg"), 20, 20),
         [this] { onSaveWith(state().scheduledAt); }, [this] { onSchedule(); }, actionBar_);

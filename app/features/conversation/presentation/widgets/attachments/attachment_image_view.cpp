@@ -4,6 +4,7 @@
 #include "common_widget/images/image_cache_provider.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/background/background_task.h"
 #include "utils/common/full_file_url.h"
 
@@ -315,9 +316,7 @@ void AttachmentImageView::paintEvent(QPaintEvent*) {
         for (int i = -1; i <= 1; ++i) {
             painter.drawLine(centre + QPointF(i * 7, 4), centre + QPointF(i * 9, 9));
         }
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        painter.setFont(font);
+        painter.setFont(withTextStyle(painter.font(), appTextTheme().bodySmall));
         painter.drawText(QRectF(0, centre.y() + 12, width(), 20), Qt::AlignHCenter, *veil_);
         return;
     }

@@ -12,6 +12,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/full_file_url.h"
 #include "utils/format/util_file_size_formatter.h"
@@ -95,9 +96,7 @@ AudioAttachmentWidget::AudioAttachmentWidget(ProviderContainer& container, Attac
     texts->setContentsMargins(0, kAudioBarsHeightPx + 4, 0, 0);
     texts->setSpacing(0);
     failure_ = new QLabel(this);
-    QFont failureFont = failure_->font();
-    failureFont.setPixelSize(12);
-    failure_->setFont(failureFont);
+    applyTextStyle(failure_, appTextTheme(failure_).bodySmall);
     QPalette failurePalette = failure_->palette();
     failurePalette.setColor(QPalette::WindowText, kAudioFailureText);
     failure_->setPalette(failurePalette);
@@ -105,12 +104,8 @@ AudioAttachmentWidget::AudioAttachmentWidget(ProviderContainer& container, Attac
     time_ = new QLabel(this);
     size_ = new QLabel(this);
     for (QLabel* label : {time_, size_}) {
-        QFont small = label->font();
-        small.setPixelSize(11);
-        label->setFont(small);
-        QPalette muted = label->palette();
-        muted.setColor(QPalette::WindowText, appColors(this).mutedText);
-        label->setPalette(muted);
+        applyTextStyle(label, appTextTheme(label).caption);
+        applyTextColor(label, AppTextColorRole::mutedText);
         texts->addWidget(label);
     }
     if (const std::optional<QString> size = UtilFileSizeFormatter::formatOrNull(attachment_.size)) {

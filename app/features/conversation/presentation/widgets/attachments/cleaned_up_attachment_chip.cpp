@@ -5,6 +5,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -47,9 +48,7 @@ CleanedUpAttachmentChip::CleanedUpAttachmentChip(std::optional<QString> fileName
     }
     notice_ = new QLabel(this);
     notice_->setWordWrap(true);
-    QPalette palette = notice_->palette();
-    palette.setColor(QPalette::WindowText, colors.mutedText);
-    notice_->setPalette(palette);
+    applyTextColor(notice_, AppTextColorRole::mutedText);
     column->addWidget(notice_);
     row->addLayout(column, 1);
     retranslate();

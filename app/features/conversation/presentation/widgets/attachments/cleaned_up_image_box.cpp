@@ -5,6 +5,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -25,9 +26,7 @@ CleanedUpImageBox::CleanedUpImageBox(QWidget* parent) : QWidget(parent) {
     notice_ = new QLabel(this);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setWordWrap(true);
-    QPalette palette = notice_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).mutedText);
-    notice_->setPalette(palette);
+    applyTextColor(notice_, AppTextColorRole::mutedText);
     column->addWidget(notice_);
     notice_->setText(
         AppLocalizations::orEnglish(this).conversationTexts().image_cleaned_up_notice());

@@ -17,6 +17,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/file_extension_icon_util.h"
 #include "utils/format/util_file_size_formatter.h"
 
@@ -89,19 +90,12 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
     name_ = new QLabel(this);
-    QFont nameFont = name_->font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(QFont::Medium);
-    name_->setFont(nameFont);
+    applyTextStyle(name_, appTextTheme(name_).labelLarge);
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 200));
     name_->setToolTip(name);
     size_ = new QLabel(this);
-    QFont sizeFont = size_->font();
-    sizeFont.setPixelSize(12);
-    size_->setFont(sizeFont);
-    QPalette muted = size_->palette();
-    muted.setColor(QPalette::WindowText, colors.mutedText);
-    size_->setPalette(muted);
+    applyTextStyle(size_, appTextTheme(size_).bodySmall);
+    applyTextColor(size_, AppTextColorRole::mutedText);
     size_->setText(
         UtilFileSizeFormatter::formatOrNull(inputs_.attachment.size).value_or(QString()));
     size_->setVisible(!size_->text().isEmpty());

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/util_file_size_formatter.h"
 
 #include "framework/navigation/navigator.h"
@@ -67,9 +68,7 @@ ImageMessageWidget::ImageMessageWidget(ProviderContainer& container, Inputs inpu
         chipRow_->setSpacing(4);
         if (const std::optional<QString> size = sizeChipText()) {
             sizeLabel_ = new QLabel(*size);
-            QFont font = sizeLabel_->font();
-            font.setPixelSize(11);
-            sizeLabel_->setFont(font);
+            applyTextStyle(sizeLabel_, appTextTheme(sizeLabel_).caption);
             sizeLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
             chipRow_->addWidget(new AttachmentOverlayChip(sizeLabel_, chips_));
         }

@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/file_extension_icon_util.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -64,10 +65,7 @@ SendingAttachmentStack::SendingAttachmentStack(ProviderContainer& container,
     if (attachments_.size() >= 2) {
         badge_ = new QLabel(badgeText(), this);
         badge_->setAlignment(Qt::AlignCenter);
-        QFont font = badge_->font();
-        font.setPixelSize(12);
-        font.setBold(true);
-        badge_->setFont(font);
+        applyTextStyle(badge_, appTextTheme(badge_).bodySmallBold);
         badge_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 153); "
                                              "color: white; border-radius: 11px; }"));
         const int width = badge_->sizeHint().width() + 14;

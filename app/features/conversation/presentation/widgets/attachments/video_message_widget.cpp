@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/background/background_task.h"
 #include "utils/format/date_time_parser.h"
@@ -106,9 +107,7 @@ VideoMessageWidget::VideoMessageWidget(ProviderContainer& container, Attachment 
     name_ = new QLabel;
     meta_ = new QLabel;
     for (QLabel* label : {name_, meta_}) {
-        QFont font = label->font();
-        font.setPixelSize(11);
-        label->setFont(font);
+        applyTextStyle(label, appTextTheme(label).caption);
         label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     }
     bar->addWidget(new AttachmentOverlayChip(name_, bottomBar_), 1, Qt::AlignLeft);

@@ -26,6 +26,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/util_date_time_parser.h"
@@ -625,8 +626,7 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     const bool boxDraws = shell_ && footer == shell_->bubble();
     const auto addMark = [&](const QString& name, const QString& text) {
         if (boxDraws) {
-            QFont font = footer->font();
-            font.setPixelSize(10);
+            QFont font = withTextStyle(footer->font(), appTextTheme(footer).micro);
             row->addItem(new BubbleBoxText(name, text, font, footer->logicalDpiY(), muted));
             return;
         }

@@ -20,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
+#include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
 #include "utils/text/mention_parser.h"
@@ -431,8 +432,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
     if (translation_.translation && !translation_.showingOriginal) {
         auto* label = new QLabel(*translation_.translation, this);
         label->setWordWrap(true);
-        QFont font = label->font();
-        font.setPixelSize(14);
+        QFont font = withTextStyle(label->font(), appTextTheme(label).bodyMedium);
         label->setFont(font);
         if (params_.allowCopy) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,6 +8,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/date_time_parser.h"
 
@@ -156,18 +157,14 @@ ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
     text_->setObjectName(QStringLiteral("systemEventText"));
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignCenter);
-    QFont textFont = text_->font();
-    textFont.setPixelSize(13);
-    text_->setFont(textFont);
+    applyTextStyle(text_, appTextTheme(text_).bodyCompact);
     applyText();
     row->addWidget(text_);
     column->addWidget(chip, 0, Qt::AlignHCenter);
 
     time_ = new QLabel(formatTime(message.createdAt.toLocalTime().time()), this);
     time_->setObjectName(QStringLiteral("systemEventTime"));
-    QFont timeFont = time_->font();
-    timeFont.setPixelSize(11);
-    time_->setFont(timeFont);
+    applyTextStyle(time_, appTextTheme(time_).caption);
     QPalette timePalette = time_->palette();
     timePalette.setColor(QPalette::WindowText,
                          theme.hintColor.isValid() ? theme.hintColor : appColors(this).mutedText);

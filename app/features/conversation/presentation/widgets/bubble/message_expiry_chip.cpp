@@ -7,6 +7,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -55,9 +56,7 @@ void MessageExpiryChip::setClock(std::optional<ExpiringMessage> clock) {
 }
 
 QFont MessageExpiryChip::textFont() const {
-    QFont shown = font();
-    shown.setPixelSize(10);
-    shown.setWeight(QFont::DemiBold);
+    QFont shown = withTextStyle(font(), appTextTheme(this).microSemiBold);
     return shown;
 }
 

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QContextMenuEvent>
@@ -43,9 +44,7 @@ void MessageTickBadge::paintEvent(QPaintEvent*) {
         painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     if (ticked_) {
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
+        painter.setFont(withTextStyle(painter.font(), appTextTheme().bodyLarge));
         painter.setPen(theme.colorScheme.onSurface);
         // Nudged so the emoji sits optically centred.
         painter.drawText(circle.translated(2, -1), Qt::AlignCenter, QStringLiteral("✅"));

@@ -12,6 +12,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
 #include "utils/text/mention_parser.h"
@@ -338,9 +339,7 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
 ReplyMessageWidget::~ReplyMessageWidget() = default;
 
 void ReplyMessageWidget::applyFont() {
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).bodySmallSemiBold);
     sender_->setText(QFontMetrics(font).elidedText(senderName_, Qt::ElideRight, 260), font);
 }
 

@@ -3,6 +3,7 @@
 #include "common_widget/images/common_cached_avatar.h"
 #include "features/conversation/domain/entities/seen_by.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/sender_avatar_color.h"
 
 #include <QEvent>
@@ -74,8 +75,7 @@ QList<const BubbleBoxText*> SeenByReceipt::texts() const {
 }
 
 void SeenByReceipt::makeCount() {
-    QFont font = this->font();
-    font.setPixelSize(10);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).micro);
     auto* made = new BubbleBoxText(QStringLiteral("seenByMore"), count_, font, logicalDpiY(),
                                    palette().color(QPalette::WindowText));
     if (countItem_) {

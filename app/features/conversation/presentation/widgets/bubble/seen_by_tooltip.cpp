@@ -5,6 +5,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -51,9 +52,7 @@ QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
     layout->addWidget(avatar);
     auto* label = new SeenByNameLabel(row);
     label->setObjectName(QStringLiteral("seenByName"));
-    QFont font = label->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::Medium);
+    QFont font = withTextStyle(label->font(), appTextTheme(label).bodyCompactMedium);
     label->setFont(font);
     label->setText(name);
     label->setToolTip(name);
@@ -79,10 +78,7 @@ QWidget* seenByColumn(ProviderContainer& container, const QString& label,
     layout->setSpacing(0);
     auto* header = new QLabel(QStringLiteral("%1 %2 ").arg(count).arg(label), column);
     header->setObjectName(QStringLiteral("seenByHeader"));
-    QFont font = header->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    header->setFont(font);
+    applyTextStyle(header, appTextTheme(header).subtitle);
     QPalette palette = header->palette();
     palette.setColor(QPalette::WindowText, accent);
     header->setPalette(palette);

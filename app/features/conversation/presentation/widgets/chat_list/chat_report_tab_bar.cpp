@@ -4,6 +4,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QPainter>
@@ -84,9 +85,7 @@ void ChatReportTabBar::paintEvent(QPaintEvent*) {
         if (pill.isEmpty()) {
             continue;
         }
-        QFont font = this->font();
-        font.setPixelSize(10);
-        font.setWeight(QFont::DemiBold);
+        QFont font = withTextStyle(this->font(), appTextTheme(this).microSemiBold);
         const QFontMetricsF metrics(font);
         const qreal height = metrics.height() + 2;
         const qreal width = qMax(height, metrics.horizontalAdvance(pill) + 8);

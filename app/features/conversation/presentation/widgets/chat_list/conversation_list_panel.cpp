@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QKeyEvent>
@@ -92,11 +93,8 @@ protected:
                               QColor::fromRgba(ConversationListItem::brandColor)));
         const qreal left = icon.right() + 14;
         const qreal width = qMax<qreal>(0, this->width() - left - 16);
-        QFont title = font();
-        title.setPixelSize(14);
-        title.setWeight(QFont::Medium);
-        QFont sub = font();
-        sub.setPixelSize(12);
+        QFont title = withTextStyle(font(), appTextTheme(this).labelLarge);
+        QFont sub = withTextStyle(font(), appTextTheme(this).bodySmall);
         painter.setFont(title);
         painter.setPen(theme.colorScheme.onSurface);
         painter.drawText(QRectF(left, height() / 2.0 - 20, width, 20),

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/async/time_source.h"
@@ -130,8 +131,7 @@ void ChatTypingIndicator::rebuild() {
     const QColor muted = QColor::fromRgba(kTypingDotColor);
     label_ = new QLabel(summaryText(), content_);
     label_->setObjectName(QStringLiteral("typingSummary"));
-    QFont small = label_->font();
-    small.setPixelSize(10);
+    QFont small = withTextStyle(label_->font(), appTextTheme(label_).micro);
     label_->setFont(small);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, muted);

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -20,10 +21,7 @@ constexpr int kDatePillPadY = 4;
 constexpr int kDatePillShadow = 6;
 
 QFont datePillFont(const QWidget& widget) {
-    QFont font = widget.font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
+    return withTextStyle(widget.font(), appTextTheme(&widget).labelMedium);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QLabel>
@@ -21,9 +22,7 @@ GroupJoinedCardWidget::GroupJoinedCardWidget(ProviderContainer& container,
     times_ = new QLabel(this);
     times_->setObjectName(QStringLiteral("joinRunTimes"));
     times_->setAlignment(Qt::AlignCenter);
-    QFont font = times_->font();
-    font.setPixelSize(11);
-    times_->setFont(font);
+    applyTextStyle(times_, appTextTheme(times_).caption);
     const AppThemeData& theme = ThemeController::themeOf(this);
     QPalette palette = times_->palette();
     palette.setColor(QPalette::WindowText,

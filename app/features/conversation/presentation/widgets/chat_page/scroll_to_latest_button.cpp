@@ -3,6 +3,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QPainter>
@@ -58,9 +59,7 @@ QRectF ScrollToLatestButton::badgeRect() const {
     if (text.isEmpty()) {
         return {};
     }
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).captionSemiBold);
     const qreal w = std::max<qreal>(20, QFontMetricsF(font).horizontalAdvance(text) + 2 * 6 + 3);
     const QRectF circle = circleRect();
     // Overlapping the top-right corner, 4 px outside it.
@@ -106,9 +105,7 @@ void ScrollToLatestButton::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(face, 1.5));
     painter.setBrush(QColor::fromRgba(kScrollBrand));
     painter.drawPath(path);
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
+    QFont font = withTextStyle(this->font(), appTextTheme(this).captionSemiBold);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, badgeText(count_));

@@ -24,6 +24,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_file_size_formatter.h"
@@ -171,9 +172,7 @@ MobileFileChip::MobileFileChip(const UploadedFile& file, std::function<void()> o
     auto* label = new ElidedLabel(
         name.isEmpty() ? texts.conversationTexts().mobile_composer_file_fallback() : name, this);
     label->setObjectName(QStringLiteral("mobileFileChipName"));
-    QFont font = label->font();
-    font.setPixelSize(11);
-    label->setFont(font);
+    applyTextStyle(label, appTextTheme(label).caption);
     label->setMaximumWidth(140);
     row->addWidget(label);
     remove_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/date_time_parser.h"
 
@@ -99,10 +100,7 @@ RecordingInputBar::RecordingInputBar(ProviderContainer& container, ComposerKey k
     row->addWidget(dot_);
     timer_ = new QLabel(this);
     timer_->setObjectName(QStringLiteral("recording_bar_timer"));
-    QFont timerFont = timer_->font();
-    timerFont.setPixelSize(14);
-    timerFont.setWeight(QFont::DemiBold);
-    timer_->setFont(timerFont);
+    applyTextStyle(timer_, appTextTheme(timer_).bodyMediumSemiBold);
     row->addWidget(timer_);
     placeholder_ = new LiveRecordingWaveform(AmplitudeVisualizer::heightPx, 3, 3, time_, this);
     placeholder_->setObjectName(QStringLiteral("recording_bar_fallback"));

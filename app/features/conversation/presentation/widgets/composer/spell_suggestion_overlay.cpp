@@ -6,6 +6,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/async/real_time_source.h"
@@ -196,10 +197,8 @@ QColor SpellSuggestionOverlay::rowBackground(int index) const {
 
 void SpellSuggestionOverlay::applyTheme() {
     const AppThemeData& theme = ThemeController::themeOf(this);
-    AppFonts::apply(*header_, 12, QFont::Normal);
-    QPalette headerPalette = header_->palette();
-    headerPalette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-    header_->setPalette(headerPalette);
+    applyTextStyle(header_, appTextTheme(header_).bodySmall);
+    applyTextColor(header_, AppTextColorRole::onSurfaceVariant);
     for (QWidget* divider : std::as_const(dividers_)) {
         QPalette palette = divider->palette();
         palette.setColor(QPalette::Window, appColors(theme).divider);
