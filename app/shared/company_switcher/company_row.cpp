@@ -70,7 +70,6 @@ CompanyRow::CompanyRow(ProviderContainer& container, const Company& company, boo
         return true;
     }();
     Q_UNUSED(described);
-    const AppSemanticColors& colors = appColors(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("companyRowContent"));

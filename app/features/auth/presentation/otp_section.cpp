@@ -151,7 +151,6 @@ void OtpSection::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     field_->input()->setAccessibleName(texts.authTexts().auth_one_time_code());
     describeCell();
-    const AppThemeData& theme = ThemeController::themeOf(this);
     // Myanmar puts the time before its text.
     timerLabel_->setText(texts.localeName() == QLatin1String("my")
                              ? timerText_ + QLatin1Char(' ') +

@@ -195,7 +195,6 @@ ClientInvitationCard::ClientInvitationCard(const ClientInvitation& invitation,
                                            QWidget* parent)
     : QWidget(parent) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    const AppSemanticColors& colors = appColors(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);

@@ -186,7 +186,7 @@ QWidget* meetingMinuteViewHeader(const QWidget* context, QLabel* title, QLabel* 
     title->setObjectName(name + QStringLiteral("Title"));
     AppFonts::apply(*title, titleSize, QFont::DemiBold);
     texts->addWidget(title);
-    applyTextStyle(subtitle, appTextTheme(subtitle).bodySmall);
+    applyTextStyle(subtitle, appTextTheme(context).bodySmall);
     applyTextColor(subtitle, AppTextColorRole::onSurfaceVariant);
     texts->addWidget(subtitle);
     headerRow->addLayout(texts, 1);

@@ -66,7 +66,7 @@ QLabel* meetingMinuteMutedMessage(const QString& text, const QWidget* context) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    applyTextStyle(label, appTextTheme(label).bodyCompact);
+    applyTextStyle(label, appTextTheme(context).bodyCompact);
     applyTextColor(label, AppTextColorRole::onSurfaceVariant);
     return label;
 }

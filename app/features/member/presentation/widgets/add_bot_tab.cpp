@@ -107,7 +107,6 @@ QWidget* AddBotTab::buildList(const QList<ConversationBot>& bots) {
                               searching ? texts.chat_report_try_different_search() : QString());
     }
     const QSet<QString> pending = container_.read(botToggleProvider(slug_)).state().pending;
-    const AppSemanticColors& colors = appColors(this);
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

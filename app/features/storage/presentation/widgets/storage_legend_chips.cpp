@@ -60,7 +60,6 @@ void StorageLegendChips::rebuild() {
     entries_.clear();
     delete layout();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QColor muted = appColors(this).mutedText;
     const auto addEntry = [&](const QColor& color, const QString& text) {
         auto* entry = new QWidget(this);
         auto* row = new QHBoxLayout(entry);

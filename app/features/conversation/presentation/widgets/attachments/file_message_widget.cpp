@@ -80,7 +80,6 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#fileMessageCard { border: 1px solid #979DD6; "
                                  "border-radius: 10px; }"));
-    const AppSemanticColors& colors = appColors(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(10);
