@@ -312,9 +312,7 @@ void QuillColorPickerView::changeEvent(QEvent* event) {
         }
     }
     const AppThemeData& theme = ThemeController::themeOf(this);
-    QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, appColors(theme).brandText);
-    title_->setPalette(titlePalette);
+    applyTextColor(title_, AppTextColorRole::brandText);
     if (auto* icon = findChild<CommonSvg*>(QStringLiteral("ColorPickerCrossIcon"))) {
         icon->setColor(theme.colorScheme.onSurfaceVariant());
     }

@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/dimensions_extension.h"
 #include "utils/layout/screen_size_util.h"
@@ -51,9 +52,7 @@ void NoDataWidget::relayout() {
     AppTextStyle style = theme.textTheme.bodyLarge;
     style.weight = 700;
     message_->setFont(AppTheme::font(theme, style));
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, appColors(theme).brandText);
-    message_->setPalette(palette);
+    applyTextColor(message_, AppTextColorRole::brandText);
 }
 
 void NoDataWidget::showEvent(QShowEvent* event) {

@@ -466,10 +466,7 @@ void LlmChatHistorySidebar::refresh() {
     } else if (shown.isEmpty()) {
         bodyText_->setText(state.sessions.isEmpty() ? l.askTexts().ask_no_chats_yet()
                                                     : l.askTexts().ask_no_matching_chats());
-        QPalette palette = bodyText_->palette();
-        palette.setColor(QPalette::WindowText,
-                         ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-        bodyText_->setPalette(palette);
+        applyTextColor(bodyText_, AppTextColorRole::onSurfaceVariant);
         body_->setCurrentWidget(bodyText_);
     } else {
         bodyText_->clear();

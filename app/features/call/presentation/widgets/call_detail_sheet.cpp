@@ -502,7 +502,6 @@ CallRecordingRow::CallRecordingRow(ProviderContainer& container, CallRecordingFi
 
 void CallRecordingRow::refresh(const AudioClipView& view) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const AppThemeData& theme = ThemeController::themeOf(this);
     play_->setBusy(view.isLoading);
     if (view.isPlaying) {
         play_->setGlyph(QStringLiteral("assets/svgs/pause_solid_icon.svg"),
@@ -512,17 +511,14 @@ void CallRecordingRow::refresh(const AudioClipView& view) {
                         texts.callTexts().call_play());
     }
     captionIsError_ = view.failure.has_value();
-    QPalette palette = caption_->palette();
     if (view.failure) {
         caption_->setFullText(AudioPlaybackFailureMessage::localizedMessage(*view.failure, texts));
-        palette.setColor(QPalette::WindowText, theme.colorScheme.error);
     } else {
         caption_->setFullText(recording_.startedAt
                                   ? UtilDateTimeParser::formatDateShortAmPm(*recording_.startedAt)
                                   : QString());
-        palette.setColor(QPalette::WindowText, appColors(this).mutedText);
     }
-    caption_->setPalette(palette);
+    applyTextColor(caption_, view.failure ? AppTextColorRole::error : AppTextColorRole::mutedText);
     time_->setText(timeLabel(view, recording_.length));
     progress_ = progressOf(view, recording_.length);
     bar_->update();

@@ -116,9 +116,7 @@ PinnedMessagesSideSheet::PinnedMessagesSideSheet(ProviderContainer& container, Q
     errorText_->setWordWrap(true);
     errorText_->setAlignment(Qt::AlignCenter);
     applyTextStyle(errorText_, appTextTheme(errorText_).bodyMedium);
-    QPalette errorPalette = errorText_->palette();
-    errorPalette.setColor(QPalette::WindowText, error);
-    errorText_->setPalette(errorPalette);
+    applyTextColor(errorText_, AppTextColorRole::error);
     pageColumn->addWidget(errorText_);
     pageColumn->addStretch(1);
     stack_->addWidget(errorPage_);

@@ -136,7 +136,6 @@ ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
     style_ = parseStyle(message);
     iconPath_ = iconPathFor(style_, mine);
     const SystemEventLook look = lookFor(style_, *this);
-    const AppThemeData& theme = ThemeController::themeOf(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 4, 16, 4);
@@ -165,10 +164,7 @@ ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
     time_ = new QLabel(formatTime(message.createdAt.toLocalTime().time()), this);
     time_->setObjectName(QStringLiteral("systemEventTime"));
     applyTextStyle(time_, appTextTheme(time_).caption);
-    QPalette timePalette = time_->palette();
-    timePalette.setColor(QPalette::WindowText,
-                         theme.hintColor.isValid() ? theme.hintColor : appColors(this).mutedText);
-    time_->setPalette(timePalette);
+    applyTextColor(time_, AppTextColorRole::hint);
     column->addWidget(time_, 0, Qt::AlignHCenter);
 }
 

@@ -23,11 +23,7 @@ GroupJoinedCardWidget::GroupJoinedCardWidget(ProviderContainer& container,
     times_->setObjectName(QStringLiteral("joinRunTimes"));
     times_->setAlignment(Qt::AlignCenter);
     applyTextStyle(times_, appTextTheme(times_).caption);
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    QPalette palette = times_->palette();
-    palette.setColor(QPalette::WindowText,
-                     theme.hintColor.isValid() ? theme.hintColor : appColors(this).mutedText);
-    times_->setPalette(palette);
+    applyTextColor(times_, AppTextColorRole::hint);
     column->addWidget(times_);
     events_ = new QVBoxLayout;
     events_->setContentsMargins(0, 0, 0, 0);
