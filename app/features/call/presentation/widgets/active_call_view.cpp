@@ -219,7 +219,6 @@ void CallCallerLayout::apply(const ActiveCall& call) {
 CallConnectedVideoOverlay::CallConnectedVideoOverlay(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), card_(new CallOverlayCard(this)) {
     card_->setObjectName(QStringLiteral("callOverlayCard"));
-    const AppThemeData& theme = ThemeController::themeOf(this);
     auto* title = new ElidedLabel(QString(), card_);
     title->setFont(activeCallFont(this, 18, 600));
     title->setAlignment(Qt::AlignHCenter);
