@@ -55,12 +55,9 @@ const NotifierProvider<ValueNotifier<std::optional<CallLogEntry>>>
 constexpr int kDetailSidePadding = 20;
 constexpr int kCallCardGap = 12;
 
-QLabel* detailCaption(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
+QLabel* detailCaption(const QString& text, const AppTextStyle& style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    applyTextStyle(label, style);
     return label;
 }
 
@@ -127,7 +124,7 @@ QWidget* whenAndDirection(const CallLogEntry& call, QWidget* parent, Qt::Alignme
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* when = detailCaption(callEntryWhen(call), 12, QFont::Medium, block);
+    auto* when = detailCaption(callEntryWhen(call), appTextTheme(block).labelMedium, block);
     when->setObjectName(QStringLiteral("callWhen"));
     when->setAlignment(align);
     column->addWidget(when);
@@ -268,8 +265,8 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     title_->setAlignment(Qt::AlignHCenter);
     applyTextStyle(title_, appTextTheme(title_).sheetTitle);
     column->addWidget(title_);
-    number_ =
-        detailCaption(ActiveCallView::groupDigits(entry_.peerNumber), 14, QFont::Normal, this);
+    number_ = detailCaption(ActiveCallView::groupDigits(entry_.peerNumber),
+                            appTextTheme(this).bodyMedium, this);
     number_->setObjectName(QStringLiteral("callDetailNumber"));
     number_->setAlignment(Qt::AlignHCenter);
     number_->setVisible(entry_.hasNumber());
@@ -298,7 +295,8 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     column->addLayout(actions);
     column->addSpacing(20);
 
-    auto* label = detailCaption(texts.callTexts().call_history(), 15, QFont::DemiBold, this);
+    auto* label =
+        detailCaption(texts.callTexts().call_history(), appTextTheme(this).subtitle, this);
     label->setContentsMargins(kDetailSidePadding, 0, kDetailSidePadding, 8);
     column->addWidget(label);
     calls_ = new AsyncValueWidget(this);
@@ -550,8 +548,8 @@ CallRecordingsSection::CallRecordingsSection(ProviderContainer& container,
         return;
     }
     column->addWidget(
-        detailCaption(AppLocalizations::orEnglish(this).callTexts().call_recorded_calls(), 15,
-                      QFont::DemiBold, this));
+        detailCaption(AppLocalizations::orEnglish(this).callTexts().call_recorded_calls(),
+                      appTextTheme(this).subtitle, this));
     for (const CallRecordingFile& recording : recordings_) {
         auto* row = new CallRecordingRow(container, recording, title, this);
         rows_ << row;
@@ -652,8 +650,8 @@ void CallHistoryDetailPage::showCard(const CallLogEntry& call) {
     applyTextStyle(title, appTextTheme(title).subtitle);
     names->addWidget(title);
     if (call.hasNumber()) {
-        names->addWidget(
-            detailCaption(ActiveCallView::groupDigits(call.peerNumber), 12, QFont::Normal, card));
+        names->addWidget(detailCaption(ActiveCallView::groupDigits(call.peerNumber),
+                                       appTextTheme(card).bodySmall, card));
     }
     row->addLayout(names, 1);
     row->addWidget(whenAndDirection(call, card, Qt::AlignRight));

@@ -13,6 +13,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/full_file_url.h"
 #include "utils/format/util_date_time_parser.h"
@@ -34,11 +35,8 @@ constexpr QRgb kDotAvailableDark = 0xFF34D399;
 constexpr QRgb kDotBusyLight = 0xFFFF9800;
 constexpr QRgb kDotBusyDark = 0xFFFBBF24;
 
-QFont tileFont(const QWidget* widget, int pixelSize, QFont::Weight weight) {
-    QFont font = widget ? widget->font() : QFont();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
+QFont tileFont(const QWidget* widget, const AppTextStyle& style) {
+    return withTextStyle(widget ? widget->font() : QFont(), style);
 }
 
 } // namespace
@@ -274,7 +272,7 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     } else {
         painter->setBrush(colors.brandTintBg);
         painter->drawEllipse(disc);
-        painter->setFont(tileFont(widget, 20, QFont::Medium));
+        painter->setFont(tileFont(widget, AppTextStyle{20, 500}));
         painter->setPen(colors.accent);
         painter->drawText(disc, Qt::AlignCenter,
                           CallerInitial::initialOf(name, texts.unknown_caller()));
@@ -287,7 +285,7 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
 
     // The time above the discs; a dash alone when the start is not known.
-    const QFont timeFont = tileFont(widget, 11, QFont::Normal);
+    const QFont timeFont = tileFont(widget, appTextTheme().caption);
     const QFontMetrics timeMetrics(timeFont);
     const bool timed = entry.hasStart();
     const QString day =
@@ -340,9 +338,9 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int textRight =
         std::min(partRect(row, Part::call, chevron).left(), right - timeWidth) - 12;
     const int textWidth = std::max(0, textRight - textLeft);
-    const QFont nameFont = tileFont(widget, 14, QFont::DemiBold);
+    const QFont nameFont = tileFont(widget, appTextTheme().bodyMediumSemiBold);
     const QFontMetrics nameMetrics(nameFont);
-    const QFont lineFont = tileFont(widget, 12, QFont::Normal);
+    const QFont lineFont = tileFont(widget, appTextTheme().bodySmall);
     const QFontMetrics lineMetrics(lineFont);
     const int block = nameMetrics.height() + 4 + lineMetrics.height();
     int y = row.top() + (height - block) / 2;

@@ -43,16 +43,14 @@ constexpr QRgb kCallNoteCrossRed = 0xFFDC3545;
 constexpr int kCallNoteFieldGap = 16;
 constexpr int kCallNotePickerHeight = 40;
 
-QFont callNoteFont(const QWidget* context, int pixelSize, int weight) {
-    QFont font = AppTheme::font(ThemeController::themeOf(context), AppTextStyle{14, weight, 1.2});
-    font.setPixelSize(pixelSize);
-    return font;
+QFont callNoteFont(const QWidget* context, const AppTextStyle& style) {
+    return AppTheme::font(ThemeController::themeOf(context), style);
 }
 
 QLabel* callNoteErrorLine(QWidget* context) {
     auto* label = new QLabel;
     label->setWordWrap(true);
-    label->setFont(callNoteFont(context, 12, 400));
+    label->setFont(callNoteFont(context, appTextTheme(context).bodySmall));
     applyTextColor(label, AppTextColorRole::error);
     label->hide();
     return label;
@@ -226,7 +224,7 @@ QWidget* CallNoteFormTab::labelled(const QString& label, bool required, QWidget*
     auto* caption = new QLabel(block);
     caption->setObjectName(QStringLiteral("callNoteFieldLabel"));
     caption->setTextFormat(Qt::RichText);
-    caption->setFont(callNoteFont(this, 14, 500));
+    caption->setFont(callNoteFont(this, appTextTheme(this).labelLarge));
     caption->setText(
         label.toHtmlEscaped() +
         (required ? QStringLiteral("<span style=\"color:#EF4444\">&nbsp;*</span>") : QString()));
@@ -547,7 +545,7 @@ CallNoteSheet::CallNoteSheet(ProviderContainer& container, QWidget* parent)
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     heading_ = new QLabel(texts.callTexts().call_note_sheet_title(), this);
     heading_->setObjectName(QStringLiteral("callNoteHeading"));
-    heading_->setFont(callNoteFont(this, 20, 600));
+    heading_->setFont(callNoteFont(this, appTextTheme(this).sheetHeadlineSemiBold));
     heading_->setWordWrap(true);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     cross->setObjectName(QStringLiteral("callNoteClose"));

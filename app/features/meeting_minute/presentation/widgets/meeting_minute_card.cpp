@@ -9,6 +9,7 @@
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -36,28 +37,26 @@ constexpr int kCardChipIcon = 12;
 // out only this far.
 constexpr int kCardTitleLayoutChars = 400;
 
-QFont cardFont(int pixelSize, QFont::Weight weight) {
+QFont cardFont(const AppTextStyle& style) {
     QFont font;
     font.setFamilies(AppFonts::families());
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
+    return withTextStyle(font, style);
 }
 
 const QFont& cardTitleFont() {
-    static const QFont font = cardFont(14, QFont::DemiBold);
+    static const QFont font = cardFont(appTextTheme().bodyMediumSemiBold);
     return font;
 }
 const QFont& cardLocationFont() {
-    static const QFont font = cardFont(12, QFont::Normal);
+    static const QFont font = cardFont(appTextTheme().bodySmall);
     return font;
 }
 const QFont& cardMetaFont() {
-    static const QFont font = cardFont(11, QFont::Normal);
+    static const QFont font = cardFont(appTextTheme().caption);
     return font;
 }
 const QFont& cardChipFont() {
-    static const QFont font = cardFont(12, QFont::DemiBold);
+    static const QFont font = cardFont(appTextTheme().bodySmallSemiBold);
     return font;
 }
 

@@ -8,6 +8,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"
@@ -33,13 +34,6 @@ constexpr char kConversationInviteIcon[] = "assets/svgs/invite_chat_icon.svg";
 constexpr char kConversationReportIcon[] = "assets/svgs/participant_report_icon.svg";
 constexpr char kConversationBadgeIcon[] = "assets/svgs/confidential_badge_icon.svg";
 constexpr char kConversationArchiveIcon[] = "assets/svgs/archive_icon.svg";
-
-QFont conversationItemFont(const QFont& base, int pixelSize, QFont::Weight weight) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
 
 QPixmap conversationItemIcon(const char* path, int side, qreal dpr, const QColor& tint = {}) {
     const QString key = QStringLiteral("conversation-item:%1:%2:%3:%4")
@@ -265,7 +259,7 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     const bool dark = theme.colorScheme.isDark();
     const bool report = model->reportMode();
     const qreal dpr = painter->device()->devicePixelRatioF();
-    const QFont smallFont = conversationItemFont(option.font, 12, QFont::Normal);
+    const QFont smallFont = withTextStyle(option.font, appTextTheme().bodySmall);
     // The preview line spans at most from the avatar's end to the padding.
     const int previewChars = ConversationRowTexts::previewCharsFor(
         smallFont,
@@ -300,13 +294,13 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
         painter->setBrush(dark ? QColor(0xFF252C5A) : QColor(0xFFDFE2FF));
         painter->drawEllipse(avatar);
         painter->setPen(dark ? QColor(0xFFAEB7FF) : QColor::fromRgba(brandColor));
-        painter->setFont(conversationItemFont(option.font, 17, QFont::DemiBold));
+        painter->setFont(withTextStyle(option.font, AppTextStyle{17, 600}));
         painter->drawText(avatar, Qt::AlignCenter, texts.avatarLetter);
     }
 
     const qreal left = avatar.right() + kConversationItemGap;
     qreal right = rect.right() - kConversationItemPadding;
-    const QFont nameFont = conversationItemFont(option.font, 14, QFont::Medium);
+    const QFont nameFont = withTextStyle(option.font, appTextTheme().labelLarge);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF smallMetrics(smallFont);
     const qreal blockHeight = nameMetrics.height() + 4 + smallMetrics.height();
@@ -340,7 +334,7 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     const QRectF line(left, subtitleTop, qMax<qreal>(0, right - left), smallMetrics.height());
     qreal lineRight = line.right();
     if (!texts.badge.isEmpty()) {
-        const QFont badgeFont = conversationItemFont(option.font, 11, QFont::DemiBold);
+        const QFont badgeFont = withTextStyle(option.font, appTextTheme().captionSemiBold);
         const QFontMetricsF badgeMetrics(badgeFont);
         const qreal height = badgeMetrics.height() + 4;
         const qreal width = qMax(height, badgeMetrics.horizontalAdvance(texts.badge) + 14);
@@ -361,7 +355,7 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
         lineRight = line.right() - 20;
         painter->drawPixmap(QPointF(lineRight, line.center().y() - 10), icon);
         lineRight -= 8;
-        const QFont inviteFont = conversationItemFont(option.font, 13, QFont::Normal);
+        const QFont inviteFont = withTextStyle(option.font, appTextTheme().bodyCompact);
         painter->setFont(inviteFont);
         painter->drawText(
             QRectF(left, line.top(), lineRight - left, line.height()),
