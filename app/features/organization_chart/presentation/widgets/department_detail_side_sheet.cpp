@@ -28,13 +28,9 @@
 
 namespace {
 
-QLabel* departmentDetailText(const QString& text, int pixels, QFont::Weight weight,
-                             QWidget* parent) {
+QLabel* departmentDetailText(const QString& text, const AppTextStyle& style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    label->setFont(font);
+    applyTextStyle(label, style);
     return label;
 }
 
@@ -111,7 +107,7 @@ void DepartmentDetailSideSheet::rebuild() {
     auto* badge = departmentDetailText(department->isTopLevel()
                                            ? texts.organizationChartTexts().org_top_level()
                                            : texts.organizationChartTexts().org_sub_department(),
-                                       11, QFont::Bold, content_);
+                                       appTextTheme(content_).captionBold, content_);
     badge->setObjectName(QStringLiteral("departmentDetailBadge"));
     badge->setAttribute(Qt::WA_StyledBackground);
     badge->setStyleSheet(QStringLiteral("background: #EBEDFF; color: #1D2AA6; border-radius: 10px; "
@@ -138,13 +134,14 @@ void DepartmentDetailSideSheet::rebuild() {
                         0, Qt::AlignTop);
     auto* naming = new QVBoxLayout();
     naming->setSpacing(4);
-    auto* name = departmentDetailText(department->name, 18, QFont::Bold, content_);
+    auto* name =
+        departmentDetailText(department->name, appTextTheme(content_).sheetTitleBold, content_);
     name->setObjectName(QStringLiteral("departmentDetailName"));
     name->setWordWrap(true);
     naming->addWidget(name);
     const QString path = index->pathNames(departmentId_, false).join(u" › ");
     if (!path.isEmpty()) {
-        auto* pathLabel = departmentDetailText(path, 12, QFont::Normal, content_);
+        auto* pathLabel = departmentDetailText(path, appTextTheme(content_).bodySmall, content_);
         pathLabel->setObjectName(QStringLiteral("departmentDetailPath"));
         pathLabel->setWordWrap(true);
         pathLabel->setMaximumHeight(pathLabel->fontMetrics().lineSpacing() * 2);
@@ -169,13 +166,13 @@ void DepartmentDetailSideSheet::rebuild() {
         texts.organizationChartTexts().org_members_count().arg(department->memberCount) +
             QStringLiteral("   ") +
             texts.organizationChartTexts().org_sub_count().arg(index->childCount(departmentId_)),
-        13, QFont::DemiBold, body);
+        appTextTheme(body).bodyCompactSemiBold, body);
     counts->setObjectName(QStringLiteral("departmentDetailCounts"));
     bodyColumn->addWidget(counts);
 
     auto* share = new QHBoxLayout();
-    share->addWidget(
-        departmentDetailText(texts.action_share_information(), 14, QFont::Normal, body));
+    share->addWidget(departmentDetailText(texts.action_share_information(),
+                                          appTextTheme(body).bodyMedium, body));
     share->addStretch(1);
     auto* mark = department->membersShareReports
                      ? new CommonSvg(QStringLiteral("assets/icons/lucide/circle-check.svg"), 20, 20,
@@ -187,8 +184,9 @@ void DepartmentDetailSideSheet::rebuild() {
     share->addWidget(mark);
     bodyColumn->addLayout(share);
 
-    auto* membersHeader = departmentDetailText(
-        texts.organizationChartTexts().org_members_header().toUpper(), 12, QFont::Bold, body);
+    auto* membersHeader =
+        departmentDetailText(texts.organizationChartTexts().org_members_header().toUpper(),
+                             appTextTheme(body).bodySmallBold, body);
     QFont headerFont = membersHeader->font();
     headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     membersHeader->setFont(headerFont);
@@ -210,8 +208,8 @@ QWidget* DepartmentDetailSideSheet::buildMembers(QWidget* parent) {
         return loading;
     }
     if (!members.hasValue() || members.value().isEmpty()) {
-        auto* none = departmentDetailText(texts.organizationChartTexts().org_no_members(), 13,
-                                          QFont::Normal, parent);
+        auto* none = departmentDetailText(texts.organizationChartTexts().org_no_members(),
+                                          appTextTheme(parent).bodyCompact, parent);
         none->setObjectName(QStringLiteral("departmentNoMembers"));
         none->setStyleSheet(
             QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/organization_chart_texts.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/text_look.h"
 #include "utils/common/sender_avatar_color.h"
 
 #include <QFontMetricsF>
@@ -17,13 +18,6 @@ constexpr QRgb kNodeSelectedFill = 0xFFEBEDFF;
 constexpr QRgb kNodeLightBorder = 0xFFDFE2FF;
 constexpr qreal kNodeRowGap = 10;
 constexpr qreal kNodeCountsHeight = 16;
-
-QFont nodeCardFont(const QFont& base, int pixels, QFont::Weight weight) {
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -92,14 +86,14 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
                                       13);
     const qreal textLeft = tile.right() + 10;
     const qreal textRight = showsMenu_ ? menuButtonRect().left() - 6 : kWidth - kPadding;
-    const QFont nameFont = nodeCardFont(painter.font(), 14, QFont::Bold);
+    const QFont nameFont = withTextStyle(painter.font(), appTextTheme().bodyMediumBold);
     painter.setFont(nameFont);
     painter.setPen(look.text);
     const QRectF nameBox(textLeft, kPadding, textRight - textLeft, 20);
     painter.drawText(
         nameBox, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(nameFont).elidedText(department_.name, Qt::ElideRight, nameBox.width()));
-    QFont kindFont = nodeCardFont(painter.font(), 10, QFont::Normal);
+    QFont kindFont = withTextStyle(painter.font(), appTextTheme().micro);
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     painter.setFont(kindFont);
     painter.setPen(look.mutedText);
@@ -115,7 +109,7 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
     }
 
     const qreal countsTop = kPadding + kTile + kNodeRowGap;
-    painter.setFont(nodeCardFont(painter.font(), 12, QFont::Normal));
+    painter.setFont(withTextStyle(painter.font(), appTextTheme().bodySmall));
     painter.setPen(look.text);
     const QString members =
         texts.organizationChartTexts().org_members_count().arg(department_.memberCount);
@@ -144,7 +138,7 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
                 painter.restore();
             } else {
                 painter.fillPath(round, senderAvatarColor(member.name));
-                painter.setFont(nodeCardFont(painter.font(), 9, QFont::Bold));
+                painter.setFont(withTextStyle(painter.font(), AppTextStyle{9, 700}));
                 painter.setPen(Qt::white);
                 const QString letters = member.initials.isEmpty()
                                             ? member.name.left(1).toUpper()
@@ -162,7 +156,7 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
             painter.setPen(ring);
             painter.setBrush(QColor::fromRgba(kNodeSelectedFill));
             painter.drawEllipse(more);
-            painter.setFont(nodeCardFont(painter.font(), 10, QFont::DemiBold));
+            painter.setFont(withTextStyle(painter.font(), appTextTheme().microSemiBold));
             painter.setPen(QColor::fromRgba(kNodeSelectedBorder));
             painter.drawText(more, Qt::AlignCenter, QStringLiteral("+%1").arg(extra));
         }
