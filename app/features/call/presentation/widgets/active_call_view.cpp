@@ -32,20 +32,16 @@ constexpr qreal kCallerAvatarSize = 120;
 constexpr qreal kCallerInitialSize = 48;
 constexpr qreal kOverlayCardOpacity = 0.55;
 
-QFont activeCallFont(const QWidget* context, int pixelSize, int weight) {
-    QFont font = AppTheme::font(ThemeController::themeOf(context), AppTextStyle{14, weight, 1.2});
-    font.setPixelSize(pixelSize);
-    return font;
+QFont activeCallFont(const QWidget* context, const AppTextStyle& style) {
+    return AppTheme::font(ThemeController::themeOf(context), style);
 }
 
-QLabel* activeCallLabel(const QWidget* context, int pixelSize, int weight, const QColor& color,
+QLabel* activeCallLabel(const QWidget* context, const AppTextStyle& style, AppTextColorRole color,
                         QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setFont(activeCallFont(context, pixelSize, weight));
+    label->setFont(activeCallFont(context, style));
     label->setAlignment(Qt::AlignHCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    applyTextColor(label, color);
     return label;
 }
 
@@ -84,8 +80,9 @@ CallAnswerRow::CallAnswerRow(ProviderContainer& container, QWidget* parent) : QW
         {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()}, this);
     answer_->setObjectName(QStringLiteral("callAnswer"));
     declineLabel_ =
-        activeCallLabel(this, 14, 500, ThemeController::themeOf(this).colorScheme.error, this);
-    answerLabel_ = activeCallLabel(this, 14, 500, appColors(this).accent, this);
+        activeCallLabel(this, appTextTheme(this).labelLarge, AppTextColorRole::error, this);
+    answerLabel_ =
+        activeCallLabel(this, appTextTheme(this).labelLarge, AppTextColorRole::accent, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -119,13 +116,13 @@ CallCallerLayout::CallCallerLayout(ProviderContainer& container, QWidget* parent
     column_ = new QVBoxLayout(page);
     column_->setContentsMargins(16, 24, 16, 24);
     column_->setSpacing(0);
-    title_ =
-        activeCallLabel(this, 24, 600, ThemeController::themeOf(this).colorScheme.onSurface, page);
+    title_ = activeCallLabel(this, AppTextStyle{24, 600}, AppTextColorRole::onSurface, page);
     title_->setObjectName(QStringLiteral("callTitle"));
     title_->setWordWrap(true);
-    number_ = activeCallLabel(this, 16, 500, colors.mutedText, page);
+    number_ =
+        activeCallLabel(this, appTextTheme(this).titleMedium, AppTextColorRole::mutedText, page);
     number_->setObjectName(QStringLiteral("callNumber"));
-    status_ = activeCallLabel(this, 16, 500, colors.accent, page);
+    status_ = activeCallLabel(this, appTextTheme(this).titleMedium, AppTextColorRole::accent, page);
     status_->setObjectName(QStringLiteral("callStatus"));
     column_->addStretch(1);
     // Index 1 holds the avatar once the first call arrives.
@@ -220,12 +217,14 @@ CallConnectedVideoOverlay::CallConnectedVideoOverlay(ProviderContainer& containe
     : QWidget(parent), container_(container), card_(new CallOverlayCard(this)) {
     card_->setObjectName(QStringLiteral("callOverlayCard"));
     auto* title = new ElidedLabel(QString(), card_);
-    title->setFont(activeCallFont(this, 18, 600));
+    title->setFont(activeCallFont(this, appTextTheme(this).sheetTitle));
     title->setAlignment(Qt::AlignHCenter);
     applyTextColor(title, AppTextColorRole::onSurface);
     title_ = title;
-    number_ = activeCallLabel(this, 14, 500, appColors(this).mutedText, card_);
-    elapsed_ = activeCallLabel(this, 14, 500, appColors(this).accent, card_);
+    number_ =
+        activeCallLabel(this, appTextTheme(this).labelLarge, AppTextColorRole::mutedText, card_);
+    elapsed_ =
+        activeCallLabel(this, appTextTheme(this).labelLarge, AppTextColorRole::accent, card_);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(4);

@@ -17,6 +17,7 @@
 #include "shared/delta/delta_text.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/debouncer.h"
 #include "utils/format/util_date_time_parser.h"
@@ -44,16 +45,9 @@ namespace {
 constexpr double kSearchSheetWidthFactor = 0.35;
 constexpr int kSearchThumbSide = 48;
 
-QFont searchFont(const QWidget* widget, int pixelSize, int weight) {
-    QFont font = widget->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-QLabel* searchLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
+QLabel* searchLabel(const QString& text, const AppTextStyle& style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(searchFont(label, pixelSize, weight));
+    applyTextStyle(label, style);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -180,10 +174,10 @@ MessageSearchSideSheet::MessageSearchSideSheet(ProviderContainer& container, QSt
     statusColumn->addStretch(1);
     statusIcon_ = new CommonSvg(QString(), 40, 40, QColor(), status_);
     statusColumn->addWidget(statusIcon_, 0, Qt::AlignHCenter);
-    statusTitle_ = searchLabel(QString(), 18, QFont::Bold, status_);
+    statusTitle_ = searchLabel(QString(), appTextTheme(status_).sheetTitleBold, status_);
     statusTitle_->setAlignment(Qt::AlignCenter);
     statusColumn->addWidget(statusTitle_);
-    statusText_ = searchLabel(QString(), 14, QFont::Normal, status_);
+    statusText_ = searchLabel(QString(), appTextTheme(status_).bodyMedium, status_);
     statusText_->setAlignment(Qt::AlignCenter);
     statusText_->setWordWrap(true);
     statusColumn->addWidget(statusText_);
@@ -486,14 +480,15 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
             auto* text = new QVBoxLayout;
             text->setSpacing(4);
             auto* top = new QHBoxLayout;
-            QLabel* name = searchLabel(message.senderName, 13, QFont::DemiBold, row);
+            QLabel* name =
+                searchLabel(message.senderName, appTextTheme(row).bodyCompactSemiBold, row);
             if (const QColor colour = colourOf(message.senderName); colour.isValid()) {
                 QPalette named = name->palette();
                 named.setColor(QPalette::WindowText, colour);
                 name->setPalette(named);
             }
             top->addWidget(name, 1);
-            top->addWidget(searchLabel(when, 11, QFont::Normal, row));
+            top->addWidget(searchLabel(when, appTextTheme(row).caption, row));
             text->addLayout(top);
             DeltaContentOptions options;
             options.content = message.content;
@@ -501,7 +496,7 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
             options.overflow = DeltaOverflow::ellipsis;
             options.selectable = false;
             auto* content = new DeltaContent(&container_, options, row);
-            content->setFont(searchFont(content, 13, QFont::Normal));
+            applyTextStyle(content, appTextTheme(content).bodyCompact);
             content->setAttribute(Qt::WA_TransparentForMouseEvents);
             text->addWidget(content);
             line->addLayout(text, 1);
@@ -543,10 +538,10 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
             }
             auto* text = new QVBoxLayout;
             text->setSpacing(2);
-            QLabel* who = searchLabel(message.senderName + QStringLiteral(" · ") + when, 11,
-                                      QFont::Normal, row);
+            QLabel* who = searchLabel(message.senderName + QStringLiteral(" · ") + when,
+                                      appTextTheme(row).caption, row);
             text->addWidget(who);
-            QLabel* name = searchLabel(fileName, 13, QFont::DemiBold, row);
+            QLabel* name = searchLabel(fileName, appTextTheme(row).bodyCompactSemiBold, row);
             name->setMinimumWidth(1);
             text->addWidget(name);
             line->addLayout(text, 1);
