@@ -110,7 +110,6 @@ void CallAnswerRow::retranslate() {
 
 CallCallerLayout::CallCallerLayout(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
-    const AppSemanticColors& colors = appColors(this);
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
     column_ = new QVBoxLayout(page);
