@@ -5,7 +5,7 @@
 #include "core/session/app_keys.h"
 #include "features/meeting_minute/presentation/providers/record_meeting_minute_notifier.h"
 #include "features/meeting_minute/presentation/widgets/edit_transcription_side_sheet.h"
-#include "features/meeting_minute/presentation/widgets/live_recording_waveform.h"
+#include "common_widget/composer/live_recording_waveform.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_text_edit_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summarize_with_ai_side_sheet.h"

@@ -22,7 +22,7 @@
 #include "features/ai_api/presentation/ai_behaviors/change_avatar_side_sheet.h"
 #include "features/ai_api/presentation/ai_behaviors/create_ai_behavior_side_sheet.h"
 #include "features/ai_api/presentation/ai_behaviors/deactivate_ai_behavior_side_sheet.h"
-#include "features/company/presentation/company_list/snack_bar.h"
+#include "common_widget/overlays/snack_bar.h"
 #include "framework/async/coro.h"
 
 #include <QLabel>

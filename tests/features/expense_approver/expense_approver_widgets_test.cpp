@@ -27,7 +27,7 @@
 #include "features/expense_approver/presentation/widgets/expense_approver_controls.h"
 #include "features/expense_approver/presentation/widgets/expense_history_card.h"
 #include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+#include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/navigation/navigator.h"
 #include "shared/toast/app_toast.h"
 

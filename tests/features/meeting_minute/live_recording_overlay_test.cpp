@@ -4,7 +4,7 @@
 #include "core/session/app_keys.h"
 #include "features/meeting_minute/presentation/providers/live_recording_notifier.h"
 #include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
-#include "features/meeting_minute/presentation/widgets/live_recording_waveform.h"
+#include "common_widget/composer/live_recording_waveform.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "shared/toast/app_toast.h"
 

@@ -18,7 +18,7 @@
 #include "features/meeting_minute/data/services/meeting_key_note_draft_persistence_service.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_note_providers.h"
-#include "features/meeting_minute/presentation/widgets/ai_gradient_button.h"
+#include "common_widget/buttons/ai_gradient_button.h"
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/translate/domain/translate_text_use_case.h"

@@ -13,7 +13,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_template_providers.h"
 #include "features/meeting_minute/presentation/providers/record_meeting_minute_notifier.h"
-#include "features/meeting_minute/presentation/widgets/ai_gradient_button.h"
+#include "common_widget/buttons/ai_gradient_button.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summarize_with_ai_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"

@@ -6,7 +6,7 @@
 #include "features/company/presentation/company_list/company_edit_side_sheet.h"
 #include "features/company/presentation/company_list/company_info_side_sheet.h"
 #include "features/company/presentation/company_list/company_update_controller.h"
-#include "features/company/presentation/company_list/snack_bar.h"
+#include "common_widget/overlays/snack_bar.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "common_widget/decor/dotted_border_painter.h"
 #include "features/ai_api/presentation/ai_behavior_providers.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
-#include "features/company/presentation/company_list/snack_bar.h"
+#include "common_widget/overlays/snack_bar.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ai_api_texts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ask/domain/entities/llm_check_result.h"
+#include "core/socket/check/llm_check_result.h"
 #include "features/ask/domain/entities/llm_message_sync_result.h"
 
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "core/types/result.h"
 #include "features/ai_api/domain/entities/chat_history_session.h"
 #include "features/ask/domain/entities/chat_message.h"
-#include "features/ask/domain/entities/llm_check_result.h"
+#include "core/socket/check/llm_check_result.h"
 #include "features/ask/domain/entities/llm_message_sync_result.h"
 
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 #include "features/company/presentation/company_list/company_list_page_providers.h"
 #include "features/company/presentation/company_list/company_role_badge.h"
 #include "features/company/presentation/company_list/company_update_controller.h"
-#include "features/company/presentation/company_list/snack_bar.h"
+#include "common_widget/overlays/snack_bar.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"

@@ -1,7 +1,7 @@
 #include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/services/pref_write_log.h"
+#include "utils/pref_write_log.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 

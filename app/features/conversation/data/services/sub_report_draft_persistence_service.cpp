@@ -3,7 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/types/json_fields.h"
-#include "features/conversation/data/services/pref_write_log.h"
+#include "utils/pref_write_log.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ask/domain/entities/llm_check_result.h"
+#include "core/socket/check/llm_check_result.h"
 
 // The core memories' check reply follows the same rule as the personal AI chats'.
 using CoreMemoryCheckResult = LlmCheckResult;

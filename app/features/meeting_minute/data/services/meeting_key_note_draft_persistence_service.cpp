@@ -2,7 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
-#include "features/conversation/data/services/pref_write_log.h"
+#include "utils/pref_write_log.h"
 #include "utils/shared_pref_utils.h"
 
 namespace {

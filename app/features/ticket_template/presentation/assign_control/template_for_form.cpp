@@ -9,7 +9,7 @@
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+#include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"

@@ -8,7 +8,7 @@
 #include "features/ticket_template/presentation/widgets/attribute_kind_glyph.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_bound_field.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_dashed_button.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+#include "common_widget/fields/ticket_template_field_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_remove_button.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"

@@ -10,7 +10,7 @@
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/attribute_type_builder.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_bound_field.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+#include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"

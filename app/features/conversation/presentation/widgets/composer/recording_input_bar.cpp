@@ -3,7 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/widgets/composer/amplitude_visualizer.h"
-#include "features/meeting_minute/presentation/widgets/live_recording_waveform.h"
+#include "common_widget/composer/live_recording_waveform.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"

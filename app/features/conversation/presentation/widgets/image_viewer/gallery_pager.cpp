@@ -9,7 +9,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
-#include "features/image_markup/presentation/widgets/markup_background_pattern.h"
+#include "common_widget/decor/markup_background_pattern.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 

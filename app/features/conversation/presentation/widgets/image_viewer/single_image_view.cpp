@@ -7,7 +7,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
-#include "features/image_markup/presentation/widgets/markup_background_pattern.h"
+#include "common_widget/decor/markup_background_pattern.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "features/ask/domain/entities/llm_check_result.h"
+#include "core/socket/check/llm_check_result.h"
 
 bool LlmCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
     if (reset) {

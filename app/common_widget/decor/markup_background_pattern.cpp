@@ -1,4 +1,4 @@
-#include "features/image_markup/presentation/widgets/markup_background_pattern.h"
+#include "common_widget/decor/markup_background_pattern.h"
 
 #include "core/logging/dev_log.h"
 #include "framework/async/coro.h"

@@ -1,4 +1,4 @@
-#include "features/conversation/data/services/pref_write_log.h"
+#include "utils/pref_write_log.h"
 
 #include "core/logging/dev_log.h"
 

@@ -1,12 +1,16 @@
-#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+#include "common_widget/fields/ticket_template_field_label.h"
 
 #include "common_widget/elided_label.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+namespace {
+// The danger red of the template screens, the first to use this caption.
+const QColor requiredMarkColor = QColor::fromRgba(0xFFDC3545);
+} // namespace
 
 TicketTemplateFieldLabel::TicketTemplateFieldLabel(const QString& text, bool required,
                                                    QFont::Weight weight, QWidget* parent)
@@ -20,7 +24,7 @@ TicketTemplateFieldLabel::TicketTemplateFieldLabel(const QString& text, bool req
         mark_ = new QLabel(QStringLiteral("*"), this);
         applyTextStyle(mark_, appTextTheme(mark_).bodyMediumSemiBold);
         QPalette palette = mark_->palette();
-        palette.setColor(QPalette::WindowText, TicketTemplateColors::danger);
+        palette.setColor(QPalette::WindowText, requiredMarkColor);
         mark_->setPalette(palette);
         row->addWidget(mark_);
     }

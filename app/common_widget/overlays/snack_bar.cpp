@@ -1,4 +1,4 @@
-#include "features/company/presentation/company_list/snack_bar.h"
+#include "common_widget/overlays/snack_bar.h"
 
 #include "framework/async/time_source.h"
 

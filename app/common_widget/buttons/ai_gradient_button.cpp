@@ -1,4 +1,4 @@
-#include "features/meeting_minute/presentation/widgets/ai_gradient_button.h"
+#include "common_widget/buttons/ai_gradient_button.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "shared/assets/svg_pixmap.h"

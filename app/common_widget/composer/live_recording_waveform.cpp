@@ -1,4 +1,4 @@
-#include "features/meeting_minute/presentation/widgets/live_recording_waveform.h"
+#include "common_widget/composer/live_recording_waveform.h"
 
 #include <QPainter>
 
