@@ -6,7 +6,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout.h"

@@ -13,7 +13,7 @@
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/member_sheet_tab.h"
-#include "features/member/presentation/widgets/members_side_sheet.h"
+#include "features/member/presentation/offered/members_side_sheet.h"
 #include "framework/async/real_time_source.h"
 #include "framework/state/provider_container.h"
 

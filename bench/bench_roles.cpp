@@ -7,7 +7,7 @@
 #include "features/role_permission/data/models/role_permission_requests.h"
 #include "features/role_permission/domain/repositories/role_permission_repository.h"
 #include "features/role_permission/presentation/current_role_providers.h"
-#include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/offered/role_form_page.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/provider_container.h"

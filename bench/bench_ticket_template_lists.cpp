@@ -5,7 +5,7 @@
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
-#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "features/ticket_template/presentation/offered/audience_multi_select_dropdown.h"
 
 #include <QApplication>
 #include <QTimeZone>

@@ -6,7 +6,7 @@
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/client_invitation/presentation/client_invitation_providers.h"
-#include "features/client_invitation/presentation/pages/client_invitation_page.h"
+#include "features/client_invitation/presentation/offered/client_invitation_page.h"
 #include "features/client_invitation/presentation/pages/client_template_access_page.h"
 #include "features/client_invitation/presentation/pages/invite_client_form.h"
 #include "features/client_invitation/presentation/widgets/client_template_option_card.h"

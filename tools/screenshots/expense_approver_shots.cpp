@@ -7,7 +7,7 @@
 #include "core/session/app_keys.h"
 #include "features/expense_approver/presentation/expense_approver_providers.h"
 #include "features/expense_approver/presentation/pages/expense_approver_card.h"
-#include "features/expense_approver/presentation/pages/expenses_approver_page.h"
+#include "features/expense_approver/presentation/offered/expenses_approver_page.h"
 #include "features/expense_approver/presentation/sheets/confirm_expense_update_side_sheet.h"
 #include "features/expense_approver/presentation/sheets/expense_approver_form_side_sheet.h"
 #include "features/expense_approver/presentation/sheets/expense_edit_history_side_sheet.h"

@@ -53,7 +53,7 @@
 #include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_list/company_list_settings_page.h"
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/storage/presentation/pages/member_storage_side_sheet.h"
 #include "features/storage/presentation/pages/module_storage_page.h"

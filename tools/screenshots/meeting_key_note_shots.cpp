@@ -5,7 +5,7 @@
 #include "core/session/app_keys.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/event_calendar/presentation/widgets/meeting_key_note_side_sheet.h"
+#include "features/meeting_minute/presentation/widgets/meeting_key_note_side_sheet.h"
 #include "features/meeting_minute/domain/usecases/meeting_note_use_cases.h"
 #include "features/meeting_minute/presentation/providers/meeting_note_providers.h"
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"

@@ -20,7 +20,7 @@
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/meeting_minute/presentation/widgets/summarize_all_notes_side_sheet.h"
 #include "features/translate/domain/translate_text_use_case.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"

@@ -8,7 +8,7 @@
 #include "core/session/app_keys.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/member_providers.h"
-#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
 #include "features/member/presentation/widgets/add_member_tab.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"

@@ -18,7 +18,7 @@
 #include "features/call/presentation/sip_phone_notifier.h"
 #include "features/call/presentation/sip_phone_service_provider.h"
 #include "features/call/presentation/voice_call_providers.h"
-#include "features/call/presentation/widgets/call_button.h"
+#include "features/call/presentation/offered/call_button.h"
 #include "features/call/presentation/widgets/call_history_column.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/phone_call_page.h"

@@ -10,7 +10,7 @@
 #include "core/session/app_keys.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
-#include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/offered/role_form_page.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"

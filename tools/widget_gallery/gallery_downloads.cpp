@@ -1,7 +1,7 @@
 #include "gallery_section.h"
 
 #include "features/attachment/domain/entities/attachment.h"
-#include "features/attachment/presentation/widgets/attachment_download_indicator.h"
+#include "features/attachment/presentation/offered/attachment_download_indicator.h"
 #include "features/attachment/presentation/widgets/download_outcome_host.h"
 #include "framework/state/provider_container.h"
 

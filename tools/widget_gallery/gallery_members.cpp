@@ -6,7 +6,7 @@
 #include "features/member/domain/repositories/member_repository.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/member_providers.h"
-#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/bot_providers.h"
 #include "features/member/presentation/providers/chat_role_providers.h"
 #include "features/member/presentation/providers/company_members_providers.h"

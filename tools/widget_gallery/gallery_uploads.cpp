@@ -1,6 +1,6 @@
 #include "gallery_section.h"
 
-#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
+#include "features/file_upload/presentation/offered/attachment_upload_preview.h"
 
 #include <QDir>
 #include <QImage>

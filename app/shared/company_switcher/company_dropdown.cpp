@@ -4,7 +4,7 @@
 #include "common_widget/views/async_value_widget.h"
 #include "core/session/app_keys.h"
 #include "core/session/route_builder_extension.h"
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "shared/company_switcher/company_menu_geometry.h"

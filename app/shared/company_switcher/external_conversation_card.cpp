@@ -1,7 +1,7 @@
 #include "shared/company_switcher/external_conversation_card.h"
 
 #include "core/session/route_builder_extension.h"
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/company_switcher/company_menu_route.h"

@@ -4,7 +4,7 @@
 #include "common_widget/dropdowns/common_select_menu.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/common_text_field.h"
-#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "features/ticket_template/presentation/offered/audience_multi_select_dropdown.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,5 +1,5 @@
-#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
-#include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_suggestion_overlay.h"
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"

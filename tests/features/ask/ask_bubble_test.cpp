@@ -8,7 +8,7 @@
 #include "features/ask/presentation/widgets/ask_markdown_view.h"
 #include "features/ask/presentation/widgets/ask_message_bubble.h"
 #include "features/ask/presentation/widgets/streaming_text.h"
-#include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
+#include "features/conversation/presentation/offered/sending_attachment_stack.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"

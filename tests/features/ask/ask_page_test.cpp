@@ -7,7 +7,7 @@
 #include "core/socket/reverb_providers.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
+#include "features/ai_api/presentation/offered/ai_provider_bottom_sheet.h"
 #include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
 #include "features/ask/data/models/chat_message_model.h"

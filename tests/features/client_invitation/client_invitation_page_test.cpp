@@ -10,7 +10,7 @@
 #include "common_widget/tables/table_rows_model.h"
 #include "common_widget/views/list_error_view.h"
 #include "common_widget/views/no_data_widget.h"
-#include "features/client_invitation/presentation/pages/client_invitation_page.h"
+#include "features/client_invitation/presentation/offered/client_invitation_page.h"
 #include "features/client_invitation/presentation/widgets/client_invitation_table.h"
 
 #include <QTest>

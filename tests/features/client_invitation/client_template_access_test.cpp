@@ -9,11 +9,11 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/views/list_error_view.h"
-#include "features/client_invitation/presentation/pages/client_invitation_page.h"
+#include "features/client_invitation/presentation/offered/client_invitation_page.h"
 #include "features/client_invitation/presentation/pages/client_template_access_page.h"
 #include "features/client_invitation/presentation/widgets/client_access_panes.h"
 #include "features/client_invitation/presentation/widgets/client_template_option_card.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_pane_header.h"
+#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "shared/toast/app_toast.h"
 
 #include <QJsonArray>

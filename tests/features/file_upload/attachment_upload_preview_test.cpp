@@ -1,6 +1,6 @@
 #include "test_dirs.h"
 
-#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
+#include "features/file_upload/presentation/offered/attachment_upload_preview.h"
 
 #include "common_widget/common_ink_well.h"
 

@@ -9,7 +9,7 @@
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
-#include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/offered/role_form_page.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_management_notifiers.h"
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"

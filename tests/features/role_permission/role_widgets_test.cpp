@@ -5,7 +5,7 @@
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/type_ahead/common_type_ahead.h"
 #include "common_widget/views/empty_state_view.h"
-#include "features/role_permission/presentation/widgets/position_typeahead.h"
+#include "features/role_permission/presentation/offered/position_typeahead.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"
 #include "test_env_path.h"
 

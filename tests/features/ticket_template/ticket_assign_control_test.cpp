@@ -21,9 +21,9 @@
 #include "features/ticket_template/presentation/assign_control/assign_control_template_list.h"
 #include "features/ticket_template/presentation/assign_control/template_for_form.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
-#include "features/ticket_template/presentation/pages/ticket_assign_control_page.h"
+#include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_pane_header.h"
+#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "shared/toast/app_toast.h"
 #include "silent_report_scope.h"
 

@@ -1,6 +1,6 @@
 #include "switcher_test_support.h"
 
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/create_company_dashed_button.h"
 #include "shared/company_switcher/external_card_user_row.h"

@@ -5,7 +5,7 @@
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/socket_channels.h"
 #include "features/auth/domain/session_handover_use_case.h"
-#include "features/auth/presentation/auth_controller.h"
+#include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/data/services/conversation_sync_queue.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"

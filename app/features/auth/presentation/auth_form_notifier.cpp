@@ -4,7 +4,7 @@
 #include "core/logging/dev_log.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/auth_validators.h"
-#include "features/auth/presentation/auth_controller.h"
+#include "features/auth/presentation/offered/auth_controller.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/session/app_session_scope.h"
 #include "features/auth/domain/auth_validators.h"
 #include "features/auth/presentation/auth_card.h"
-#include "features/auth/presentation/auth_controller.h"
+#include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/auth_form_notifier.h"
 #include "features/auth/presentation/auth_identifier_field.h"
 #include "features/auth/presentation/auth_method_toggle.h"

@@ -1,6 +1,6 @@
 #include "features/company/presentation/cancel_registration_notifier.h"
 
-#include "features/auth/presentation/auth_controller.h"
+#include "features/auth/presentation/offered/auth_controller.h"
 #include "features/company/presentation/company_providers.h"
 
 #include "framework/state/provider_container.h"

@@ -12,7 +12,7 @@
 #include "features/call/presentation/call_note_tab_provider.h"
 #include "features/call/presentation/call_ticket_form_notifier.h"
 #include "features/call/presentation/widgets/call_note_side_sheet.h"
-#include "features/request_ticket/presentation/request_ticket_create_task_notifier.h"
+#include "features/request_ticket/presentation/offered/request_ticket_create_task_notifier.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
 #include "shared/toast/app_toast.h"

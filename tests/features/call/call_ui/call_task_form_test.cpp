@@ -1,7 +1,7 @@
 #include "call_ui_harness.h"
 
 #include "features/auth/presentation/session_providers.h"
-#include "features/request_ticket/presentation/request_ticket_create_task_notifier.h"
+#include "features/request_ticket/presentation/offered/request_ticket_create_task_notifier.h"
 
 #include <gtest/gtest.h>
 

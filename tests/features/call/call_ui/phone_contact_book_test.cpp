@@ -7,7 +7,7 @@
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/phone_contact_book_sheet.h"
 #include "features/chat/presentation/chat_shell_providers.h"
-#include "features/contact_book/presentation/widgets/contact_book_tab_bar.h"
+#include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -6,7 +6,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
-#include "features/ai_api/presentation/widgets/terms_and_condition_section.h"
+#include "features/ai_api/presentation/offered/terms_and_condition_section.h"
 #include "features/voice_ai_integration/data/datasources/voice_ai_service.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "features/voice_ai_integration/presentation/voice_ai_providers.h"

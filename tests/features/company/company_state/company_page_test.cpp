@@ -4,7 +4,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_controller.h"
-#include "features/company/presentation/company_page.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"

@@ -6,7 +6,7 @@
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/document/presentation/document_viewer.h"
+#include "features/document/presentation/offered/document_viewer.h"
 #include "recording_toasts.h"
 #include "utils/common/external_link_util.h"
 

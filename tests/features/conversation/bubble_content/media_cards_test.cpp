@@ -2,9 +2,9 @@
 
 #include "common_widget/composer/composer_file_preview.h"
 #include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
-#include "features/conversation/presentation/widgets/attachments/file_message_widget.h"
+#include "features/conversation/presentation/offered/file_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
-#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
+#include "features/file_upload/presentation/offered/attachment_upload_preview.h"
 #include "utils/files/command_runner.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "chat_state_fixture.h"
 #include "features/conversation/domain/entities/conversation.h"
 #include "features/conversation/presentation/chat/pages/chat_page_host.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "recording_toasts.h"
 
 #include "framework/navigation/navigator.h"

@@ -7,11 +7,11 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
-#include "features/member/presentation/widgets/group_info_side_sheet.h"
+#include "features/member/presentation/offered/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
-#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/translate/domain/translate_text_use_case.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QLabel>

@@ -14,8 +14,8 @@
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"

@@ -9,7 +9,7 @@
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"

@@ -4,7 +4,7 @@
 // need these full types.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 

@@ -3,7 +3,7 @@
 #include "chat_page_fixture.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "features/ai_mention/domain/entities/mentionable_keyword.h"
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 #include <QJsonArray>
 #include <QList>

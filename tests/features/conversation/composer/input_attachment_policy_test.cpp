@@ -1,6 +1,6 @@
 // What each composer accepts: extension lists, limits and the hosts' policies.
 #include "features/ai_api/domain/entities/ai_provider.h"
-#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
+#include "features/conversation/presentation/offered/input_attachment_policy.h"
 
 #include <QSet>
 

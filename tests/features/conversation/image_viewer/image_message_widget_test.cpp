@@ -1,6 +1,6 @@
 #include "image_viewer_fixture.h"
 
-#include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
+#include "features/conversation/presentation/offered/image_message_widget.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pager.h"
 #include "features/conversation/presentation/widgets/image_viewer/single_image_view.h"
 

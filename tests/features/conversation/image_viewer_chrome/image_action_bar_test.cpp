@@ -1,7 +1,7 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "common_widget/photo_view/photo_view_controller.h"
 #include "features/attachment/data/datasources/attachment_remote_data_source_impl.h"
-#include "features/attachment/presentation/providers/attachment_action_notifier.h"
+#include "features/attachment/presentation/offered/attachment_action_notifier.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"

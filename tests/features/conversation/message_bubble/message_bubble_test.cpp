@@ -16,7 +16,7 @@
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/domain/translate_text_use_case.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"

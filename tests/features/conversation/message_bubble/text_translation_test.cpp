@@ -1,5 +1,5 @@
 #include "features/translate/domain/translate_text_use_case.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"

@@ -8,7 +8,7 @@
 #include "features/member/presentation/widgets/edit_member_profile_side_sheet.h"
 #include "features/member/presentation/widgets/member_name_field.h"
 #include "features/member/presentation/widgets/member_sheet_footer.h"
-#include "features/role_permission/presentation/widgets/position_typeahead.h"
+#include "features/role_permission/presentation/offered/position_typeahead.h"
 
 #include "framework/async/coro.h"
 

@@ -18,7 +18,7 @@
 #include "features/member/presentation/widgets/member_list_card.h"
 #include "features/member/presentation/widgets/member_row_actions.h"
 #include "features/member/presentation/widgets/member_status_pill.h"
-#include "features/role_permission/presentation/widgets/position_typeahead.h"
+#include "features/role_permission/presentation/offered/position_typeahead.h"
 
 #include "framework/navigation/page_route.h"
 

@@ -5,7 +5,7 @@
 #include "common_widget/dialogs/common_info_dialog.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 
 #include <QDateTime>
 #include <QList>

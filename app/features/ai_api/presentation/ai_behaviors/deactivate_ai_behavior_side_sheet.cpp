@@ -6,7 +6,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/dotted_border_painter.h"
 #include "features/ai_api/presentation/ai_behavior_providers.h"
-#include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
+#include "features/ai_api/presentation/offered/ai_behavior_sheet_close.h"
 #include "common_widget/overlays/snack_bar.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

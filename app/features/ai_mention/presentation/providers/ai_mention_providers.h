@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
 
 #include "framework/state/provider.h"
 

@@ -1,7 +1,7 @@
 #include "features/ask/data/models/chat_message_model.h"
 
 #include "core/types/json_fields.h"
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 
 #include <QJsonArray>
 

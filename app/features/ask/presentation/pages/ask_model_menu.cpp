@@ -8,7 +8,7 @@
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/loading/app_loading_text.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"
+#include "features/ai_api/presentation/offered/api_disconnect_side_sheet.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"

@@ -12,7 +12,7 @@
 #include "core/logging/dev_log.h"
 #include "core/socket/families/llm_chat_history_socket_provider.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
+#include "features/ai_api/presentation/offered/ai_provider_bottom_sheet.h"
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"

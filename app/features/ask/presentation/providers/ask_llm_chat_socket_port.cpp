@@ -3,7 +3,7 @@
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 #include "framework/state/provider_container.h"
 
 namespace ask {

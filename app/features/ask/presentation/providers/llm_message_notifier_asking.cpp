@@ -2,7 +2,7 @@
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
 #include "features/ask/domain/repositories/llm_repository.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
-#include "features/conversation/data/models/build_optimistic_attachments.h"
+#include "features/attachment/domain/build_optimistic_attachments.h"
 
 namespace ask {
 

@@ -4,7 +4,7 @@
 #include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/domain/entities/ask_stream_chunk.h"
 #include "features/ask/domain/repositories/message_repository.h"
-#include "features/conversation/data/models/build_optimistic_attachments.h"
+#include "features/attachment/domain/build_optimistic_attachments.h"
 
 namespace ask {
 

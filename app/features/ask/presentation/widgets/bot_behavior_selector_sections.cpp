@@ -6,7 +6,7 @@
 #include "features/ai_api/domain/entities/ai_provider.h"
 #include "features/ai_api/domain/entities/bot_behavior.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/ai_api/presentation/ai_behaviors/behavior_chip.h"
+#include "features/ai_api/presentation/offered/behavior_chip.h"
 #include "features/ask/presentation/providers/ai_assistant_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

@@ -2,7 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "features/client_invitation/presentation/widgets/client_initial_avatar.h"
-#include "features/ticket_template/presentation/assign_control/template_preview.h"
+#include "features/ticket_template/presentation/offered/template_preview.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_colors_x.h"

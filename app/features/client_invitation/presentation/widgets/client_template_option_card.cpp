@@ -4,7 +4,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
-#include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_colors_x.h"

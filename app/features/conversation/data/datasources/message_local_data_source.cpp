@@ -4,7 +4,7 @@
 #include "core/logging/exception_text.h"
 #include "core/types/delta_cursor.h"
 #include "core/types/json_fields.h"
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 #include "features/conversation/data/db/cached_messages_dao.h"
 #include "features/conversation/data/db/pending_messages_dao.h"
 #include "framework/async/real_time_source.h"

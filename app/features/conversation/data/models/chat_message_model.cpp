@@ -1,7 +1,7 @@
 #include "features/conversation/data/models/chat_message_model.h"
 
 #include "core/types/json_fields.h"
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"

@@ -2,7 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
-#include "features/conversation/data/models/build_optimistic_attachments.h"
+#include "features/attachment/domain/build_optimistic_attachments.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/domain/usecases/edit_message_use_case.h"
 #include "features/conversation/domain/usecases/send_message_use_case.h"

@@ -10,7 +10,7 @@
 #include "features/expense_approver/presentation/expense_approver_providers.h"
 #include "features/expense_approver/presentation/widgets/expense_approver_colors.h"
 #include "features/expense_approver/presentation/widgets/expense_approver_controls.h"
-#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "features/ticket_template/presentation/offered/audience_multi_select_dropdown.h"
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"

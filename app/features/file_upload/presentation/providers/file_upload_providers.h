@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
 
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"

@@ -8,7 +8,7 @@
 #include "common_widget/type_ahead/member_multi_picker.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
 #include "features/member/domain/entities/company_member.h"
-#include "features/member/presentation/widgets/company_member_type_ahead.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

@@ -1,7 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 
-#include "features/translate/presentation/text_translation_notifier.h"
-#include "features/translate/presentation/translate_language_side_sheet.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
+#include "features/translate/presentation/offered/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"

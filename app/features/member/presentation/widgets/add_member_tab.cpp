@@ -9,7 +9,7 @@
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/member/presentation/conversation_member_providers.h"
-#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"

@@ -16,7 +16,7 @@
 #include "features/member/presentation/widgets/member_name_field.h"
 #include "features/member/presentation/widgets/member_read_only_contact_fields.h"
 #include "features/member/presentation/widgets/member_sheet_footer.h"
-#include "features/role_permission/presentation/widgets/position_typeahead.h"
+#include "features/role_permission/presentation/offered/position_typeahead.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/member_texts.h"

@@ -4,7 +4,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_info_dialog.h"
 #include "common_widget/tables/hoverable_table_icon.h"
-#include "features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"
+#include "features/member/presentation/widgets/add_ai_behaviors_side_sheet.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/bot_assign_conversation_side_sheet.h"
 #include "features/member/presentation/widgets/edit_member_profile_side_sheet.h"

@@ -7,7 +7,7 @@
 #include "common_widget/common_button_task.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
-#include "features/member/presentation/widgets/company_member_type_ahead.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "features/organization_chart/presentation/widgets/department_initials_tile.h"
 #include "l10n/app_localizations.h"

@@ -4,7 +4,7 @@
 #include "common_widget/views/disconnected_view.h"
 #include "common_widget/views/list_error_view.h"
 #include "features/role_permission/domain/entities/system_role_type.h"
-#include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/offered/role_form_page.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

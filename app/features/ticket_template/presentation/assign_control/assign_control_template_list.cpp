@@ -7,7 +7,7 @@
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
-#include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"

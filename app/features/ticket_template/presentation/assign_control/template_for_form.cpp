@@ -4,7 +4,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/common_button_task.h"
 #include "common_widget/views/async_value_widget.h"
-#include "features/member/presentation/widgets/company_member_type_ahead.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"

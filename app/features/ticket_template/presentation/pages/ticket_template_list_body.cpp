@@ -11,7 +11,7 @@
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
-#include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"

@@ -1,7 +1,7 @@
 #include "features/ticket_template/presentation/widgets/audience_target_picker.h"
 
 #include "common_widget/rich_text/quill_toolbar_flow.h"
-#include "features/member/presentation/widgets/company_member_type_ahead.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"

@@ -1,7 +1,7 @@
 #include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 
 #include "features/organization_chart/presentation/organization_providers.h"
-#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "features/ticket_template/presentation/offered/audience_multi_select_dropdown.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"

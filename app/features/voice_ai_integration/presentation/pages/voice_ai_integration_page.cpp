@@ -8,7 +8,7 @@
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_scaffold.h"
-#include "features/ai_api/presentation/widgets/terms_and_condition_section.h"
+#include "features/ai_api/presentation/offered/terms_and_condition_section.h"
 #include "features/voice_ai_integration/presentation/voice_ai_providers.h"
 #include "features/voice_ai_integration/presentation/widgets/voice_api_disconnect_side_sheet.h"
 #include "features/voice_ai_integration/presentation/widgets/voice_provider_connect_side_sheet.h"

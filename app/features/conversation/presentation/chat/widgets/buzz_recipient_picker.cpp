@@ -4,7 +4,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
 #include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
-#include "features/member/presentation/widgets/company_member_type_ahead.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/attachment/data/models/attachment_model.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 #include "features/conversation/presentation/report/providers/sub_report_side_sheet_notifier.h"
 #include "shared/composer_close/composer_close_mixin.h"
 

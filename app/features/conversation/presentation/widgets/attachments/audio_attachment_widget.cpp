@@ -2,7 +2,7 @@
 
 #include "core/audio/audio_playback_failure_message.h"
 #include "core/audio/audio_player_notifier.h"
-#include "features/attachment/presentation/widgets/attachment_download_indicator.h"
+#include "features/attachment/presentation/offered/attachment_download_indicator.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"

@@ -1,6 +1,6 @@
 #include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 
-#include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
+#include "features/conversation/presentation/offered/image_message_widget.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
-#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"

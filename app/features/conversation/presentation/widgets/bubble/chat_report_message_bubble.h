@@ -3,7 +3,7 @@
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
 #include "features/conversation/presentation/widgets/bubble/message_selection_slot.h"
-#include "features/translate/presentation/text_translation_view.h"
+#include "features/translate/presentation/offered/text_translation_view.h"
 
 #include <QHash>
 #include <QList>

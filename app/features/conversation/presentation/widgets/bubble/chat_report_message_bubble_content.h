@@ -3,7 +3,7 @@
 #include "features/conversation/domain/entities/link_preview.h"
 #include "features/conversation/presentation/report/utils/report_date_line.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
-#include "features/translate/presentation/text_translation_view.h"
+#include "features/translate/presentation/offered/text_translation_view.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_subscription.h"

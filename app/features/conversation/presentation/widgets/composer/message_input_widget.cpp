@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 // The actions header (for the send record) includes the bubble's, whose inline accessors
 // need these full types.
@@ -10,7 +10,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
@@ -21,7 +21,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
-#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/toast/app_toast.h"

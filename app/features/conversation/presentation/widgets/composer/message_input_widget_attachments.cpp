@@ -1,6 +1,6 @@
 // How files enter the composer, the checks against its policy and the hand-over of a
 // message with uploads.
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 // The actions header (for the send record) includes the bubble's, whose inline accessors
 // need these full types.
@@ -11,7 +11,7 @@
 #include "core/audio/audio_recorder_state.h"
 #include "core/logging/dev_log.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
@@ -19,9 +19,9 @@
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "features/document/domain/document_kind.h"
 #include "features/file_upload/domain/usecases/pick_media_use_cases.h"
-#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
-#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
+#include "features/file_upload/presentation/offered/attachment_upload_preview.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/data_directories.h"

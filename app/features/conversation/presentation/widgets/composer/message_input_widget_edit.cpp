@@ -1,5 +1,5 @@
 // The composer's content: extraction, loading, the change listeners and edit mode.
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"

@@ -1,5 +1,5 @@
 // The emoji button and its popup.
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/conversation/presentation/widgets/emoji_sticker/emoji_sticker_popup.h"

@@ -1,10 +1,10 @@
 // The composer's keys, pasting, whole-mention deletion, the mention pickers and spelling.
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
-#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"

@@ -1,6 +1,6 @@
 // What the composer shows: the one-line box with its action row or the expanded editor, the
 // pickers inline (desktop) or floating (narrow), the heights and the send controls.
-#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/images/image_cache_provider.h"
@@ -8,8 +8,8 @@
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "core/audio/audio_recorder_state.h"
-#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
-#include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/offered/keyword_mention_suggestion_overlay.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
@@ -21,7 +21,7 @@
 #include "features/conversation/presentation/widgets/composer/spell_suggestion_overlay.h"
 #include "features/conversation/presentation/widgets/composer/stop_button.h"
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
-#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"

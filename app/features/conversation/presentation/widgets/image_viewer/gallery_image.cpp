@@ -6,7 +6,7 @@
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/photo_view/photo_view.h"
-#include "features/attachment/presentation/providers/attachment_action_notifier.h"
+#include "features/attachment/presentation/offered/attachment_action_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/widgets/image_viewer/rotated_photo.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"

@@ -3,9 +3,9 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
-#include "features/attachment/presentation/providers/attachment_action_notifier.h"
+#include "features/attachment/presentation/offered/attachment_action_notifier.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
-#include "features/attachment/presentation/widgets/download_actions.h"
+#include "features/attachment/presentation/offered/download_actions.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"

@@ -1,8 +1,0 @@
-#include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
-
-#include "framework/navigation/navigator.h"
-#include "framework/navigation/route.h"
-
-void closeAiBehaviorSheet(QWidget* content, const QVariant& result) {
-    Route::closeRouteOf(content, result);
-}
