@@ -59,8 +59,7 @@ BEGIN {
   # to grow: a pair fails the check unless it is named here, first name first, with why.
   # Still to break (each wants what one side reads of the other behind a port):
   twoWay["auth|company"] = 1  # the JSON readers of company/domain/, until core/types/ holds them
-  twoWay["chat|conversation"] = 1  # the chat-section state and opener, built on the conversation lists
-  twoWay["chat|member"] = 1  # the buzz candidates are members; the profile card opens a chat
+  twoWay["chat|conversation"] = 1  # the section page (in conversation) reads the state the opener here writes
   twoWay["conversation|member"] = 1  # the group info sheet and the conversation members read conversation state
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.

@@ -5,6 +5,7 @@
 #include "core/session/app_keys.h"
 #include "core/session/session_scope_controller.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/notification/domain/notification_model.h"
 #include "features/notification/domain/push_navigation_decision.h"
 #include "shared/main_layout/main_layout_providers.h"

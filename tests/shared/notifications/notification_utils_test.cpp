@@ -5,6 +5,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/notification/domain/push_navigation_decision.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"

@@ -15,6 +15,7 @@
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/pages/report_detail_page.h"

@@ -1,6 +1,6 @@
 #include "chat_state_fixture.h"
 
-#include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 
 #include <algorithm>

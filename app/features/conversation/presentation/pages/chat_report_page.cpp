@@ -17,6 +17,7 @@
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"

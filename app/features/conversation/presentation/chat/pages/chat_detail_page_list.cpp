@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/offered/chat_message_actions.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"

@@ -1,8 +1,8 @@
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 
 #include "common_widget/app_loading_indicator.h"
-#include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
+#include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
 #include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "l10n/app_localizations.h"
