@@ -57,10 +57,12 @@ BEGIN {
   registry["features/settings/presentation/settings_providers.cpp"] = 1  # the settings sections
   # Two features that include each other are one feature split in two, or a cycle waiting
   # to grow: a pair fails the check unless it is named here, first name first, with why.
-  # Still to break (each wants what one side reads of the other behind a port):
+  # Still to break:
   twoWay["auth|company"] = 1  # the JSON readers of company/domain/, until core/types/ holds them
-  twoWay["chat|conversation"] = 1  # the section page (in conversation) reads the state the opener here writes
-  twoWay["conversation|member"] = 1  # the group info sheet and the conversation members read conversation state
+  # The chat page (in conversation) reads the section state that the opener of chat writes
+  # over the conversation lists; that state holds a Collection, and collection reads
+  # conversation already.
+  twoWay["chat|conversation"] = 1
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.
   unported["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download

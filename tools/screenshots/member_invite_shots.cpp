@@ -10,7 +10,7 @@
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
-#include "features/member/presentation/widgets/add_member_tab.h"
+#include "features/member/presentation/offered/add_member_tab.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "framework/navigation/navigator.h"

@@ -8,9 +8,9 @@
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
 #include "features/contact_book/data/repositories/contact_book_repository.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
-#include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/domain/entities/conversation_role.h"
+#include "features/member/domain/services/chat_list_reload.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "shared/env.h"
 #include "utils/common/debouncer.h"
@@ -330,9 +330,7 @@ QCoro::Task<std::optional<QString>> MemberActionsNotifier::createPersonalChat(QS
         const ContactRecord* contact = result.success() ? &result.success()->data : nullptr;
         if (contact && !contact->slug.isEmpty()) {
             const QString slug = contact->slug;
-            ConversationListNotifier& list = ref().container().read(conversationListProvider(
-                ConversationListKey{companyId, ConversationListType::chat}));
-            QCoro::Task<void> reloading = list.loadConversations(true);
+            QCoro::Task<void> reloading = ref().container().read(chatListReloadProvider)(companyId);
             co_await reloading;
             if (!alive) {
                 co_return std::nullopt;

@@ -10,7 +10,7 @@
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/buzz_providers.h"
-#include "features/member/presentation/offered/group_info_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/group_info_side_sheet.h"
 #include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 
 #include <QCoreApplication>

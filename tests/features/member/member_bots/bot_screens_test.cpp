@@ -5,7 +5,7 @@
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/empty_state_view.h"
 #include "features/member/presentation/conversation_member_providers.h"
-#include "features/member/presentation/widgets/add_bot_tab.h"
+#include "features/member/presentation/offered/add_bot_tab.h"
 #include "features/member/presentation/widgets/bot_assign_conversation_side_sheet.h"
 #include "features/member/presentation/widgets/bot_avatar.h"
 #include "features/member/presentation/widgets/bot_list_card.h"

@@ -5,7 +5,7 @@
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/member/presentation/providers/chat_role_providers.h"
-#include "features/member/presentation/widgets/add_member_tab.h"
+#include "features/member/presentation/offered/add_member_tab.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "features/member/presentation/widgets/member_sheet_rows_view.h"

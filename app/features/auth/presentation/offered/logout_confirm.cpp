@@ -3,8 +3,8 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "core/cleaners/get_unsaved_work_use_case.h"
+#include "core/cleaners/kept_draft_reoffer.h"
 #include "features/auth/presentation/logout_confirm_sheet_body.h"
-#include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/auth_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -68,7 +68,7 @@ QCoro::Task<bool> showLogoutConfirm(QWidget* context, ProviderContainer& contain
     // The screen lives only as long as its session's container, so reading it is safe here.
     if (answer.has_value() && !*answer && hasDraft && screen) {
         // Offers the draft again in the record sheet; nothing here waits for that.
-        container.read(transcriptDraftRestoreProvider).reoffer();
+        container.read(keptDraftReofferProvider)();
     }
     co_return answer.value_or(false);
 }

@@ -25,7 +25,7 @@
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
-#include "features/member/presentation/offered/group_info_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/group_info_side_sheet.h"
 #include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/offered/translate_language_side_sheet.h"

@@ -1,6 +1,7 @@
 #include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 
 #include "base_repositories/local_persistence/app_database.h"
+#include "core/cleaners/kept_draft_reoffer.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "features/auth/presentation/session_providers.h"
@@ -10,6 +11,7 @@
 #include "shared/data_directories.h"
 
 #include "framework/sqlite/private_files.h"
+#include "framework/state/provider_container.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,3 +130,12 @@ void TranscriptDraftRestoreNotifier::consumeRestore() {
 
 const NotifierProvider<TranscriptDraftRestoreNotifier>
     transcriptDraftRestoreProvider({.name = "transcriptDraftRestore"});
+
+const Provider<KeptDraftReoffer> keptDraftReofferProvider(
+    [](Ref& ref) {
+        // The container owns this value, so it outlives every call.
+        ProviderContainer* container = &ref.container();
+        return KeptDraftReoffer(
+            [container] { container->read(transcriptDraftRestoreProvider).reoffer(); });
+    },
+    {.name = "keptDraftReoffer"});

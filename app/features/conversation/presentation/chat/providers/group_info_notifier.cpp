@@ -1,4 +1,4 @@
-#include "features/member/presentation/providers/group_info_notifier.h"
+#include "features/conversation/presentation/chat/providers/group_info_notifier.h"
 
 #include "core/cleaners/cache_refresh_signals.h"
 #include "core/logging/dev_log.h"

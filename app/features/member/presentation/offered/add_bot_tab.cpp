@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/add_bot_tab.h"
+#include "features/member/presentation/offered/add_bot_tab.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"

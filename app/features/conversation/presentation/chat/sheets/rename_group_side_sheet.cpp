@@ -1,10 +1,10 @@
-#include "features/member/presentation/widgets/rename_group_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/rename_group_side_sheet.h"
 
 #include "common_widget/common_button.h"
 #include "common_widget/common_button_task.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/scaffold/side_sheet_back_header.h"
-#include "features/member/presentation/providers/group_info_notifier.h"
+#include "features/conversation/presentation/chat/providers/group_info_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"

@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/members_tab.h"
+#include "features/member/presentation/offered/members_tab.h"
 
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/permission/current_permissions_provider.h"

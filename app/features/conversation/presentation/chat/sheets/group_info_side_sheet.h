@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/member/presentation/widgets/group_info_side_sheet_parts.h"
+#include "features/conversation/presentation/chat/sheets/group_info_side_sheet_parts.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>

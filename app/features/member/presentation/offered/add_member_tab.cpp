@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/add_member_tab.h"
+#include "features/member/presentation/offered/add_member_tab.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/brand_accent.h"

@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/ban_member_tab.h"
+#include "features/member/presentation/offered/ban_member_tab.h"
 
 #include "features/member/domain/entities/conversation_role.h"
 #include "features/member/presentation/conversation_member_providers.h"

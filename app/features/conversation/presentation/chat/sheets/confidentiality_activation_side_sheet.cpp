@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/confidentiality_activation_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/confidentiality_activation_side_sheet.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_switch.h"

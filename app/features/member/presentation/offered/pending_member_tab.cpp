@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/pending_member_tab.h"
+#include "features/member/presentation/offered/pending_member_tab.h"
 
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "features/member/presentation/widgets/member_empty_view.h"

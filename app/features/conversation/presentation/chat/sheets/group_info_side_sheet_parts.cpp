@@ -1,4 +1,4 @@
-#include "features/member/presentation/widgets/group_info_side_sheet_parts.h"
+#include "features/conversation/presentation/chat/sheets/group_info_side_sheet_parts.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
