@@ -57,9 +57,7 @@ BEGIN {
   registry["features/settings/presentation/settings_providers.cpp"] = 1  # the settings sections
   # Two features that include each other are one feature split in two, or a cycle waiting
   # to grow: a pair fails the check unless it is named here, first name first, with why.
-  # Still to break:
-  twoWay["auth|company"] = 1  # the JSON readers of company/domain/, until core/types/ holds them
-  # The chat page (in conversation) reads the section state that the opener of chat writes
+  # Still to break: the chat page (in conversation) reads the section state that the opener of chat writes
   # over the conversation lists; that state holds a Collection, and collection reads
   # conversation already.
   twoWay["chat|conversation"] = 1
