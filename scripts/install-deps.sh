@@ -26,6 +26,8 @@ packages=(
   # rlottie plays Lottie animations; the app loads it at run time.
   librlottie-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Version 14 on Debian 12: the format check runs in CTest; scripts/tidy.sh checks names.
+  clang-format clang-tidy
   xvfb xauth fonts-noto-core fonts-myanmar fonts-noto-color-emoji
   at-spi2-core python3 python3-pyatspi python3-pil python3-xlib xdotool libsecret-tools
 )
