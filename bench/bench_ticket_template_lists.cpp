@@ -33,7 +33,7 @@ void BM_DateNarrowingOfAThousandTemplates(benchmark::State& state) {
         AsyncValue<QList<TicketTemplate>>::data(thousandTemplates());
     const TicketTemplateDateRange range{QDate(2025, 3, 1), QDate(2025, 9, 30)};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TicketTemplateListRules::visibleRows(rows, range));
+        benchmark::DoNotOptimize(ticket_template_list_rules::visibleRows(rows, range));
     }
 }
 BENCHMARK(BM_DateNarrowingOfAThousandTemplates)->Unit(benchmark::kMicrosecond);
@@ -77,7 +77,7 @@ void BM_FilterTwoThousandOptionsPerKeystroke(benchmark::State& state) {
                                QStringLiteral("branch 1"), QStringLiteral("DEPARTMENT 19")};
     int next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AudienceSelection::matching(options, typed.at(next)));
+        benchmark::DoNotOptimize(audience_selection::matching(options, typed.at(next)));
         next = (next + 1) % int(typed.size());
     }
 }

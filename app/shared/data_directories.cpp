@@ -18,7 +18,7 @@
 QString appDataDirectory() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!path.isEmpty()) {
-        PrivateFiles::makeFolder(path);
+        private_files::makeFolder(path);
     }
     return path;
 }
@@ -42,7 +42,7 @@ QStringList appFolders() {
 
 void tightenAll(const QStringList& folders) {
     for (const QString& folder : folders) {
-        PrivateFiles::tightenTree(folder);
+        private_files::tightenTree(folder);
     }
 }
 

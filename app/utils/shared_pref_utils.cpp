@@ -38,7 +38,7 @@ ProcessWide& processWide() {
 
 // Runs on the writer thread: the whole store replaces the file in one rename.
 bool writeFile(const QString& path, const QByteArray& bytes) {
-    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+    private_files::makeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace PrivateFiles {
+namespace private_files {
 
 namespace {
 
@@ -87,4 +87,4 @@ void tightenTree(const QString& root) {
 #endif
 }
 
-} // namespace PrivateFiles
+} // namespace private_files

@@ -172,7 +172,7 @@ void SqliteWorker::stopOpenWorkers() {
 
 SqliteWorker::Opener SqliteWorker::fileOpener(const QString& path) {
     return [path, file = path.toStdString()] {
-        PrivateFiles::prepareDatabaseFile(path);
+        private_files::prepareDatabaseFile(path);
         // Another connection to the file may hold the write lock for a moment.
         return std::make_unique<SQLite::Database>(
             file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);

@@ -55,8 +55,8 @@ QWidget* transferControlsPage() {
     left->addWidget(galleryCaption(QStringLiteral("Status lines: live, held, muted label")));
     for (const auto& [label, dot, trailing] :
          std::initializer_list<std::tuple<const char*, QColor, const char*>>{
-             {"Active Now", TransferColors::green(), ""},
-             {"Busy", TransferColors::orange(), "Cannot hear this consultation."},
+             {"Active Now", transfer_colors::green(), ""},
+             {"Busy", transfer_colors::orange(), "Cannot hear this consultation."},
              {"My line: Disconnected", QColor(0x979DD6), "Completed call duration 04:12"}}) {
         auto* line = new TransferStatusLine(
             {QString::fromLatin1(label), dot, QString::fromLatin1(trailing), std::nullopt, 12});

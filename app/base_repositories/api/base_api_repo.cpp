@@ -138,7 +138,7 @@ QCoro::Task<HttpResponse> BaseAPIRepo::downloadBytes(QString path) {
 QCoro::Task<HttpResponse> BaseAPIRepo::downloadToFile(QString path, QString destinationPath) {
     const QString partPath = destinationPath + QLatin1String(partSuffix);
     const QString tagPath = destinationPath + QLatin1String(entityTagSuffix);
-    PrivateFiles::makeFolder(QFileInfo(destinationPath).absolutePath());
+    private_files::makeFolder(QFileInfo(destinationPath).absolutePath());
 
     const qint64 offset = QFileInfo(partPath).isFile() ? QFileInfo(partPath).size() : 0;
     HttpHeaderList headers;

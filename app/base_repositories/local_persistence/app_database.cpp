@@ -85,11 +85,11 @@ SqliteWorker::Opener appDatabaseOpener(std::function<QString()> resolveFilePath)
         }
         try {
             const QString file = resolveFilePath();
-            PrivateFiles::prepareDatabaseFile(file);
+            private_files::prepareDatabaseFile(file);
             auto db = std::make_unique<SQLite::Database>(
                 file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
             db->exec("PRAGMA secure_delete = ON;");
-            AppDatabaseSchema::migrate(*db);
+            app_database_schema::migrate(*db);
             return db;
         } catch (...) {
             *failure = std::current_exception();
@@ -102,7 +102,7 @@ std::unique_ptr<SqliteWorker> openAppDatabaseConnection() {
     return std::make_unique<SqliteWorker>(
         appDatabaseOpener([] {
             return QDir(resolveDatabaseDirectory())
-                .filePath(QLatin1String(DatabaseRelocationDetail::databaseFileName));
+                .filePath(QLatin1String(database_relocation_detail::databaseFileName));
         }),
         QStringLiteral("app_database"));
 }

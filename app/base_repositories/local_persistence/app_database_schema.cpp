@@ -28,7 +28,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace AppDatabaseSchema {
+namespace app_database_schema {
 
 namespace {
 
@@ -316,4 +316,4 @@ void migrate(SQLite::Database& db) {
     }
 }
 
-} // namespace AppDatabaseSchema
+} // namespace app_database_schema

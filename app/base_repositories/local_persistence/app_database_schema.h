@@ -10,7 +10,7 @@ class Database;
 // The schema of the application database: its eighteen tables in declaration
 // order, the index builders, and the creation and upgrade steps run when the
 // connection opens.
-namespace AppDatabaseSchema {
+namespace app_database_schema {
 
 struct TableEntry {
     const char* name;
@@ -37,4 +37,4 @@ void upgrade(SQLite::Database& db, int from);
 // in order.
 void addColumnsIfMissing(SQLite::Database& db, const QList<QPair<QString, QString>>& columns);
 
-} // namespace AppDatabaseSchema
+} // namespace app_database_schema

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace DatabaseRelocationDetail {
+namespace database_relocation_detail {
 
 namespace {
 
@@ -139,7 +139,7 @@ QString resolveDatabaseDirectory(const Environment& environment) {
 
 void copyDatabase(const QString& sourceDirectory, const QString& targetDirectory,
                   const std::function<void()>& afterCopy) {
-    if (!PrivateFiles::makeFolder(targetDirectory)) {
+    if (!private_files::makeFolder(targetDirectory)) {
         fail(QStringLiteral("cannot create %1").arg(targetDirectory));
     }
     deleteCopyLeftovers(targetDirectory);
@@ -215,9 +215,9 @@ void deleteLegacyDatabase(const QString& directory,
     }
 }
 
-} // namespace DatabaseRelocationDetail
+} // namespace database_relocation_detail
 
 QString resolveDatabaseDirectory() {
-    return DatabaseRelocationDetail::resolveDatabaseDirectory(
-        DatabaseRelocationDetail::platformEnvironment());
+    return database_relocation_detail::resolveDatabaseDirectory(
+        database_relocation_detail::platformEnvironment());
 }

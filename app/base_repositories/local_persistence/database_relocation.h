@@ -17,7 +17,7 @@
 QString resolveDatabaseDirectory();
 
 // The steps of the relocation, for tests.
-namespace DatabaseRelocationDetail {
+namespace database_relocation_detail {
 
 inline constexpr const char* databaseFileName = "app_database.sqlite";
 
@@ -56,4 +56,4 @@ void deleteCopyLeftovers(const QString& directory);
 void deleteLegacyDatabase(const QString& directory,
                           const std::function<void(std::exception_ptr)>& report);
 
-} // namespace DatabaseRelocationDetail
+} // namespace database_relocation_detail

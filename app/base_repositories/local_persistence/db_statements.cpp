@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
-namespace DbStatements {
+namespace db_statements {
 
 namespace {
 
@@ -72,7 +72,7 @@ std::optional<QString> optionalText(const SQLite::Column& column) {
 }
 
 QDateTime dateTime(const SQLite::Column& column) {
-    return DbValues::toDateTime(column.getInt64());
+    return db_values::toDateTime(column.getInt64());
 }
 
 std::optional<QDateTime> optionalDateTime(const SQLite::Column& column) {
@@ -126,4 +126,4 @@ int execute(SQLite::Database& db, const QString& sql, const std::vector<Value>& 
     return statement.exec();
 }
 
-} // namespace DbStatements
+} // namespace db_statements

@@ -19,7 +19,7 @@
 // Statement plumbing shared by the tables' access objects. Values are always
 // bound; only fixed column and table names go into the SQL text. Runs on the
 // database thread only.
-namespace DbStatements {
+namespace db_statements {
 
 // A bound value: NULL, a whole number or a text.
 using Value = std::variant<std::monostate, std::int64_t, QString>;
@@ -62,4 +62,4 @@ int upsert(StatementCache& cache, const char* table, const char* key, const Colu
 // Runs one statement with positional values; returns rows changed.
 int execute(SQLite::Database& db, const QString& sql, const std::vector<Value>& values);
 
-} // namespace DbStatements
+} // namespace db_statements

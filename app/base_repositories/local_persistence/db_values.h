@@ -7,7 +7,7 @@
 
 // How the application database stores values: date-times as whole seconds since
 // the epoch (the fraction dropped), read back as local time; booleans as 0 or 1.
-namespace DbValues {
+namespace db_values {
 
 inline std::int64_t fromDateTime(const QDateTime& time) {
     // Division truncates toward zero, as the stored format expects.
@@ -22,7 +22,7 @@ inline int fromBool(bool value) {
     return value ? 1 : 0;
 }
 
-} // namespace DbValues
+} // namespace db_values
 
 // A table of the application database: its SQL name and its declaration (the
 // column definitions and constraints that go inside "CREATE TABLE name (...)").

@@ -597,7 +597,7 @@ QString DeltaContent::readableText(const QTextCursor& range) {
             continue;
         }
         at.setPosition(start + static_cast<int>(index) + 1);
-        const QJsonObject embed = RichTextEmbedFormat::embedOf(at.charFormat());
+        const QJsonObject embed = rich_text_embed_format::embedOf(at.charFormat());
         const std::optional<CustomBlockEmbed> chip = CustomBlockEmbed::fromEmbedObject(embed);
         if (!chip) {
             continue;

@@ -8,8 +8,8 @@
 #include "common_widget/mention/mention_chip_span.h"
 #include "common_widget/rich_text/rich_text_bridge.h"
 #include "common_widget/rich_text/rich_text_styles.h"
-#include "shared/delta/mention_embed.h"
 #include "shared/delta/delta_text.h"
+#include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/delta/quill_styles.h"
 #include "shared/theme/app_theme.h"
@@ -258,8 +258,8 @@ public:
                 : MentionEmbed::fromMention(
                       id, name, delta_content_rules::profileFor(options_.mentionProfiles, id));
         QTextCharFormat format = style;
-        format.setObjectType(RichTextEmbedFormat::kObjectType);
-        format.setProperty(RichTextEmbedFormat::kEmbedProperty,
+        format.setObjectType(rich_text_embed_format::kObjectType);
+        format.setProperty(rich_text_embed_format::kEmbedProperty,
                            compactJsonText(embed.toEmbedObject()));
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
@@ -366,8 +366,8 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
     }
     // The shaped glyphs stay with each laid-out line: painting and hit tests then use them
     // instead of shaping the text again at every paint.
-    for (QTextBlock block = rendering->document_->begin();
-         options.keepShapes && block.isValid(); block = block.next()) {
+    for (QTextBlock block = rendering->document_->begin(); options.keepShapes && block.isValid();
+         block = block.next()) {
         block.layout()->setCacheEnabled(true);
     }
     return rendering;
@@ -501,14 +501,14 @@ void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptio
     const QJsonArray embedded = mentionTokensToEmbeds(ops, [&profiles](const QString& id) {
         return delta_content_rules::profileFor(profiles, id);
     });
-    RichTextBridge::load(document_.get(), QuillDeltaParser::documentFromOps(embedded), styles);
+    rich_text_bridge::load(document_.get(), QuillDeltaParser::documentFromOps(embedded), styles);
 
     // Links of the document open and copy like those of the spans.
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             const QJsonValue target =
-                RichTextBridge::inlineAttributes(piece.charFormat()).value(QLatin1String("link"));
+                rich_text_bridge::inlineAttributes(piece.charFormat()).value(QLatin1String("link"));
             if (!target.isString() || target.toString().isEmpty()) {
                 continue;
             }

@@ -777,15 +777,15 @@ void QuillEditorWithToolbar::styleTitle() {
     }
     styling_ = true;
     const QTextBlock title = controller_->textDocument()->firstBlock();
-    QJsonObject attrs = RichTextBridge::lineAttributes(title);
+    QJsonObject attrs = rich_text_bridge::lineAttributes(title);
     if (!attrs.contains(QStringLiteral("header"))) {
         attrs.insert(QStringLiteral("header"), 3);
-        RichTextBridge::setLineAttributes(title, attrs, controller_->styles());
+        rich_text_bridge::setLineAttributes(title, attrs, controller_->styles());
     }
     const QTextBlock block = controller_->textDocument()->firstBlock();
     bool allBold = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        if (!RichTextBridge::inlineAttributes(it.fragment().charFormat())
+        if (!rich_text_bridge::inlineAttributes(it.fragment().charFormat())
                  .value(QStringLiteral("bold"))
                  .toBool()) {
             allBold = false;
@@ -793,9 +793,9 @@ void QuillEditorWithToolbar::styleTitle() {
         }
     }
     if (block.length() > 1 && !allBold) {
-        RichTextBridge::formatInline(controller_->textDocument(), block.position(),
-                                     block.position() + block.length() - 1, QStringLiteral("bold"),
-                                     true, controller_->styles());
+        rich_text_bridge::formatInline(controller_->textDocument(), block.position(),
+                                       block.position() + block.length() - 1,
+                                       QStringLiteral("bold"), true, controller_->styles());
     }
     styling_ = false;
 }
@@ -849,10 +849,10 @@ void QuillEditorWithToolbar::keepBodyLinesPlain() {
         return;
     }
     styling_ = true;
-    QJsonObject attrs = RichTextBridge::lineAttributes(line);
+    QJsonObject attrs = rich_text_bridge::lineAttributes(line);
     if (attrs.contains(QStringLiteral("header"))) {
         attrs.remove(QStringLiteral("header"));
-        RichTextBridge::setLineAttributes(line, attrs, controller_->styles());
+        rich_text_bridge::setLineAttributes(line, attrs, controller_->styles());
     }
     if (controller_->selectionStyle().value(QStringLiteral("bold")).toBool()) {
         controller_->formatSelection(QStringLiteral("bold"), QJsonValue::Null);

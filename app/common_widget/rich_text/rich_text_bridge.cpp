@@ -178,9 +178,9 @@ QTextBlockFormat blockFormatWithMarker(const QJsonObject& lineAttrs, const RichT
 QTextCharFormat embedFormatFor(const QJsonObject& embed, const QJsonObject& inlineAttrs,
                                const QJsonObject& lineAttrs, const RichTextStyles& styles,
                                const QTextDocument* document) {
-    QTextCharFormat format = RichTextBridge::charFormatFor(inlineAttrs, lineAttrs, styles);
-    format.setObjectType(RichTextEmbedFormat::kObjectType);
-    format.setProperty(RichTextEmbedFormat::kEmbedProperty, compactJsonText(embed));
+    QTextCharFormat format = rich_text_bridge::charFormatFor(inlineAttrs, lineAttrs, styles);
+    format.setObjectType(rich_text_embed_format::kObjectType);
+    format.setProperty(rich_text_embed_format::kEmbedProperty, compactJsonText(embed));
     if (RichTextEmbedHandler* handler = RichTextEmbedHandler::of(document);
         handler && handler->placementOf(embed) == InlineEmbedSpan::Placement::middle) {
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -245,18 +245,18 @@ QJsonObject richTextListedLineAttributes(QJsonObject attrs, const QTextBlock& bl
 
 } // namespace
 
-bool RichTextBridge::isLineAttribute(const QString& key) {
+bool rich_text_bridge::isLineAttribute(const QString& key) {
     return key == kHeader || key == kList || key == kCodeBlock || key == kBlockquote ||
            key == kAlign || key == kIndent || key == kDirection;
 }
 
-bool RichTextBridge::isBlockKindAttribute(const QString& key) {
+bool rich_text_bridge::isBlockKindAttribute(const QString& key) {
     return key == kHeader || key == kList || key == kCodeBlock || key == kBlockquote;
 }
 
-QTextCharFormat RichTextBridge::charFormatFor(const QJsonObject& inlineAttrs,
-                                              const QJsonObject& lineAttrs,
-                                              const RichTextStyles& styles) {
+QTextCharFormat rich_text_bridge::charFormatFor(const QJsonObject& inlineAttrs,
+                                                const QJsonObject& lineAttrs,
+                                                const RichTextStyles& styles) {
     QTextCharFormat format;
     if (styles.blocks.paragraph) {
         format.merge(styles.blocks.paragraph->textStyle);
@@ -326,17 +326,17 @@ QTextCharFormat RichTextBridge::charFormatFor(const QJsonObject& inlineAttrs,
     return format;
 }
 
-QJsonObject RichTextBridge::inlineAttributes(const QTextCharFormat& format) {
+QJsonObject rich_text_bridge::inlineAttributes(const QTextCharFormat& format) {
     return objectFromText(format.stringProperty(kInlineProperty));
 }
 
-QJsonObject RichTextBridge::lineAttributes(const QTextBlock& block) {
+QJsonObject rich_text_bridge::lineAttributes(const QTextBlock& block) {
     return richTextListedLineAttributes(
         objectFromText(block.blockFormat().stringProperty(kLineProperty)), block);
 }
 
-void RichTextBridge::load(QTextDocument* document, const RichTextDocument& source,
-                          const RichTextStyles& styles) {
+void rich_text_bridge::load(QTextDocument* document, const RichTextDocument& source,
+                            const RichTextStyles& styles) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     // clear() gives the root frame its default margin again.
@@ -397,7 +397,7 @@ void RichTextBridge::load(QTextDocument* document, const RichTextDocument& sourc
     document->setUndoRedoEnabled(undo);
 }
 
-RichTextDocument RichTextBridge::save(const QTextDocument* document) {
+RichTextDocument rich_text_bridge::save(const QTextDocument* document) {
     QList<DeltaOperation> ops;
     // Long documents repeat a few formats: each attribute, line and embed text is read
     // once, and the operations are built as they are, not as JSON read back.
@@ -415,9 +415,9 @@ RichTextDocument RichTextBridge::save(const QTextDocument* document) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
             const QJsonObject attrs = readOnce(format.stringProperty(kInlineProperty));
-            if (format.objectType() == RichTextEmbedFormat::kObjectType) {
+            if (format.objectType() == rich_text_embed_format::kObjectType) {
                 const QJsonObject embed =
-                    readOnce(format.stringProperty(RichTextEmbedFormat::kEmbedProperty));
+                    readOnce(format.stringProperty(rich_text_embed_format::kEmbedProperty));
                 for (int k = 0; k < fragment.length(); ++k) {
                     ops.append(DeltaOperation::embed(embed, attrs));
                 }
@@ -432,7 +432,7 @@ RichTextDocument RichTextBridge::save(const QTextDocument* document) {
     return RichTextDocument::fromOperations(std::move(ops));
 }
 
-QJsonArray RichTextBridge::saveRange(const QTextDocument* document, int start, int end) {
+QJsonArray rich_text_bridge::saveRange(const QTextDocument* document, int start, int end) {
     QJsonArray ops;
     const auto push = [&ops](const QJsonValue& insert, const QJsonObject& attrs) {
         QJsonObject op{{QStringLiteral("insert"), insert}};
@@ -452,8 +452,8 @@ QJsonArray RichTextBridge::saveRange(const QTextDocument* document, int start, i
             }
             const QTextCharFormat format = fragment.charFormat();
             const QJsonObject attrs = inlineAttributes(format);
-            if (format.objectType() == RichTextEmbedFormat::kObjectType) {
-                const QJsonObject embed = RichTextEmbedFormat::embedOf(format);
+            if (format.objectType() == rich_text_embed_format::kObjectType) {
+                const QJsonObject embed = rich_text_embed_format::embedOf(format);
                 for (int k = from; k < to; ++k) {
                     push(embed, attrs);
                 }
@@ -469,8 +469,8 @@ QJsonArray RichTextBridge::saveRange(const QTextDocument* document, int start, i
     return ops;
 }
 
-void RichTextBridge::insertOps(QTextCursor& cursor, const QJsonArray& ops,
-                               const RichTextStyles& styles) {
+void rich_text_bridge::insertOps(QTextCursor& cursor, const QJsonArray& ops,
+                                 const RichTextStyles& styles) {
     for (const QJsonValue& value : ops) {
         const QJsonObject op = value.toObject();
         const QJsonValue insert = op.value(QStringLiteral("insert"));
@@ -500,8 +500,9 @@ void RichTextBridge::insertOps(QTextCursor& cursor, const QJsonArray& ops,
     }
 }
 
-void RichTextBridge::insertText(QTextCursor& cursor, const QString& text,
-                                const QJsonObject& inlineAttributes, const RichTextStyles& styles) {
+void rich_text_bridge::insertText(QTextCursor& cursor, const QString& text,
+                                  const QJsonObject& inlineAttributes,
+                                  const RichTextStyles& styles) {
     QTextDocument* document = cursor.document();
     const QStringList pieces = text.split(u'\n');
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -517,16 +518,16 @@ void RichTextBridge::insertText(QTextCursor& cursor, const QString& text,
     Q_UNUSED(document);
 }
 
-void RichTextBridge::insertEmbed(QTextCursor& cursor, const QJsonObject& embed,
-                                 const QJsonObject& inlineAttributes,
-                                 const RichTextStyles& styles) {
+void rich_text_bridge::insertEmbed(QTextCursor& cursor, const QJsonObject& embed,
+                                   const QJsonObject& inlineAttributes,
+                                   const RichTextStyles& styles) {
     cursor.insertText(QString(QChar::ObjectReplacementCharacter),
                       embedFormatFor(embed, inlineAttributes, lineAttributes(cursor.block()),
                                      styles, cursor.document()));
 }
 
-void RichTextBridge::setLineAttributes(QTextBlock block, const QJsonObject& lineAttrs,
-                                       const RichTextStyles& styles) {
+void rich_text_bridge::setLineAttributes(QTextBlock block, const QJsonObject& lineAttrs,
+                                         const RichTextStyles& styles) {
     if (!block.isValid()) {
         return;
     }
@@ -567,17 +568,17 @@ void applyChanges(QTextDocument* document, const QList<FormatChange>& changes) {
 QTextCharFormat restyled(const QTextCharFormat& old, const QJsonObject& inlineAttrs,
                          const QJsonObject& lineAttrs, const RichTextStyles& styles,
                          const QTextDocument* document) {
-    if (old.objectType() == RichTextEmbedFormat::kObjectType) {
-        return embedFormatFor(RichTextEmbedFormat::embedOf(old), inlineAttrs, lineAttrs, styles,
+    if (old.objectType() == rich_text_embed_format::kObjectType) {
+        return embedFormatFor(rich_text_embed_format::embedOf(old), inlineAttrs, lineAttrs, styles,
                               document);
     }
-    return RichTextBridge::charFormatFor(inlineAttrs, lineAttrs, styles);
+    return rich_text_bridge::charFormatFor(inlineAttrs, lineAttrs, styles);
 }
 
 } // namespace
 
-void RichTextBridge::formatInline(QTextDocument* document, int start, int end, const QString& key,
-                                  const QJsonValue& value, const RichTextStyles& styles) {
+void rich_text_bridge::formatInline(QTextDocument* document, int start, int end, const QString& key,
+                                    const QJsonValue& value, const RichTextStyles& styles) {
     QList<FormatChange> changes;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
@@ -602,7 +603,7 @@ void RichTextBridge::formatInline(QTextDocument* document, int start, int end, c
     applyChanges(document, changes);
 }
 
-void RichTextBridge::restyleBlock(QTextBlock block, const RichTextStyles& styles) {
+void rich_text_bridge::restyleBlock(QTextBlock block, const RichTextStyles& styles) {
     QTextDocument* document = const_cast<QTextDocument*>(block.document());
     const QJsonObject lineAttrs = lineAttributes(block);
     QList<FormatChange> changes;
@@ -619,7 +620,7 @@ void RichTextBridge::restyleBlock(QTextBlock block, const RichTextStyles& styles
     cursor.endEditBlock();
 }
 
-void RichTextBridge::restyle(QTextDocument* document, const RichTextStyles& styles) {
+void rich_text_bridge::restyle(QTextDocument* document, const RichTextStyles& styles) {
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

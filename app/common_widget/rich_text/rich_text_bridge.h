@@ -18,7 +18,7 @@ class QTextDocument;
 // handler). The attributes themselves are kept on the formats (inline ones on
 // the character format, line ones on the block format), so saving gives back
 // exactly what was loaded; the looks are derived from them and the styles.
-namespace RichTextBridge {
+namespace rich_text_bridge {
 
 // Keys that format a whole line (carried by the line's "\n").
 bool isLineAttribute(const QString& key);
@@ -69,4 +69,4 @@ void restyle(QTextDocument* document, const RichTextStyles& styles);
 // Restyles the characters of one block (after its line attributes changed).
 void restyleBlock(QTextBlock block, const RichTextStyles& styles);
 
-} // namespace RichTextBridge
+} // namespace rich_text_bridge

@@ -15,7 +15,7 @@ RichTextController::RichTextController(const RichTextDocument& document, QObject
     : QObject(parent), document_(new QTextDocument(this)),
       styles_(RichTextStyles::defaultsFor(ThemeController::instance().theme())) {
     document_->setDocumentMargin(0);
-    RichTextBridge::load(document_, document, styles_);
+    rich_text_bridge::load(document_, document, styles_);
     tracker_ = QTextCursor(document_);
     connect(document_, &QTextDocument::contentsChange, this, &RichTextController::onContentsChange);
 }
@@ -23,7 +23,7 @@ RichTextController::RichTextController(const RichTextDocument& document, QObject
 RichTextController::~RichTextController() = default;
 
 RichTextDocument RichTextController::document() const {
-    return RichTextBridge::save(document_);
+    return rich_text_bridge::save(document_);
 }
 
 QJsonArray RichTextController::toDelta() const {
@@ -34,7 +34,7 @@ void RichTextController::setDocument(const RichTextDocument& document) {
     const int oldLength = length();
     {
         const QSignalBlocker blocker(document_);
-        RichTextBridge::load(document_, document, styles_);
+        rich_text_bridge::load(document_, document, styles_);
     }
     tracker_ = QTextCursor(document_);
     selected_ = false;
@@ -59,7 +59,7 @@ int RichTextController::length() const {
 void RichTextController::setStyles(const RichTextStyles& styles) {
     styles_ = styles;
     const QSignalBlocker blocker(document_);
-    RichTextBridge::restyle(document_, styles_);
+    rich_text_bridge::restyle(document_, styles_);
     document_->markContentsDirty(0, document_->characterCount());
 }
 
@@ -112,18 +112,18 @@ QJsonObject RichTextController::attributesBeforeCaret() const {
         if (block.isValid() && block.length() > 1) {
             QTextCursor cursor(document_);
             cursor.setPosition(caret + 1);
-            return RichTextBridge::inlineAttributes(cursor.charFormat());
+            return rich_text_bridge::inlineAttributes(cursor.charFormat());
         }
         return {};
     }
     QTextCursor cursor(document_);
     cursor.setPosition(caret);
     const QTextCharFormat format = cursor.charFormat();
-    if (format.objectType() == RichTextEmbedFormat::kObjectType) {
+    if (format.objectType() == rich_text_embed_format::kObjectType) {
         // Text typed after an embed does not take the embed's formatting.
         return {};
     }
-    return RichTextBridge::inlineAttributes(format);
+    return rich_text_bridge::inlineAttributes(format);
 }
 
 QJsonObject RichTextController::typingAttributes() const {
@@ -135,7 +135,7 @@ void RichTextController::formatSelection(const QString& key, const QJsonValue& v
         return;
     }
     const bool clear = value.isNull() || value.isUndefined();
-    if (RichTextBridge::isLineAttribute(key)) {
+    if (rich_text_bridge::isLineAttribute(key)) {
         const int start = selectionStart();
         const int end = selectionEnd();
         QTextCursor edit(document_);
@@ -145,11 +145,11 @@ void RichTextController::formatSelection(const QString& key, const QJsonValue& v
             if (block.position() > end) {
                 break;
             }
-            QJsonObject attrs = RichTextBridge::lineAttributes(block);
+            QJsonObject attrs = rich_text_bridge::lineAttributes(block);
             if (clear) {
                 attrs.remove(key);
             } else {
-                if (RichTextBridge::isBlockKindAttribute(key)) {
+                if (rich_text_bridge::isBlockKindAttribute(key)) {
                     // A line is one kind: a heading, a list item, code or a quote.
                     for (const char* kind : {"header", "list", "code-block", "blockquote"}) {
                         attrs.remove(QString::fromLatin1(kind));
@@ -157,7 +157,7 @@ void RichTextController::formatSelection(const QString& key, const QJsonValue& v
                 }
                 attrs.insert(key, value);
             }
-            RichTextBridge::setLineAttributes(block, attrs, styles_);
+            rich_text_bridge::setLineAttributes(block, attrs, styles_);
         }
         edit.endEditBlock();
         return;
@@ -174,7 +174,8 @@ void RichTextController::formatSelection(const QString& key, const QJsonValue& v
         emit changed();
         return;
     }
-    RichTextBridge::formatInline(document_, selectionStart(), selectionEnd(), key, value, styles_);
+    rich_text_bridge::formatInline(document_, selectionStart(), selectionEnd(), key, value,
+                                   styles_);
 }
 
 QJsonObject RichTextController::selectionStyle() const {
@@ -193,7 +194,7 @@ QJsonObject RichTextController::selectionStyle() const {
                     fragment.position() + fragment.length() <= start) {
                     continue;
                 }
-                const QJsonObject attrs = RichTextBridge::inlineAttributes(fragment.charFormat());
+                const QJsonObject attrs = rich_text_bridge::inlineAttributes(fragment.charFormat());
                 if (first) {
                     inlineAttrs = attrs;
                     first = false;
@@ -213,7 +214,7 @@ QJsonObject RichTextController::selectionStyle() const {
         if (block.position() > end) {
             break;
         }
-        const QJsonObject attrs = RichTextBridge::lineAttributes(block);
+        const QJsonObject attrs = rich_text_bridge::lineAttributes(block);
         if (firstLine) {
             lineAttrs = attrs;
             firstLine = false;
@@ -242,16 +243,16 @@ void RichTextController::replaceText(int start, int length, const QString& text,
         QTextCursor probe(document_);
         probe.setPosition(start);
         const QTextCharFormat format = probe.charFormat();
-        return format.objectType() == RichTextEmbedFormat::kObjectType
+        return format.objectType() == rich_text_embed_format::kObjectType
                    ? QJsonObject()
-                   : RichTextBridge::inlineAttributes(format);
+                   : rich_text_bridge::inlineAttributes(format);
     }();
     QTextCursor cursor(document_);
     cursor.beginEditBlock();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    RichTextBridge::insertText(cursor, text, attrs, styles_);
+    rich_text_bridge::insertText(cursor, text, attrs, styles_);
     cursor.endEditBlock();
     const int after = caret < 0 ? cursor.position() : caret;
     forceSelection(after, after);
@@ -266,7 +267,7 @@ void RichTextController::replaceWithEmbed(int start, int length, const QJsonObje
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    RichTextBridge::insertEmbed(cursor, embed, {}, styles_);
+    rich_text_bridge::insertEmbed(cursor, embed, {}, styles_);
     cursor.endEditBlock();
     const int after = cursor.position();
     forceSelection(after, after);
@@ -286,13 +287,13 @@ void RichTextController::insertOps(const QJsonArray& ops) {
     cursor.setPosition(selectionStart());
     cursor.setPosition(selectionEnd(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    RichTextBridge::insertOps(cursor, ops, styles_);
+    rich_text_bridge::insertOps(cursor, ops, styles_);
     cursor.endEditBlock();
     forceSelection(cursor.position(), cursor.position());
 }
 
 QJsonArray RichTextController::selectedOps() const {
-    return RichTextBridge::saveRange(document_, selectionStart(), selectionEnd());
+    return rich_text_bridge::saveRange(document_, selectionStart(), selectionEnd());
 }
 
 void RichTextController::setReadOnly(bool readOnly) {

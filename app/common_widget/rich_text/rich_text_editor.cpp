@@ -115,8 +115,8 @@ void RichTextEditor::syncFromController() {
     if (!cursor.hasSelection()) {
         // What is typed next carries the controller's typing attributes, never
         // an embed's object format.
-        setCurrentCharFormat(RichTextBridge::charFormatFor(
-            controller_->typingAttributes(), RichTextBridge::lineAttributes(cursor.block()),
+        setCurrentCharFormat(rich_text_bridge::charFormatFor(
+            controller_->typingAttributes(), rich_text_bridge::lineAttributes(cursor.block()),
             controller_->styles()));
     }
     syncing_ = false;

@@ -33,21 +33,21 @@ const EmbedBuilderFunction* EmbedBuilderRegistry::find(const QString& key) const
     return found == builders_.constEnd() ? nullptr : &found.value();
 }
 
-QJsonObject RichTextEmbedFormat::embedOf(const QTextFormat& format) {
+QJsonObject rich_text_embed_format::embedOf(const QTextFormat& format) {
     if (format.objectType() != kObjectType) {
         return {};
     }
     return QJsonDocument::fromJson(format.stringProperty(kEmbedProperty).toUtf8()).object();
 }
 
-QString RichTextEmbedFormat::builderKeyOf(const QJsonObject& embed) {
+QString rich_text_embed_format::builderKeyOf(const QJsonObject& embed) {
     if (const auto custom = CustomBlockEmbed::fromEmbedObject(embed)) {
         return custom->type();
     }
     return embed.isEmpty() ? QString() : embed.constBegin().key();
 }
 
-QString RichTextEmbedFormat::builderDataOf(const QJsonObject& embed) {
+QString rich_text_embed_format::builderDataOf(const QJsonObject& embed) {
     if (const auto custom = CustomBlockEmbed::fromEmbedObject(embed)) {
         return custom->data();
     }
@@ -99,7 +99,7 @@ RichTextEmbedHandler* RichTextEmbedHandler::install(QTextDocument* document,
 
 void RichTextEmbedHandler::registerOnLayout() {
     if (document_ && document_->documentLayout()) {
-        document_->documentLayout()->registerHandler(RichTextEmbedFormat::kObjectType, this);
+        document_->documentLayout()->registerHandler(rich_text_embed_format::kObjectType, this);
     }
 }
 
@@ -135,12 +135,12 @@ const InlineEmbedSpan& RichTextEmbedHandler::spanFor(const QJsonObject& embed) {
 
 const InlineEmbedSpan& RichTextEmbedHandler::spanOf(const QTextFormat& format) {
     // The embed text of the format is the cache key: layout asks often, parsing is rare.
-    const QString text = format.stringProperty(RichTextEmbedFormat::kEmbedProperty);
+    const QString text = format.stringProperty(rich_text_embed_format::kEmbedProperty);
     const auto found = cache_.constFind(text);
     if (found != cache_.constEnd()) {
         return found.value();
     }
-    return spanForText(text, RichTextEmbedFormat::embedOf(format));
+    return spanForText(text, rich_text_embed_format::embedOf(format));
 }
 
 const InlineEmbedSpan& RichTextEmbedHandler::spanForText(const QString& cacheKey,
@@ -151,8 +151,8 @@ const InlineEmbedSpan& RichTextEmbedHandler::spanForText(const QString& cacheKey
     }
     InlineEmbedSpan span;
     if (const EmbedBuilderFunction* build =
-            registry_.find(RichTextEmbedFormat::builderKeyOf(embed))) {
-        span = (*build)(RichTextEmbedFormat::builderDataOf(embed));
+            registry_.find(rich_text_embed_format::builderKeyOf(embed))) {
+        span = (*build)(rich_text_embed_format::builderDataOf(embed));
         if (span.widget) {
             // Laid out once so that render() paints children in place.
             span.widget->setAttribute(Qt::WA_DontShowOnScreen);
@@ -228,10 +228,10 @@ void RichTextEmbedHandler::alignEmbeds() {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
-            if (format.objectType() != RichTextEmbedFormat::kObjectType) {
+            if (format.objectType() != rich_text_embed_format::kObjectType) {
                 continue;
             }
-            const auto wanted = placementOf(RichTextEmbedFormat::embedOf(format)) ==
+            const auto wanted = placementOf(rich_text_embed_format::embedOf(format)) ==
                                         InlineEmbedSpan::Placement::middle
                                     ? QTextCharFormat::AlignMiddle
                                     : QTextCharFormat::AlignNormal;

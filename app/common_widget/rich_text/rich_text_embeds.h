@@ -78,7 +78,7 @@ private:
 
 // Where an embed lives in a QTextDocument: the object replacement character
 // with this object type and the embed object as compact JSON text.
-namespace RichTextEmbedFormat {
+namespace rich_text_embed_format {
 inline constexpr int kObjectType = QTextFormat::UserObject + 24;
 inline constexpr int kEmbedProperty = QTextFormat::UserProperty + 240;
 
@@ -90,7 +90,7 @@ QJsonObject embedOf(const QTextFormat& format);
 QString builderKeyOf(const QJsonObject& embed);
 // The data text handed to the builder.
 QString builderDataOf(const QJsonObject& embed);
-} // namespace RichTextEmbedFormat
+} // namespace rich_text_embed_format
 
 // Draws the embeds of one QTextDocument through its builders. Owned by the
 // document (a child object); install() creates or updates it. An embed whose

@@ -1,6 +1,6 @@
 #include "core/tour/tour_ids.h"
 
-QStringList TourIds::stepsOf(const QString& tourId) {
+QStringList tour_ids::stepsOf(const QString& tourId) {
     if (tourId == kMainNav) {
         return {QStringLiteral("core_memory"), QStringLiteral("chat"), QStringLiteral("ask"),
                 QStringLiteral("note"), QStringLiteral("event_calendar")};

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The product tours and their steps, in tour order.
-namespace TourIds {
+namespace tour_ids {
 
 inline const QString kMainNav = QStringLiteral("main_nav");
 inline const QString kCreateConversation = QStringLiteral("create_conversation");
@@ -13,4 +13,4 @@ inline const QString kBusinessInfra = QStringLiteral("business_infra");
 // The steps of `tourId` in order; empty for an unknown tour.
 QStringList stepsOf(const QString& tourId);
 
-} // namespace TourIds
+} // namespace tour_ids

@@ -4,7 +4,7 @@
 
 TourKeys buildTourKeys(const QString& tourId) {
     TourKeys keys;
-    for (const QString& step : TourIds::stepsOf(tourId)) {
+    for (const QString& step : tour_ids::stepsOf(tourId)) {
         keys.insert(step, TourKey{QStringLiteral("tour_%1_%2").arg(tourId, step)});
     }
     return keys;

@@ -104,7 +104,7 @@ MainSidebar::MainSidebar(ProviderContainer& container, Form form, QWidget* paren
     outer->setSpacing(0);
     if (form == Form::desktop) {
         // The desktop sidebar hosts the main navigation tour; no step marks itself in it.
-        outer->addWidget(new TourHost(TourIds::kMainNav, column_));
+        outer->addWidget(new TourHost(tour_ids::kMainNav, column_));
         widthAnimation_ = new QVariantAnimation(this);
         widthAnimation_->setDuration(kResizeMs);
         widthAnimation_->setEasingCurve(QEasingCurve::InOutCubic);

@@ -15,7 +15,7 @@
 
 std::optional<QString> PrivateFolder::ensure(const QString& path) {
     const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!PrivateFiles::makeFolder(QFileInfo(folder).absolutePath())) {
+    if (!private_files::makeFolder(QFileInfo(folder).absolutePath())) {
         return QStringLiteral("cannot create the parent of ") + folder;
     }
 #ifdef Q_OS_UNIX

@@ -144,7 +144,7 @@ QStringList expectedFreshSchema() {
             continue;
         }
         // The conversation tables as their classes declare them.
-        QString create = AppDatabaseSchema::createTableStatement(table.toUtf8().constData());
+        QString create = app_database_schema::createTableStatement(table.toUtf8().constData());
         create.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS"),
                        QStringLiteral("CREATE TABLE"));
         create.chop(1);
@@ -289,7 +289,8 @@ void buildOldDatabase(const QString& path, const OldDatabase& old) {
         if (!hadTable(table, v)) {
             continue;
         }
-        db.exec(AppDatabaseSchema::createTableStatement(table.toUtf8().constData()).toStdString());
+        db.exec(
+            app_database_schema::createTableStatement(table.toUtf8().constData()).toStdString());
         if (table == QLatin1String("pending_messages") && v < 20 && !old.outboxHasNewColumns) {
             for (const char* column : {"message_type", "upload_ids", "attachments_json"}) {
                 db.exec(std::string("ALTER TABLE pending_messages DROP COLUMN ") + column);
@@ -480,7 +481,7 @@ TEST_F(AppDatabaseSchemaTest, FailedUpgradeKeepsItsErrorAndTheStoredVersion) {
 
         // Mending the file meanwhile changes nothing for this process.
         inspect()->exec(
-            AppDatabaseSchema::createTableStatement("cached_conversations").toStdString());
+            app_database_schema::createTableStatement("cached_conversations").toStdString());
         auto count =
             database.run([](SQLite::Database& db) { return db.execAndGet("SELECT 1").getInt(); });
         EXPECT_EQ(failureOf(std::move(count)), first);

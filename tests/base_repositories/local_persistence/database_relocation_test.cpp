@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace relocation = DatabaseRelocationDetail;
+namespace relocation = database_relocation_detail;
 
 const QString mainName = QStringLiteral("app_database.sqlite");
 

@@ -241,7 +241,7 @@ TEST_F(DeltaContentTest, MentionsAreChipsInFullRenderingsAndColouredNamesInPrevi
     RichTextEmbedHandler* chips = RichTextEmbedHandler::of(document);
     ASSERT_NE(chips, nullptr);
     const auto chipAt = [&](int position) {
-        return chips->spanFor(RichTextEmbedFormat::embedOf(formatAt(document, position)));
+        return chips->spanFor(rich_text_embed_format::embedOf(formatAt(document, position)));
     };
     const InlineEmbedSpan ann = chipAt(3);
     ASSERT_TRUE(ann.widget);
@@ -298,7 +298,7 @@ TEST_F(DeltaContentTest, MentionsAreChipsInFullRenderingsAndColouredNamesInPrevi
     EXPECT_TRUE(shown->toPlainText().endsWith(QChar(0x2026)));
     ASSERT_NE(RichTextEmbedHandler::of(shown), nullptr);
     EXPECT_TRUE(RichTextEmbedHandler::of(shown)
-                    ->spanFor(RichTextEmbedFormat::embedOf(formatAt(shown, 3)))
+                    ->spanFor(rich_text_embed_format::embedOf(formatAt(shown, 3)))
                     .widget);
 }
 
@@ -628,7 +628,7 @@ TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACo
     ASSERT_NE(chips, nullptr);
     const int chipAt = drawn(content).indexOf(QChar(0xFFFC));
     const InlineEmbedSpan span =
-        chips->spanFor(RichTextEmbedFormat::embedOf(formatAt(document, chipAt)));
+        chips->spanFor(rich_text_embed_format::embedOf(formatAt(document, chipAt)));
     auto* chip = qobject_cast<MentionChip*>(span.widget.get());
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->name(), "Ann");

@@ -33,8 +33,8 @@ QJsonArray normalised(const QJsonArray& input) {
 
 QJsonArray roundTrip(const QJsonArray& input) {
     QTextDocument document;
-    RichTextBridge::load(&document, QuillDeltaParser::documentFromOps(input), RichTextStyles{});
-    return RichTextBridge::save(&document).toDelta();
+    rich_text_bridge::load(&document, QuillDeltaParser::documentFromOps(input), RichTextStyles{});
+    return rich_text_bridge::save(&document).toDelta();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ TEST(RichTextBridgeTest, EveryAttributeAndEmbedSurvivesLoadingAndSaving) {
 
 TEST(RichTextBridgeTest, PositionsMatchTheDeltaAndLooksFollowTheAttributes) {
     QTextDocument document;
-    RichTextBridge::load(
+    rich_text_bridge::load(
         &document,
         QuillDeltaParser::documentFromOps(ops(
             R"([{"insert":"T"},{"insert":"\n","attributes":{"header":1}},{"insert":"a"},{"insert":{"image":"p"}},{"insert":"b","attributes":{"bold":true,"color":"#FFFF0000"}},{"insert":"\n"},{"insert":"x"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"y"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"c"},{"insert":"\n","attributes":{"align":"center"}}])")),

@@ -46,8 +46,8 @@ TEST(TourCopyTest, EveryStepHasItsTextsAndOthersNone) {
     };
     QStringList allSteps;
     for (const QString& tour :
-         {TourIds::kMainNav, TourIds::kCreateConversation, TourIds::kBusinessInfra}) {
-        allSteps += TourIds::stepsOf(tour);
+         {tour_ids::kMainNav, tour_ids::kCreateConversation, tour_ids::kBusinessInfra}) {
+        allSteps += tour_ids::stepsOf(tour);
     }
     ASSERT_EQ(allSteps.size(), static_cast<qsizetype>(std::size(cases)));
 
@@ -78,9 +78,9 @@ TEST(TourCopyTest, EveryStepHasItsTextsAndOthersNone) {
 
 TEST(TourKeysTest, EachTourHasOneLabelledKeyPerStep) {
     ProviderContainer container;
-    const TourKeys infra = container.read(tourKeysProvider(TourIds::kBusinessInfra));
+    const TourKeys infra = container.read(tourKeysProvider(tour_ids::kBusinessInfra));
     QStringList labels;
-    for (const QString& step : TourIds::stepsOf(TourIds::kBusinessInfra)) {
+    for (const QString& step : tour_ids::stepsOf(tour_ids::kBusinessInfra)) {
         labels << infra.value(step).label;
     }
     EXPECT_EQ(infra.size(), 8);
@@ -93,10 +93,10 @@ TEST(TourKeysTest, EachTourHasOneLabelledKeyPerStep) {
                                    QStringLiteral("tour_business_infra_card_note"),
                                    QStringLiteral("tour_business_infra_zoom_controls")}));
 
-    const TourKeys nav = container.read(tourKeysProvider(TourIds::kMainNav));
+    const TourKeys nav = container.read(tourKeysProvider(tour_ids::kMainNav));
     EXPECT_EQ(nav.size(), 5);
     EXPECT_EQ(nav.value(QStringLiteral("chat")).label, QStringLiteral("tour_main_nav_chat"));
-    EXPECT_EQ(container.read(tourKeysProvider(TourIds::kCreateConversation)).size(), 4);
+    EXPECT_EQ(container.read(tourKeysProvider(tour_ids::kCreateConversation)).size(), 4);
 
     for (const QString& other : {QString(), QStringLiteral("unknown"), QStringLiteral("MAIN_NAV"),
                                  QStringLiteral("business_infra_")}) {
@@ -106,15 +106,15 @@ TEST(TourKeysTest, EachTourHasOneLabelledKeyPerStep) {
 
 TEST(TourHostTest, TheNearestHostDecides) {
     auto* leaf = new QLabel(QStringLiteral("leaf"));
-    auto* inner = new TourHost(TourIds::kBusinessInfra, leaf);
-    TourHost outer(TourIds::kMainNav, inner);
-    EXPECT_TRUE(TourHost::hostsScope(leaf, TourIds::kBusinessInfra));
-    EXPECT_FALSE(TourHost::hostsScope(leaf, TourIds::kMainNav));
-    EXPECT_TRUE(TourHost::hostsScope(&outer, TourIds::kMainNav));
+    auto* inner = new TourHost(tour_ids::kBusinessInfra, leaf);
+    TourHost outer(tour_ids::kMainNav, inner);
+    EXPECT_TRUE(TourHost::hostsScope(leaf, tour_ids::kBusinessInfra));
+    EXPECT_FALSE(TourHost::hostsScope(leaf, tour_ids::kMainNav));
+    EXPECT_TRUE(TourHost::hostsScope(&outer, tour_ids::kMainNav));
     EXPECT_EQ(TourHost::nearest(leaf), inner);
 
     QLabel outside(QStringLiteral("outside"));
-    EXPECT_FALSE(TourHost::hostsScope(&outside, TourIds::kMainNav));
+    EXPECT_FALSE(TourHost::hostsScope(&outside, tour_ids::kMainNav));
     EXPECT_EQ(TourHost::nearest(&outside), nullptr);
 }
 
@@ -150,12 +150,12 @@ TEST(AppShowcaseTest, AMarkedControlLooksExactlyLikeItsChild) {
     const QImage expected = renderedAt(plain.get(), size);
 
     const AppLocalizationsEn en;
-    const TourKeys keys = buildTourKeys(TourIds::kBusinessInfra);
+    const TourKeys keys = buildTourKeys(tour_ids::kBusinessInfra);
     // Outside every host, under a host of another tour, and under its own
     // tour's host (no tour is ever started there either).
-    for (const QString& hostTour : {QString(), TourIds::kMainNav, TourIds::kBusinessInfra}) {
+    for (const QString& hostTour : {QString(), tour_ids::kMainNav, tour_ids::kBusinessInfra}) {
         SCOPED_TRACE(hostTour.toStdString());
-        QWidget* marked = markTourStep(en, keys, TourIds::kBusinessInfra,
+        QWidget* marked = markTourStep(en, keys, tour_ids::kBusinessInfra,
                                        QStringLiteral("zoom_controls"), makeMarkedControl());
         auto* showcase = qobject_cast<AppShowcase*>(marked);
         ASSERT_NE(showcase, nullptr);
@@ -163,7 +163,7 @@ TEST(AppShowcaseTest, AMarkedControlLooksExactlyLikeItsChild) {
         EXPECT_EQ(showcase->title(), QStringLiteral("Zoom controls"));
 
         std::unique_ptr<QWidget> top(hostTour.isEmpty() ? marked : new TourHost(hostTour, marked));
-        EXPECT_EQ(showcase->isHosted(), hostTour == TourIds::kBusinessInfra);
+        EXPECT_EQ(showcase->isHosted(), hostTour == tour_ids::kBusinessInfra);
         EXPECT_TRUE(renderedAt(top.get(), size) == expected);
         EXPECT_EQ(showcase->child()->geometry(), QRect(QPoint(0, 0), size));
     }
@@ -171,7 +171,7 @@ TEST(AppShowcaseTest, AMarkedControlLooksExactlyLikeItsChild) {
 
 TEST(AppShowcaseTest, StepsWithoutTextsOrKeysStayUnwrapped) {
     const AppLocalizationsEn en;
-    const TourKeys infra = buildTourKeys(TourIds::kBusinessInfra);
+    const TourKeys infra = buildTourKeys(tour_ids::kBusinessInfra);
     struct Case {
         const char* step;
         TourKeys keys;
@@ -184,7 +184,7 @@ TEST(AppShowcaseTest, StepsWithoutTextsOrKeysStayUnwrapped) {
     };
     for (const Case& c : cases) {
         auto control = std::make_unique<QLabel>(QStringLiteral("control"));
-        EXPECT_EQ(markTourStep(en, c.keys, TourIds::kBusinessInfra, QString::fromLatin1(c.step),
+        EXPECT_EQ(markTourStep(en, c.keys, tour_ids::kBusinessInfra, QString::fromLatin1(c.step),
                                control.get()),
                   control.get())
             << c.step;

@@ -196,7 +196,7 @@ TEST_F(AiBehaviorStateTest, FormRulesOverItsEdgeCases) {
     // An inactive provider keeps its model and goes out disabled.
     f.setProviderEnabled("claude", false);
     const QList<AiBehaviorProviderPayload> payload =
-        AiBehaviorFormSubmit::buildProvidersPayload(*container_, f.state());
+        ai_behavior_form_submit::buildProvidersPayload(*container_, f.state());
     ASSERT_EQ(payload.size(), 2);
     EXPECT_EQ(payload[0].provider, QStringLiteral("chatgpt"));
     EXPECT_EQ(payload[0].model, QStringLiteral("gpt-4o"));
@@ -210,10 +210,10 @@ TEST_F(AiBehaviorStateTest, FormRulesOverItsEdgeCases) {
     // The unlimited option resolves to none everywhere.
     f.setUsageLimit("unlimited");
     for (const AiBehaviorProviderPayload& entry :
-         AiBehaviorFormSubmit::buildProvidersPayload(*container_, f.state())) {
+         ai_behavior_form_submit::buildProvidersPayload(*container_, f.state())) {
         EXPECT_FALSE(entry.quota);
     }
-    EXPECT_FALSE(AiBehaviorFormSubmit::resolveQuotaValue(*container_, f.state().usageLimit));
+    EXPECT_FALSE(ai_behavior_form_submit::resolveQuotaValue(*container_, f.state().usageLimit));
 }
 
 TEST_F(AiBehaviorStateTest, SeedingFromALoadedBehavior) {
@@ -300,7 +300,7 @@ TEST_F(AiBehaviorStateTest, SubmitSendsTheTrimmedFormAndPatchesTheActiveList) {
     f.setUsageLimit("unlimited");
     auto formSub = container_->listen(aiBehaviorFormProvider, [] {});
     bool closed = false;
-    runTask(AiBehaviorFormSubmit::submitAiBehavior(
+    runTask(ai_behavior_form_submit::submitAiBehavior(
         *container_, std::nullopt, [&closed] { closed = true; }, f.state()));
     EXPECT_TRUE(closed);
     const QJsonObject body = lastBody("POST", "/gems");
@@ -314,7 +314,7 @@ TEST_F(AiBehaviorStateTest, SubmitSendsTheTrimmedFormAndPatchesTheActiveList) {
     // A failure keeps the list and holds the message.
     writeStatus_ = 422;
     closed = false;
-    runTask(AiBehaviorFormSubmit::submitAiBehavior(
+    runTask(ai_behavior_form_submit::submitAiBehavior(
         *container_, std::nullopt, [&closed] { closed = true; }, f.state()));
     EXPECT_FALSE(closed);
     EXPECT_EQ(container_->read(aiBehaviorFormProvider).state().error,

@@ -178,7 +178,7 @@ TEST(ClientInvitationRepository, ListQueryPageMetaAndLog) {
         EXPECT_EQ(items, c.query);
         EXPECT_TRUE(log.lines.contains(
             QStringLiteral("ClientInvitationRemoteDatasource: Client invitations fetched: 2 (") +
-            ClientInvitationStatusApi::apiValue(c.status) + QStringLiteral(", page 2)")));
+            client_invitation_status_api::apiValue(c.status) + QStringLiteral(", page 2)")));
     }
 
     ClientRepositoryFixture f;

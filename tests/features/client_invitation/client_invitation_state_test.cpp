@@ -45,9 +45,9 @@ TEST(ClientInvitationState, CopyWithTellsNotGivenFromNoneAndFormOnlyByFlag) {
                      .copyWith({.isLoading = false, .error = std::optional<QString>("x")})
                      .isEmptyResult());
 
-    EXPECT_EQ(ClientInvitationTabs::indexOf(Status::approved), 0);
-    EXPECT_EQ(ClientInvitationTabs::indexOf(Status::invited), 1);
-    EXPECT_EQ(ClientInvitationTabs::indexOf(Status::revoked), 2);
+    EXPECT_EQ(client_invitation_tabs::indexOf(Status::approved), 0);
+    EXPECT_EQ(client_invitation_tabs::indexOf(Status::invited), 1);
+    EXPECT_EQ(client_invitation_tabs::indexOf(Status::revoked), 2);
 }
 
 TEST(ClientInvitationState, FirstShowLoadsPendingPageOneAndTheLastTabWins) {

@@ -32,26 +32,26 @@ ExpenseApproverRow personRow() {
 } // namespace
 
 TEST(ExpenseApproverValues, KeysRoundTripAndUnknownTextsFallBackToTheDefault) {
-    EXPECT_EQ(ExpenseEnums::key(ApplyToPending::recompute), "recompute");
-    EXPECT_EQ(ExpenseEnums::key(ExpenseApproverStatus::archived), "archived");
-    EXPECT_EQ(ExpenseEnums::toString(ApproverSubjectType::person), "ApproverSubjectType.person");
-    EXPECT_EQ(ExpenseEnums::toString(ExpenseResolutionMode::ceiling),
+    EXPECT_EQ(expense_enums::key(ApplyToPending::recompute), "recompute");
+    EXPECT_EQ(expense_enums::key(ExpenseApproverStatus::archived), "archived");
+    EXPECT_EQ(expense_enums::toString(ApproverSubjectType::person), "ApproverSubjectType.person");
+    EXPECT_EQ(expense_enums::toString(ExpenseResolutionMode::ceiling),
               "ExpenseResolutionMode.ceiling");
     for (const auto type : {ApproverSubjectType::position, ApproverSubjectType::person}) {
-        EXPECT_EQ(ExpenseEnums::fromKey<ApproverSubjectType>(ExpenseEnums::key(type)), type);
+        EXPECT_EQ(expense_enums::fromKey<ApproverSubjectType>(expense_enums::key(type)), type);
     }
     for (const auto answer :
          {ApplyToPending::none, ApplyToPending::recompute, ApplyToPending::keep}) {
-        EXPECT_EQ(ExpenseEnums::fromKey<ApplyToPending>(ExpenseEnums::key(answer)), answer);
+        EXPECT_EQ(expense_enums::fromKey<ApplyToPending>(expense_enums::key(answer)), answer);
     }
     for (const QString& text : {QString(), QStringLiteral("Person"), QStringLiteral(" keep"),
                                 QStringLiteral("ladders")}) {
-        EXPECT_EQ(ExpenseEnums::fromKey<ApproverSubjectType>(text), ApproverSubjectType::position)
+        EXPECT_EQ(expense_enums::fromKey<ApproverSubjectType>(text), ApproverSubjectType::position)
             << text.toStdString();
-        EXPECT_EQ(ExpenseEnums::fromKey<ApplyToPending>(text), ApplyToPending::none);
-        EXPECT_EQ(ExpenseEnums::fromKey<ExpenseResolutionMode>(text),
+        EXPECT_EQ(expense_enums::fromKey<ApplyToPending>(text), ApplyToPending::none);
+        EXPECT_EQ(expense_enums::fromKey<ExpenseResolutionMode>(text),
                   ExpenseResolutionMode::ladder);
-        EXPECT_EQ(ExpenseEnums::fromKey<ExpenseApproverStatus>(text),
+        EXPECT_EQ(expense_enums::fromKey<ExpenseApproverStatus>(text),
                   ExpenseApproverStatus::active);
     }
 }
@@ -190,7 +190,7 @@ TEST(ExpenseApproverValues, CardsReadWithDefaultsForMissingOrMistypedKeys) {
          0},
     };
     for (const Case& c : cases) {
-        const ExpenseApproverRow row = ExpenseApproverModels::rowFromJson(c.json);
+        const ExpenseApproverRow row = expense_approver_models::rowFromJson(c.json);
         EXPECT_EQ(row.subjectType, c.type) << c.what;
         EXPECT_EQ(row.subjects.size(), c.subjects) << c.what;
         EXPECT_EQ(row.amount, c.amount) << c.what;
@@ -198,22 +198,22 @@ TEST(ExpenseApproverValues, CardsReadWithDefaultsForMissingOrMistypedKeys) {
         EXPECT_TRUE(row.departments.isEmpty()) << c.what;
     }
     const ExpenseApproverOption read =
-        ExpenseApproverModels::rowFromJson(cases[0].json).subjects[0];
+        expense_approver_models::rowFromJson(cases[0].json).subjects[0];
     EXPECT_EQ(read,
               option(QStringLiteral("u1"), QStringLiteral("Aye"), QStringLiteral("aye@x.test")));
-    EXPECT_EQ(ExpenseApproverModels::optionFromJson({}), (ExpenseApproverOption{}));
+    EXPECT_EQ(expense_approver_models::optionFromJson({}), (ExpenseApproverOption{}));
 }
 
 TEST(ExpenseApproverValues, ChangeLogEntriesKeepOnlyWhatTheHistoryShows) {
     const ExpenseChangeLogEntry full =
-        ExpenseApproverModels::changeLogEntryFromJson({{"id", "l-1"},
-                                                       {"subject_label", "Finance Manager"},
-                                                       {"previous_amount", "100000"},
-                                                       {"updated_amount", 250000},
-                                                       {"affects_in_flight", true},
-                                                       {"created_at", "2026-03-02T08:30:00Z"},
-                                                       {"editor_name", "Owner"},
-                                                       {"affected_codes", QJsonArray{"WR-1"}}});
+        expense_approver_models::changeLogEntryFromJson({{"id", "l-1"},
+                                                         {"subject_label", "Finance Manager"},
+                                                         {"previous_amount", "100000"},
+                                                         {"updated_amount", 250000},
+                                                         {"affects_in_flight", true},
+                                                         {"created_at", "2026-03-02T08:30:00Z"},
+                                                         {"editor_name", "Owner"},
+                                                         {"affected_codes", QJsonArray{"WR-1"}}});
     EXPECT_EQ(full.subjectLabel, "Finance Manager");
     EXPECT_EQ(full.previousAmount, 100000);
     EXPECT_EQ(full.updatedAmount, 250000);
@@ -223,7 +223,7 @@ TEST(ExpenseApproverValues, ChangeLogEntriesKeepOnlyWhatTheHistoryShows) {
               QDateTime(QDate(2026, 3, 2), QTime(8, 30), QTimeZone::utc()));
     EXPECT_EQ(full.createdAt->timeSpec(), Qt::LocalTime);
 
-    const ExpenseChangeLogEntry bare = ExpenseApproverModels::changeLogEntryFromJson(
+    const ExpenseChangeLogEntry bare = expense_approver_models::changeLogEntryFromJson(
         {{"created_at", "yesterday"}, {"previous_amount", QJsonValue::Null}});
     EXPECT_EQ(bare.createdAt, std::nullopt);
     EXPECT_EQ(bare.previousAmount, std::nullopt);

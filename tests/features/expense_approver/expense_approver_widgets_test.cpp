@@ -391,7 +391,7 @@ TEST(ExpenseHistory, TheRangeKeepsUndatedEntriesAndCountsTheWholeEndDay) {
     const auto ids = [&](std::optional<QDate> start, std::optional<QDate> end) {
         QStringList shown;
         for (const ExpenseChangeLogEntry& entry :
-             ExpenseHistoryRules::withinRange(entries, start, end)) {
+             expense_history_rules::withinRange(entries, start, end)) {
             shown << entry.id;
         }
         return shown;

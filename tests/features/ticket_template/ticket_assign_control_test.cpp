@@ -148,7 +148,7 @@ TEST(TicketAssignControlFormStateTest, ChangesAndWhatMayBeSaved) {
 
 TEST(TicketAssignControlFormStateTest, ARunOfTextFieldsShowsAsItsFirstField) {
     using AK = TicketTemplateAttributeKind;
-    const QList<TicketTemplateAttribute> cards = TicketTemplatePreviewRules::joinTextFieldCards(
+    const QList<TicketTemplateAttribute> cards = ticket_template_preview_rules::joinTextFieldCards(
         {previewField(AK::inputTextField, "First"), previewField(AK::inputTextField, "Second"),
          previewField(AK::dropdown, "Pick", {"x", "y"}), previewField(AK::inputTextField, "Last")});
     ASSERT_EQ(cards.size(), 3);

@@ -230,10 +230,10 @@ TEST(TicketTemplateForm, KindChangesReshapeTheChain) {
 
     // A copy still loading has no steps; choosing a kind gives it one.
     TicketTemplateFormState empty = TicketTemplateFormState::blank();
-    const QList<Step> made = TicketTemplateSteps::chainForKind(
+    const QList<Step> made = ticket_template_steps::chainForKind(
         TicketTemplateKind::supportTicket, empty.approvalSteps, [] { return QStringLiteral("n"); });
     ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(made.at(0), TicketTemplateSteps::newStep(QStringLiteral("n")));
+    EXPECT_EQ(made.at(0), ticket_template_steps::newStep(QStringLiteral("n")));
 }
 
 TEST(TicketTemplateForm, CustomFieldOperations) {
@@ -293,10 +293,10 @@ TEST(TicketTemplateForm, LocalIdsNeverRepeat) {
     const QDateTime frozen = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123);
     QSet<QString> ids;
     for (int i = 0; i < 10'000; ++i) {
-        ids.insert(TicketTemplateLocalIds::next(frozen));
+        ids.insert(ticket_template_local_ids::next(frozen));
     }
     EXPECT_EQ(ids.size(), 10'000);
-    const QString one = TicketTemplateLocalIds::next(frozen);
+    const QString one = ticket_template_local_ids::next(frozen);
     EXPECT_TRUE(one.startsWith(QStringLiteral("1700000000123000-"))) << one.toStdString();
 }
 

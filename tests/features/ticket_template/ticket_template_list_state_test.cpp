@@ -139,7 +139,8 @@ TEST(TicketTemplateListStateTest, CreationDaysAreCountedAsWrittenWithBothBoundsI
         {"start after end", zonedLate, end, start, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TicketTemplateListRules::isWithin(c.created, c.start, c.end), c.within) << c.name;
+        EXPECT_EQ(ticket_template_list_rules::isWithin(c.created, c.start, c.end), c.within)
+            << c.name;
     }
 }
 

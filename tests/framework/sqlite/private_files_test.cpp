@@ -43,7 +43,7 @@ protected:
 
 TEST_F(PrivateFilesTest, ADatabaseAndTheFilesSqliteMakesBesideItAreOwnerOnly) {
     const QString folder = dirs.filePath(QStringLiteral("store/inner"));
-    ASSERT_TRUE(PrivateFiles::makeFolder(folder));
+    ASSERT_TRUE(private_files::makeFolder(folder));
     EXPECT_EQ(modeOf(dirs.filePath(QStringLiteral("store"))), 0700);
     EXPECT_EQ(modeOf(folder), 0700);
 
@@ -84,12 +84,12 @@ TEST_F(PrivateFilesTest, FilesLeftReadableByEarlierVersionsAreClosed) {
     writeWithMode(outside, 0644);
     ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("/cache/link")));
 
-    PrivateFiles::prepareDatabaseFile(database);
+    private_files::prepareDatabaseFile(database);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         EXPECT_EQ(modeOf(database + QLatin1String(suffix)), 0600) << suffix;
     }
 
-    PrivateFiles::tightenTree(root);
+    private_files::tightenTree(root);
     for (const char* folder : {"", "/cache", "/cache/nested"}) {
         EXPECT_EQ(modeOf(root + QLatin1String(folder)), 0700) << folder;
     }
@@ -104,7 +104,7 @@ TEST_F(PrivateFilesTest, ALinkInPlaceOfTheDatabaseIsNotFollowed) {
     const QString path = dirs.filePath(QStringLiteral("planted.sqlite"));
     ASSERT_TRUE(QFile::link(target, path));
 
-    PrivateFiles::prepareDatabaseFile(path);
+    private_files::prepareDatabaseFile(path);
 
     EXPECT_FALSE(QFile::exists(target));
 }

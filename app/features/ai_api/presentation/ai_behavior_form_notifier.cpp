@@ -106,8 +106,8 @@ void AiBehaviorFormUiNotifier::update(const std::function<void(AiBehaviorFormUiS
 }
 
 std::optional<qint64> AiBehaviorFormUiNotifier::currentStepOneQuotaValue() {
-    return QuotaOptionListLookup::quotaFor(loadedQuotaOptions(ref().container()),
-                                           state().usageLimit);
+    return quota_option_list_lookup::quotaFor(loadedQuotaOptions(ref().container()),
+                                              state().usageLimit);
 }
 
 void AiBehaviorFormUiNotifier::setName(const QString& name) {
@@ -267,11 +267,11 @@ void AiBehaviorFormNotifier::clearError() {
 const NotifierProvider<AiBehaviorFormNotifier> aiBehaviorFormProvider({.name = "aiBehaviorForm",
                                                                        .autoDispose = true});
 
-namespace AiBehaviorFormSubmit {
+namespace ai_behavior_form_submit {
 
 std::optional<qint64> resolveQuotaValue(ProviderContainer& container,
                                         const std::optional<QString>& key) {
-    return QuotaOptionListLookup::quotaFor(loadedQuotaOptions(container), key);
+    return quota_option_list_lookup::quotaFor(loadedQuotaOptions(container), key);
 }
 
 QList<AiBehaviorProviderPayload> buildProvidersPayload(ProviderContainer& container,
@@ -307,4 +307,4 @@ QCoro::Task<void> submitAiBehavior(ProviderContainer& container, std::optional<A
     }
 }
 
-} // namespace AiBehaviorFormSubmit
+} // namespace ai_behavior_form_submit

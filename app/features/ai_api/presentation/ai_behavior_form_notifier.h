@@ -112,7 +112,7 @@ protected:
 extern const NotifierProvider<AiBehaviorFormNotifier> aiBehaviorFormProvider;
 
 // The submit path the form's footers share.
-namespace AiBehaviorFormSubmit {
+namespace ai_behavior_form_submit {
 
 // The value of the option `key` among the loaded quota options.
 std::optional<qint64> resolveQuotaValue(ProviderContainer& container,
@@ -124,4 +124,4 @@ QList<AiBehaviorProviderPayload> buildProvidersPayload(ProviderContainer& contai
 QCoro::Task<void> submitAiBehavior(ProviderContainer& container, std::optional<AiBehavior> editing,
                                    std::function<void()> close, AiBehaviorFormUiState state);
 
-} // namespace AiBehaviorFormSubmit
+} // namespace ai_behavior_form_submit

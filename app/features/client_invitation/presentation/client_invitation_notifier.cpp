@@ -61,7 +61,7 @@ QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
                                    .isLoading = false}));
         clientNotifierLog(QStringLiteral("Invitations loaded: ") +
                           QString::number(success->data.invitations.size()) + QStringLiteral(" (") +
-                          ClientInvitationStatusApi::apiValue(tab) + QStringLiteral(", page ") +
+                          client_invitation_status_api::apiValue(tab) + QStringLiteral(", page ") +
                           QString::number(success->data.meta.currentPage) + QLatin1Char(')'));
         co_return;
     }

@@ -64,7 +64,7 @@ ClientInvitationState ClientInvitationState::copyWith(const Changes& changes) co
     return next;
 }
 
-int ClientInvitationTabs::indexOf(ClientInvitationStatus status) {
+int client_invitation_tabs::indexOf(ClientInvitationStatus status) {
     for (int i = 0; i < int(std::size(order)); ++i) {
         if (order[i] == status) {
             return i;

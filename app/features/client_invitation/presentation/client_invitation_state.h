@@ -93,10 +93,10 @@ struct ClientInvitationState {
 };
 
 // The tabs of the page, left to right; it opens on the middle one.
-namespace ClientInvitationTabs {
+namespace client_invitation_tabs {
 inline constexpr ClientInvitationStatus order[] = {ClientInvitationStatus::approved,
                                                    ClientInvitationStatus::invited,
                                                    ClientInvitationStatus::revoked};
 // The place of `status` in `order`; 0 when it is not there.
 int indexOf(ClientInvitationStatus status);
-} // namespace ClientInvitationTabs
+} // namespace client_invitation_tabs

@@ -78,7 +78,7 @@ QCoro::Task<void> ClientTemplateAccessNotifier::load() {
         {.templates = list, .baseline = selection, .ticked = selection, .isLoading = false}));
     accessLog(QStringLiteral("Template access loaded: ") + QString::number(selection.size()) +
               QLatin1Char('/') + QString::number(list.size()) + QStringLiteral(" ticked (") +
-              ClientTemplateAccessApi::apiValue(client.templateAccess) + QLatin1Char(')'));
+              client_template_access_api::apiValue(client.templateAccess) + QLatin1Char(')'));
 }
 
 void ClientTemplateAccessNotifier::toggle(const QString& templateId) {
@@ -119,8 +119,8 @@ QCoro::Task<bool> ClientTemplateAccessNotifier::save() {
         co_return false;
     }
     if (const Failure* failure = result.failure()) {
-        setState(state().copyWith(
-            {.isSaving = false, .saveError = std::optional(failure->message)}));
+        setState(
+            state().copyWith({.isSaving = false, .saveError = std::optional(failure->message)}));
         accessLog(QStringLiteral("Save template access failed: ") + failure->message);
         co_return false;
     }

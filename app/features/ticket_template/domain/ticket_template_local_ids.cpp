@@ -7,7 +7,7 @@ namespace {
 std::int64_t ticketTemplateLocalIdCounter = 0;
 } // namespace
 
-QString TicketTemplateLocalIds::next(const QDateTime& now) {
+QString ticket_template_local_ids::next(const QDateTime& now) {
     const std::int64_t micros = now.toMSecsSinceEpoch() * 1000;
     const std::int64_t n = ticketTemplateLocalIdCounter++;
     return QString::number(micros) + QLatin1Char('-') + QString::number(n);

@@ -7,6 +7,6 @@
 // process-wide counter that every new id (expense steps included) advances, so two ids
 // made in the same microsecond still differ. They address entries inside the editor only
 // and are never sent.
-namespace TicketTemplateLocalIds {
+namespace ticket_template_local_ids {
 QString next(const QDateTime& now);
-} // namespace TicketTemplateLocalIds
+} // namespace ticket_template_local_ids

@@ -307,7 +307,7 @@ constexpr int busyTimeoutMs = 5000;
 
 std::unique_ptr<SQLite::Database> openAndPrepare(const QString& path,
                                                  const std::optional<QString>& appVersion) {
-    PrivateFiles::prepareDatabaseFile(path);
+    private_files::prepareDatabaseFile(path);
     auto db = std::make_unique<SQLite::Database>(
         path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
     Opening(*db, appVersion).run();
@@ -320,7 +320,7 @@ std::unique_ptr<SQLite::Database> openConnection(const AppDatabase::Location& lo
     if (location.supportDir.isEmpty()) {
         throw std::runtime_error("the application support directory is unknown");
     }
-    if (!PrivateFiles::makeFolder(location.supportDir)) {
+    if (!private_files::makeFolder(location.supportDir)) {
         throw std::runtime_error(
             QStringLiteral("cannot create %1").arg(location.supportDir).toStdString());
     }

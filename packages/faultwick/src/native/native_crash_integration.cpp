@@ -67,7 +67,7 @@ QCoro::Task<void> NativeCrashIntegration::activate(std::shared_ptr<NativeCrashIn
     QString directory;
     try {
         directory = self->resolveCrashDirectory();
-        if (!PrivateFiles::makeFolder(directory)) {
+        if (!private_files::makeFolder(directory)) {
             throw std::runtime_error("cannot create " + toPath(directory).string());
         }
     } catch (...) {
@@ -103,7 +103,7 @@ void NativeCrashIntegration::sweepLegacyCrashDirectory(const QString& target) co
         if (normalised(legacy) == normalised(target) || !QFileInfo(legacy).isDir()) {
             return;
         }
-        if (!PrivateFiles::makeFolder(target)) {
+        if (!private_files::makeFolder(target)) {
             throw std::runtime_error("cannot create the crash folder " + toPath(target).string());
         }
         int moved = 0;

@@ -134,7 +134,7 @@ TEST_F(FileCache, AddressesDifferingInQueryShareOneDownloadAndARestartNeedsNone)
     auto row = runTask(database->cacheEntriesDao().findByKey(
         canonicalCacheUrl(api.url(QStringLiteral("/img/photo.JPG")))));
     ASSERT_TRUE(row && *row);
-    EXPECT_EQ((*row)->lastAccessed, DbValues::toDateTime(DbValues::fromDateTime(api.time.now())));
+    EXPECT_EQ((*row)->lastAccessed, db_values::toDateTime(db_values::fromDateTime(api.time.now())));
 }
 
 TEST_F(FileCache, TransientFaultsAreRetriedFourTimesAndOthersNotAtAll) {

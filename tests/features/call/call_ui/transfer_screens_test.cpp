@@ -164,9 +164,9 @@ TEST(TransferRecipientRows, PresenceLineFollowsTheTable) {
     };
     const Case expected[] = {{"", {}},
                              {"", {}},
-                             {"Active Now", TransferColors::green()},
-                             {"Busy", TransferColors::orange()},
-                             {"Busy", TransferColors::orange()},
+                             {"Active Now", transfer_colors::green()},
+                             {"Busy", transfer_colors::orange()},
+                             {"Busy", transfer_colors::orange()},
                              {"Offline", muted}};
     for (int i = 0; i < members.size(); ++i) {
         const TransferMemberRows::PresenceLine line = rows->presenceLineOf(members[i]);
@@ -190,7 +190,7 @@ TEST(TransferRecipientRows, DiscsStandOutFromThePanelInBothThemes) {
         rows->setMembers({transferMember("u-1", "Aye"), transferMember("u-2", "Bo")});
         h.settle();
         const QColor panelColour = appColors(panel).panelBg;
-        EXPECT_NE(TransferColors::rowDisc(rows), panelColour) << int(mode);
+        EXPECT_NE(transfer_colors::rowDisc(rows), panelColour) << int(mode);
         const QImage image = panel->grab().toImage();
         // The middle of the first row's transfer button, beside its icon, and of its initial
         // disc, beside the letter.
@@ -198,9 +198,10 @@ TEST(TransferRecipientRows, DiscsStandOutFromThePanelInBothThemes) {
         const QPoint onButton = rows->viewport()->mapTo(panel, button.topLeft() + QPoint(15, 4));
         const QPoint onDisc =
             rows->viewport()->mapTo(panel, QPoint(8 + 3, TransferMemberRows::rowHeight / 2));
-        EXPECT_EQ(image.pixelColor(onButton).rgb(), TransferColors::rowDisc(rows).rgb())
+        EXPECT_EQ(image.pixelColor(onButton).rgb(), transfer_colors::rowDisc(rows).rgb())
             << int(mode);
-        EXPECT_EQ(image.pixelColor(onDisc).rgb(), TransferColors::rowDisc(rows).rgb()) << int(mode);
+        EXPECT_EQ(image.pixelColor(onDisc).rgb(), transfer_colors::rowDisc(rows).rgb())
+            << int(mode);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
@@ -445,7 +446,7 @@ TEST(TransferScreens, ACallerWithoutANameIsShownByNumber) {
               QStringLiteral("STATUS: CONNECTED / READY TO HANG UP"));
     EXPECT_EQ(merged->heldCallCard()->statusLine()->label()->fullText(),
               QStringLiteral("Merged / Connected"));
-    EXPECT_EQ(merged->heldCallCard()->statusLine()->dotColor(), TransferColors::green());
+    EXPECT_EQ(merged->heldCallCard()->statusLine()->dotColor(), transfer_colors::green());
 
     for (const CallTransferMode mode : {CallTransferMode::blind, CallTransferMode::attended}) {
         const FinishedTransfer finished{mode, QString(), QStringLiteral("0977123456"),

@@ -64,7 +64,8 @@ protected:
                 const QTextFragment fragment = it.fragment();
                 const qsizetype count = fragment.text().count(QChar(0xFFFC));
                 for (qsizetype i = 0; i < count; ++i) {
-                    const QJsonObject embed = RichTextEmbedFormat::embedOf(fragment.charFormat());
+                    const QJsonObject embed =
+                        rich_text_embed_format::embedOf(fragment.charFormat());
                     QWidget* widget = handler ? handler->spanFor(embed).widget.get() : nullptr;
                     if (auto* keyword = qobject_cast<KeywordChip*>(widget)) {
                         chips.append({true, keyword->name()});
@@ -267,7 +268,7 @@ TEST_F(MentionTextFieldTest, TypedTextNeverTakesAChipsOrAnUnderlinesFormat) {
     const QList<QTextCharFormat> formats = formatsOf(0, 8);
     EXPECT_EQ(formats.at(2), QTextCharFormat()) << "typed inside an underlined word";
     EXPECT_EQ(formats.at(7), QTextCharFormat()) << "typed after a chip";
-    EXPECT_EQ(formats.at(6).objectType(), RichTextEmbedFormat::kObjectType);
+    EXPECT_EQ(formats.at(6).objectType(), rich_text_embed_format::kObjectType);
     expectInStep("after typing");
 
     // Text an input method commits takes no neighbour's format either.

@@ -7,7 +7,7 @@ QuotaOption QuotaOption::fromJson(const QJsonObject& json) {
             json_fields::strictInt(json, QStringLiteral("value"))};
 }
 
-namespace QuotaOptionListLookup {
+namespace quota_option_list_lookup {
 
 std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
                                const std::optional<QString>& key) {
@@ -22,4 +22,4 @@ std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
     return std::nullopt;
 }
 
-} // namespace QuotaOptionListLookup
+} // namespace quota_option_list_lookup

@@ -33,12 +33,12 @@ QString llmMessageOptionalText(const std::optional<QDateTime>& value) {
 
 } // namespace
 
-DbStatements::Columns CachedLlmMessageRow::toColumns() const {
+db_statements::Columns CachedLlmMessageRow::toColumns() const {
     return {{"message_id", messageId},
             {"session_id", sessionId},
-            {"created_at", DbValues::fromDateTime(createdAt)},
+            {"created_at", db_values::fromDateTime(createdAt)},
             {"raw_json", rawJson},
-            {"cached_at", DbValues::fromDateTime(cachedAt)}};
+            {"cached_at", db_values::fromDateTime(cachedAt)}};
 }
 
 QJsonObject CachedLlmMessageRow::toJson() const {
@@ -59,11 +59,11 @@ QString CachedLlmMessageRow::toString() const {
 CachedLlmMessageRow CachedLlmMessageRow::fromStatement(SQLite::Statement& statement,
                                                        const QString& prefix) {
     CachedLlmMessageRow row;
-    row.messageId = DbStatements::text(llmMessageRowColumn(statement, prefix, "message_id"));
-    row.sessionId = DbStatements::text(llmMessageRowColumn(statement, prefix, "session_id"));
-    row.createdAt = DbStatements::dateTime(llmMessageRowColumn(statement, prefix, "created_at"));
-    row.rawJson = DbStatements::text(llmMessageRowColumn(statement, prefix, "raw_json"));
-    row.cachedAt = DbStatements::dateTime(llmMessageRowColumn(statement, prefix, "cached_at"));
+    row.messageId = db_statements::text(llmMessageRowColumn(statement, prefix, "message_id"));
+    row.sessionId = db_statements::text(llmMessageRowColumn(statement, prefix, "session_id"));
+    row.createdAt = db_statements::dateTime(llmMessageRowColumn(statement, prefix, "created_at"));
+    row.rawJson = db_statements::text(llmMessageRowColumn(statement, prefix, "raw_json"));
+    row.cachedAt = db_statements::dateTime(llmMessageRowColumn(statement, prefix, "cached_at"));
     return row;
 }
 
@@ -83,8 +83,8 @@ CachedLlmMessagesCompanion CachedLlmMessagesCompanion::insert(QString messageId,
     return companion;
 }
 
-DbStatements::Columns CachedLlmMessagesCompanion::toColumns() const {
-    DbStatements::Columns columns;
+db_statements::Columns CachedLlmMessagesCompanion::toColumns() const {
+    db_statements::Columns columns;
     if (messageId) {
         columns.push_back({"message_id", *messageId});
     }
@@ -92,13 +92,13 @@ DbStatements::Columns CachedLlmMessagesCompanion::toColumns() const {
         columns.push_back({"session_id", *sessionId});
     }
     if (createdAt) {
-        columns.push_back({"created_at", DbValues::fromDateTime(*createdAt)});
+        columns.push_back({"created_at", db_values::fromDateTime(*createdAt)});
     }
     if (rawJson) {
         columns.push_back({"raw_json", *rawJson});
     }
     if (cachedAt) {
-        columns.push_back({"cached_at", DbValues::fromDateTime(*cachedAt)});
+        columns.push_back({"cached_at", db_values::fromDateTime(*cachedAt)});
     }
     return columns;
 }

@@ -22,7 +22,7 @@ struct CachedLlmMessageRow {
     QDateTime cachedAt;
 
     // Column name to stored value, in table order.
-    DbStatements::Columns toColumns() const;
+    db_statements::Columns toColumns() const;
     // Field names as keys; times as milliseconds since the epoch.
     QJsonObject toJson() const;
     QString toString() const;
@@ -50,7 +50,7 @@ struct CachedLlmMessagesCompanion {
                                              QDateTime cachedAt);
 
     // The present columns, in table order.
-    DbStatements::Columns toColumns() const;
+    db_statements::Columns toColumns() const;
     // The field name of the first column an insert lacks, none when complete.
     std::optional<QString> missingForInsert() const;
     // Throws std::invalid_argument naming the missing field.

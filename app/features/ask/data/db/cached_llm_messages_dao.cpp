@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using DbStatements::Value;
+using db_statements::Value;
 
 namespace {
 
@@ -26,11 +26,11 @@ int llmMessagesDeleteIn(SQLite::Database& db, const char* column, const QStringL
     for (qsizetype start = 0; start < ids.size(); start += chunk) {
         const QStringList part = ids.mid(start, chunk);
         const std::vector<Value> values(part.cbegin(), part.cend());
-        deleted += DbStatements::execute(
+        deleted += db_statements::execute(
             db,
             QStringLiteral("DELETE FROM cached_llm_messages WHERE %1 IN (%2)")
                 .arg(QLatin1String(column),
-                     QString::fromStdString(DbStatements::placeholders(part.size()))),
+                     QString::fromStdString(db_statements::placeholders(part.size()))),
             values);
     }
     return deleted;
@@ -47,14 +47,15 @@ QCoro::Task<void> CachedLlmMessagesDao::upsertAll(QList<CachedLlmMessagesCompani
         co_return;
     }
     const qsizetype count = companions.size();
-    QCoro::Task<void> write = db_.transaction([companions =
-                                                   std::move(companions)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        for (const CachedLlmMessagesCompanion& companion : companions) {
-            companion.checkInsert();
-            DbStatements::upsert(cache, "cached_llm_messages", "message_id", companion.toColumns());
-        }
-    });
+    QCoro::Task<void> write =
+        db_.transaction([companions = std::move(companions)](SQLite::Database& db) {
+            db_statements::StatementCache cache(db);
+            for (const CachedLlmMessagesCompanion& companion : companions) {
+                companion.checkInsert();
+                db_statements::upsert(cache, "cached_llm_messages", "message_id",
+                                      companion.toColumns());
+            }
+        });
     co_await write;
     devLog(QStringLiteral("[CachedLlmMessagesDao] upsertAll count=%1").arg(count),
            QStringLiteral("CachedLlmMessagesDao"));
@@ -67,11 +68,11 @@ CachedLlmMessagesDao::upsertMade(std::function<QList<CachedLlmMessagesCompanion>
         db_.transaction([make = std::move(make), count](SQLite::Database& db) {
             const QList<CachedLlmMessagesCompanion> companions = make();
             *count = companions.size();
-            DbStatements::StatementCache cache(db);
+            db_statements::StatementCache cache(db);
             for (const CachedLlmMessagesCompanion& companion : companions) {
                 companion.checkInsert();
-                DbStatements::upsert(cache, "cached_llm_messages", "message_id",
-                                     companion.toColumns());
+                db_statements::upsert(cache, "cached_llm_messages", "message_id",
+                                      companion.toColumns());
             }
         });
     co_await write;
@@ -87,7 +88,7 @@ CachedLlmMessagesDao::messagesForSession(QString sessionId) {
         SQLite::Statement statement(
             db, llmMessagesSelect("WHERE session_id = ? ORDER BY created_at DESC LIMIT ?")
                     .toStdString());
-        DbStatements::bindText(statement, 1, sessionId);
+        db_statements::bindText(statement, 1, sessionId);
         statement.bind(2, readLimit);
         QList<CachedLlmMessageRow> rows;
         while (statement.executeStep()) {
@@ -105,7 +106,7 @@ CachedLlmMessagesDao::newestRowForSession(QString sessionId) {
             db, llmMessagesSelect(
                     "WHERE session_id = ? ORDER BY created_at DESC, message_id DESC LIMIT 1")
                     .toStdString());
-        DbStatements::bindText(statement, 1, sessionId);
+        db_statements::bindText(statement, 1, sessionId);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
@@ -117,7 +118,7 @@ QCoro::Task<int> CachedLlmMessagesDao::pruneSessionBeyond(QString sessionId) {
     return db_.transaction([sessionId = std::move(sessionId)](SQLite::Database& db) {
         SQLite::Statement newest(db, "SELECT message_id FROM cached_llm_messages WHERE "
                                      "session_id = ? ORDER BY created_at DESC LIMIT ?");
-        DbStatements::bindText(newest, 1, sessionId);
+        db_statements::bindText(newest, 1, sessionId);
         newest.bind(2, keepPerSession);
         int kept = 0;
         while (newest.executeStep()) {
@@ -127,7 +128,7 @@ QCoro::Task<int> CachedLlmMessagesDao::pruneSessionBeyond(QString sessionId) {
             return 0;
         }
         // The same ordered selection, so the kept set is the one just counted.
-        return DbStatements::execute(
+        return db_statements::execute(
             db,
             QStringLiteral("DELETE FROM cached_llm_messages WHERE session_id = ? AND message_id "
                            "NOT IN (SELECT message_id FROM cached_llm_messages WHERE "
@@ -138,7 +139,7 @@ QCoro::Task<int> CachedLlmMessagesDao::pruneSessionBeyond(QString sessionId) {
 
 QCoro::Task<int> CachedLlmMessagesDao::deleteBySession(QString sessionId) {
     return db_.run([sessionId = std::move(sessionId)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM cached_llm_messages WHERE session_id = ?"),
             {sessionId});
     });

@@ -42,14 +42,14 @@ template <class T> QString llmOptionalText(const std::optional<T>& value) {
 
 } // namespace
 
-DbStatements::Columns CachedLlmSessionRow::toColumns() const {
+db_statements::Columns CachedLlmSessionRow::toColumns() const {
     return {{"session_id", sessionId},
             {"provider", provider},
             {"llm_config_id", llmConfigId},
             {"title", title},
-            {"updated_at", DbValues::fromDateTime(updatedAt)},
+            {"updated_at", db_values::fromDateTime(updatedAt)},
             {"raw_json", rawJson},
-            {"cached_at", DbValues::fromDateTime(cachedAt)}};
+            {"cached_at", db_values::fromDateTime(cachedAt)}};
 }
 
 QJsonObject CachedLlmSessionRow::toJson() const {
@@ -72,13 +72,13 @@ QString CachedLlmSessionRow::toString() const {
 CachedLlmSessionRow CachedLlmSessionRow::fromStatement(SQLite::Statement& statement,
                                                        const QString& prefix) {
     CachedLlmSessionRow row;
-    row.sessionId = DbStatements::text(llmRowColumn(statement, prefix, "session_id"));
-    row.provider = DbStatements::text(llmRowColumn(statement, prefix, "provider"));
-    row.llmConfigId = DbStatements::text(llmRowColumn(statement, prefix, "llm_config_id"));
-    row.title = DbStatements::text(llmRowColumn(statement, prefix, "title"));
-    row.updatedAt = DbStatements::dateTime(llmRowColumn(statement, prefix, "updated_at"));
-    row.rawJson = DbStatements::text(llmRowColumn(statement, prefix, "raw_json"));
-    row.cachedAt = DbStatements::dateTime(llmRowColumn(statement, prefix, "cached_at"));
+    row.sessionId = db_statements::text(llmRowColumn(statement, prefix, "session_id"));
+    row.provider = db_statements::text(llmRowColumn(statement, prefix, "provider"));
+    row.llmConfigId = db_statements::text(llmRowColumn(statement, prefix, "llm_config_id"));
+    row.title = db_statements::text(llmRowColumn(statement, prefix, "title"));
+    row.updatedAt = db_statements::dateTime(llmRowColumn(statement, prefix, "updated_at"));
+    row.rawJson = db_statements::text(llmRowColumn(statement, prefix, "raw_json"));
+    row.cachedAt = db_statements::dateTime(llmRowColumn(statement, prefix, "cached_at"));
     return row;
 }
 
@@ -102,8 +102,8 @@ CachedLlmSessionsCompanion CachedLlmSessionsCompanion::insert(QString sessionId,
     return companion;
 }
 
-DbStatements::Columns CachedLlmSessionsCompanion::toColumns() const {
-    DbStatements::Columns columns;
+db_statements::Columns CachedLlmSessionsCompanion::toColumns() const {
+    db_statements::Columns columns;
     if (sessionId) {
         columns.push_back({"session_id", *sessionId});
     }
@@ -117,13 +117,13 @@ DbStatements::Columns CachedLlmSessionsCompanion::toColumns() const {
         columns.push_back({"title", *title});
     }
     if (updatedAt) {
-        columns.push_back({"updated_at", DbValues::fromDateTime(*updatedAt)});
+        columns.push_back({"updated_at", db_values::fromDateTime(*updatedAt)});
     }
     if (rawJson) {
         columns.push_back({"raw_json", *rawJson});
     }
     if (cachedAt) {
-        columns.push_back({"cached_at", DbValues::fromDateTime(*cachedAt)});
+        columns.push_back({"cached_at", db_values::fromDateTime(*cachedAt)});
     }
     return columns;
 }

@@ -24,7 +24,7 @@ struct CachedLlmSessionRow {
     QDateTime cachedAt;
 
     // Column name to stored value, in table order.
-    DbStatements::Columns toColumns() const;
+    db_statements::Columns toColumns() const;
     // Field names as keys; times as milliseconds since the epoch.
     QJsonObject toJson() const;
     QString toString() const;
@@ -55,7 +55,7 @@ struct CachedLlmSessionsCompanion {
                                              QDateTime cachedAt);
 
     // The present columns, in table order.
-    DbStatements::Columns toColumns() const;
+    db_statements::Columns toColumns() const;
     // The field name of the first column an insert lacks, none when complete.
     std::optional<QString> missingForInsert() const;
     // Throws std::invalid_argument naming the missing field.

@@ -7,7 +7,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-using DbStatements::Value;
+using db_statements::Value;
 
 namespace {
 
@@ -26,11 +26,11 @@ int llmSessionsDeleteIn(SQLite::Database& db, const char* condition, const QStri
     for (qsizetype start = 0; start < ids.size(); start += chunk) {
         const QStringList part = ids.mid(start, chunk);
         const std::vector<Value> values(part.cbegin(), part.cend());
-        deleted += DbStatements::execute(
+        deleted += db_statements::execute(
             db,
             QStringLiteral("DELETE FROM cached_llm_sessions WHERE %1 (%2)")
                 .arg(QLatin1String(condition),
-                     QString::fromStdString(DbStatements::placeholders(part.size()))),
+                     QString::fromStdString(db_statements::placeholders(part.size()))),
             values);
     }
     return deleted;
@@ -40,10 +40,10 @@ int llmSessionsDeleteIn(SQLite::Database& db, const char* condition, const QStri
 
 void CachedLlmSessionsDao::upsert(SQLite::Database& db,
                                   const QList<CachedLlmSessionsCompanion>& companions) {
-    DbStatements::StatementCache cache(db);
+    db_statements::StatementCache cache(db);
     for (const CachedLlmSessionsCompanion& companion : companions) {
         companion.checkInsert();
-        DbStatements::upsert(cache, "cached_llm_sessions", "session_id", companion.toColumns());
+        db_statements::upsert(cache, "cached_llm_sessions", "session_id", companion.toColumns());
     }
 }
 
@@ -68,7 +68,7 @@ CachedLlmSessionsDao::reconcileProvider(QStringList idsToKeep, QString provider,
                          companions = std::move(companions)](SQLite::Database& db) {
             upsert(db, companions);
             if (idsToKeep.isEmpty()) {
-                return DbStatements::execute(
+                return db_statements::execute(
                     db, QStringLiteral("DELETE FROM cached_llm_sessions WHERE provider = ?"),
                     {provider});
             }
@@ -77,11 +77,11 @@ CachedLlmSessionsDao::reconcileProvider(QStringList idsToKeep, QString provider,
             db.exec("DELETE FROM llm_sessions_keep");
             SQLite::Statement insert(db, "INSERT OR IGNORE INTO llm_sessions_keep (id) VALUES (?)");
             for (const QString& id : idsToKeep) {
-                DbStatements::bindText(insert, 1, id);
+                db_statements::bindText(insert, 1, id);
                 insert.exec();
                 insert.reset();
             }
-            const int pruned = DbStatements::execute(
+            const int pruned = db_statements::execute(
                 db,
                 QStringLiteral("DELETE FROM cached_llm_sessions WHERE provider = ? AND session_id "
                                "NOT IN (SELECT id FROM llm_sessions_keep)"),
@@ -105,7 +105,7 @@ CachedLlmSessionsDao::sessionsForProvider(QString provider) {
         SQLite::Statement statement(
             db,
             llmSessionsSelect("WHERE provider = ? ORDER BY updated_at DESC LIMIT ?").toStdString());
-        DbStatements::bindText(statement, 1, provider);
+        db_statements::bindText(statement, 1, provider);
         statement.bind(2, readLimit);
         QList<CachedLlmSessionRow> rows;
         while (statement.executeStep()) {
@@ -119,10 +119,10 @@ QCoro::Task<QStringList> CachedLlmSessionsDao::sessionIdsForProvider(QString pro
     return db_.run([provider = std::move(provider)](SQLite::Database& db) {
         SQLite::Statement statement(
             db, "SELECT session_id FROM cached_llm_sessions WHERE provider = ?");
-        DbStatements::bindText(statement, 1, provider);
+        db_statements::bindText(statement, 1, provider);
         QStringList ids;
         while (statement.executeStep()) {
-            ids.append(DbStatements::text(statement.getColumn(0)));
+            ids.append(db_statements::text(statement.getColumn(0)));
         }
         return ids;
     });
@@ -136,7 +136,7 @@ CachedLlmSessionsDao::newestRowForProvider(QString provider) {
             db, llmSessionsSelect(
                     "WHERE provider = ? ORDER BY updated_at DESC, session_id DESC LIMIT 1")
                     .toStdString());
-        DbStatements::bindText(statement, 1, provider);
+        db_statements::bindText(statement, 1, provider);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
@@ -146,7 +146,7 @@ CachedLlmSessionsDao::newestRowForProvider(QString provider) {
 
 QCoro::Task<int> CachedLlmSessionsDao::deleteById(QString sessionId) {
     return db_.run([sessionId = std::move(sessionId)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM cached_llm_sessions WHERE session_id = ?"),
             {sessionId});
     });
@@ -163,7 +163,7 @@ QCoro::Task<int> CachedLlmSessionsDao::deleteByIds(QStringList sessionIds) {
 
 QCoro::Task<int> CachedLlmSessionsDao::deleteByProvider(QString provider) {
     return db_.run([provider = std::move(provider)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM cached_llm_sessions WHERE provider = ?"), {provider});
     });
 }

@@ -11,9 +11,9 @@
 namespace {
 
 DownloadedAttachmentRow downloadedAttachmentRowAt(SQLite::Statement& statement) {
-    return DownloadedAttachmentRow{DbStatements::text(statement.getColumn(0)),
-                                   DbStatements::text(statement.getColumn(1)),
-                                   DbStatements::dateTime(statement.getColumn(2))};
+    return DownloadedAttachmentRow{db_statements::text(statement.getColumn(0)),
+                                   db_statements::text(statement.getColumn(1)),
+                                   db_statements::dateTime(statement.getColumn(2))};
 }
 
 void logDownloadedAttachmentsDao(const QString& line) {
@@ -26,11 +26,11 @@ QCoro::Task<void> DownloadedAttachmentsDao::upsert(QString attachmentId, QDateTi
                                                    QString filePath) {
     auto job = [attachmentId, filePath = std::move(filePath),
                 downloadedAt = std::move(downloadedAt)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        DbStatements::upsert(cache, "downloaded_attachments", "attachment_id",
-                             {{"attachment_id", attachmentId},
-                              {"file_path", filePath},
-                              {"downloaded_at", DbValues::fromDateTime(downloadedAt)}});
+        db_statements::StatementCache cache(db);
+        db_statements::upsert(cache, "downloaded_attachments", "attachment_id",
+                              {{"attachment_id", attachmentId},
+                               {"file_path", filePath},
+                               {"downloaded_at", db_values::fromDateTime(downloadedAt)}});
     };
     auto task = db_.run(std::move(job));
     co_await std::move(task);
@@ -44,7 +44,7 @@ DownloadedAttachmentsDao::findByAttachmentId(QString attachmentId) {
                        SQLite::Database& db) -> std::optional<DownloadedAttachmentRow> {
         SQLite::Statement statement(db, "SELECT attachment_id, file_path, downloaded_at FROM "
                                         "downloaded_attachments WHERE attachment_id = ?");
-        DbStatements::bindText(statement, 1, attachmentId);
+        db_statements::bindText(statement, 1, attachmentId);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
@@ -56,7 +56,7 @@ QCoro::Task<int> DownloadedAttachmentsDao::deleteByAttachmentId(QString attachme
     logDownloadedAttachmentsDao(QStringLiteral("[DownloadedAttachmentsDao] delete attachmentId=") +
                                 attachmentId);
     return db_.run([attachmentId = std::move(attachmentId)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM downloaded_attachments WHERE attachment_id = ?"),
             {attachmentId});
     });

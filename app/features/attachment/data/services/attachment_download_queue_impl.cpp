@@ -200,7 +200,7 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
 
 QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
     const QString id = job->job.attachmentId;
-    if (temporaryFolder_.isEmpty() || !PrivateFiles::makeFolder(temporaryFolder_)) {
+    if (temporaryFolder_.isEmpty() || !private_files::makeFolder(temporaryFolder_)) {
         logDownloadQueue(
             QStringLiteral("fetch failed for %1: no private temporary folder").arg(id));
         publishOutcome(job, QStringLiteral("Could not prepare the download folder"), std::nullopt,

@@ -71,7 +71,7 @@ QString CacheLocalDataSource::ensureCacheDir() {
     const QString path = dataDirectory_.isEmpty()
                              ? QString()
                              : QDir(dataDirectory_).filePath(QLatin1String(folderName));
-    if (path.isEmpty() || !PrivateFiles::makeFolder(path) || !QFileInfo(path).isDir()) {
+    if (path.isEmpty() || !private_files::makeFolder(path) || !QFileInfo(path).isDir()) {
         // The failed initialisation stays: every later use fails the same way.
         initFailure_ = QStringLiteral("cannot create the cache folder ") + path;
         throw std::runtime_error(initFailure_->toStdString());

@@ -16,19 +16,19 @@ QList<CacheEntryRow> readCacheEntryRows(SQLite::Statement& statement) {
     QList<CacheEntryRow> rows;
     while (statement.executeStep()) {
         rows.append(CacheEntryRow{
-            statement.getColumn(0).getInt64(), DbStatements::text(statement.getColumn(1)),
-            DbStatements::text(statement.getColumn(2)), statement.getColumn(3).getInt64(),
-            DbStatements::dateTime(statement.getColumn(4)),
-            DbStatements::dateTime(statement.getColumn(5))});
+            statement.getColumn(0).getInt64(), db_statements::text(statement.getColumn(1)),
+            db_statements::text(statement.getColumn(2)), statement.getColumn(3).getInt64(),
+            db_statements::dateTime(statement.getColumn(4)),
+            db_statements::dateTime(statement.getColumn(5))});
     }
     return rows;
 }
 
 QList<CacheEntryRow> selectCacheEntries(SQLite::Database& db, const std::string& tail,
-                                        const std::vector<DbStatements::Value>& values) {
+                                        const std::vector<db_statements::Value>& values) {
     SQLite::Statement statement(db, std::string(kCacheEntryColumns) + tail);
     for (size_t i = 0; i < values.size(); ++i) {
-        DbStatements::bind(statement, int(i + 1), values[i]);
+        db_statements::bind(statement, int(i + 1), values[i]);
     }
     return readCacheEntryRows(statement);
 }
@@ -44,8 +44,8 @@ QCoro::Task<std::optional<CacheEntryRow>> CacheEntriesDao::findByKey(QString key
 
 QCoro::Task<int> CacheEntriesDao::bumpLastAccessedByKey(QString key, QDateTime time) {
     return db_.run([key = std::move(key),
-                    seconds = DbValues::fromDateTime(time)](SQLite::Database& db) {
-        return DbStatements::execute(
+                    seconds = db_values::fromDateTime(time)](SQLite::Database& db) {
+        return db_statements::execute(
             db, QStringLiteral("UPDATE cache_entries SET last_accessed = ? WHERE cache_key = ?"),
             {seconds, key});
     });
@@ -55,34 +55,34 @@ QCoro::Task<std::int64_t> CacheEntriesDao::insertRow(QString key, QString value,
                                                      std::int64_t sizeBytes, QDateTime cachedAt,
                                                      QDateTime lastAccessed) {
     return db_.run([key = std::move(key), value = std::move(value), sizeBytes,
-                    cached = DbValues::fromDateTime(cachedAt),
-                    accessed = DbValues::fromDateTime(lastAccessed)](SQLite::Database& db) {
-        DbStatements::execute(db,
-                              QStringLiteral("INSERT INTO cache_entries (cache_key, cache_value, "
-                                             "size_bytes, cached_at, last_accessed) "
-                                             "VALUES (?, ?, ?, ?, ?)"),
-                              {key, value, sizeBytes, cached, accessed});
+                    cached = db_values::fromDateTime(cachedAt),
+                    accessed = db_values::fromDateTime(lastAccessed)](SQLite::Database& db) {
+        db_statements::execute(db,
+                               QStringLiteral("INSERT INTO cache_entries (cache_key, cache_value, "
+                                              "size_bytes, cached_at, last_accessed) "
+                                              "VALUES (?, ?, ?, ?, ?)"),
+                               {key, value, sizeBytes, cached, accessed});
         return std::int64_t(db.getLastInsertRowid());
     });
 }
 
 QCoro::Task<int> CacheEntriesDao::deleteById(std::int64_t id) {
     return db_.run([id](SQLite::Database& db) {
-        return DbStatements::execute(db, QStringLiteral("DELETE FROM cache_entries WHERE id = ?"),
-                                     {id});
+        return db_statements::execute(db, QStringLiteral("DELETE FROM cache_entries WHERE id = ?"),
+                                      {id});
     });
 }
 
 QCoro::Task<QList<CacheEntryRow>> CacheEntriesDao::findStale(QDateTime cutOff) {
-    return db_.run([seconds = DbValues::fromDateTime(cutOff)](SQLite::Database& db) {
+    return db_.run([seconds = db_values::fromDateTime(cutOff)](SQLite::Database& db) {
         return selectCacheEntries(
             db, " WHERE last_accessed < ? ORDER BY last_accessed ASC LIMIT 20", {seconds});
     });
 }
 
 QCoro::Task<int> CacheEntriesDao::deleteIfStillStale(std::int64_t id, QDateTime cutOff) {
-    return db_.run([id, seconds = DbValues::fromDateTime(cutOff)](SQLite::Database& db) {
-        return DbStatements::execute(
+    return db_.run([id, seconds = db_values::fromDateTime(cutOff)](SQLite::Database& db) {
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM cache_entries WHERE id = ? AND last_accessed < ?"),
             {id, seconds});
     });
@@ -95,8 +95,8 @@ QCoro::Task<QList<CacheEntryRow>> CacheEntriesDao::findOldest() {
 }
 
 QCoro::Task<int> CacheEntriesDao::deleteIfNotTouchedSince(std::int64_t id, QDateTime time) {
-    return db_.run([id, seconds = DbValues::fromDateTime(time)](SQLite::Database& db) {
-        return DbStatements::execute(
+    return db_.run([id, seconds = db_values::fromDateTime(time)](SQLite::Database& db) {
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM cache_entries WHERE id = ? AND last_accessed <= ?"),
             {id, seconds});
     });
@@ -107,7 +107,7 @@ CacheEntriesDao::deleteEachConditionally(QList<std::pair<std::int64_t, QDateTime
                                          bool stale) {
     std::vector<std::pair<std::int64_t, std::int64_t>> bound;
     for (const auto& [id, time] : rows) {
-        bound.emplace_back(id, DbValues::fromDateTime(time));
+        bound.emplace_back(id, db_values::fromDateTime(time));
     }
     return db_.transaction([bound = std::move(bound), stale](SQLite::Database& db) {
         SQLite::Statement statement(

@@ -75,7 +75,7 @@ QColor transferToneColor(TransferTone tone, const QWidget* context) {
     case TransferTone::onSurface:
         return scheme.onSurface;
     case TransferTone::success:
-        return TransferColors::green();
+        return transfer_colors::green();
     case TransferTone::error:
         return scheme.error;
     case TransferTone::white:
@@ -91,7 +91,7 @@ void styleTransferText(QLabel* label, qreal pixelSize, int weight, TransferTone 
         [label, pixelSize, weight, tone] { setTransferTextStyle(label, pixelSize, weight, tone); });
 }
 
-QColor TransferColors::rowDisc(const QWidget* context) {
+QColor transfer_colors::rowDisc(const QWidget* context) {
     // In the dark theme the tinted surface is the panel's own colour, so a disc in it vanishes
     // into the panel; there the discs take the next surface step up, as the dial keys do.
     const AppThemeData& theme = ThemeController::themeOf(context);
@@ -300,7 +300,7 @@ HeldCallCard::HeldCallCard(ProviderContainer& container, const ActiveCall& call,
     column()->addLayout(row);
     column()->addSpacing(8);
     status_ = new TransferStatusLine(
-        {texts.label, texts.live ? TransferColors::green() : TransferColors::orange(),
+        {texts.label, texts.live ? transfer_colors::green() : transfer_colors::orange(),
          texts.trailing, std::nullopt, 12});
     column()->addWidget(status_);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
@@ -329,7 +329,7 @@ void HeldCallCard::setCall(const ActiveCall& call) {
 
 void HeldCallCard::setTexts(Texts texts) {
     status_->setTexts(texts.label, texts.trailing);
-    status_->setDotColor(texts.live ? TransferColors::green() : TransferColors::orange());
+    status_->setDotColor(texts.live ? transfer_colors::green() : transfer_colors::orange());
 }
 
 void HeldCallCard::refreshLook() {
@@ -341,7 +341,7 @@ void HeldCallCard::refreshLook() {
     } else {
         speaker_->setLook(colors.brandTintBg, usable ? colors.accent : colors.mutedText);
     }
-    hangUp_->setLook(TransferColors::red(), Qt::white);
+    hangUp_->setLook(transfer_colors::red(), Qt::white);
 }
 
 void HeldCallCard::changeEvent(QEvent* event) {
@@ -393,7 +393,7 @@ void TransferModePill::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // It lies on the panel too: the light brand fill vanishes there in the dark theme.
-    painter.setBrush(TransferColors::rowDisc(this));
+    painter.setBrush(transfer_colors::rowDisc(this));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
@@ -432,7 +432,7 @@ TransferSuccessBanner::TransferSuccessBanner(const QString& title, const QString
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new TransferDot(8, [] { return TransferColors::green(); }), 0,
+    head->addWidget(new TransferDot(8, [] { return transfer_colors::green(); }), 0,
                     Qt::AlignVCenter);
     styleTransferText(title_, 11, 600, TransferTone::success);
     title_->setWordWrap(true);
@@ -452,7 +452,7 @@ void TransferSuccessBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor tint = TransferColors::green();
+    QColor tint = transfer_colors::green();
     tint.setAlphaF(0.10);
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
@@ -461,7 +461,7 @@ void TransferSuccessBanner::paintEvent(QPaintEvent*) {
 TransferParticipantRow::TransferParticipantRow(ProviderContainer& container, const QString& name,
                                                const QString& status, QWidget* parent)
     : QWidget(parent), name_(new ElidedLabel(name)),
-      status_(new TransferStatusLine({status, TransferColors::green(), {}, std::nullopt, 10})) {
+      status_(new TransferStatusLine({status, transfer_colors::green(), {}, std::nullopt, 10})) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);

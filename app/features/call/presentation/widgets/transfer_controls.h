@@ -246,7 +246,7 @@ private:
 };
 
 // The fixed colours of the transfer screens.
-namespace TransferColors {
+namespace transfer_colors {
 inline QColor green() {
     return QColor(0xFF4CAF50);
 }
@@ -259,4 +259,4 @@ inline QColor red() {
 // The fill of the discs painted in rows that lie on the panel itself (the recipient rows)
 // and of the consultation's mode pill.
 QColor rowDisc(const QWidget* context);
-} // namespace TransferColors
+} // namespace transfer_colors

@@ -157,7 +157,7 @@ TransferMergedView::TransferMergedView(ProviderContainer& container, const Activ
     endRow->addStretch(1);
     endChild->setAttribute(Qt::WA_TransparentForMouseEvents);
     end_->setChild(endChild);
-    end_->setBgColor(TransferColors::red());
+    end_->setBgColor(transfer_colors::red());
     end_->setButtonWidth(std::numeric_limits<qreal>::infinity());
     end_->setButtonHeight(44);
     end_->setOnPressed([panel] { panel->read(phonePanelProvider).endCall(); });

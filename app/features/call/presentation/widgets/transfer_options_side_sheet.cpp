@@ -149,7 +149,7 @@ TransferOptionsSheet::TransferOptionsSheet(ProviderContainer& container, Transfe
     close_->setBoxSize({32, 32});
     close_->setIconSize(20);
     close_->setFixedSize(32, 32);
-    close_->setIconColor(TransferColors::red());
+    close_->setIconColor(transfer_colors::red());
     close_->setToolTip(texts.close());
     close_->setAccessibleName(texts.close());
     close_->setOnTap([this] { close(); });

@@ -79,9 +79,9 @@ TransferMemberRows::presenceLineOf(const CompanyMember& member) const {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     switch (found->status()) {
     case CallPeerStatus::available:
-        return {texts.callTexts().transfer_presence_active_now(), TransferColors::green()};
+        return {texts.callTexts().transfer_presence_active_now(), transfer_colors::green()};
     case CallPeerStatus::busy:
-        return {texts.callTexts().transfer_presence_busy(), TransferColors::orange()};
+        return {texts.callTexts().transfer_presence_busy(), transfer_colors::orange()};
     case CallPeerStatus::offline:
         return {texts.callTexts().transfer_presence_offline(), appColors(this).mutedText};
     }
@@ -118,7 +118,7 @@ void TransferMemberRows::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& colors = appColors(this);
     const auto& scheme = ThemeController::themeOf(this).colorScheme;
-    const QColor discFill = TransferColors::rowDisc(this);
+    const QColor discFill = transfer_colors::rowDisc(this);
     const QString fallback = AppLocalizations::orEnglish(this).unknown_caller();
     const QFont initialFont = pickerFont(this, kRowInitial, 500);
     const QFont nameFont = pickerFont(this, 13, 500);

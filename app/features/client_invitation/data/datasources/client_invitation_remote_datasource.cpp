@@ -56,7 +56,7 @@ ClientInvitation ClientInvitationRemoteDatasource::rowFrom(const HttpResponse& r
 QCoro::Task<Result<PaginatedClientInvitations>>
 ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString> search,
                                                  ClientInvitationStatus status) {
-    QVariantMap query{{QStringLiteral("status"), ClientInvitationStatusApi::apiValue(status)},
+    QVariantMap query{{QStringLiteral("status"), client_invitation_status_api::apiValue(status)},
                       {QStringLiteral("page"), page}};
     if (search && !search->isEmpty()) {
         query.insert(QStringLiteral("search"), *search);
@@ -78,7 +78,7 @@ ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString
                                      result.invitations.size());
         kClientLog(QStringLiteral("Client invitations fetched: ") +
                    QString::number(result.invitations.size()) + QStringLiteral(" (") +
-                   ClientInvitationStatusApi::apiValue(status) + QStringLiteral(", page ") +
+                   client_invitation_status_api::apiValue(status) + QStringLiteral(", page ") +
                    QString::number(page) + QLatin1Char(')'));
         return result;
     };
@@ -176,7 +176,7 @@ ClientInvitationRemoteDatasource::updateTemplateAccess(QString id, QStringList t
         // template.
         HttpFormData form;
         form.addField(QStringLiteral("template_access"),
-                      ClientTemplateAccessApi::apiValue(ClientTemplateAccess::selected));
+                      client_template_access_api::apiValue(ClientTemplateAccess::selected));
         for (qsizetype i = 0; i < templateIds.size(); ++i) {
             form.addField(QStringLiteral("template_ids[%1]").arg(i), templateIds[i]);
         }

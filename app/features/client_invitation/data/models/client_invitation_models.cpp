@@ -54,13 +54,13 @@ ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
         }
     }
     invitation.status =
-        ClientInvitationStatusApi::fromApi(strictText(json, QStringLiteral("status")));
+        client_invitation_status_api::fromApi(strictText(json, QStringLiteral("status")));
     invitation.createdAt = parseDate(strictText(json, QStringLiteral("created_at")));
     if (const std::optional<QString> approved = strictText(json, QStringLiteral("approved_at"))) {
         invitation.approvedAt = json_fields::parseIsoDateTime(*approved);
     }
     invitation.templateAccess =
-        ClientTemplateAccessApi::fromApi(strictText(json, QStringLiteral("template_access")));
+        client_template_access_api::fromApi(strictText(json, QStringLiteral("template_access")));
     invitation.templateIds = invitationTemplateIds(json);
     return invitation;
 }

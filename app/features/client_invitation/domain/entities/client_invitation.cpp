@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QString ClientInvitationStatusApi::apiValue(ClientInvitationStatus status) {
+QString client_invitation_status_api::apiValue(ClientInvitationStatus status) {
     switch (status) {
     case ClientInvitationStatus::invited:
         return QStringLiteral("invited");
@@ -14,7 +14,7 @@ QString ClientInvitationStatusApi::apiValue(ClientInvitationStatus status) {
     return QStringLiteral("invited");
 }
 
-ClientInvitationStatus ClientInvitationStatusApi::fromApi(const std::optional<QString>& text) {
+ClientInvitationStatus client_invitation_status_api::fromApi(const std::optional<QString>& text) {
     for (const ClientInvitationStatus status :
          {ClientInvitationStatus::invited, ClientInvitationStatus::approved,
           ClientInvitationStatus::revoked}) {
@@ -25,12 +25,12 @@ ClientInvitationStatus ClientInvitationStatusApi::fromApi(const std::optional<QS
     return ClientInvitationStatus::invited;
 }
 
-QString ClientTemplateAccessApi::apiValue(ClientTemplateAccess access) {
+QString client_template_access_api::apiValue(ClientTemplateAccess access) {
     return access == ClientTemplateAccess::selected ? QStringLiteral("selected")
                                                     : QStringLiteral("all");
 }
 
-ClientTemplateAccess ClientTemplateAccessApi::fromApi(const std::optional<QString>& text) {
+ClientTemplateAccess client_template_access_api::fromApi(const std::optional<QString>& text) {
     return text && *text == QLatin1String("selected") ? ClientTemplateAccess::selected
                                                       : ClientTemplateAccess::all;
 }

@@ -12,20 +12,20 @@
 // The state of one invitation; the order is the order of the server's strings.
 enum class ClientInvitationStatus { invited, approved, revoked };
 
-namespace ClientInvitationStatusApi {
+namespace client_invitation_status_api {
 QString apiValue(ClientInvitationStatus status);
 // An exact match, else `invited` (a missing text included).
 ClientInvitationStatus fromApi(const std::optional<QString>& text);
-} // namespace ClientInvitationStatusApi
+} // namespace client_invitation_status_api
 
 // Which templates an accepted client may use.
 enum class ClientTemplateAccess { all, selected };
 
-namespace ClientTemplateAccessApi {
+namespace client_template_access_api {
 QString apiValue(ClientTemplateAccess access);
 // An exact match, else `all`.
 ClientTemplateAccess fromApi(const std::optional<QString>& text);
-} // namespace ClientTemplateAccessApi
+} // namespace client_template_access_api
 
 struct ClientInvitation {
     QString id;

@@ -98,15 +98,15 @@ ClientInvitationList::ClientInvitationList(ProviderContainer& container, QWidget
         column->addWidget(title);
     }
 
-    tabs_ = new TabController(3, ClientInvitationTabs::indexOf(state.tab), this);
+    tabs_ = new TabController(3, client_invitation_tabs::indexOf(state.tab), this);
     QStringList labels;
-    for (const ClientInvitationStatus status : ClientInvitationTabs::order) {
-        labels << ClientInvitationStatusLabel::label(status, texts);
+    for (const ClientInvitationStatus status : client_invitation_tabs::order) {
+        labels << client_invitation_status_label::label(status, texts);
     }
     auto* tabBar = new CommonTabBar(tabs_, labels, {}, this);
     connect(tabs_, &TabController::indexChanged, this, [this](int index) {
         QCoro::Task<void> selecting = container_.read(clientInvitationNotifierProvider)
-                                          .selectTab(ClientInvitationTabs::order[index]);
+                                          .selectTab(client_invitation_tabs::order[index]);
         Q_UNUSED(selecting);
     });
     search_ = new CommonSearchField(this, &container_.timeSource());
@@ -166,7 +166,7 @@ void ClientInvitationList::refresh(const ClientInvitationState& state,
                                    const ClientInvitationState* previous) {
     ClientInvitationNotifier& notifier = container_.read(clientInvitationNotifierProvider);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const int tabIndex = ClientInvitationTabs::indexOf(state.tab);
+    const int tabIndex = client_invitation_tabs::indexOf(state.tab);
     if (tabs_->index() != tabIndex) {
         tabs_->setIndex(tabIndex);
     }

@@ -78,8 +78,8 @@ QList<TableIconAction> clientInvitationActions(const ClientInvitation& invitatio
 
 } // namespace
 
-QString ClientInvitationStatusLabel::label(ClientInvitationStatus status,
-                                           const AppLocalizations& texts) {
+QString client_invitation_status_label::label(ClientInvitationStatus status,
+                                              const AppLocalizations& texts) {
     switch (status) {
     case ClientInvitationStatus::invited:
         return texts.clientInvitationTexts().client_invitation_pending();
@@ -152,7 +152,8 @@ void ClientInvitationTable::rebuild() {
             TableCell::ofText(clientInvitationShownDate(invitation)),
             TableCell::ofText(invitation.name),
             TableCell::ofText(invitation.email),
-            TableCell::ofText(ClientInvitationStatusLabel::label(invitation.status, *textsOfRows)),
+            TableCell::ofText(
+                client_invitation_status_label::label(invitation.status, *textsOfRows)),
         };
         if (cancelled) {
             return cells;
@@ -214,7 +215,7 @@ ClientInvitationCard::ClientInvitationCard(const ClientInvitation& invitation,
     bottom->setSpacing(8);
     bottom->addWidget(new ElidedLabel(clientInvitationShownDate(invitation), this), 1);
     bottom->addWidget(
-        new QLabel(ClientInvitationStatusLabel::label(invitation.status, texts), this));
+        new QLabel(client_invitation_status_label::label(invitation.status, texts), this));
     if (invitation.status != ClientInvitationStatus::revoked) {
         actions_ = new ClientInvitationRowActions(invitation, handlers, this);
         bottom->addWidget(actions_);

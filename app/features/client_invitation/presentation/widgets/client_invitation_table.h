@@ -14,10 +14,10 @@ class QLabel;
 class ReusableTable;
 class RowActionDisc;
 
-namespace ClientInvitationStatusLabel {
+namespace client_invitation_status_label {
 // "Pending", "Accepted" or "Cancelled".
 QString label(ClientInvitationStatus status, const AppLocalizations& texts);
-} // namespace ClientInvitationStatusLabel
+} // namespace client_invitation_status_label
 
 // The date a row shows: the acceptance time when there is one, else the creation time.
 QString clientInvitationShownDate(const ClientInvitation& invitation);

@@ -15,11 +15,11 @@ QCoro::Task<void> AudioWaveformsDao::upsert(QString attachmentId, QString amplit
                                             QDateTime recordedAt) {
     auto job = [attachmentId, amplitudes = std::move(amplitudes),
                 recordedAt = std::move(recordedAt)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        DbStatements::upsert(cache, "audio_waveforms", "attachment_id",
-                             {{"attachment_id", attachmentId},
-                              {"amplitudes", amplitudes},
-                              {"recorded_at", DbValues::fromDateTime(recordedAt)}});
+        db_statements::StatementCache cache(db);
+        db_statements::upsert(cache, "audio_waveforms", "attachment_id",
+                              {{"attachment_id", attachmentId},
+                               {"amplitudes", amplitudes},
+                               {"recorded_at", db_values::fromDateTime(recordedAt)}});
     };
     auto task = database_.run(std::move(job));
     co_await std::move(task);
@@ -33,13 +33,13 @@ AudioWaveformsDao::findByAttachmentId(QString attachmentId) {
                              SQLite::Database& db) -> std::optional<AudioWaveformRow> {
         SQLite::Statement statement(db, "SELECT attachment_id, amplitudes, recorded_at FROM "
                                         "audio_waveforms WHERE attachment_id = ?");
-        DbStatements::bindText(statement, 1, attachmentId);
+        db_statements::bindText(statement, 1, attachmentId);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
-        return AudioWaveformRow{DbStatements::text(statement.getColumn(0)),
-                                DbStatements::text(statement.getColumn(1)),
-                                DbStatements::dateTime(statement.getColumn(2))};
+        return AudioWaveformRow{db_statements::text(statement.getColumn(0)),
+                                db_statements::text(statement.getColumn(1)),
+                                db_statements::dateTime(statement.getColumn(2))};
     });
 }
 
@@ -47,7 +47,7 @@ QCoro::Task<int> AudioWaveformsDao::deleteByAttachmentId(QString attachmentId) {
     devLog(QStringLiteral("[AudioWaveformsDao] delete attachmentId=") + attachmentId,
            logNameAudioWaveformsDao);
     return database_.run([attachmentId = std::move(attachmentId)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM audio_waveforms WHERE attachment_id = ?"),
             {attachmentId});
     });
@@ -55,6 +55,6 @@ QCoro::Task<int> AudioWaveformsDao::deleteByAttachmentId(QString attachmentId) {
 
 QCoro::Task<int> AudioWaveformsDao::deleteAll() {
     return database_.run([](SQLite::Database& db) {
-        return DbStatements::execute(db, QStringLiteral("DELETE FROM audio_waveforms"), {});
+        return db_statements::execute(db, QStringLiteral("DELETE FROM audio_waveforms"), {});
     });
 }

@@ -15,8 +15,8 @@ constexpr const char* conversationKey = "conversation_id, company_id, list_type"
 // Largest IN (...) list bound at once.
 constexpr qsizetype maxInList = 500;
 
-DbStatements::Columns conversationValues(const CachedConversationsCompanion& row) {
-    DbStatements::Columns columns;
+db_statements::Columns conversationValues(const CachedConversationsCompanion& row) {
+    db_statements::Columns columns;
     if (row.conversationId) {
         columns.emplace_back("conversation_id", *row.conversationId);
     }
@@ -30,35 +30,35 @@ DbStatements::Columns conversationValues(const CachedConversationsCompanion& row
         columns.emplace_back("slug", *row.slug);
     }
     if (row.updatedAt) {
-        columns.emplace_back("updated_at", DbValues::fromDateTime(*row.updatedAt));
+        columns.emplace_back("updated_at", db_values::fromDateTime(*row.updatedAt));
     }
     if (row.rawJson) {
         columns.emplace_back("raw_json", *row.rawJson);
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
+        columns.emplace_back("cached_at", db_values::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
 
 void writeConversations(SQLite::Database& db,
                         const std::vector<CachedConversationsCompanion>& rows) {
-    DbStatements::StatementCache cache(db);
+    db_statements::StatementCache cache(db);
     for (const auto& row : rows) {
-        DbStatements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
-                             conversationValues(row));
+        db_statements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
+                              conversationValues(row));
     }
 }
 
 CachedConversationRow readConversation(SQLite::Statement& statement) {
     return CachedConversationRow{
-        .conversationId = DbStatements::text(statement.getColumn(0)),
-        .companyId = DbStatements::text(statement.getColumn(1)),
-        .listType = DbStatements::text(statement.getColumn(2)),
-        .slug = DbStatements::text(statement.getColumn(3)),
-        .updatedAt = DbStatements::dateTime(statement.getColumn(4)),
-        .rawJson = DbStatements::text(statement.getColumn(5)),
-        .cachedAt = DbStatements::dateTime(statement.getColumn(6)),
+        .conversationId = db_statements::text(statement.getColumn(0)),
+        .companyId = db_statements::text(statement.getColumn(1)),
+        .listType = db_statements::text(statement.getColumn(2)),
+        .slug = db_statements::text(statement.getColumn(3)),
+        .updatedAt = db_statements::dateTime(statement.getColumn(4)),
+        .rawJson = db_statements::text(statement.getColumn(5)),
+        .cachedAt = db_statements::dateTime(statement.getColumn(6)),
     };
 }
 
@@ -90,9 +90,9 @@ int deleteInChunks(SQLite::Database& db, const std::string& where, const QString
         const QStringList chunk = values.mid(start, maxInList);
         SQLite::Statement statement(db, "DELETE FROM cached_conversations WHERE " + where +
                                             " AND " + column + " IN (" +
-                                            DbStatements::placeholders(chunk.size()) + ")");
-        DbStatements::bindTexts(statement, 1, leading);
-        DbStatements::bindTexts(statement, static_cast<int>(leading.size()) + 1, chunk);
+                                            db_statements::placeholders(chunk.size()) + ")");
+        db_statements::bindTexts(statement, 1, leading);
+        db_statements::bindTexts(statement, static_cast<int>(leading.size()) + 1, chunk);
         deleted += statement.exec();
     }
     return deleted;
@@ -117,9 +117,9 @@ CachedConversationsDao::upsertAll(std::vector<CachedConversationsCompanion> rows
 
 QCoro::Task<void> CachedConversationsDao::upsert(CachedConversationsCompanion row) {
     auto task = db_.run([row = std::move(row)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        DbStatements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
-                             conversationValues(row));
+        db_statements::StatementCache cache(db);
+        db_statements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
+                              conversationValues(row));
     });
     co_await task;
 }
@@ -138,10 +138,10 @@ CachedConversationsDao::reconcileList(QString companyId, QSet<QString> keepIds, 
         select.bind(1, companyId.toStdString());
         select.bind(2, listType.toStdString());
         const bool hasFloor = floor.has_value();
-        const std::int64_t floorSeconds = hasFloor ? DbValues::fromDateTime(*floor) : 0;
+        const std::int64_t floorSeconds = hasFloor ? db_values::fromDateTime(*floor) : 0;
         QStringList stale;
         while (select.executeStep()) {
-            const QString id = DbStatements::text(select.getColumn(0));
+            const QString id = db_statements::text(select.getColumn(0));
             if (keepIds.contains(id)) {
                 continue;
             }
@@ -181,7 +181,7 @@ QCoro::Task<QSet<QString>> CachedConversationsDao::collectionMemberIds(QString c
         select.bind(1, companyId.toStdString());
         QSet<QString> ids;
         while (select.executeStep()) {
-            ids.insert(DbStatements::text(select.getColumn(0)));
+            ids.insert(db_statements::text(select.getColumn(0)));
         }
         return ids;
     });
@@ -345,7 +345,7 @@ QCoro::Task<void> CachedConversationsDao::markConversationInCollection(QString c
     auto task = db_.run([collectionId, companyId, conversationId, time](SQLite::Database& db) {
         SQLite::Statement insert(db, std::string("INSERT OR IGNORE INTO cached_conversations (") +
                                          conversationColumns + ") VALUES (?, ?, ?, '', ?, '', ?)");
-        const auto seconds = static_cast<int64_t>(DbValues::fromDateTime(time));
+        const auto seconds = static_cast<int64_t>(db_values::fromDateTime(time));
         insert.bind(1, conversationId.toStdString());
         insert.bind(2, companyId.toStdString());
         insert.bind(3, (QStringLiteral("collection:") + collectionId).toStdString());

@@ -16,8 +16,8 @@ constexpr const char* selectCoreMemories =
     "SELECT memory_id, company_id, list_type, status, type, created_at, updated_at, raw_json, "
     "cached_at FROM cached_core_memories WHERE company_id = ? AND list_type = ? ";
 
-DbStatements::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
-    DbStatements::Columns columns;
+db_statements::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
+    db_statements::Columns columns;
     const auto text = [&columns](const char* name, const std::optional<QString>& value) {
         if (value) {
             columns.emplace_back(name, *value);
@@ -25,7 +25,7 @@ DbStatements::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
     };
     const auto date = [&columns](const char* name, const std::optional<QDateTime>& value) {
         if (value) {
-            columns.emplace_back(name, DbValues::fromDateTime(*value));
+            columns.emplace_back(name, db_values::fromDateTime(*value));
         }
     };
     text("memory_id", row.memoryId);
@@ -41,24 +41,24 @@ DbStatements::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
 }
 
 void writeCoreMemories(SQLite::Database& db, const std::vector<CachedCoreMemoriesCompanion>& rows) {
-    DbStatements::StatementCache cache(db);
+    db_statements::StatementCache cache(db);
     for (const auto& row : rows) {
-        DbStatements::upsert(cache, CachedCoreMemoriesTable::tableName, coreMemoryKey,
-                             coreMemoryValues(row));
+        db_statements::upsert(cache, CachedCoreMemoriesTable::tableName, coreMemoryKey,
+                              coreMemoryValues(row));
     }
 }
 
 CachedCoreMemoryRow readCoreMemory(SQLite::Statement& statement) {
     return CachedCoreMemoryRow{
-        .memoryId = DbStatements::text(statement.getColumn(0)),
-        .companyId = DbStatements::text(statement.getColumn(1)),
-        .listType = DbStatements::text(statement.getColumn(2)),
-        .status = DbStatements::text(statement.getColumn(3)),
-        .type = DbStatements::text(statement.getColumn(4)),
-        .createdAt = DbStatements::dateTime(statement.getColumn(5)),
-        .updatedAt = DbStatements::dateTime(statement.getColumn(6)),
-        .rawJson = DbStatements::text(statement.getColumn(7)),
-        .cachedAt = DbStatements::dateTime(statement.getColumn(8)),
+        .memoryId = db_statements::text(statement.getColumn(0)),
+        .companyId = db_statements::text(statement.getColumn(1)),
+        .listType = db_statements::text(statement.getColumn(2)),
+        .status = db_statements::text(statement.getColumn(3)),
+        .type = db_statements::text(statement.getColumn(4)),
+        .createdAt = db_statements::dateTime(statement.getColumn(5)),
+        .updatedAt = db_statements::dateTime(statement.getColumn(6)),
+        .rawJson = db_statements::text(statement.getColumn(7)),
+        .cachedAt = db_statements::dateTime(statement.getColumn(8)),
     };
 }
 
@@ -91,10 +91,10 @@ CachedCoreMemoriesDao::reconcileList(QString companyId, QSet<QString> keepIds, Q
         select.bind(1, companyId.toStdString());
         select.bind(2, listType.toStdString());
         const bool hasFloor = createdFloor.has_value();
-        const std::int64_t floorSeconds = hasFloor ? DbValues::fromDateTime(*createdFloor) : 0;
+        const std::int64_t floorSeconds = hasFloor ? db_values::fromDateTime(*createdFloor) : 0;
         QStringList stale;
         while (select.executeStep()) {
-            const QString id = DbStatements::text(select.getColumn(0));
+            const QString id = db_statements::text(select.getColumn(0));
             if (keepIds.contains(id)) {
                 continue;
             }

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* mentionableKey = "conversation_slug, user_id";
 constexpr qsizetype maxRemovedPerStatement = 500;
 
-DbStatements::Columns mentionableValues(const CachedMentionableUsersCompanion& row) {
-    DbStatements::Columns columns;
+db_statements::Columns mentionableValues(const CachedMentionableUsersCompanion& row) {
+    db_statements::Columns columns;
     if (row.conversationSlug) {
         columns.emplace_back("conversation_slug", *row.conversationSlug);
     }
@@ -23,7 +23,7 @@ DbStatements::Columns mentionableValues(const CachedMentionableUsersCompanion& r
     // Each alternative built in place: moving a finished Value trips GCC 12's
     // maybe-uninitialized check on its QString alternative.
     if (row.updatedAt && *row.updatedAt) {
-        columns.emplace_back("updated_at", DbValues::fromDateTime(**row.updatedAt));
+        columns.emplace_back("updated_at", db_values::fromDateTime(**row.updatedAt));
     } else if (row.updatedAt) {
         columns.emplace_back("updated_at", std::monostate());
     }
@@ -31,27 +31,27 @@ DbStatements::Columns mentionableValues(const CachedMentionableUsersCompanion& r
         columns.emplace_back("raw_json", *row.rawJson);
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
+        columns.emplace_back("cached_at", db_values::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
 
 void writeMentionables(SQLite::Database& db,
                        const std::vector<CachedMentionableUsersCompanion>& rows) {
-    DbStatements::StatementCache cache(db);
+    db_statements::StatementCache cache(db);
     for (const auto& row : rows) {
-        DbStatements::upsert(cache, CachedMentionableUsersTable::tableName, mentionableKey,
-                             mentionableValues(row));
+        db_statements::upsert(cache, CachedMentionableUsersTable::tableName, mentionableKey,
+                              mentionableValues(row));
     }
 }
 
 CachedMentionableUserRow readMentionable(SQLite::Statement& statement) {
     return CachedMentionableUserRow{
-        .conversationSlug = DbStatements::text(statement.getColumn(0)),
-        .userId = DbStatements::text(statement.getColumn(1)),
-        .updatedAt = DbStatements::optionalDateTime(statement.getColumn(2)),
-        .rawJson = DbStatements::text(statement.getColumn(3)),
-        .cachedAt = DbStatements::dateTime(statement.getColumn(4)),
+        .conversationSlug = db_statements::text(statement.getColumn(0)),
+        .userId = db_statements::text(statement.getColumn(1)),
+        .updatedAt = db_statements::optionalDateTime(statement.getColumn(2)),
+        .rawJson = db_statements::text(statement.getColumn(3)),
+        .cachedAt = db_statements::dateTime(statement.getColumn(4)),
     };
 }
 
@@ -76,9 +76,9 @@ QCoro::Task<void> CachedMentionableUsersDao::reconcile(
             const QStringList chunk = removedUserIds.mid(start, maxRemovedPerStatement);
             SQLite::Statement statement(db, "DELETE FROM cached_mentionable_users WHERE "
                                             "conversation_slug = ? AND user_id IN (" +
-                                                DbStatements::placeholders(chunk.size()) + ")");
+                                                db_statements::placeholders(chunk.size()) + ")");
             statement.bind(1, slug.toStdString());
-            DbStatements::bindTexts(statement, 2, chunk);
+            db_statements::bindTexts(statement, 2, chunk);
             statement.exec();
         }
     });

@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-using DbStatements::Column;
-using DbStatements::Value;
+using db_statements::Column;
+using db_statements::Value;
 
 namespace {
 
@@ -20,13 +20,13 @@ const char* const newestFirst = " ORDER BY created_at DESC, message_id DESC";
 
 CachedMessageRow readRow(SQLite::Statement& statement) {
     CachedMessageRow row;
-    row.messageId = DbStatements::text(statement.getColumn(0));
-    row.conversationSlug = DbStatements::text(statement.getColumn(1));
-    row.createdAt = DbStatements::dateTime(statement.getColumn(2));
-    row.updatedAt = DbStatements::optionalDateTime(statement.getColumn(3));
+    row.messageId = db_statements::text(statement.getColumn(0));
+    row.conversationSlug = db_statements::text(statement.getColumn(1));
+    row.createdAt = db_statements::dateTime(statement.getColumn(2));
+    row.updatedAt = db_statements::optionalDateTime(statement.getColumn(3));
     row.isDeleted = statement.getColumn(4).getInt() != 0;
-    row.rawJson = DbStatements::text(statement.getColumn(5));
-    row.cachedAt = DbStatements::dateTime(statement.getColumn(6));
+    row.rawJson = db_statements::text(statement.getColumn(5));
+    row.cachedAt = db_statements::dateTime(statement.getColumn(6));
     return row;
 }
 
@@ -59,19 +59,19 @@ std::vector<Column> columnsOf(const CachedMessagesCompanion& c) {
     std::vector<Column> columns;
     columns.push_back({"message_id", *c.messageId});
     columns.push_back({"conversation_slug", *c.conversationSlug});
-    columns.push_back({"created_at", DbValues::fromDateTime(*c.createdAt)});
+    columns.push_back({"created_at", db_values::fromDateTime(*c.createdAt)});
     if (c.updatedAt) {
         Value updated;
         if (*c.updatedAt) {
-            updated = DbValues::fromDateTime(**c.updatedAt);
+            updated = db_values::fromDateTime(**c.updatedAt);
         }
         columns.push_back(Column{"updated_at", std::move(updated)});
     }
     if (c.isDeleted) {
-        columns.push_back({"is_deleted", std::int64_t(DbValues::fromBool(*c.isDeleted))});
+        columns.push_back({"is_deleted", std::int64_t(db_values::fromBool(*c.isDeleted))});
     }
     columns.push_back({"raw_json", *c.rawJson});
-    columns.push_back({"cached_at", DbValues::fromDateTime(*c.cachedAt)});
+    columns.push_back({"cached_at", db_values::fromDateTime(*c.cachedAt)});
     return columns;
 }
 
@@ -88,13 +88,13 @@ int deleteOlderThan(SQLite::Database& db, const std::pair<qint64, QString>& pivo
         sql += QStringLiteral(" AND ") + extraCondition;
         values.insert(values.end(), extraValues.begin(), extraValues.end());
     }
-    return DbStatements::execute(db, sql, values);
+    return db_statements::execute(db, sql, values);
 }
 
 QStringList readSlugs(SQLite::Statement& statement) {
     QStringList slugs;
     while (statement.executeStep()) {
-        slugs.append(DbStatements::text(statement.getColumn(0)));
+        slugs.append(db_statements::text(statement.getColumn(0)));
     }
     return slugs;
 }
@@ -105,9 +105,9 @@ QStringList readSlugs(SQLite::Statement& statement) {
 
 void CachedMessagesDao::Sql::upsert(SQLite::Database& db,
                                     const QList<CachedMessagesCompanion>& companions) {
-    DbStatements::StatementCache cache(db);
+    db_statements::StatementCache cache(db);
     for (const CachedMessagesCompanion& companion : companions) {
-        DbStatements::upsert(cache, "cached_messages", "message_id", columnsOf(companion));
+        db_statements::upsert(cache, "cached_messages", "message_id", columnsOf(companion));
     }
 }
 
@@ -117,7 +117,7 @@ QList<CachedMessageRow> CachedMessagesDao::Sql::messagesForSlug(SQLite::Database
         db, select("WHERE conversation_slug = ? ORDER BY created_at DESC, message_id DESC "
                    "LIMIT ? OFFSET 0")
                 .toStdString());
-    DbStatements::bindText(statement, 1, slug);
+    db_statements::bindText(statement, 1, slug);
     statement.bind(2, limit);
     return readRows(statement);
 }
@@ -129,8 +129,8 @@ QList<CachedMessageRow> CachedMessagesDao::Sql::messagesBefore(SQLite::Database&
         db, select("WHERE conversation_slug = ? AND created_at <= ? ORDER BY created_at DESC, "
                    "message_id DESC LIMIT ?")
                 .toStdString());
-    DbStatements::bindText(statement, 1, slug);
-    statement.bind(2, static_cast<int64_t>(DbValues::fromDateTime(before)));
+    db_statements::bindText(statement, 1, slug);
+    statement.bind(2, static_cast<int64_t>(db_values::fromDateTime(before)));
     statement.bind(3, beforeWindow);
     return readRows(statement);
 }
@@ -141,38 +141,38 @@ std::optional<CachedMessageRow> CachedMessagesDao::Sql::newestRowForSlug(SQLite:
         db, select("WHERE conversation_slug = ? ORDER BY updated_at IS NULL, updated_at DESC, "
                    "message_id DESC LIMIT 1")
                 .toStdString());
-    DbStatements::bindText(statement, 1, slug);
+    db_statements::bindText(statement, 1, slug);
     return readOne(statement);
 }
 
 std::optional<CachedMessageRow> CachedMessagesDao::Sql::rowById(SQLite::Database& db,
                                                                 const QString& messageId) {
     SQLite::Statement statement(db, select("WHERE message_id = ?").toStdString());
-    DbStatements::bindText(statement, 1, messageId);
+    db_statements::bindText(statement, 1, messageId);
     return readOne(statement);
 }
 
 int CachedMessagesDao::Sql::updateRawJson(SQLite::Database& db, const QString& messageId,
                                           const QString& rawJson) {
-    return DbStatements::execute(
+    return db_statements::execute(
         db, QStringLiteral("UPDATE cached_messages SET raw_json = ? WHERE message_id = ?"),
         {rawJson, messageId});
 }
 
 int CachedMessagesDao::Sql::markSeenUpTo(SQLite::Database& db, const QString& slug,
                                          const QDateTime& upTo) {
-    return DbStatements::execute(
+    return db_statements::execute(
         db,
         QStringLiteral(
             "UPDATE cached_messages SET raw_json = json_set(raw_json, '$.is_seen', json('true')) "
             "WHERE conversation_slug = ? AND created_at <= ? AND CASE WHEN json_valid(raw_json) "
             "THEN json_type(raw_json) = 'object' AND json_extract(raw_json, '$.is_seen') IS NOT "
             "1 ELSE 0 END"),
-        {slug, DbValues::fromDateTime(upTo)});
+        {slug, db_values::fromDateTime(upTo)});
 }
 
 int CachedMessagesDao::Sql::deleteBySlug(SQLite::Database& db, const QString& slug) {
-    return DbStatements::execute(
+    return db_statements::execute(
         db, QStringLiteral("DELETE FROM cached_messages WHERE conversation_slug = ?"), {slug});
 }
 
@@ -183,17 +183,17 @@ int CachedMessagesDao::Sql::deleteByIds(SQLite::Database& db, const QStringList&
     for (qsizetype start = 0; start < messageIds.size(); start += chunk) {
         const QStringList part = messageIds.mid(start, chunk);
         std::vector<Value> values(part.cbegin(), part.cend());
-        deleted += DbStatements::execute(
+        deleted += db_statements::execute(
             db,
             QStringLiteral("DELETE FROM cached_messages WHERE message_id IN (%1)")
-                .arg(QString::fromStdString(DbStatements::placeholders(part.size()))),
+                .arg(QString::fromStdString(db_statements::placeholders(part.size()))),
             values);
     }
     return deleted;
 }
 
 int CachedMessagesDao::Sql::deleteAll(SQLite::Database& db) {
-    return DbStatements::execute(db, QStringLiteral("DELETE FROM cached_messages"), {});
+    return db_statements::execute(db, QStringLiteral("DELETE FROM cached_messages"), {});
 }
 
 std::optional<std::pair<qint64, QString>>
@@ -201,19 +201,19 @@ CachedMessagesDao::Sql::nthNewest(SQLite::Database& db, int n, const QString& sl
     SQLite::Statement statement(db, "SELECT created_at, message_id FROM cached_messages WHERE "
                                     "conversation_slug = ? ORDER BY created_at DESC, "
                                     "message_id DESC LIMIT 1 OFFSET ?");
-    DbStatements::bindText(statement, 1, slug);
+    db_statements::bindText(statement, 1, slug);
     statement.bind(2, n - 1);
     if (!statement.executeStep()) {
         return std::nullopt;
     }
     return std::make_pair(static_cast<qint64>(statement.getColumn(0).getInt64()),
-                          DbStatements::text(statement.getColumn(1)));
+                          db_statements::text(statement.getColumn(1)));
 }
 
 int CachedMessagesDao::Sql::countForSlug(SQLite::Database& db, const QString& slug) {
     SQLite::Statement statement(
         db, "SELECT COUNT(message_id) FROM cached_messages WHERE conversation_slug = ?");
-    DbStatements::bindText(statement, 1, slug);
+    db_statements::bindText(statement, 1, slug);
     return statement.executeStep() ? statement.getColumn(0).getInt() : 0;
 }
 
@@ -240,7 +240,7 @@ int CachedMessagesDao::Sql::pruneAgedBeyond(SQLite::Database& db, const QDateTim
         return 0;
     }
     return deleteOlderThan(db, *pivot, slug, QStringLiteral("created_at < ?"),
-                           {DbValues::fromDateTime(cutoff)});
+                           {db_values::fromDateTime(cutoff)});
 }
 
 QStringList CachedMessagesDao::Sql::slugsWithMoreThan(SQLite::Database& db, int threshold) {
@@ -253,16 +253,16 @@ QStringList CachedMessagesDao::Sql::slugsWithMoreThan(SQLite::Database& db, int 
 QStringList CachedMessagesDao::Sql::idleSlugs(SQLite::Database& db, const QDateTime& cutoff) {
     SQLite::Statement statement(db, "SELECT conversation_slug FROM cached_messages GROUP BY "
                                     "conversation_slug HAVING MAX(cached_at) < ?");
-    statement.bind(1, static_cast<int64_t>(DbValues::fromDateTime(cutoff)));
+    statement.bind(1, static_cast<int64_t>(db_values::fromDateTime(cutoff)));
     return readSlugs(statement);
 }
 
 int CachedMessagesDao::Sql::deleteIdleBySlug(SQLite::Database& db, const QString& slug,
                                              const QDateTime& cutoff) {
-    return DbStatements::execute(
+    return db_statements::execute(
         db,
         QStringLiteral("DELETE FROM cached_messages WHERE conversation_slug = ? AND cached_at < ?"),
-        {slug, DbValues::fromDateTime(cutoff)});
+        {slug, db_values::fromDateTime(cutoff)});
 }
 
 // ---- asynchronous operations ---------------------------------------------

@@ -8,8 +8,8 @@
 
 namespace {
 
-DbStatements::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
-    DbStatements::Columns columns;
+db_statements::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
+    db_statements::Columns columns;
     if (row.conversationSlug) {
         columns.emplace_back("conversation_slug", *row.conversationSlug);
     }
@@ -21,11 +21,11 @@ DbStatements::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
     }
     if (row.latestUpdatedAt) {
         columns.emplace_back("latest_updated_at", *row.latestUpdatedAt
-                                                      ? DbStatements::Value(**row.latestUpdatedAt)
-                                                      : DbStatements::Value());
+                                                      ? db_statements::Value(**row.latestUpdatedAt)
+                                                      : db_statements::Value());
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
+        columns.emplace_back("cached_at", db_values::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
@@ -46,11 +46,11 @@ CachedPinnedMessagesDao::rowForSlug(QString slug) {
             return std::nullopt;
         }
         return CachedPinnedMessagesRow{
-            .conversationSlug = DbStatements::text(select.getColumn(0)),
-            .rawJson = DbStatements::text(select.getColumn(1)),
+            .conversationSlug = db_statements::text(select.getColumn(0)),
+            .rawJson = db_statements::text(select.getColumn(1)),
             .total = select.getColumn(2).getInt64(),
-            .latestUpdatedAt = DbStatements::optionalText(select.getColumn(3)),
-            .cachedAt = DbStatements::dateTime(select.getColumn(4)),
+            .latestUpdatedAt = db_statements::optionalText(select.getColumn(3)),
+            .cachedAt = db_statements::dateTime(select.getColumn(4)),
         };
     });
     std::optional<CachedPinnedMessagesRow> row = co_await task;
@@ -59,9 +59,9 @@ CachedPinnedMessagesDao::rowForSlug(QString slug) {
 
 QCoro::Task<void> CachedPinnedMessagesDao::upsert(CachedPinnedMessagesCompanion row) {
     auto task = db_.run([row = std::move(row)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        DbStatements::upsert(cache, CachedPinnedMessagesTable::tableName, "conversation_slug",
-                             pinnedValues(row));
+        db_statements::StatementCache cache(db);
+        db_statements::upsert(cache, CachedPinnedMessagesTable::tableName, "conversation_slug",
+                              pinnedValues(row));
     });
     co_await task;
 }

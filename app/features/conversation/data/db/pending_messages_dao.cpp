@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-using DbStatements::Column;
-using DbStatements::Value;
+using db_statements::Column;
+using db_statements::Value;
 
 namespace {
 
@@ -37,7 +37,7 @@ std::vector<Column> columnsOf(const PendingMessagesCompanion& c) {
             columns.push_back({name, nullable(**value)});
         }
     }
-    columns.push_back({"created_at", DbValues::fromDateTime(*c.createdAt)});
+    columns.push_back({"created_at", db_values::fromDateTime(*c.createdAt)});
     const std::pair<const char*, const PendingMessagesCompanion::Nullable*> late[] = {
         {"message_type", &c.messageType},
         {"upload_ids", &c.uploadIds},
@@ -53,16 +53,16 @@ std::vector<Column> columnsOf(const PendingMessagesCompanion& c) {
 
 PendingMessageRow readPendingRow(SQLite::Statement& s) {
     PendingMessageRow row;
-    row.tempId = DbStatements::text(s.getColumn(0));
-    row.conversationSlug = DbStatements::text(s.getColumn(1));
-    row.content = DbStatements::text(s.getColumn(2));
-    row.replyToId = DbStatements::optionalText(s.getColumn(3));
-    row.replyToSenderName = DbStatements::optionalText(s.getColumn(4));
-    row.replyToContent = DbStatements::optionalText(s.getColumn(5));
-    row.createdAt = DbStatements::dateTime(s.getColumn(6));
-    row.messageType = DbStatements::optionalText(s.getColumn(7));
-    row.uploadIds = DbStatements::optionalText(s.getColumn(8));
-    row.attachmentsJson = DbStatements::optionalText(s.getColumn(9));
+    row.tempId = db_statements::text(s.getColumn(0));
+    row.conversationSlug = db_statements::text(s.getColumn(1));
+    row.content = db_statements::text(s.getColumn(2));
+    row.replyToId = db_statements::optionalText(s.getColumn(3));
+    row.replyToSenderName = db_statements::optionalText(s.getColumn(4));
+    row.replyToContent = db_statements::optionalText(s.getColumn(5));
+    row.createdAt = db_statements::dateTime(s.getColumn(6));
+    row.messageType = db_statements::optionalText(s.getColumn(7));
+    row.uploadIds = db_statements::optionalText(s.getColumn(8));
+    row.attachmentsJson = db_statements::optionalText(s.getColumn(9));
     return row;
 }
 
@@ -70,8 +70,8 @@ PendingMessageRow readPendingRow(SQLite::Statement& s) {
 
 QCoro::Task<void> PendingMessagesDao::upsert(PendingMessagesCompanion companion) {
     return database_.run([companion = std::move(companion)](SQLite::Database& db) {
-        DbStatements::StatementCache cache(db);
-        DbStatements::upsert(cache, "pending_messages", "temp_id", columnsOf(companion));
+        db_statements::StatementCache cache(db);
+        db_statements::upsert(cache, "pending_messages", "temp_id", columnsOf(companion));
     });
 }
 
@@ -81,7 +81,7 @@ QCoro::Task<QList<PendingMessageRow>> PendingMessagesDao::pendingForSlug(QString
             db, "SELECT temp_id, conversation_slug, content, reply_to_id, reply_to_sender_name, "
                 "reply_to_content, created_at, message_type, upload_ids, attachments_json FROM "
                 "pending_messages WHERE conversation_slug = ? ORDER BY created_at ASC");
-        DbStatements::bindText(statement, 1, slug);
+        db_statements::bindText(statement, 1, slug);
         QList<PendingMessageRow> rows;
         while (statement.executeStep()) {
             rows.append(readPendingRow(statement));
@@ -92,7 +92,7 @@ QCoro::Task<QList<PendingMessageRow>> PendingMessagesDao::pendingForSlug(QString
 
 QCoro::Task<int> PendingMessagesDao::deleteByTempId(QString tempId) {
     return database_.run([tempId = std::move(tempId)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db, QStringLiteral("DELETE FROM pending_messages WHERE temp_id = ?"), {tempId});
     });
 }
@@ -106,11 +106,11 @@ QCoro::Task<bool> PendingMessagesDao::hasAny() {
 
 QCoro::Task<int> PendingMessagesDao::deleteExpiredMediaBefore(QDateTime cutoff) {
     auto job = [cutoff = std::move(cutoff)](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db,
             QStringLiteral("DELETE FROM pending_messages WHERE upload_ids IS NOT NULL AND "
                            "upload_ids <> '' AND created_at <= ?"),
-            {DbValues::fromDateTime(cutoff)});
+            {db_values::fromDateTime(cutoff)});
     };
     auto task = database_.run(std::move(job));
     const int removed = co_await std::move(task);
@@ -124,7 +124,7 @@ QCoro::Task<int> PendingMessagesDao::deleteExpiredMediaBefore(QDateTime cutoff) 
 
 QCoro::Task<int> PendingMessagesDao::deleteAll() {
     auto job = [](SQLite::Database& db) {
-        return DbStatements::execute(db, QStringLiteral("DELETE FROM pending_messages"), {});
+        return db_statements::execute(db, QStringLiteral("DELETE FROM pending_messages"), {});
     };
     auto task = database_.run(std::move(job));
     const int removed = co_await std::move(task);

@@ -25,7 +25,7 @@ ExpensesApproverRemoteDatasource::ExpensesApproverRemoteDatasource(BaseAPIServic
 QCoro::Task<Result<ExpenseApproverTable>>
 ExpensesApproverRemoteDatasource::getCards(std::optional<QString> approverId, QString search,
                                            ExpenseApproverStatus status) {
-    QVariantMap query{{QStringLiteral("status"), ExpenseEnums::key(status)}};
+    QVariantMap query{{QStringLiteral("status"), expense_enums::key(status)}};
     const QString trimmed = search.trimmed();
     if (!trimmed.isEmpty()) {
         query.insert(QStringLiteral("search"), trimmed);
@@ -37,7 +37,7 @@ ExpensesApproverRemoteDatasource::getCards(std::optional<QString> approverId, QS
     QCoro::Task<Result<ExpenseApproverTable>> call = remoteCall<ExpenseApproverTable>(
         kExpenseCall, QStringLiteral("Fetch expense approvers"), std::move(send), statusOk,
         fetchCardsFailed, [](const HttpResponse& response) {
-            return ExpenseApproverModels::tableFromJson(response.data);
+            return expense_approver_models::tableFromJson(response.data);
         });
     const Result<ExpenseApproverTable> result = co_await call;
     co_return result;
@@ -49,7 +49,7 @@ QCoro::Task<Result<QList<ExpenseApproverOption>>> ExpensesApproverRemoteDatasour
         remoteCall<QList<ExpenseApproverOption>>(
             kExpenseCall, QStringLiteral("Fetch expense approver positions"), std::move(send),
             statusOk, fetchPositionsFailed, [](const HttpResponse& response) {
-                return ExpenseApproverModels::optionsFromJson(response.data);
+                return expense_approver_models::optionsFromJson(response.data);
             });
     const Result<QList<ExpenseApproverOption>> result = co_await call;
     co_return result;
@@ -64,7 +64,7 @@ QCoro::Task<Result<ExpensePendingImpact>> ExpensesApproverRemoteDatasource::getP
             if (!body) {
                 throw RefusedReply{QString::fromLatin1(fetchImpactFailed)};
             }
-            return ExpenseApproverModels::pendingImpactFromJson(*body);
+            return expense_approver_models::pendingImpactFromJson(*body);
         });
     const Result<ExpensePendingImpact> result = co_await call;
     co_return result;
@@ -79,7 +79,7 @@ ExpensesApproverRemoteDatasource::getChangeLog(QString subjectId) {
     QCoro::Task<Result<PaginatedChangeLog>> call = remoteCall<PaginatedChangeLog>(
         kExpenseCall, QStringLiteral("Fetch change log"), std::move(send), statusOk,
         fetchChangeLogFailed, [](const HttpResponse& response) {
-            return ExpenseApproverModels::changeLogFromJson(response.data);
+            return expense_approver_models::changeLogFromJson(response.data);
         });
     const Result<PaginatedChangeLog> result = co_await call;
     co_return result;
@@ -137,7 +137,7 @@ ExpensesApproverRemoteDatasource::postCard(QString path, ExpenseFormFields field
         if (!body) {
             throw RefusedReply{failedKey};
         }
-        ExpenseApproverRow row = ExpenseApproverModels::rowFromJson(*body);
+        ExpenseApproverRow row = expense_approver_models::rowFromJson(*body);
         kExpenseCall.log(what + QStringLiteral(": ") + row.id);
         return row;
     };

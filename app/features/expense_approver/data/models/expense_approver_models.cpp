@@ -18,7 +18,7 @@ QList<ExpenseApproverOption> expenseOptionList(const QJsonValue& value) {
     }
     for (const QJsonValue& item : value.toArray()) {
         if (item.isObject()) {
-            options.append(ExpenseApproverModels::optionFromJson(item.toObject()));
+            options.append(expense_approver_models::optionFromJson(item.toObject()));
         }
     }
     return options;
@@ -62,7 +62,7 @@ std::optional<qint64> expenseAmountFromJson(const QJsonValue& value) {
     return static_cast<qint64>(std::trunc(number));
 }
 
-namespace ExpenseApproverModels {
+namespace expense_approver_models {
 
 ExpenseApproverOption optionFromJson(const QJsonObject& json) {
     return {json_fields::lenientText(json, QLatin1String("id")).value_or(QString()),
@@ -73,7 +73,7 @@ ExpenseApproverOption optionFromJson(const QJsonObject& json) {
 ExpenseApproverRow rowFromJson(const QJsonObject& json) {
     ExpenseApproverRow row;
     row.id = json_fields::lenientText(json, QLatin1String("id")).value_or(QString());
-    row.subjectType = ExpenseEnums::fromKey<ApproverSubjectType>(
+    row.subjectType = expense_enums::fromKey<ApproverSubjectType>(
         json_fields::lenientText(json, QLatin1String("subject_type")).value_or(QString()));
     row.subjects = expenseOptionList(json.value(QLatin1String("subjects")));
     row.departments = expenseOptionList(json.value(QLatin1String("departments")));
@@ -94,7 +94,7 @@ ExpenseApproverTable tableFromJson(const QJsonValue& body) {
         }
     }
     if (body.isObject()) {
-        table.mode = ExpenseEnums::fromKey<ExpenseResolutionMode>(
+        table.mode = expense_enums::fromKey<ExpenseResolutionMode>(
             json_fields::lenientText(body.toObject(), QLatin1String("mode")).value_or(QString()));
     }
     return table;
@@ -143,4 +143,4 @@ PaginatedChangeLog changeLogFromJson(const QJsonValue& body) {
     return log;
 }
 
-} // namespace ExpenseApproverModels
+} // namespace expense_approver_models

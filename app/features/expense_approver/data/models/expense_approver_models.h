@@ -11,7 +11,7 @@
 
 // Lenient readers of the expense approver replies: a missing or mistyped key takes its
 // default, nothing throws.
-namespace ExpenseApproverModels {
+namespace expense_approver_models {
 ExpenseApproverOption optionFromJson(const QJsonObject& json);
 ExpenseApproverRow rowFromJson(const QJsonObject& json);
 // The rows of any list shape; `mode` from the top level of an object reply. A reply that
@@ -22,7 +22,7 @@ QList<ExpenseApproverOption> optionsFromJson(const QJsonValue& body);
 ExpensePendingImpact pendingImpactFromJson(const QJsonObject& json);
 ExpenseChangeLogEntry changeLogEntryFromJson(const QJsonObject& json);
 PaginatedChangeLog changeLogFromJson(const QJsonValue& body);
-} // namespace ExpenseApproverModels
+} // namespace expense_approver_models
 
 // An amount as the server may write it: null gives none; numbers truncate toward zero; any
 // other value is read as the text of a number (integer or decimal) and truncated; text that

@@ -40,7 +40,7 @@ E expenseMemberOf(const ExpenseEnumNames<E, N>& names, const QString& text) {
 
 } // namespace
 
-namespace ExpenseEnums {
+namespace expense_enums {
 
 QString key(ExpenseApproverStatus value) {
     return expenseNameOf(kExpenseStatusNames, value);
@@ -81,4 +81,4 @@ template <> ApplyToPending fromKey<ApplyToPending>(const QString& text) {
     return expenseMemberOf(kExpenseApplyNames, text);
 }
 
-} // namespace ExpenseEnums
+} // namespace expense_enums

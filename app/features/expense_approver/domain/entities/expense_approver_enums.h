@@ -18,7 +18,7 @@ enum class ExpenseResolutionMode { ladder, ceiling };
 // them, `keep` does not, `none` means nothing was asked and is never sent.
 enum class ApplyToPending { none, recompute, keep };
 
-namespace ExpenseEnums {
+namespace expense_enums {
 QString key(ExpenseApproverStatus value);
 QString key(ApproverSubjectType value);
 QString key(ExpenseResolutionMode value);
@@ -37,4 +37,4 @@ template <> ExpenseApproverStatus fromKey<ExpenseApproverStatus>(const QString& 
 template <> ApproverSubjectType fromKey<ApproverSubjectType>(const QString& text);
 template <> ExpenseResolutionMode fromKey<ExpenseResolutionMode>(const QString& text);
 template <> ApplyToPending fromKey<ApplyToPending>(const QString& text);
-} // namespace ExpenseEnums
+} // namespace expense_enums

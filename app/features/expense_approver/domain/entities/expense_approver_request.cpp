@@ -2,7 +2,7 @@
 
 ExpenseFormFields ExpenseApproverRequest::toFormData(ApplyToPending answer) const {
     ExpenseFormFields fields;
-    fields.append({QStringLiteral("subject_type"), ExpenseEnums::key(subjectType)});
+    fields.append({QStringLiteral("subject_type"), expense_enums::key(subjectType)});
     fields.append({QStringLiteral("amount"), expenseAmountToPayload(amount)});
     for (qsizetype i = 0; i < refIds.size(); ++i) {
         fields.append({QStringLiteral("ref_ids[%1]").arg(i), refIds.at(i)});
@@ -18,7 +18,7 @@ ExpenseFormFields ExpenseApproverRequest::impactFormData(ApplyToPending answer) 
     if (answer == ApplyToPending::none) {
         return {};
     }
-    return {{QStringLiteral("apply_to_pending"), ExpenseEnums::key(answer)}};
+    return {{QStringLiteral("apply_to_pending"), expense_enums::key(answer)}};
 }
 
 QString expenseAmountToPayload(qint64 amount) {

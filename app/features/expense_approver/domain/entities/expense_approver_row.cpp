@@ -7,8 +7,8 @@ std::size_t qHash(const ExpenseApproverOption& option, std::size_t seed) noexcep
 
 QString ExpenseApproverRow::toString() const {
     return QStringLiteral("ExpenseApproverRow(id: ") + id + QStringLiteral(", type: ") +
-           ExpenseEnums::key(subjectType) + QStringLiteral(", amount: ") + QString::number(amount) +
-           QLatin1Char(')');
+           expense_enums::key(subjectType) + QStringLiteral(", amount: ") +
+           QString::number(amount) + QLatin1Char(')');
 }
 
 std::size_t qHash(const ExpenseApproverRow& row, std::size_t seed) noexcept {

@@ -33,7 +33,7 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
                                          QWidget* parent)
     : QWidget(parent), row_(row) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    const QColor brand = ExpenseApproverColors::brand(parent);
+    const QColor brand = expense_approver_colors::brand(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -61,7 +61,7 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
                      1);
     auto* discRow = new QHBoxLayout;
     discRow->setSpacing(6);
-    const QColor discFill = ExpenseApproverColors::lightBrand(parent);
+    const QColor discFill = expense_approver_colors::lightBrand(parent);
     struct ExpenseCardDisc {
         const char* icon;
         QString tooltip;
@@ -103,7 +103,7 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(
         QStringLiteral("color: %1;")
-            .arg(ExpenseApproverColors::lightBrand(parent).name(QColor::HexArgb)));
+            .arg(expense_approver_colors::lightBrand(parent).name(QColor::HexArgb)));
     column->addWidget(divider);
 
     auto* lower = new QHBoxLayout;
@@ -144,7 +144,7 @@ void ExpenseApproverCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 18));
     painter.drawRoundedRect(box.translated(0, 1.5), 8, 8);
-    painter.setBrush(ExpenseApproverColors::surface(this));
-    painter.setPen(QPen(ExpenseApproverColors::lightBrand(this), 1));
+    painter.setBrush(expense_approver_colors::surface(this));
+    painter.setPen(QPen(expense_approver_colors::lightBrand(this), 1));
     painter.drawRoundedRect(box, 8, 8);
 }

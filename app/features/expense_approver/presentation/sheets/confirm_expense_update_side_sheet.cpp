@@ -68,7 +68,7 @@ ConfirmExpenseUpdateSideSheet::ConfirmExpenseUpdateSideSheet(ProviderContainer& 
 
 void ConfirmExpenseUpdateSideSheet::close(std::optional<ApplyToPending> answer) {
     if (Navigator* navigator = Navigator::of(this)) {
-        navigator->pop(answer ? QVariant(ExpenseEnums::key(*answer)) : QVariant());
+        navigator->pop(answer ? QVariant(expense_enums::key(*answer)) : QVariant());
     }
 }
 
@@ -83,5 +83,5 @@ showConfirmExpenseUpdateSideSheet(ProviderContainer& container, QWidget* context
     if (!key) {
         co_return std::nullopt;
     }
-    co_return ExpenseEnums::fromKey<ApplyToPending>(*key);
+    co_return expense_enums::fromKey<ApplyToPending>(*key);
 }

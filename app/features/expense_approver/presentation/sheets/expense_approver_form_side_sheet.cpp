@@ -50,7 +50,7 @@ QLabel* expenseFormNote(const QString& text, QWidget* parent) {
     note->setWordWrap(true);
     applyTextStyle(note, appTextTheme(note).bodyCompact);
     note->setStyleSheet(QStringLiteral("color: %1;")
-                            .arg(ExpenseApproverColors::muted(parent).name(QColor::HexArgb)));
+                            .arg(expense_approver_colors::muted(parent).name(QColor::HexArgb)));
     return note;
 }
 

@@ -23,7 +23,7 @@ const NotifierProvider<ValueNotifier<std::optional<QDate>>>
 const NotifierProvider<ValueNotifier<std::optional<QDate>>>
     expenseHistoryEndProvider({.name = "expenseHistoryEnd", .autoDispose = true});
 
-namespace ExpenseHistoryRules {
+namespace expense_history_rules {
 
 QList<ExpenseChangeLogEntry> withinRange(const QList<ExpenseChangeLogEntry>& entries,
                                          std::optional<QDate> start, std::optional<QDate> end) {
@@ -42,7 +42,7 @@ QList<ExpenseChangeLogEntry> withinRange(const QList<ExpenseChangeLogEntry>& ent
     return shown;
 }
 
-} // namespace ExpenseHistoryRules
+} // namespace expense_history_rules
 
 const ProviderFamily<AsyncValue<QList<ExpenseChangeLogEntry>>, ExpenseApproverRow>
     expenseVisibleChangeLogProvider(
@@ -56,7 +56,7 @@ const ProviderFamily<AsyncValue<QList<ExpenseChangeLogEntry>>, ExpenseApproverRo
             }
             AsyncValue<QList<ExpenseChangeLogEntry>> narrowed =
                 AsyncValue<QList<ExpenseChangeLogEntry>>::data(
-                    ExpenseHistoryRules::withinRange(log.value(), start, end));
+                    expense_history_rules::withinRange(log.value(), start, end));
             return log.isLoading() ? narrowed.toLoading() : narrowed;
         },
         {.name = "expenseVisibleChangeLog", .autoDispose = true});

@@ -29,11 +29,11 @@ extern const NotifierProvider<ValueNotifier<std::optional<QDate>>> expenseHistor
 extern const ProviderFamily<AsyncValue<QList<ExpenseChangeLogEntry>>, ExpenseApproverRow>
     expenseVisibleChangeLogProvider;
 
-namespace ExpenseHistoryRules {
+namespace expense_history_rules {
 // Undated entries always stay; the end day counts up to 23:59:59 local time.
 QList<ExpenseChangeLogEntry> withinRange(const QList<ExpenseChangeLogEntry>& entries,
                                          std::optional<QDate> start, std::optional<QDate> end);
-} // namespace ExpenseHistoryRules
+} // namespace expense_history_rules
 
 // The edit history of one card: two date filters over its merged change log.
 class ExpenseEditHistorySideSheet : public QWidget {

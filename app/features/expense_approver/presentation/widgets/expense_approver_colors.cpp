@@ -4,7 +4,7 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
 
-namespace ExpenseApproverColors {
+namespace expense_approver_colors {
 
 bool isDark(const QWidget* context) {
     return ThemeController::themeOf(context).isDark();
@@ -39,4 +39,4 @@ QColor onSurface(const QWidget* context) {
     return ThemeController::themeOf(context).colorScheme.onSurface;
 }
 
-} // namespace ExpenseApproverColors
+} // namespace expense_approver_colors

@@ -5,7 +5,7 @@
 class QWidget;
 
 // The colours of the expense approver screens, following the theme.
-namespace ExpenseApproverColors {
+namespace expense_approver_colors {
 // 0xFF1D2AA6, or the on-surface colour on a dark theme.
 QColor brand(const QWidget* context);
 // 0xFFEBEDFF, or the raised surface colour on a dark theme.
@@ -18,4 +18,4 @@ QColor onSurface(const QWidget* context);
 // `light` on a light theme, the raised surface colour on a dark one.
 QColor lightOr(const QWidget* context, QRgb light);
 bool isDark(const QWidget* context);
-} // namespace ExpenseApproverColors
+} // namespace expense_approver_colors

@@ -60,13 +60,13 @@ ExpenseApproverPageHeader::ExpenseApproverPageHeader(std::function<void()> onCre
     if (showTitle) {
         title_ = new QLabel(texts.todo_expenses_approver(), this);
         applyTextStyle(title_, appTextTheme(title_).sheetHeadlineSemiBold);
-        expenseTint(*title_, ExpenseApproverColors::brand(parent));
+        expenseTint(*title_, expense_approver_colors::brand(parent));
         column->addWidget(title_);
     }
     subtitle_ = new QLabel(texts.expenseApproverTexts().expense_approver_subtitle(), this);
     subtitle_->setWordWrap(true);
     applyTextStyle(subtitle_, appTextTheme(subtitle_).bodyMedium);
-    expenseTint(*subtitle_, ExpenseApproverColors::muted(parent));
+    expenseTint(*subtitle_, expense_approver_colors::muted(parent));
     column->addWidget(subtitle_);
     row->addLayout(column, 1);
     create_ = new CommonButton(texts.create(), this);
@@ -83,7 +83,7 @@ ExpenseLabelledBlock::ExpenseLabelledBlock(const QString& label, QWidget* conten
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.48);
     label_->setFont(font);
     label_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(expenseColorCss(ExpenseApproverColors::muted(parent))));
+        QStringLiteral("color: %1;").arg(expenseColorCss(expense_approver_colors::muted(parent))));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -99,9 +99,9 @@ QString ExpenseLabelledBlock::label() const {
 ExpenseChipWrap::ExpenseChipWrap(const QStringList& texts, QWidget* parent)
     : QWidget(parent), texts_(texts) {
     auto* flow = new QuillToolbarFlow(this, 6);
-    const bool dark = ExpenseApproverColors::isDark(parent);
-    const QColor text = dark ? ExpenseApproverColors::onSurface(parent) : QColor(0xFF3848A8);
-    const QColor fill = dark ? ExpenseApproverColors::lightOr(parent, 0) : QColor(0xFFEEF2FF);
+    const bool dark = expense_approver_colors::isDark(parent);
+    const QColor text = dark ? expense_approver_colors::onSurface(parent) : QColor(0xFF3848A8);
+    const QColor fill = dark ? expense_approver_colors::lightOr(parent, 0) : QColor(0xFFEEF2FF);
     for (const QString& entry : texts) {
         auto* pill = new QLabel(entry, this);
         pill->setTextFormat(Qt::PlainText);
@@ -131,12 +131,12 @@ ExpenseLimit::ExpenseLimit(qint64 amount, QWidget* parent) : QWidget(parent) {
         new ElidedLabel(texts.expenseApproverTexts().expense_approver_maximum_amount(), this);
     applyTextStyle(caption, appTextTheme(caption).bodySmall);
     caption->setStyleSheet(
-        QStringLiteral("color: %1;").arg(expenseColorCss(ExpenseApproverColors::muted(parent))));
+        QStringLiteral("color: %1;").arg(expenseColorCss(expense_approver_colors::muted(parent))));
     column->addWidget(caption);
     amount_ = new QLabel(PriceFormatter::format(QStringLiteral("MMK"), double(amount)), this);
     amount_->setAlignment(Qt::AlignCenter);
     applyTextStyle(amount_, appTextTheme(amount_).sheetTitle);
-    expenseTint(*amount_, ExpenseApproverColors::brand(parent));
+    expenseTint(*amount_, expense_approver_colors::brand(parent));
     column->addWidget(amount_);
 }
 
@@ -183,7 +183,7 @@ void ExpenseImpactOption::tap() {
 
 void ExpenseImpactOption::refresh() {
     const QColor color =
-        selected_ ? ExpenseApproverColors::brand(this) : ExpenseApproverColors::onSurface(this);
+        selected_ ? expense_approver_colors::brand(this) : expense_approver_colors::onSurface(this);
     // Line height 1.5 of 16 points.
     text_->setText(QStringLiteral("<div style=\"line-height: 150%; color: %1;\">%2</div>")
                        .arg(expenseColorCss(color), plain_.toHtmlEscaped()));
@@ -194,10 +194,10 @@ void ExpenseImpactOption::refresh() {
 void ExpenseImpactOption::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = selected_ ? ExpenseApproverColors::lightOr(this, lightBackground_)
-                                  : ExpenseApproverColors::surface(this);
-    const QColor border =
-        selected_ ? ExpenseApproverColors::brand(this) : ExpenseApproverColors::softBorder(this);
+    const QColor fill = selected_ ? expense_approver_colors::lightOr(this, lightBackground_)
+                                  : expense_approver_colors::surface(this);
+    const QColor border = selected_ ? expense_approver_colors::brand(this)
+                                    : expense_approver_colors::softBorder(this);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
@@ -218,10 +218,10 @@ ExpenseSheetHeader::ExpenseSheetHeader(const QString& title, std::function<void(
     title_ = new QLabel(title, this);
     title_->setWordWrap(true);
     applyTextStyle(title_, appTextTheme(title_).sheetHeadline);
-    expenseTint(*title_, ExpenseApproverColors::brand(parent));
+    expenseTint(*title_, expense_approver_colors::brand(parent));
     row->addWidget(title_, 1);
     auto* cross = new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 24, 24,
-                                ExpenseApproverColors::onSurface(parent));
+                                expense_approver_colors::onSurface(parent));
     close_ = new CommonInkWell(cross, std::move(onClose), this);
     close_->setCursor(Qt::PointingHandCursor);
     close_->setAccessibleName(AppLocalizations::orEnglish(parent).close());

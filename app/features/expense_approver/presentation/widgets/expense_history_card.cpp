@@ -46,8 +46,8 @@ QString ExpenseAmount::text() const {
 
 ExpenseHistoryCard::ExpenseHistoryCard(const ExpenseChangeLogEntry& entry, QWidget* parent)
     : QWidget(parent) {
-    const bool dark = ExpenseApproverColors::isDark(parent);
-    const QColor brand = ExpenseApproverColors::brand(parent);
+    const bool dark = expense_approver_colors::isDark(parent);
+    const QColor brand = expense_approver_colors::brand(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
@@ -63,7 +63,7 @@ ExpenseHistoryCard::ExpenseHistoryCard(const ExpenseChangeLogEntry& entry, QWidg
     if (entry.createdAt) {
         time_ = new QLabel(UtilDateTimeParser::formatDateBarTime(*entry.createdAt), this);
         applyTextStyle(time_, appTextTheme(time_).bodySmall);
-        time_->setStyleSheet(expenseHistoryCss(ExpenseApproverColors::muted(parent)));
+        time_->setStyleSheet(expenseHistoryCss(expense_approver_colors::muted(parent)));
         head->addWidget(time_);
     }
     column->addLayout(head);
@@ -72,7 +72,7 @@ ExpenseHistoryCard::ExpenseHistoryCard(const ExpenseChangeLogEntry& entry, QWidg
     amounts->setSpacing(12);
     previous_ = new ExpenseAmount(
         expenseAmountText(entry.previousAmount),
-        dark ? ExpenseApproverColors::muted(parent) : QColor::fromRgba(0xFF8E95D1), this);
+        dark ? expense_approver_colors::muted(parent) : QColor::fromRgba(0xFF8E95D1), this);
     amounts->addWidget(previous_, 1);
     updated_ = new ExpenseAmount(expenseAmountText(entry.updatedAmount), brand, this);
     amounts->addWidget(updated_);
@@ -106,7 +106,7 @@ void ExpenseHistoryCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ExpenseApproverColors::lightOr(this, 0xFFF7F8FD));
+    painter.setBrush(expense_approver_colors::lightOr(this, 0xFFF7F8FD));
     painter.drawRoundedRect(rect(), 8, 8);
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-DbStatements::Columns cachedMinuteColumns(const CachedMeetingMinutesCompanion& row) {
-    DbStatements::Columns columns;
+db_statements::Columns cachedMinuteColumns(const CachedMeetingMinutesCompanion& row) {
+    db_statements::Columns columns;
     const auto text = [&columns](const char* name, const std::optional<QString>& value) {
         if (value) {
             columns.push_back({name, *value});
@@ -22,7 +22,7 @@ DbStatements::Columns cachedMinuteColumns(const CachedMeetingMinutesCompanion& r
     };
     const auto time = [&columns](const char* name, const std::optional<QDateTime>& value) {
         if (value) {
-            columns.push_back({name, DbValues::fromDateTime(*value)});
+            columns.push_back({name, db_values::fromDateTime(*value)});
         }
     };
     text("minute_id", row.minuteId);
@@ -43,14 +43,14 @@ CachedMeetingMinutesDao::upsertAll(std::vector<CachedMeetingMinutesCompanion> ro
     }
     const auto count = rows.size();
     QCoro::Task<void> writing = db_.transaction([rows = std::move(rows)](SQLite::Database& db) {
-        DbStatements::StatementCache statements(db);
+        db_statements::StatementCache statements(db);
         for (const CachedMeetingMinutesCompanion& row : rows) {
             if (const std::optional<QString> missing = row.missingColumn()) {
                 throw std::invalid_argument("cached_meeting_minutes row without " +
                                             missing->toStdString());
             }
-            DbStatements::upsert(statements, CachedMeetingMinutesTable::tableName,
-                                 "minute_id, company_id", cachedMinuteColumns(row));
+            db_statements::upsert(statements, CachedMeetingMinutesTable::tableName,
+                                  "minute_id, company_id", cachedMinuteColumns(row));
         }
     });
     co_await writing;
@@ -59,7 +59,7 @@ CachedMeetingMinutesDao::upsertAll(std::vector<CachedMeetingMinutesCompanion> ro
 
 QCoro::Task<void> CachedMeetingMinutesDao::deleteById(QString companyId, QString minuteId) {
     QCoro::Task<int> deleting = db_.run([companyId, minuteId](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db,
             QStringLiteral("DELETE FROM cached_meeting_minutes WHERE company_id = ? AND "
                            "minute_id = ?"),
@@ -80,17 +80,17 @@ CachedMeetingMinutesDao::newestRow(QString companyId) {
             db, "SELECT minute_id, company_id, meeting_at, updated_at, raw_json, cached_at "
                 "FROM cached_meeting_minutes WHERE company_id = ? "
                 "ORDER BY updated_at DESC, minute_id DESC LIMIT 1");
-        DbStatements::bindText(select, 1, companyId);
+        db_statements::bindText(select, 1, companyId);
         if (!select.executeStep()) {
             return std::nullopt;
         }
         return CachedMeetingMinuteRow{
-            .minuteId = DbStatements::text(select.getColumn(0)),
-            .companyId = DbStatements::text(select.getColumn(1)),
-            .meetingAt = DbStatements::dateTime(select.getColumn(2)),
-            .updatedAt = DbStatements::dateTime(select.getColumn(3)),
-            .rawJson = DbStatements::text(select.getColumn(4)),
-            .cachedAt = DbStatements::dateTime(select.getColumn(5)),
+            .minuteId = db_statements::text(select.getColumn(0)),
+            .companyId = db_statements::text(select.getColumn(1)),
+            .meetingAt = db_statements::dateTime(select.getColumn(2)),
+            .updatedAt = db_statements::dateTime(select.getColumn(3)),
+            .rawJson = db_statements::text(select.getColumn(4)),
+            .cachedAt = db_statements::dateTime(select.getColumn(5)),
         };
     });
 }

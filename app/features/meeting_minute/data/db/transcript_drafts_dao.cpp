@@ -21,22 +21,22 @@ QCoro::Task<std::optional<TranscriptDraftRow>> TranscriptDraftsDao::latestRestor
             return std::nullopt;
         }
         return TranscriptDraftRow{
-            .id = DbStatements::text(select.getColumn(0)),
-            .eventId = DbStatements::text(select.getColumn(1)),
-            .meetingMinuteId = DbStatements::text(select.getColumn(2)),
-            .transcript = DbStatements::text(select.getColumn(3)),
+            .id = db_statements::text(select.getColumn(0)),
+            .eventId = db_statements::text(select.getColumn(1)),
+            .meetingMinuteId = db_statements::text(select.getColumn(2)),
+            .transcript = db_statements::text(select.getColumn(3)),
             .recordingSeconds = select.getColumn(4).getInt64(),
-            .audioPath = DbStatements::text(select.getColumn(5)),
-            .createdAt = DbStatements::dateTime(select.getColumn(6)),
-            .updatedAt = DbStatements::dateTime(select.getColumn(7)),
+            .audioPath = db_statements::text(select.getColumn(5)),
+            .createdAt = db_statements::dateTime(select.getColumn(6)),
+            .updatedAt = db_statements::dateTime(select.getColumn(7)),
         };
     });
 }
 
 QCoro::Task<int> TranscriptDraftsDao::deleteById(QString id) {
     return db_.run([id](SQLite::Database& db) {
-        return DbStatements::execute(db, QStringLiteral("DELETE FROM transcript_drafts WHERE id = ?"),
-                                     {id});
+        return db_statements::execute(
+            db, QStringLiteral("DELETE FROM transcript_drafts WHERE id = ?"), {id});
     });
 }
 
@@ -51,9 +51,9 @@ QCoro::Task<int> TranscriptDraftsDao::deleteAll() {
 
 QCoro::Task<int> TranscriptDraftsDao::updateTranscript(QString id, QString transcript,
                                                        QDateTime updatedAt) {
-    const std::int64_t stamp = DbValues::fromDateTime(updatedAt);
+    const std::int64_t stamp = db_values::fromDateTime(updatedAt);
     return db_.run([id, transcript, stamp](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db,
             QStringLiteral("UPDATE transcript_drafts SET transcript = ?, updated_at = ? "
                            "WHERE id = ?"),
@@ -66,14 +66,14 @@ QCoro::Task<void> TranscriptDraftsDao::insert(TranscriptDraftsCompanion row) {
         throw std::invalid_argument("transcript_drafts row without " + missing->toStdString());
     }
     QCoro::Task<int> writing = db_.run([row](SQLite::Database& db) {
-        return DbStatements::execute(
+        return db_statements::execute(
             db,
             QStringLiteral("INSERT INTO transcript_drafts (id, event_id, meeting_minute_id, "
                            "transcript, recording_seconds, audio_path, created_at, updated_at) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {*row.id, *row.eventId, *row.meetingMinuteId, *row.transcript,
              std::int64_t(*row.recordingSeconds), *row.audioPath,
-             DbValues::fromDateTime(*row.createdAt), DbValues::fromDateTime(*row.updatedAt)});
+             db_values::fromDateTime(*row.createdAt), db_values::fromDateTime(*row.updatedAt)});
     });
     co_await writing;
 }

@@ -29,7 +29,7 @@ void logDraftRestore(const QString& line) {
 
 QCoro::Task<QString> ensureRecordingDirectory() {
     const QString path = appDataDirectory() + QStringLiteral("/meeting_recordings");
-    PrivateFiles::makeFolder(path);
+    private_files::makeFolder(path);
     co_return path;
 }
 

@@ -38,7 +38,7 @@ constexpr int kCompanyMemberPartsPerThread = 4;
 void bindCompanyMemberText(SQLite::Statement& statement, int index,
                            const std::optional<QString>& value) {
     if (value) {
-        DbStatements::bindText(statement, index, *value);
+        db_statements::bindText(statement, index, *value);
     } else {
         statement.bind(index);
     }
@@ -53,7 +53,7 @@ void writeCompanyMembers(SQLite::Database& db,
         bindCompanyMemberText(upsert, 2, row.memberId);
         bindCompanyMemberText(upsert, 3, row.rawJson);
         if (row.cachedAt) {
-            upsert.bind(4, static_cast<int64_t>(DbValues::fromDateTime(*row.cachedAt)));
+            upsert.bind(4, static_cast<int64_t>(db_values::fromDateTime(*row.cachedAt)));
         } else {
             upsert.bind(4);
         }
@@ -137,7 +137,7 @@ struct CompanyMembersPartRead {
         try {
             select.bind(1, static_cast<int64_t>(ranges[part].first));
             select.bind(2, static_cast<int64_t>(ranges[part].second));
-            DbStatements::bindText(select, 3, companyId);
+            db_statements::bindText(select, 3, companyId);
             while (select.executeStep()) {
                 const SQLite::Column column = select.getColumn(0);
                 visit(part, QByteArrayView(column.getText(), column.getBytes()));
@@ -237,9 +237,9 @@ CachedCompanyMembersDao::replaceForCompany(QString companyId,
         QStringList leaving;
         SQLite::Statement select(
             db, "SELECT member_id FROM cached_company_members WHERE company_id = ?");
-        DbStatements::bindText(select, 1, companyId);
+        db_statements::bindText(select, 1, companyId);
         while (select.executeStep()) {
-            const QString memberId = DbStatements::text(select.getColumn(0));
+            const QString memberId = db_statements::text(select.getColumn(0));
             if (!kept.contains(memberId)) {
                 leaving.append(memberId);
             }
@@ -248,9 +248,9 @@ CachedCompanyMembersDao::replaceForCompany(QString companyId,
             const QStringList chunk = leaving.mid(start, kCompanyMembersPerDelete);
             SQLite::Statement remove(db, "DELETE FROM cached_company_members WHERE company_id = ? "
                                          "AND member_id IN (" +
-                                             DbStatements::placeholders(chunk.size()) + ")");
-            DbStatements::bindText(remove, 1, companyId);
-            DbStatements::bindTexts(remove, 2, chunk);
+                                             db_statements::placeholders(chunk.size()) + ")");
+            db_statements::bindText(remove, 1, companyId);
+            db_statements::bindTexts(remove, 2, chunk);
             remove.exec();
         }
         writeCompanyMembers(db, rows);
@@ -277,14 +277,14 @@ CachedCompanyMembersDao::membersForCompany(QString companyId) {
     auto task = db_.run([companyId](SQLite::Database& db) {
         SQLite::Statement select(db, "SELECT company_id, member_id, raw_json, cached_at "
                                      "FROM cached_company_members WHERE company_id = ?");
-        DbStatements::bindText(select, 1, companyId);
+        db_statements::bindText(select, 1, companyId);
         std::vector<CachedCompanyMemberRow> rows;
         while (select.executeStep()) {
             rows.push_back(CachedCompanyMemberRow{
-                .companyId = DbStatements::text(select.getColumn(0)),
-                .memberId = DbStatements::text(select.getColumn(1)),
-                .rawJson = DbStatements::text(select.getColumn(2)),
-                .cachedAt = DbStatements::dateTime(select.getColumn(3)),
+                .companyId = db_statements::text(select.getColumn(0)),
+                .memberId = db_statements::text(select.getColumn(1)),
+                .rawJson = db_statements::text(select.getColumn(2)),
+                .cachedAt = db_statements::dateTime(select.getColumn(3)),
             });
         }
         return rows;
@@ -300,7 +300,7 @@ QCoro::Task<int> CachedCompanyMembersDao::visitRawJsonForCompany(
                          visit = std::move(visit), readers = readers_](SQLite::Database& db) {
         SQLite::Statement span(db, "SELECT count(*), min(rowid), max(rowid) "
                                    "FROM cached_company_members WHERE company_id = ?");
-        DbStatements::bindText(span, 1, companyId);
+        db_statements::bindText(span, 1, companyId);
         span.executeStep();
         const std::int64_t count = span.getColumn(0).getInt64();
         if (count == 0) {

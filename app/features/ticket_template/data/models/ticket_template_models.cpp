@@ -37,7 +37,7 @@ std::optional<TicketTemplateAudienceRef> ttAudience(const QJsonObject& json) {
         json_fields::strictText(json, QStringLiteral("audience_id"));
     const std::optional<QString> name = json_fields::strictText(json, kTtName);
     const std::optional<TicketTemplateAudience> audience =
-        type ? TicketTemplateAudienceApi::fromApiValue(*type) : std::nullopt;
+        type ? ticket_template_audience_api::fromApiValue(*type) : std::nullopt;
     if (!audience) {
         return std::nullopt;
     }
@@ -52,11 +52,11 @@ std::optional<TicketTemplateActorSpec> ttActor(const QJsonObject& json) {
     const std::optional<QString> name = json_fields::strictText(json, kTtName);
     const std::optional<QString> profile = json_fields::strictText(json, QStringLiteral("profile"));
     const std::optional<TicketTemplateActorSource> source =
-        sourceText ? TicketTemplateActorApi::sourceFromValue(*sourceText) : std::nullopt;
+        sourceText ? ticket_template_actor_api::sourceFromValue(*sourceText) : std::nullopt;
     if (!source || refId.isEmpty()) {
         return std::nullopt;
     }
-    return TicketTemplateActorSpec{*source, refId, TicketTemplateActorApi::scopeFromValue(scope),
+    return TicketTemplateActorSpec{*source, refId, ticket_template_actor_api::scopeFromValue(scope),
                                    name, profile};
 }
 
@@ -66,7 +66,7 @@ std::optional<TicketTemplateAttribute> ttAttribute(const QJsonObject& json) {
     const std::optional<QString> key = json_fields::strictText(json, QStringLiteral("key"));
     const QString label = json_fields::strictText(json, kTtLabel, {});
     const std::optional<TicketTemplateAttributeKind> kind =
-        type ? TicketTemplateAttributeKindApi::fromApiType(*type) : std::nullopt;
+        type ? ticket_template_attribute_kind_api::fromApiType(*type) : std::nullopt;
     if (!kind) {
         return std::nullopt;
     }
@@ -140,7 +140,7 @@ TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
         taskAssignees.isEmpty()
             ? std::nullopt
             : std::optional<TicketTemplateActorSource>(taskAssignees.first().source);
-    step.taskAssignee = TicketTemplateAssigneeSource::assigneeOf(taskSource);
+    step.taskAssignee = ticket_template_assignee_source::assigneeOf(taskSource);
     for (const TicketTemplateActorSpec& spec : taskAssignees) {
         if (spec.source == *taskSource) {
             step.taskAssigneeTargetIds.append(spec.refId);
@@ -148,8 +148,8 @@ TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
     }
 
     step.id = json_fields::strictText(json, QStringLiteral("id"), {});
-    step.mode =
-        WorkRequestStepModeApi::fromApiValue(json_fields::strictText(json, QStringLiteral("mode")));
+    step.mode = work_request_step_mode_api::fromApiValue(
+        json_fields::strictText(json, QStringLiteral("mode")));
     step.expenseOrigin =
         json_fields::lenientText(json, QStringLiteral("origin")) == QStringLiteral("expense");
     step.purchaseRequestEnabled = json_fields::lenientText(json, QStringLiteral("approver_mode")) ==
@@ -207,11 +207,11 @@ std::optional<TicketTemplateExpenseTier> ttTier(const QJsonObject& json) {
 
 } // namespace
 
-TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
+TicketTemplate ticket_template_model::fromJson(const QJsonObject& json) {
     TicketTemplate row;
     row.id = json_fields::strictText(json, QStringLiteral("id"), {});
     row.name = json_fields::strictText(json, kTtName, {});
-    row.kind = TicketTemplateKindDisplay::fromApiValue(
+    row.kind = ticket_template_kind_display::fromApiValue(
         json_fields::strictText(json, QStringLiteral("kind")));
     row.systemTemplate = json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
     for (const QJsonValue& item :
@@ -219,7 +219,7 @@ TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
         if (!item.isString()) {
             continue;
         }
-        if (const auto audience = TicketTemplateAudienceApi::fromApiValue(item.toString())) {
+        if (const auto audience = ticket_template_audience_api::fromApiValue(item.toString())) {
             row.audiences.append(*audience);
         }
     }
@@ -230,11 +230,11 @@ TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
     return row;
 }
 
-TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json) {
+TicketTemplateDetail ticket_template_detail_model::fromJson(const QJsonObject& json) {
     TicketTemplateDetail detail;
     detail.id = json_fields::strictText(json, QStringLiteral("id"), {});
     detail.name = json_fields::strictText(json, kTtName, {});
-    detail.kind = TicketTemplateKindDisplay::fromApiValue(
+    detail.kind = ticket_template_kind_display::fromApiValue(
         json_fields::strictText(json, QStringLiteral("kind")));
     json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
     detail.isExternal =
@@ -248,7 +248,7 @@ TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json
     const std::optional<QString> mode =
         json_fields::strictText(json, QStringLiteral("assignee_mode"));
     const std::optional<TicketTemplateAssigneeMode> readMode =
-        mode ? TicketTemplateAssigneeModeApi::fromApiValue(*mode) : std::nullopt;
+        mode ? ticket_template_assignee_mode_api::fromApiValue(*mode) : std::nullopt;
     detail.assigneeMode =
         readMode.value_or(detail.assignees.isEmpty() ? TicketTemplateAssigneeMode::all
                                                      : TicketTemplateAssigneeMode::selected);
@@ -268,7 +268,8 @@ TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json
     return detail;
 }
 
-TicketTemplateStepCandidates TicketTemplateActorPreviewModel::fromJson(const QJsonObject& json) {
+TicketTemplateStepCandidates
+ticket_template_actor_preview_model::fromJson(const QJsonObject& json) {
     TicketTemplateStepCandidates step;
     const QJsonValue number = json.value(QStringLiteral("step_no"));
     if (!isMissing(number)) {
@@ -277,7 +278,7 @@ TicketTemplateStepCandidates TicketTemplateActorPreviewModel::fromJson(const QJs
         }
         step.stepNo = static_cast<int>(std::trunc(number.toDouble()));
     }
-    step.approverMode = TicketTemplateApproverModeApi::fromApiValue(
+    step.approverMode = ticket_template_approver_mode_api::fromApiValue(
         json_fields::lenientText(json, QStringLiteral("approver_mode")));
     step.candidates = ttCandidates(json_fields::lenientArray(json, QStringLiteral("candidates")));
     step.tiers = ttObjects<TicketTemplateExpenseTier>(

@@ -66,7 +66,7 @@ bool TicketTemplateApprovalStep::hasPurchaseRequestReason() const {
 
 QList<TicketTemplateActorSpec> TicketTemplateApprovalStep::taskAssigneeSpecs() const {
     const std::optional<TicketTemplateActorSource> source =
-        TicketTemplateAssigneeSource::actorSource(taskAssignee);
+        ticket_template_assignee_source::actorSource(taskAssignee);
     QList<TicketTemplateActorSpec> specs;
     if (!source) {
         return specs;

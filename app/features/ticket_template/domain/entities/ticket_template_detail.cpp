@@ -8,7 +8,7 @@ std::optional<TicketTemplateActorSource> TicketTemplateDetail::assigneeSource() 
 }
 
 TicketTemplateAssignee TicketTemplateDetail::assignee() const {
-    return TicketTemplateAssigneeSource::assigneeOf(assigneeSource());
+    return ticket_template_assignee_source::assigneeOf(assigneeSource());
 }
 
 QStringList TicketTemplateDetail::assigneeTargetIds() const {

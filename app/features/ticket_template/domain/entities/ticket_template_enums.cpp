@@ -60,36 +60,36 @@ const TicketTemplateAttributeKindRow& attributeKindRow(TicketTemplateAttributeKi
 
 } // namespace
 
-QString TicketTemplateKindDisplay::apiValue(TicketTemplateKind kind) {
+QString ticket_template_kind_display::apiValue(TicketTemplateKind kind) {
     return kind == TicketTemplateKind::supportTicket ? QStringLiteral("support")
                                                      : QStringLiteral("internal");
 }
 
-TicketTemplateKind TicketTemplateKindDisplay::fromApiValue(const std::optional<QString>& value) {
+TicketTemplateKind ticket_template_kind_display::fromApiValue(const std::optional<QString>& value) {
     return value == QStringLiteral("support") ? TicketTemplateKind::supportTicket
                                               : TicketTemplateKind::requestForm;
 }
 
-QString TicketTemplateKindDisplay::localizedTitle(TicketTemplateKind kind,
-                                                  const AppLocalizations& texts) {
+QString ticket_template_kind_display::localizedTitle(TicketTemplateKind kind,
+                                                     const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_support_ticket()
                : texts.ticketTemplateTexts().ticket_template_request_form();
 }
 
-QString TicketTemplateKindDisplay::localizedApproverLabel(TicketTemplateKind kind,
-                                                          const AppLocalizations& texts) {
+QString ticket_template_kind_display::localizedApproverLabel(TicketTemplateKind kind,
+                                                             const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_acceptable_persons()
                : texts.ticketTemplateTexts().ticket_template_approval_persons();
 }
 
-QString TicketTemplateAudienceApi::apiValue(TicketTemplateAudience audience) {
+QString ticket_template_audience_api::apiValue(TicketTemplateAudience audience) {
     return QString::fromLatin1(audienceRow(audience).written);
 }
 
 std::optional<TicketTemplateAudience>
-TicketTemplateAudienceApi::fromApiValue(const QString& value) {
+ticket_template_audience_api::fromApiValue(const QString& value) {
     if (value == QStringLiteral("everyone")) {
         return TicketTemplateAudience::externalClient;
     }
@@ -101,17 +101,17 @@ TicketTemplateAudienceApi::fromApiValue(const QString& value) {
     return std::nullopt;
 }
 
-QString TicketTemplateAudienceDisplay::localizedTitle(TicketTemplateAudience audience,
-                                                      const AppLocalizations& texts) {
+QString ticket_template_audience_display::localizedTitle(TicketTemplateAudience audience,
+                                                         const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).title)();
 }
 
-QString TicketTemplateAudienceDisplay::localizedTargetLabel(TicketTemplateAudience audience,
-                                                            const AppLocalizations& texts) {
+QString ticket_template_audience_display::localizedTargetLabel(TicketTemplateAudience audience,
+                                                               const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).target)();
 }
 
-QString TicketTemplateAssigneeModeApi::apiValue(TicketTemplateAssigneeMode mode) {
+QString ticket_template_assignee_mode_api::apiValue(TicketTemplateAssigneeMode mode) {
     switch (mode) {
     case TicketTemplateAssigneeMode::none:
         return QStringLiteral("none");
@@ -124,7 +124,7 @@ QString TicketTemplateAssigneeModeApi::apiValue(TicketTemplateAssigneeMode mode)
 }
 
 std::optional<TicketTemplateAssigneeMode>
-TicketTemplateAssigneeModeApi::fromApiValue(const QString& value) {
+ticket_template_assignee_mode_api::fromApiValue(const QString& value) {
     for (const TicketTemplateAssigneeMode mode :
          {TicketTemplateAssigneeMode::none, TicketTemplateAssigneeMode::all,
           TicketTemplateAssigneeMode::selected}) {
@@ -136,7 +136,7 @@ TicketTemplateAssigneeModeApi::fromApiValue(const QString& value) {
 }
 
 std::optional<TicketTemplateActorSource>
-TicketTemplateAssigneeSource::actorSource(TicketTemplateAssignee assignee) {
+ticket_template_assignee_source::actorSource(TicketTemplateAssignee assignee) {
     switch (assignee) {
     case TicketTemplateAssignee::all:
         return std::nullopt;
@@ -151,7 +151,7 @@ TicketTemplateAssigneeSource::actorSource(TicketTemplateAssignee assignee) {
 }
 
 TicketTemplateAssignee
-TicketTemplateAssigneeSource::assigneeOf(std::optional<TicketTemplateActorSource> source) {
+ticket_template_assignee_source::assigneeOf(std::optional<TicketTemplateActorSource> source) {
     if (!source) {
         return TicketTemplateAssignee::all;
     }
@@ -166,7 +166,7 @@ TicketTemplateAssigneeSource::assigneeOf(std::optional<TicketTemplateActorSource
     return TicketTemplateAssignee::department;
 }
 
-QString TicketTemplateActorApi::sourceValue(TicketTemplateActorSource source) {
+QString ticket_template_actor_api::sourceValue(TicketTemplateActorSource source) {
     switch (source) {
     case TicketTemplateActorSource::position:
         return QStringLiteral("position");
@@ -179,7 +179,7 @@ QString TicketTemplateActorApi::sourceValue(TicketTemplateActorSource source) {
 }
 
 std::optional<TicketTemplateActorSource>
-TicketTemplateActorApi::sourceFromValue(const QString& value) {
+ticket_template_actor_api::sourceFromValue(const QString& value) {
     for (const TicketTemplateActorSource source :
          {TicketTemplateActorSource::position, TicketTemplateActorSource::department,
           TicketTemplateActorSource::user}) {
@@ -190,24 +190,24 @@ TicketTemplateActorApi::sourceFromValue(const QString& value) {
     return std::nullopt;
 }
 
-QString TicketTemplateActorApi::scopeValue(TicketTemplateActorScope scope) {
+QString ticket_template_actor_api::scopeValue(TicketTemplateActorScope scope) {
     return scope == TicketTemplateActorScope::requesterDepartment
                ? QStringLiteral("requester_department")
                : QStringLiteral("company");
 }
 
-TicketTemplateActorScope TicketTemplateActorApi::scopeFromValue(const QString& value) {
+TicketTemplateActorScope ticket_template_actor_api::scopeFromValue(const QString& value) {
     return value == QStringLiteral("requester_department")
                ? TicketTemplateActorScope::requesterDepartment
                : TicketTemplateActorScope::company;
 }
 
-QString TicketTemplateAttributeKindApi::apiType(TicketTemplateAttributeKind kind) {
+QString ticket_template_attribute_kind_api::apiType(TicketTemplateAttributeKind kind) {
     return QString::fromLatin1(attributeKindRow(kind).type);
 }
 
 std::optional<TicketTemplateAttributeKind>
-TicketTemplateAttributeKindApi::fromApiType(const QString& type) {
+ticket_template_attribute_kind_api::fromApiType(const QString& type) {
     for (const TicketTemplateAttributeKindRow& row : kTicketTemplateAttributeKindRows) {
         if (type == QLatin1String(row.type)) {
             return row.kind;
@@ -216,27 +216,27 @@ TicketTemplateAttributeKindApi::fromApiType(const QString& type) {
     return std::nullopt;
 }
 
-QString TicketTemplateAttributeKindApi::defaultWrittenLabel(TicketTemplateAttributeKind kind) {
+QString ticket_template_attribute_kind_api::defaultWrittenLabel(TicketTemplateAttributeKind kind) {
     return QString::fromLatin1(attributeKindRow(kind).writtenLabel);
 }
 
-QString TicketTemplateAttributeKindDisplay::localizedTitle(TicketTemplateAttributeKind kind,
-                                                           const AppLocalizations& texts) {
+QString ticket_template_attribute_kind_display::localizedTitle(TicketTemplateAttributeKind kind,
+                                                               const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).title)();
 }
 
-QString TicketTemplateAttributeKindDisplay::localizedAddLabel(TicketTemplateAttributeKind kind,
-                                                              const AppLocalizations& texts) {
+QString ticket_template_attribute_kind_display::localizedAddLabel(TicketTemplateAttributeKind kind,
+                                                                  const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).addLabel)();
 }
 
 TicketTemplateApproverMode
-TicketTemplateApproverModeApi::fromApiValue(const std::optional<QString>& value) {
+ticket_template_approver_mode_api::fromApiValue(const std::optional<QString>& value) {
     return value == QStringLiteral("expense") ? TicketTemplateApproverMode::expense
                                               : TicketTemplateApproverMode::manual;
 }
 
-WorkRequestStepMode WorkRequestStepModeApi::fromApiValue(const std::optional<QString>& value) {
+WorkRequestStepMode work_request_step_mode_api::fromApiValue(const std::optional<QString>& value) {
     return value == QStringLiteral("assign") ? WorkRequestStepMode::assign
                                              : WorkRequestStepMode::decide;
 }

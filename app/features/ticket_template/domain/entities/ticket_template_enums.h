@@ -28,7 +28,7 @@ enum class TicketTemplateApproverMode { manual, expense };
 
 enum class WorkRequestStepMode { decide, assign };
 
-namespace TicketTemplateKindDisplay {
+namespace ticket_template_kind_display {
 inline constexpr TicketTemplateKind values[] = {TicketTemplateKind::requestForm,
                                                 TicketTemplateKind::supportTicket};
 QString apiValue(TicketTemplateKind kind);
@@ -37,9 +37,9 @@ TicketTemplateKind fromApiValue(const std::optional<QString>& value);
 QString localizedTitle(TicketTemplateKind kind, const AppLocalizations& texts);
 // The caption of a step's approver field.
 QString localizedApproverLabel(TicketTemplateKind kind, const AppLocalizations& texts);
-} // namespace TicketTemplateKindDisplay
+} // namespace ticket_template_kind_display
 
-namespace TicketTemplateAudienceApi {
+namespace ticket_template_audience_api {
 inline constexpr TicketTemplateAudience values[] = {
     TicketTemplateAudience::members, TicketTemplateAudience::position,
     TicketTemplateAudience::department, TicketTemplateAudience::externalClient};
@@ -47,34 +47,34 @@ inline constexpr TicketTemplateAudience values[] = {
 QString apiValue(TicketTemplateAudience audience);
 // Also reads "everyone" as an external client; nothing for any other text.
 std::optional<TicketTemplateAudience> fromApiValue(const QString& value);
-} // namespace TicketTemplateAudienceApi
+} // namespace ticket_template_audience_api
 
-namespace TicketTemplateAudienceDisplay {
+namespace ticket_template_audience_display {
 QString localizedTitle(TicketTemplateAudience audience, const AppLocalizations& texts);
 QString localizedTargetLabel(TicketTemplateAudience audience, const AppLocalizations& texts);
-} // namespace TicketTemplateAudienceDisplay
+} // namespace ticket_template_audience_display
 
-namespace TicketTemplateAssigneeModeApi {
+namespace ticket_template_assignee_mode_api {
 QString apiValue(TicketTemplateAssigneeMode mode);
 std::optional<TicketTemplateAssigneeMode> fromApiValue(const QString& value);
-} // namespace TicketTemplateAssigneeModeApi
+} // namespace ticket_template_assignee_mode_api
 
-namespace TicketTemplateAssigneeSource {
+namespace ticket_template_assignee_source {
 // `all` has no source.
 std::optional<TicketTemplateActorSource> actorSource(TicketTemplateAssignee assignee);
 // No source gives `all`.
 TicketTemplateAssignee assigneeOf(std::optional<TicketTemplateActorSource> source);
-} // namespace TicketTemplateAssigneeSource
+} // namespace ticket_template_assignee_source
 
-namespace TicketTemplateActorApi {
+namespace ticket_template_actor_api {
 QString sourceValue(TicketTemplateActorSource source);
 std::optional<TicketTemplateActorSource> sourceFromValue(const QString& value);
 QString scopeValue(TicketTemplateActorScope scope);
 // "requester_department"; anything else is company-wide.
 TicketTemplateActorScope scopeFromValue(const QString& value);
-} // namespace TicketTemplateActorApi
+} // namespace ticket_template_actor_api
 
-namespace TicketTemplateAttributeKindApi {
+namespace ticket_template_attribute_kind_api {
 inline constexpr TicketTemplateAttributeKind values[] = {
     TicketTemplateAttributeKind::multipleChoice, TicketTemplateAttributeKind::inputTextField,
     TicketTemplateAttributeKind::checkBox, TicketTemplateAttributeKind::dropdown};
@@ -84,19 +84,19 @@ std::optional<TicketTemplateAttributeKind> fromApiType(const QString& type);
 // The label a choice field is written with when it has none; differs from the title
 // for the check box ("Checkbox" against "Check box"). Empty for the text kind.
 QString defaultWrittenLabel(TicketTemplateAttributeKind kind);
-} // namespace TicketTemplateAttributeKindApi
+} // namespace ticket_template_attribute_kind_api
 
-namespace TicketTemplateAttributeKindDisplay {
+namespace ticket_template_attribute_kind_display {
 QString localizedTitle(TicketTemplateAttributeKind kind, const AppLocalizations& texts);
 QString localizedAddLabel(TicketTemplateAttributeKind kind, const AppLocalizations& texts);
-} // namespace TicketTemplateAttributeKindDisplay
+} // namespace ticket_template_attribute_kind_display
 
-namespace TicketTemplateApproverModeApi {
+namespace ticket_template_approver_mode_api {
 // "expense"; anything else, nothing included, is manual.
 TicketTemplateApproverMode fromApiValue(const std::optional<QString>& value);
-} // namespace TicketTemplateApproverModeApi
+} // namespace ticket_template_approver_mode_api
 
-namespace WorkRequestStepModeApi {
+namespace work_request_step_mode_api {
 // "assign"; anything else decides.
 WorkRequestStepMode fromApiValue(const std::optional<QString>& value);
-} // namespace WorkRequestStepModeApi
+} // namespace work_request_step_mode_api

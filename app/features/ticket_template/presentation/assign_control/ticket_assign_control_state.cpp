@@ -84,7 +84,7 @@ TicketAssignControlFormState TicketAssignControlFormState::copyWith(const Change
     return next;
 }
 
-namespace TicketTemplatePreviewRules {
+namespace ticket_template_preview_rules {
 
 QList<TicketTemplateAttribute>
 joinTextFieldCards(const QList<TicketTemplateAttribute>& attributes) {
@@ -101,14 +101,15 @@ joinTextFieldCards(const QList<TicketTemplateAttribute>& attributes) {
     return cards;
 }
 
-} // namespace TicketTemplatePreviewRules
+} // namespace ticket_template_preview_rules
 
 TicketTemplatePreviewData TicketTemplatePreviewData::of(const TicketTemplateDetail& detail) {
     TicketTemplatePreviewData data;
     data.detail = detail;
-    data.fieldCards = TicketTemplatePreviewRules::joinTextFieldCards(detail.attributes);
+    data.fieldCards = ticket_template_preview_rules::joinTextFieldCards(detail.attributes);
     for (const TicketTemplateApprovalStep& step : detail.steps) {
-        data.stepFieldCards.append(TicketTemplatePreviewRules::joinTextFieldCards(step.attributes));
+        data.stepFieldCards.append(
+            ticket_template_preview_rules::joinTextFieldCards(step.attributes));
     }
     return data;
 }

@@ -70,8 +70,8 @@ struct TicketTemplatePreviewData {
     bool operator==(const TicketTemplatePreviewData&) const = default;
 };
 
-namespace TicketTemplatePreviewRules {
+namespace ticket_template_preview_rules {
 // A text field right after a text field is folded into it (its entries appended), so a run
 // shows as its first field.
 QList<TicketTemplateAttribute> joinTextFieldCards(const QList<TicketTemplateAttribute>& attributes);
-} // namespace TicketTemplatePreviewRules
+} // namespace ticket_template_preview_rules

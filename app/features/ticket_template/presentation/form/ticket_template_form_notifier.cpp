@@ -14,8 +14,8 @@ TicketTemplateFormNotifier::TicketTemplateFormNotifier(std::optional<QString> te
 TicketTemplateFormState TicketTemplateFormNotifier::build(Ref& ref) {
     if (!templateId_) {
         TicketTemplateFormState blank = TicketTemplateFormState::blank();
-        blank.approvalSteps = {
-            TicketTemplateSteps::newStep(TicketTemplateLocalIds::next(ref.timeSource().now()))};
+        blank.approvalSteps = {ticket_template_steps::newStep(
+            ticket_template_local_ids::next(ref.timeSource().now()))};
         return blank;
     }
     const AsyncValue<TicketTemplateDetail>& detail =
@@ -27,7 +27,7 @@ TicketTemplateFormState TicketTemplateFormNotifier::build(Ref& ref) {
 }
 
 QString TicketTemplateFormNotifier::nextId() const {
-    return TicketTemplateLocalIds::next(ref().timeSource().now());
+    return ticket_template_local_ids::next(ref().timeSource().now());
 }
 
 void TicketTemplateFormNotifier::setName(const QString& name) {
@@ -38,8 +38,8 @@ void TicketTemplateFormNotifier::setKind(TicketTemplateKind kind) {
     if (kind == state().kind) {
         return;
     }
-    QList<TicketTemplateApprovalStep> chain =
-        TicketTemplateSteps::chainForKind(kind, state().approvalSteps, [this] { return nextId(); });
+    QList<TicketTemplateApprovalStep> chain = ticket_template_steps::chainForKind(
+        kind, state().approvalSteps, [this] { return nextId(); });
     const bool support = kind == TicketTemplateKind::supportTicket;
     if (support) {
         for (TicketTemplateApprovalStep& step : chain) {
@@ -105,7 +105,7 @@ void TicketTemplateFormNotifier::clearError() {
 
 void TicketTemplateFormNotifier::addApprovalStep() {
     QList<TicketTemplateApprovalStep> steps = state().approvalSteps;
-    steps.append(TicketTemplateSteps::newStep(nextId()));
+    steps.append(ticket_template_steps::newStep(nextId()));
     replaceSteps(std::move(steps));
 }
 
@@ -123,7 +123,7 @@ void TicketTemplateFormNotifier::removeApprovalStep(const QString& stepId) {
     }
     QList<TicketTemplateApprovalStep> remaining = steps;
     remaining.removeAt(index);
-    replaceSteps(TicketTemplateSteps::withExpenseSteps(remaining, [this] { return nextId(); }));
+    replaceSteps(ticket_template_steps::withExpenseSteps(remaining, [this] { return nextId(); }));
 }
 
 void TicketTemplateFormNotifier::setAssigneeEnabled(bool enabled) {
@@ -159,7 +159,7 @@ void TicketTemplateFormNotifier::setStepApproveReasons(
             step.approveReasons = reasons;
         }
     }
-    replaceSteps(TicketTemplateSteps::withExpenseSteps(steps, [this] { return nextId(); }));
+    replaceSteps(ticket_template_steps::withExpenseSteps(steps, [this] { return nextId(); }));
 }
 
 void TicketTemplateFormNotifier::setStepRejectReasons(

@@ -197,7 +197,7 @@ SaveTicketTemplateRequest TicketTemplateFormState::toRequest() const {
     request.isExternal = isExternal;
     if (kind == TicketTemplateKind::supportTicket) {
         const std::optional<TicketTemplateActorSource> source =
-            TicketTemplateAssigneeSource::actorSource(assignee);
+            ticket_template_assignee_source::actorSource(assignee);
         if (assigneeEnabled && source) {
             for (const QString& id : assigneeTargetIds) {
                 request.assignees.append({*source, id, TicketTemplateActorScope::company, {}, {}});
@@ -218,22 +218,22 @@ SaveTicketTemplateRequest TicketTemplateFormState::toRequest() const {
     return request;
 }
 
-TicketTemplateApprovalStep TicketTemplateSteps::newStep(const QString& id) {
+TicketTemplateApprovalStep ticket_template_steps::newStep(const QString& id) {
     TicketTemplateApprovalStep step;
     step.id = id;
     return step;
 }
 
-TicketTemplateApprovalStep TicketTemplateSteps::newExpenseStep(const QString& id) {
+TicketTemplateApprovalStep ticket_template_steps::newExpenseStep(const QString& id) {
     TicketTemplateApprovalStep step = newStep(id);
     step.expenseOrigin = true;
     return step;
 }
 
 QList<TicketTemplateApprovalStep>
-TicketTemplateSteps::chainForKind(TicketTemplateKind kind,
-                                  const QList<TicketTemplateApprovalStep>& steps,
-                                  const TicketTemplateIdMaker& makeId) {
+ticket_template_steps::chainForKind(TicketTemplateKind kind,
+                                    const QList<TicketTemplateApprovalStep>& steps,
+                                    const TicketTemplateIdMaker& makeId) {
     if (steps.isEmpty()) {
         return {newStep(makeId())};
     }
@@ -244,8 +244,8 @@ TicketTemplateSteps::chainForKind(TicketTemplateKind kind,
 }
 
 QList<TicketTemplateApprovalStep>
-TicketTemplateSteps::withExpenseSteps(const QList<TicketTemplateApprovalStep>& steps,
-                                      const TicketTemplateIdMaker& makeId) {
+ticket_template_steps::withExpenseSteps(const QList<TicketTemplateApprovalStep>& steps,
+                                        const TicketTemplateIdMaker& makeId) {
     QList<TicketTemplateApprovalStep> chain;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const TicketTemplateApprovalStep& step = steps.at(i);

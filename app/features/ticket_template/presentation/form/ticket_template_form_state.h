@@ -104,7 +104,7 @@ struct TicketTemplateFormStateChanges {
     bool clearError = false;
 };
 
-namespace TicketTemplateSteps {
+namespace ticket_template_steps {
 // A new step: decide mode, nothing chosen, the task going to anybody.
 TicketTemplateApprovalStep newStep(const QString& id);
 TicketTemplateApprovalStep newExpenseStep(const QString& id);
@@ -117,4 +117,4 @@ QList<TicketTemplateApprovalStep> chainForKind(TicketTemplateKind kind,
 // already there keeps its id); no other expense step survives.
 QList<TicketTemplateApprovalStep> withExpenseSteps(const QList<TicketTemplateApprovalStep>& steps,
                                                    const TicketTemplateIdMaker& makeId);
-} // namespace TicketTemplateSteps
+} // namespace ticket_template_steps

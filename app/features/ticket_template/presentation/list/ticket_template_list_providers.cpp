@@ -52,7 +52,7 @@ QCoro::Task<QList<TicketTemplate>> TicketTemplateListNotifier::build(Ref& ref) {
 const AsyncNotifierProvider<TicketTemplateListNotifier>
     ticketTemplateListProvider({.name = "ticketTemplateList", .autoDispose = true});
 
-namespace TicketTemplateListRules {
+namespace ticket_template_list_rules {
 
 AsyncValue<QList<TicketTemplate>> visibleRows(const AsyncValue<QList<TicketTemplate>>& rows,
                                               const TicketTemplateDateRange& range) {
@@ -74,13 +74,13 @@ AsyncValue<QList<TicketTemplate>> visibleRows(const AsyncValue<QList<TicketTempl
     return AsyncValue<QList<TicketTemplate>>::data(std::move(within));
 }
 
-} // namespace TicketTemplateListRules
+} // namespace ticket_template_list_rules
 
 const Provider<AsyncValue<QList<TicketTemplate>>> ticketTemplateVisibleRowsProvider(
     [](Ref& ref) {
         const TicketTemplateDateRange range = ref.watch(ticketTemplateDateRangeProvider);
         const AsyncValue<QList<TicketTemplate>> rows =
             ref.watch(ticketTemplateListProvider).state();
-        return TicketTemplateListRules::visibleRows(rows, range);
+        return ticket_template_list_rules::visibleRows(rows, range);
     },
     {.name = "ticketTemplateVisibleRows", .autoDispose = true});

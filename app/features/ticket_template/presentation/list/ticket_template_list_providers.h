@@ -30,8 +30,8 @@ extern const AsyncNotifierProvider<TicketTemplateListNotifier> ticketTemplateLis
 // The fetched list narrowed to the applied creation days.
 extern const Provider<AsyncValue<QList<TicketTemplate>>> ticketTemplateVisibleRowsProvider;
 
-namespace TicketTemplateListRules {
+namespace ticket_template_list_rules {
 // `rows` narrowed by `range`: unchanged without dates; an error stays; no data yet loads.
 AsyncValue<QList<TicketTemplate>> visibleRows(const AsyncValue<QList<TicketTemplate>>& rows,
                                               const TicketTemplateDateRange& range);
-} // namespace TicketTemplateListRules
+} // namespace ticket_template_list_rules

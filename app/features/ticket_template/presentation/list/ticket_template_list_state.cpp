@@ -32,7 +32,7 @@ bool TicketTemplateListState::canSearch() const {
              draftEndDate == appliedEndDate);
 }
 
-namespace TicketTemplateListRules {
+namespace ticket_template_list_rules {
 
 TicketTemplateTab tabShowing(TicketTemplateTab current, const TicketTemplate& saved) {
     if (current == TicketTemplateTab::archived) {
@@ -63,4 +63,4 @@ bool isWithin(const std::optional<QDateTime>& createdAt, const std::optional<QDa
     return true;
 }
 
-} // namespace TicketTemplateListRules
+} // namespace ticket_template_list_rules

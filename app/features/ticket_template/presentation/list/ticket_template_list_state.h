@@ -93,11 +93,11 @@ struct TicketTemplateDateRange {
     bool operator==(const TicketTemplateDateRange&) const = default;
 };
 
-namespace TicketTemplateListRules {
+namespace ticket_template_list_rules {
 // The tab to show after `saved` was saved while `current` was shown.
 TicketTemplateTab tabShowing(TicketTemplateTab current, const TicketTemplate& saved);
 // The creation day, as the server wrote it (in UTC when it carried a zone), lies between
 // the set bounds, both inclusive. No creation time is never within.
 bool isWithin(const std::optional<QDateTime>& createdAt, const std::optional<QDate>& start,
               const std::optional<QDate>& end);
-} // namespace TicketTemplateListRules
+} // namespace ticket_template_list_rules

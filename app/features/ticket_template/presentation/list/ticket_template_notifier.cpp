@@ -87,7 +87,7 @@ void TicketTemplateNotifier::closePane() {
 
 void TicketTemplateNotifier::onSaved(const TicketTemplate& saved) {
     TicketTemplateListState next;
-    next.tab = TicketTemplateListRules::tabShowing(state().tab, saved);
+    next.tab = ticket_template_list_rules::tabShowing(state().tab, saved);
     setState(next);
     ref().invalidate(ticketTemplateListProvider);
 }

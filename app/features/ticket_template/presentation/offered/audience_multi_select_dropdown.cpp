@@ -107,7 +107,7 @@ protected:
             p.setPen(QPen(theme.colorScheme.primary, 2));
             p.drawPath(path);
         } else {
-            p.setPen(QPen(TicketTemplateColors::fieldBorder(this), 1));
+            p.setPen(QPen(ticket_template_colors::fieldBorder(this), 1));
             p.drawPath(path);
         }
         QColor chevron = theme.colorScheme.onSurfaceVariant();
@@ -169,7 +169,7 @@ public:
 
     void refresh() {
         const QList<AudienceOption> rows =
-            AudienceSelection::matching(owner_->options_, owner_->searchCtrl_->text());
+            audience_selection::matching(owner_->options_, owner_->searchCtrl_->text());
         // The highlight stays on its option while the rows are built again (after a tick).
         const int was = list_->currentRow();
         const QString currentId = was >= 0 ? list_->rows().at(was).id : QString();
@@ -344,7 +344,7 @@ public:
         if (owner_ && kind == QAccessible::Value) {
             QStringList titles;
             for (const AudienceOption& option :
-                 AudienceSelection::selectedOptions(owner_->options(), owner_->selectedIds())) {
+                 audience_selection::selectedOptions(owner_->options(), owner_->selectedIds())) {
                 titles.append(option.title);
             }
             return titles.join(QStringLiteral(", "));
@@ -505,7 +505,7 @@ void AudienceMultiSelectDropdown::rebuildTrigger() {
     placeholder_ = nullptr;
     chips_.clear();
     auto* row = static_cast<QHBoxLayout*>(trigger_->layout());
-    const QList<AudienceOption> shown = AudienceSelection::selectedOptions(options_, selectedIds_);
+    const QList<AudienceOption> shown = audience_selection::selectedOptions(options_, selectedIds_);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     chipRow_ = new QWidget(trigger_);
     if (shown.isEmpty()) {
@@ -543,13 +543,13 @@ void AudienceMultiSelectDropdown::rebuildTrigger() {
 
 void AudienceMultiSelectDropdown::toggle(const QString& id) {
     if (onChanged_) {
-        onChanged_(AudienceSelection::toggled(selectedIds_, id));
+        onChanged_(audience_selection::toggled(selectedIds_, id));
     }
 }
 
 void AudienceMultiSelectDropdown::remove(const QString& id) {
     if (onChanged_) {
-        onChanged_(AudienceSelection::without(selectedIds_, id));
+        onChanged_(audience_selection::without(selectedIds_, id));
     }
 }
 

@@ -49,5 +49,5 @@ void AttributeKindGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     paint(p, QRectF(rect()), kind_,
-          theme.isDark() ? theme.colorScheme.onSurface : TicketTemplateColors::accent(this));
+          theme.isDark() ? theme.colorScheme.onSurface : ticket_template_colors::accent(this));
 }

@@ -1,6 +1,6 @@
 #include "features/ticket_template/presentation/widgets/audience_option.h"
 
-namespace AudienceSelection {
+namespace audience_selection {
 
 QList<AudienceOption> matching(const QList<AudienceOption>& options, const QString& query) {
     const QString needle = query.trimmed().toLower();
@@ -45,4 +45,4 @@ QStringList without(const QStringList& selectedIds, const QString& id) {
     return next;
 }
 
-} // namespace AudienceSelection
+} // namespace audience_selection

@@ -18,7 +18,7 @@ struct AudienceOption {
 };
 
 // What the multi-select does with its options and the caller's selection.
-namespace AudienceSelection {
+namespace audience_selection {
 // The options whose title or subtitle holds the trimmed query in any case; all for a blank
 // query.
 QList<AudienceOption> matching(const QList<AudienceOption>& options, const QString& query);
@@ -40,4 +40,4 @@ template <class Row> QList<AudienceOption> optionsOf(const AsyncValue<QList<Row>
     }
     return options;
 }
-} // namespace AudienceSelection
+} // namespace audience_selection

@@ -28,8 +28,8 @@ AudienceTargetPicker::AudienceTargetPicker(ProviderContainer& container,
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     column->addWidget(new TicketTemplateFieldLabel(
-        TicketTemplateAudienceDisplay::localizedTargetLabel(audience, texts), true, QFont::Medium,
-        this));
+        ticket_template_audience_display::localizedTargetLabel(audience, texts), true,
+        QFont::Medium, this));
     const auto report = [this](const QStringList& ids) {
         if (onChanged_) {
             onChanged_(ids);

@@ -25,7 +25,7 @@ DepartmentMultiSelectDropdown::DepartmentMultiSelectDropdown(
     container.listen(
         activeDepartmentsProvider, this,
         [this](const AsyncValue<QList<Department>>& departments) {
-            dropdown_->setOptions(AudienceSelection::optionsOf(departments));
+            dropdown_->setOptions(audience_selection::optionsOf(departments));
         },
         true);
 }

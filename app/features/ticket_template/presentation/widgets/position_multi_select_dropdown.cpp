@@ -25,7 +25,7 @@ PositionMultiSelectDropdown::PositionMultiSelectDropdown(
     container.listen(
         roleOptionsProvider, this,
         [this](const AsyncValue<QList<RoleOption>>& roles) {
-            dropdown_->setOptions(AudienceSelection::optionsOf(roles));
+            dropdown_->setOptions(audience_selection::optionsOf(roles));
         },
         true);
 }

@@ -23,11 +23,11 @@
 
 #include <algorithm>
 
-namespace ReasonColumnToneLook {
+namespace reason_column_tone_look {
 
 QColor dot(ReasonColumnTone tone) {
-    return tone == ReasonColumnTone::approve ? TicketTemplateColors::success
-                                             : TicketTemplateColors::danger;
+    return tone == ReasonColumnTone::approve ? ticket_template_colors::success
+                                             : ticket_template_colors::danger;
 }
 
 QColor panel(ReasonColumnTone tone, const AppThemeData& theme) {
@@ -37,7 +37,7 @@ QColor panel(ReasonColumnTone tone, const AppThemeData& theme) {
     return QColor::fromRgba(tone == ReasonColumnTone::approve ? 0xFFF3FBF6 : 0xFFFDF3F3);
 }
 
-} // namespace ReasonColumnToneLook
+} // namespace reason_column_tone_look
 
 namespace {
 
@@ -83,7 +83,7 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
                                this);
             applyTextStyle(note_, appTextTheme(note_).bodySmall);
             QPalette palette = note_->palette();
-            palette.setColor(QPalette::WindowText, TicketTemplateColors::success);
+            palette.setColor(QPalette::WindowText, ticket_template_colors::success);
             note_->setPalette(palette);
             column->addWidget(note_);
         }
@@ -115,7 +115,7 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new ReasonToneDot(ReasonColumnToneLook::dot(tone), this));
+    header->addWidget(new ReasonToneDot(reason_column_tone_look::dot(tone), this));
     auto* heading = new QLabel(title, this);
     applyTextStyle(heading, appTextTheme(heading).subtitle);
     header->addWidget(heading, 1);
@@ -228,5 +228,5 @@ void ReasonListEditor::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()), 12, 12);
-    p.fillPath(panel, ReasonColumnToneLook::panel(tone_, ThemeController::themeOf(this)));
+    p.fillPath(panel, reason_column_tone_look::panel(tone_, ThemeController::themeOf(this)));
 }

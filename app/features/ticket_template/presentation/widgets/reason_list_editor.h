@@ -23,11 +23,11 @@ class TicketTemplateRemoveButton;
 // switch (approve only).
 enum class ReasonColumnTone { approve, reject };
 
-namespace ReasonColumnToneLook {
+namespace reason_column_tone_look {
 QColor dot(ReasonColumnTone tone);
 // The pale panel; the theme's high surface in the dark theme.
 QColor panel(ReasonColumnTone tone, const AppThemeData& theme);
-} // namespace ReasonColumnToneLook
+} // namespace reason_column_tone_look
 
 // One reason: editable (its text field, "Delete", and on the approve tone the
 // "Purchase Request" switch) or read-only (the text and, when flagged, the green note).

@@ -2,7 +2,7 @@
 
 #include "shared/theme/theme_controller.h"
 
-namespace TicketTemplateColors {
+namespace ticket_template_colors {
 
 bool isDark(const QWidget* context) {
     return ThemeController::themeOf(context).isDark();
@@ -18,4 +18,4 @@ QColor fieldBorder(const QWidget* context) {
     return theme.isDark() ? theme.colorScheme.outline() : QColor::fromRgba(0xFF1D2AA6);
 }
 
-} // namespace TicketTemplateColors
+} // namespace ticket_template_colors

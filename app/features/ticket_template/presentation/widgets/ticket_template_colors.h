@@ -5,7 +5,7 @@
 class QWidget;
 
 // The fixed colours the template screens share.
-namespace TicketTemplateColors {
+namespace ticket_template_colors {
 inline const QColor danger = QColor::fromRgba(0xFFDC3545);
 inline const QColor amber = QColor::fromRgba(0xFFE69100);
 inline const QColor success = QColor::fromRgba(0xFF16A34A);
@@ -15,4 +15,4 @@ QColor accent(const QWidget* context);
 // The brand blue 0xFF1D2AA6 in the light theme, the outline colour in the dark one.
 QColor fieldBorder(const QWidget* context);
 bool isDark(const QWidget* context);
-} // namespace TicketTemplateColors
+} // namespace ticket_template_colors

@@ -35,7 +35,7 @@ QSize TicketTemplateDashedButton::sizeHint() const {
 
 void TicketTemplateDashedButton::paintEvent(QPaintEvent*) {
     const AppThemeData& theme = ThemeController::themeOf(this);
-    const QColor accent = TicketTemplateColors::accent(this);
+    const QColor accent = ticket_template_colors::accent(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -19,14 +19,14 @@ TicketTemplateEntryChip::TicketTemplateEntryChip(const QString& label, const QSt
     row->setSpacing(4);
     applyTextStyle(label_, appTextTheme(label_).labelMedium);
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, TicketTemplateColors::accent(this));
+    palette.setColor(QPalette::WindowText, ticket_template_colors::accent(this));
     label_->setPalette(palette);
     row->addWidget(label_);
     remove_->setIconSize(14);
     remove_->setBoxSize({18, 18});
     remove_->setCircular(true);
     remove_->setToolTip(removeTooltip);
-    QColor cross = TicketTemplateColors::danger;
+    QColor cross = ticket_template_colors::danger;
     if (onRemove) {
         remove_->setOnTap(std::move(onRemove));
     } else {
@@ -45,7 +45,7 @@ QString TicketTemplateEntryChip::label() const {
 void TicketTemplateEntryChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor tint = TicketTemplateColors::accent(this);
+    QColor tint = ticket_template_colors::accent(this);
     tint.setAlphaF(0.08);
     p.setPen(Qt::NoPen);
     p.setBrush(tint);

@@ -16,12 +16,12 @@ TicketTemplateNoticeBanner::TicketTemplateNoticeBanner(const QString& text, bool
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
     row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/expense_warning_icon.svg"), 20, 20,
-                                 TicketTemplateColors::amber, this),
+                                 ticket_template_colors::amber, this),
                    0, Qt::AlignTop);
     text_->setWordWrap(true);
     applyTextStyle(text_, appTextTheme(text_).bodyCompact);
     QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText, TicketTemplateColors::amber);
+    palette.setColor(QPalette::WindowText, ticket_template_colors::amber);
     text_->setPalette(palette);
     row->addWidget(text_, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -34,9 +34,9 @@ QString TicketTemplateNoticeBanner::text() const {
 void TicketTemplateNoticeBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = TicketTemplateColors::amber;
-    fill.setAlphaF(TicketTemplateColors::isDark(this) ? 0.16 : 0.08);
+    QColor fill = ticket_template_colors::amber;
+    fill.setAlphaF(ticket_template_colors::isDark(this) ? 0.16 : 0.08);
     p.setBrush(fill);
-    p.setPen(bordered_ ? QPen(TicketTemplateColors::amber, 1) : Qt::NoPen);
+    p.setPen(bordered_ ? QPen(ticket_template_colors::amber, 1) : Qt::NoPen);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

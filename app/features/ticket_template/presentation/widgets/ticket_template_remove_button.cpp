@@ -11,7 +11,7 @@ TicketTemplateRemoveButton::TicketTemplateRemoveButton(const QString& tooltip,
     setIconSize(iconSize);
     setBoxSize({iconSize + 12, iconSize + 12});
     setCircular(true);
-    QColor cross = TicketTemplateColors::danger;
+    QColor cross = ticket_template_colors::danger;
     if (onTap) {
         setOnTap(std::move(onTap));
     } else {

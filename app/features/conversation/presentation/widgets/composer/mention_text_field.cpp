@@ -430,8 +430,9 @@ QTextCharFormat MentionTextField::chipFormat(qsizetype mentionIndex) const {
             : CustomBlockEmbed(
                   MentionEmbed::fromMention(mention.id, mention.name, mention.profile));
     QTextCharFormat format;
-    format.setObjectType(RichTextEmbedFormat::kObjectType);
-    format.setProperty(RichTextEmbedFormat::kEmbedProperty, compactJsonText(embed.toEmbedObject()));
+    format.setObjectType(rich_text_embed_format::kObjectType);
+    format.setProperty(rich_text_embed_format::kEmbedProperty,
+                       compactJsonText(embed.toEmbedObject()));
     format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     return format;
 }
@@ -458,8 +459,8 @@ void MentionTextField::refreshChipFormats() {
                 }
                 QTextCharFormat want = chipFormat(mentionIndex++);
                 if (have.objectType() != want.objectType() ||
-                    have.stringProperty(RichTextEmbedFormat::kEmbedProperty) !=
-                        want.stringProperty(RichTextEmbedFormat::kEmbedProperty)) {
+                    have.stringProperty(rich_text_embed_format::kEmbedProperty) !=
+                        want.stringProperty(rich_text_embed_format::kEmbedProperty)) {
                     fixes.append({fragment.position() + int(i), std::move(want)});
                 }
             }
