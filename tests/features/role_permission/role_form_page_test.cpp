@@ -11,7 +11,6 @@
 #include "common_widget/fields/text_controller.h"
 #include "features/role_permission/presentation/offered/role_form_page.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
-#include "features/role_permission/presentation/role_management_notifiers.h"
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_form_error_widget.h"
 #include "shared/toast/app_toast.h"
@@ -38,9 +37,8 @@ protected:
         h.api.time.setNow(
             QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()).addSecs(60 * ++minutes));
         h.setCompany(QStringList{"create_roles", "edit_roles"});
-        h.api.backend.onJson(
-            "GET", "/permission/list", 200,
-            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
+        h.api.backend.onJson("GET", "/permission/list", 200,
+                             jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson(
             "GET", "/system-role/list", 200,
             QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "BOD"}, {"key", "bod"}}}}});

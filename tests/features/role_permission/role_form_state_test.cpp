@@ -2,8 +2,9 @@
 
 #include "json_fixture.h"
 
+#include "features/role_permission/presentation/providers/enhanced_role_creation_notifier.h"
+#include "features/role_permission/presentation/providers/role_update_notifier.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
-#include "features/role_permission/presentation/role_management_notifiers.h"
 #include "test_env_path.h"
 
 #include <QCoreApplication>
@@ -184,9 +185,8 @@ TEST(RoleWriteFlowTest, CreateChecksBeforeSendingAndInvalidatesAfter) {
     for (const Case& c : cases) {
         RoleHarness h;
         h.setCompany(c.company ? std::optional(QStringList{"create_roles"}) : std::nullopt);
-        h.api.backend.onJson(
-            "GET", "/permission/list", 200,
-            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
+        h.api.backend.onJson("GET", "/permission/list", 200,
+                             jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson("POST", "/role/store", 201, QJsonObject{{"message", "Created"}});
         h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
         auto keepList = h.container.listen(roleListProvider, [] {});
@@ -267,9 +267,8 @@ TEST(RoleWriteFlowTest, ACreationInFlightIgnoresASecondCall) {
     for (const Case& c : cases) {
         RoleHarness h;
         h.setCompany(QStringList{"create_roles"});
-        h.api.backend.onJson(
-            "GET", "/permission/list", 200,
-            jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
+        h.api.backend.onJson("GET", "/permission/list", 200,
+                             jsonFixture(testEnvPath("ROLE_FIXTURES_DIR"), "permission_list.json"));
         h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
         h.api.backend.on("POST", "/role/store", [](const FakeHttpRequest&) {
             FakeHttpReply reply = FakeHttpReply::json(201, QJsonObject{{"message", "Created"}});

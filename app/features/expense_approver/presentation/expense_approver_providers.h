@@ -1,7 +1,12 @@
 #pragma once
 
 #include "core/types/result.h"
-#include "features/expense_approver/presentation/state/expense_approver_notifiers.h"
+#include "features/expense_approver/presentation/providers/expense_approver_action_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_approver_cards_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_approver_departments_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_approver_positions_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_approver_query_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_change_log_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/async_value.h"
 #include "framework/state/notifier_provider.h"

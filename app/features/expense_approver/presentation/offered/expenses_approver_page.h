@@ -1,7 +1,8 @@
 #pragma once
 
 #include "features/expense_approver/domain/entities/expense_approver_row.h"
-#include "features/expense_approver/presentation/state/expense_approver_query.h"
+#include "features/expense_approver/presentation/providers/expense_approver_action_notifier.h"
+#include "features/expense_approver/presentation/providers/expense_approver_query_notifier.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>

@@ -12,6 +12,8 @@
 #include "common_widget/views/disconnected_view.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/role_permission/presentation/providers/enhanced_role_creation_notifier.h"
+#include "features/role_permission/presentation/providers/role_update_notifier.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"

@@ -2,7 +2,7 @@
 
 #include "features/role_permission/domain/entities/permission_group.h"
 #include "features/role_permission/domain/entities/role_detail.h"
-#include "features/role_permission/presentation/role_management_notifiers.h"
+#include "features/role_permission/presentation/providers/role_management_state.h"
 #include "features/role_permission/presentation/widgets/role_list_parts.h"
 
 #include <QHash>

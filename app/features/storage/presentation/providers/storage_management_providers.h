@@ -1,10 +1,14 @@
 #pragma once
 
+#include "features/storage/presentation/providers/member_storage_detail_notifier.h"
 #include "features/storage/presentation/providers/module_selection_notifier.h"
+#include "features/storage/presentation/providers/module_storage_notifier.h"
 #include "features/storage/presentation/providers/storage_clear_notifier.h"
 #include "features/storage/presentation/providers/storage_dashboard_filter_notifier.h"
 #include "features/storage/presentation/providers/storage_load_exception.h"
-#include "features/storage/presentation/providers/storage_load_notifiers.h"
+#include "features/storage/presentation/providers/storage_overview_notifier.h"
+#include "features/storage/presentation/providers/storage_usage_report_notifier.h"
+#include "features/storage/presentation/providers/top_storage_members_notifier.h"
 
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"

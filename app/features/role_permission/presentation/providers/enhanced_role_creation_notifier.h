@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/role_permission/presentation/providers/role_management_state.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -12,23 +13,6 @@
 #include <optional>
 
 class RolePermissionRepository;
-
-// The state of one kind of role write.
-struct RoleManagementState {
-    bool isLoading = false;
-    std::optional<QString> error;
-    // The server's message of the last successful write ("" when it sent none).
-    std::optional<QString> successMessage;
-    // The write could not start: there is no current company.
-    bool needsCompany = false;
-
-    // Omitted texts keep their value, so a copy never clears one; a new state does.
-    RoleManagementState copyWith(bool loading, std::optional<QString> errorText = std::nullopt,
-                                 std::optional<QString> success = std::nullopt,
-                                 std::optional<bool> company = std::nullopt) const;
-
-    bool operator==(const RoleManagementState& other) const = default;
-};
 
 // Creating a role from the form. Kept for the session.
 class EnhancedRoleCreationNotifier : public Notifier<RoleManagementState> {
@@ -53,18 +37,4 @@ private:
     std::shared_ptr<RolePermissionRepository> repository_;
 };
 
-// Updating a role. A call while one is in flight does nothing. Kept for the session.
-class RoleUpdateNotifier : public Notifier<RoleManagementState> {
-public:
-    QCoro::Task<void> updateRole(QString companyId, QString name, QStringList permissions,
-                                 QString roleId, std::optional<QString> systemType);
-
-protected:
-    RoleManagementState build(Ref& ref) override;
-
-private:
-    std::shared_ptr<RolePermissionRepository> repository_;
-};
-
 extern const NotifierProvider<EnhancedRoleCreationNotifier> enhancedRoleCreationProvider;
-extern const NotifierProvider<RoleUpdateNotifier> roleUpdateProvider;

@@ -1,4 +1,4 @@
-#include "features/role_permission/presentation/role_management_notifiers.h"
+#include "features/role_permission/presentation/providers/enhanced_role_creation_notifier.h"
 
 #include "features/auth/presentation/session_providers.h"
 #include "features/role_permission/data/models/role_permission_requests.h"
@@ -7,18 +7,6 @@
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/lifetime_guard.h"
 #include "framework/state/ref.h"
-#include "utils/common/apply_change.h"
-
-RoleManagementState RoleManagementState::copyWith(bool loading, std::optional<QString> errorText,
-                                                  std::optional<QString> success,
-                                                  std::optional<bool> company) const {
-    RoleManagementState next = *this;
-    next.isLoading = loading;
-    applyChange(next.error, std::move(errorText));
-    applyChange(next.successMessage, std::move(success));
-    applyChange(next.needsCompany, company);
-    return next;
-}
 
 RoleManagementState EnhancedRoleCreationNotifier::build(Ref& ref) {
     repository_ = ref.watch(rolePermissionRepositoryProvider);
@@ -92,37 +80,5 @@ void EnhancedRoleCreationNotifier::clearMessages() {
     setState({});
 }
 
-RoleManagementState RoleUpdateNotifier::build(Ref& ref) {
-    repository_ = ref.watch(rolePermissionRepositoryProvider);
-    return {};
-}
-
-QCoro::Task<void> RoleUpdateNotifier::updateRole(QString companyId, QString name,
-                                                 QStringList permissions, QString roleId,
-                                                 std::optional<QString> systemType) {
-    if (state().isLoading) {
-        co_return;
-    }
-    setState(RoleManagementState{true, std::nullopt, std::nullopt, false});
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<RolePermissionRepository> repository = repository_;
-    QCoro::Task<Result<RolePermissionResponse>> request =
-        repository->updateRole(std::move(companyId), std::move(name), std::move(permissions),
-                               std::move(roleId), std::move(systemType));
-    const Result<RolePermissionResponse> result = co_await request;
-    if (!alive) {
-        co_return;
-    }
-    if (const auto* success = result.success()) {
-        setState(RoleManagementState{false, std::nullopt, success->data.message, false});
-        ref().invalidate(permissionGroupsProvider);
-        invalidateRoleReads(ref());
-        ref().invalidate(roleDetailProvider);
-        co_return;
-    }
-    setState(RoleManagementState{false, result.failure()->message, std::nullopt, false});
-}
-
 const NotifierProvider<EnhancedRoleCreationNotifier>
     enhancedRoleCreationProvider({.name = "enhancedRoleCreation"});
-const NotifierProvider<RoleUpdateNotifier> roleUpdateProvider({.name = "roleUpdate"});

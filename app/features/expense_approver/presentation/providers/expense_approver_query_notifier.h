@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/expense_approver/domain/entities/expense_approver_enums.h"
+#include "framework/state/notifier.h"
 
 #include <QString>
 
@@ -29,13 +30,15 @@ struct ExpenseApproverQuery {
     bool operator==(const ExpenseApproverQuery&) const = default;
 };
 
-// The archive or restore run of the page.
-struct ExpenseApproverActionState {
-    // The card whose request is running.
-    std::optional<QString> busyId;
-    // Until the page has shown them.
-    std::optional<QString> error;
-    bool success = false;
+// The page's tab, search and approver filter.
+class ExpenseApproverQueryNotifier : public Notifier<ExpenseApproverQuery> {
+public:
+    // Each changes the query only when the value differs, so nothing refetches for nothing.
+    void selectTab(ExpenseApproverStatus status);
+    void search(const QString& text);
+    // None drops the filter.
+    void filterByApprover(const std::optional<QString>& id);
 
-    bool operator==(const ExpenseApproverActionState&) const = default;
+protected:
+    ExpenseApproverQuery build(Ref& ref) override;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/expense_approver/domain/entities/expense_approver_row.h"
+#include "framework/state/async_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+
+// The company's positions as approver options.
+class ExpenseApproverPositionsNotifier : public AsyncNotifier<QList<ExpenseApproverOption>> {
+protected:
+    QCoro::Task<QList<ExpenseApproverOption>> build(Ref& ref) override;
+};
