@@ -68,5 +68,3 @@ const NotifierProviderFamily<MeetingMinuteTranscriptEditNotifier, QString>
                                          .autoDispose = true});
 const NotifierProviderFamily<MeetingMinuteSummaryEditNotifier, QString>
     meetingMinuteSummaryEditProvider({.name = "meetingMinuteSummaryEdit", .autoDispose = true});
-const NotifierProviderFamily<EditTranscriptionNotifier, QString>
-    editTranscriptionNotifierProvider({.name = "editTranscription", .autoDispose = true});

@@ -45,8 +45,7 @@ public:
     const QString& minuteId() const { return minuteId_; }
 
 protected:
-    using Request =
-        std::function<QCoro::Task<Result<>>(std::shared_ptr<MeetingMinuteRepository>)>;
+    using Request = std::function<QCoro::Task<Result<>>(std::shared_ptr<MeetingMinuteRepository>)>;
 
     MeetingMinuteTextEditState build(Ref& ref) override;
     QCoro::Task<void> runSave(Request request);
@@ -72,23 +71,3 @@ extern const NotifierProviderFamily<MeetingMinuteTranscriptEditNotifier, QString
     meetingMinuteTranscriptEditProvider;
 extern const NotifierProviderFamily<MeetingMinuteSummaryEditNotifier, QString>
     meetingMinuteSummaryEditProvider;
-
-// The transcription being corrected in the record flow; nothing goes to the server.
-class EditTranscriptionNotifier : public Notifier<QString> {
-public:
-    explicit EditTranscriptionNotifier(QString initialText) : initial_(std::move(initialText)) {}
-
-    void updateText(const QString& text) { setState(text); }
-    // The trimmed text is not empty.
-    bool canConfirm() const { return !state().trimmed().isEmpty(); }
-
-protected:
-    QString build(Ref&) override { return initial_; }
-
-private:
-    QString initial_;
-};
-
-// Auto-dispose, keyed by the sheet's initial text.
-extern const NotifierProviderFamily<EditTranscriptionNotifier, QString>
-    editTranscriptionNotifierProvider;

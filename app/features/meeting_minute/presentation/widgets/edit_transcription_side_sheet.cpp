@@ -4,6 +4,7 @@
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "features/meeting_minute/presentation/providers/edit_transcription_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_text_edit_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_sheet_route.h"
 #include "l10n/app_localizations.h"
