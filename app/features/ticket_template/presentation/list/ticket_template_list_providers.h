@@ -3,6 +3,7 @@
 #include "features/ticket_template/domain/entities/ticket_template.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_state.h"
 #include "features/ticket_template/presentation/list/ticket_template_notifier.h"
+#include "features/ticket_template/presentation/providers/ticket_template_action_notifier.h"
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"

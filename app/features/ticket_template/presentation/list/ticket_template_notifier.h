@@ -29,19 +29,3 @@ public:
 protected:
     TicketTemplateListState build(Ref& ref) override;
 };
-
-// Archives and restores one template at a time in the section.
-class TicketTemplateActionNotifier : public Notifier<TicketTemplateActionState> {
-public:
-    static constexpr char logName[] = "TicketTemplateActionNotifier";
-
-    QCoro::Task<void> archive(TicketTemplate ticketTemplate);
-    QCoro::Task<void> restore(TicketTemplate ticketTemplate);
-    void clearMessages();
-
-protected:
-    TicketTemplateActionState build(Ref& ref) override;
-
-private:
-    QCoro::Task<void> run(bool archive, TicketTemplate ticketTemplate);
-};
