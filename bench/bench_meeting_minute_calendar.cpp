@@ -7,6 +7,7 @@
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_month_view.h"
 #include "framework/state/provider_container.h"
 

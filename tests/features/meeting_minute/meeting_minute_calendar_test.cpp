@@ -3,6 +3,7 @@
 
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
 
 #include <QTimeZone>
 

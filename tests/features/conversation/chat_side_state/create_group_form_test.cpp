@@ -3,6 +3,7 @@
 #include "core/types/api_message_exception.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/providers/create_conversation_form_notifier.h"
+#include "features/conversation/presentation/providers/forward_targets_notifier.h"
 #include "features/transparency_policy/presentation/transparency_policy_providers.h"
 
 #include <QJsonArray>

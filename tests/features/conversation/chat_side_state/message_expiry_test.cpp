@@ -1,6 +1,7 @@
 #include "chat_state_fixture.h"
 
 #include "features/conversation/data/datasources/message_expiry_repository.h"
+#include "features/conversation/presentation/providers/expiry_tick_notifier.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "l10n/app_localizations.h"
 

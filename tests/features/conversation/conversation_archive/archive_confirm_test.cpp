@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
+#include "features/conversation/presentation/archive/providers/selected_archived_id_notifier.h"
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 

@@ -82,18 +82,3 @@ QCoro::Task<bool> CreateConversationFormNotifier::submit(CreateConversationFormM
 
 const NotifierProvider<CreateConversationFormNotifier>
     createConversationFormProvider({.name = "createConversationForm", .autoDispose = true});
-
-QCoro::Task<QList<ForwardTarget>> ForwardTargetsNotifier::build(Ref& ref) {
-    const std::shared_ptr<GetForwardTargetsUseCase> useCase =
-        ref.watch(getForwardTargetsUseCaseProvider);
-    QCoro::Task<Result<QList<ForwardTarget>>> loading = useCase->call();
-    const Result<QList<ForwardTarget>> result = co_await loading;
-    if (const auto* success = result.success()) {
-        const QList<ForwardTarget> targets = success->data;
-        co_return targets;
-    }
-    throw ApiMessageException(result.failure()->message);
-}
-
-const AsyncNotifierProvider<ForwardTargetsNotifier>
-    forwardTargetsProvider({.name = "forwardTargets", .autoDispose = true});

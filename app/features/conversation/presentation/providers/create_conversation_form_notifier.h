@@ -61,11 +61,3 @@ private:
 };
 
 extern const NotifierProvider<CreateConversationFormNotifier> createConversationFormProvider;
-
-// The conversations a message can be forwarded to, in the server's order; fails with the
-// server's refusal text.
-class ForwardTargetsNotifier : public AsyncNotifier<QList<ForwardTarget>> {
-protected:
-    QCoro::Task<QList<ForwardTarget>> build(Ref& ref) override;
-};
-extern const AsyncNotifierProvider<ForwardTargetsNotifier> forwardTargetsProvider;

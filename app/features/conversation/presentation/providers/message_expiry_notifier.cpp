@@ -193,16 +193,6 @@ QCoro::Task<void> MessageExpiryNotifier::fire(ExpiringMessage clock) {
 const NotifierProviderFamily<MessageExpiryNotifier, QString>
     messageExpiryNotifierProvider({.name = "messageExpiryNotifier", .autoDispose = true});
 
-QDateTime ExpiryTickNotifier::build(Ref& ref) {
-    TimeSource* time = &ref.timeSource();
-    const TimeSource::TimerId ticking =
-        time->periodic(1000, ref.lifetime(), [this, time] { setState(time->now()); });
-    ref.onDispose([time, ticking] { time->cancel(ticking); });
-    return time->now();
-}
-
-const NotifierProvider<ExpiryTickNotifier> expiryTickProvider({.name = "expiryTick"});
-
 QString expiryLongLabel(const AppLocalizations& texts, qint64 seconds) {
     const bool minutes = seconds > 59;
     const qint64 count = minutes ? seconds / 60 : seconds;

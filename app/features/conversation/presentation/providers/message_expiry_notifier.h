@@ -62,13 +62,6 @@ private:
 // Auto-disposed, one per conversation slug; hydrates as soon as it is created.
 extern const NotifierProviderFamily<MessageExpiryNotifier, QString> messageExpiryNotifierProvider;
 
-// The current time, once a second, for countdowns; keeps ticking for the session once read.
-class ExpiryTickNotifier : public Notifier<QDateTime> {
-protected:
-    QDateTime build(Ref& ref) override;
-};
-extern const NotifierProvider<ExpiryTickNotifier> expiryTickProvider;
-
 // "5 minutes", "1 second" (Myanmar: the number, then the unit).
 QString expiryLongLabel(const AppLocalizations& texts, qint64 seconds);
 // "5m", "45s".

@@ -62,21 +62,6 @@ extern const Provider<QDate> meetingMinuteSelectedDayProvider;
 // The view alone: the page swaps its active view on it.
 extern const Provider<MeetingMinuteCalendarView> meetingMinuteCalendarViewProvider;
 
-// The minutes of a range, ascending by meeting time; a failure is an ApiMessageException
-// with the repository's text.
-class MeetingMinuteRangeNotifier : public AsyncNotifier<QList<MeetingMinute>> {
-public:
-    explicit MeetingMinuteRangeNotifier(MeetingMinuteDateRange range) : range_(range) {}
-
-protected:
-    QCoro::Task<QList<MeetingMinute>> build(Ref& ref) override;
-
-private:
-    MeetingMinuteDateRange range_;
-};
-extern const AsyncNotifierProviderFamily<MeetingMinuteRangeNotifier, MeetingMinuteDateRange>
-    meetingMinuteRangeProvider;
-
 // One local day and its minutes.
 struct MeetingMinuteDay {
     QDate day;

@@ -48,19 +48,3 @@ const NotifierProvider<MeetingMinuteFilterNotifier>
 const Provider<MeetingMinuteQuery> meetingMinuteAppliedQueryProvider(
     [](Ref& ref) { return ref.watch(meetingMinuteFilterProvider).state().applied; },
     {.name = "meetingMinuteAppliedQuery", .autoDispose = true});
-
-QCoro::Task<QList<MentionableKeyword>> MeetingMinuteProjectOptionsNotifier::build(Ref& ref) {
-    const std::shared_ptr<MentionableKeywordSource> keywords =
-        ref.watch(aiMentionRepositoryProvider);
-    QCoro::Task<Result<QList<MentionableKeyword>>> loading = keywords->getMentionableKeywords();
-    const Result<QList<MentionableKeyword>> result = co_await std::move(loading);
-    if (const Failure* failure = result.failure()) {
-        throw ApiMessageException(failure->message);
-    }
-    const QList<MentionableKeyword> options = result.success()->data;
-    co_return options;
-}
-
-const AsyncNotifierProvider<MeetingMinuteProjectOptionsNotifier>
-    meetingMinuteProjectOptionsProvider({.name = "meetingMinuteProjectOptions",
-                                         .autoDispose = true});

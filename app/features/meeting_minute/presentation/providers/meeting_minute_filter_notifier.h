@@ -49,11 +49,3 @@ private:
 extern const NotifierProvider<MeetingMinuteFilterNotifier> meetingMinuteFilterProvider;
 // The applied filter alone: what the list rebuilds on.
 extern const Provider<MeetingMinuteQuery> meetingMinuteAppliedQueryProvider;
-
-// The projects (mention keywords) offered by the sheet; a failure is an ApiMessageException.
-class MeetingMinuteProjectOptionsNotifier : public AsyncNotifier<QList<MentionableKeyword>> {
-protected:
-    QCoro::Task<QList<MentionableKeyword>> build(Ref& ref) override;
-};
-extern const AsyncNotifierProvider<MeetingMinuteProjectOptionsNotifier>
-    meetingMinuteProjectOptionsProvider;

@@ -4,6 +4,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
 #include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"

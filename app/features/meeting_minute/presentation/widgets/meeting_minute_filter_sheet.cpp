@@ -7,6 +7,7 @@
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/type_ahead/member_multi_picker.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_project_options_notifier.h"
 #include "features/member/domain/entities/company_member.h"
 #include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "framework/navigation/navigator.h"

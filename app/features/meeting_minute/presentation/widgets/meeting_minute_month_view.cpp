@@ -1,6 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_month_view.h"
 
 #include "common_widget/views/async_value_widget.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_empty_state.h"

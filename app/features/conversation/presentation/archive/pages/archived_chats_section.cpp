@@ -5,6 +5,7 @@
 #include "common_widget/common_svg.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
+#include "features/conversation/presentation/archive/providers/selected_archived_id_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"

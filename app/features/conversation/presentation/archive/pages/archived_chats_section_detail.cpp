@@ -7,6 +7,7 @@
 #include "common_widget/watermark/tiled_watermark.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
+#include "features/conversation/presentation/archive/providers/selected_archived_id_notifier.h"
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"

@@ -135,6 +135,3 @@ void ArchivedConversationsNotifier::removeLocal(const QString& conversationId) {
 
 const NotifierProvider<ArchivedConversationsNotifier>
     archivedConversationsProvider({.name = "archivedConversations"});
-
-const NotifierProvider<SelectedArchivedIdNotifier>
-    selectedArchivedIdProvider({.name = "selectedArchivedId", .autoDispose = true});

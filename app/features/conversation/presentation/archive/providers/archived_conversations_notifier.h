@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/conversation/domain/entities/conversation.h"
-
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -53,14 +52,3 @@ private:
 
 // Lives for the signed-in container: leaving the archive keeps its rows.
 extern const NotifierProvider<ArchivedConversationsNotifier> archivedConversationsProvider;
-
-class SelectedArchivedIdNotifier : public Notifier<std::optional<QString>> {
-public:
-    void set(std::optional<QString> id) { setState(std::move(id)); }
-
-protected:
-    std::optional<QString> build(Ref&) override { return std::nullopt; }
-};
-
-// The archived conversation chosen on desktop sizes; resets when no screen watches it.
-extern const NotifierProvider<SelectedArchivedIdNotifier> selectedArchivedIdProvider;

@@ -9,6 +9,7 @@
 #include "core/types/api_message_exception.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/providers/create_conversation_form_notifier.h"
+#include "features/conversation/presentation/providers/forward_targets_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
 
 #include "common_widget/common_svg.h"
+#include "features/conversation/presentation/providers/expiry_tick_notifier.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/expiry_countdown_bar.h"
 
 #include "common_widget/common_svg.h"
+#include "features/conversation/presentation/providers/expiry_tick_notifier.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
