@@ -1,22 +1,9 @@
 #pragma once
 
 #include "features/company/domain/company.h"
-
 #include "framework/state/async_notifier.h"
-#include "framework/state/notifier.h"
 
 #include <QList>
-
-// Failed list fetches in a row that were answered from the stored list; 0 after a
-// successful fetch.
-class CompanyListStaleGenNotifier : public Notifier<int> {
-public:
-    void set(int value) { setState(value); }
-    void increment() { setState(state() + 1); }
-
-protected:
-    int build(Ref&) override { return 0; }
-};
 
 // The user's companies, fetched from the server and kept in step with the session's copy;
 // a failed fetch is answered from the session's copy when it has one.

@@ -2,6 +2,7 @@
 
 #include "features/company/presentation/company_list_notifier.h"
 #include "features/company/presentation/current_company_notifier.h"
+#include "features/company/presentation/providers/company_list_stale_gen_notifier.h"
 
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
