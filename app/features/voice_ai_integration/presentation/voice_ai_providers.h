@@ -1,7 +1,8 @@
 #pragma once
 
+#include "features/voice_ai_integration/presentation/providers/voice_api_disconnect_notifier.h"
+#include "features/voice_ai_integration/presentation/providers/voice_providers_notifier.h"
 #include "features/voice_ai_integration/presentation/voice_ai_states.h"
-
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
@@ -13,37 +14,6 @@
 #include <optional>
 
 class VoiceAiService;
-
-// The voice services for the session: the server's configurations followed by the app's own
-// speech service, whose switch lives only in memory. Keys are never stored on the device.
-class VoiceProvidersNotifier : public Notifier<VoiceProvidersState> {
-public:
-    static constexpr char logName[] = "VoiceProvidersNotifier";
-
-    // Never fails to its caller; a failure keeps the list and publishes its message.
-    QCoro::Task<void> loadConfigs();
-    // Tests and stores a key; feedback goes to the app's navigator. Nothing while that
-    // provider's key is being tested.
-    QCoro::Task<void> testAndSaveApiKey(QString provider, QString apiKey);
-    void toggleVelmoraTts();
-
-protected:
-    VoiceProvidersState build(Ref& ref) override;
-
-private:
-    VoiceProvider velmoraTts() const;
-};
-
-// Removing a stored voice key; each opening of the sheet starts fresh.
-class VoiceApiDisconnectNotifier : public Notifier<VoiceApiDisconnectState> {
-public:
-    // True once the configuration is removed and the list reloaded.
-    QCoro::Task<bool> disconnect(QString id);
-    void clearError();
-
-protected:
-    VoiceApiDisconnectState build(Ref&) override { return {}; }
-};
 
 // Needs the DEFAULT_URL build setting.
 extern const Provider<std::shared_ptr<VoiceAiService>> voiceAiServiceProvider;

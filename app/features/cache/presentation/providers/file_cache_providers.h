@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/cache/presentation/providers/cached_file_notifier.h"
+#include "features/cache/presentation/providers/file_cache_boot_notifier.h"
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/provider.h"
@@ -42,23 +44,6 @@ extern const Provider<std::shared_ptr<EnforceSizeCapUseCase>> enforceSizeCapUseC
 extern const Provider<std::shared_ptr<SweepStaleFilesUseCase>> sweepStaleFilesUseCaseProvider;
 extern const Provider<std::shared_ptr<ClearCacheUseCase>> clearCacheUseCaseProvider;
 
-// The local file (its path) of one remote address; fails with FileCacheLookupException.
-class CachedFileNotifier : public AsyncNotifier<QString> {
-public:
-    explicit CachedFileNotifier(QString url) : url_(std::move(url)) {}
-
-protected:
-    QCoro::Task<QString> build(Ref& ref) override;
-
-private:
-    QString url_;
-};
 extern const AsyncNotifierProviderFamily<CachedFileNotifier, QString> cachedFileProvider;
 
-// The start-up run: orphan ".part" sweep, stale drain, cap enforcement, one after
-// another; every failure is logged and the next step runs. Once per container.
-class FileCacheBootNotifier : public AsyncNotifier<bool> {
-protected:
-    QCoro::Task<bool> build(Ref& ref) override;
-};
 extern const AsyncNotifierProvider<FileCacheBootNotifier> fileCacheBootProvider;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/conversation/presentation/providers/confidentiality_activation_notifier.h"
+#include "features/conversation/presentation/providers/confidentiality_intro_step_notifier.h"
+
 // Confidential conversations: the session's confidential set, each conversation's content
 // permissions derived from it, whether the screen must not be captured now, and the
 // providers behind the activation side sheet.
@@ -40,46 +43,9 @@ ConversationPermissionPolicy conversationPolicyOf(Ref& ref, const std::optional<
 ConversationPermissionPolicy conversationPolicyOf(ProviderContainer& container,
                                                   const std::optional<QString>& slug);
 
-// The page shown by the introduction carousel of the activation side sheet.
-class ConfidentialityIntroStepNotifier : public Notifier<int> {
-public:
-    explicit ConfidentialityIntroStepNotifier(const QString&) {}
-    void set(int step) { setState(step); }
-
-protected:
-    int build(Ref&) override { return 0; }
-};
 extern const NotifierProviderFamily<ConfidentialityIntroStepNotifier, QString>
     confidentialityIntroStepProvider;
 
-// The activation side sheet of one conversation: busy while its request runs, and the
-// message of the last refusal.
-struct ConfidentialityActivationState {
-    bool isActivating = false;
-    std::optional<QString> error;
-
-    // The error is dropped unless given.
-    ConfidentialityActivationState copyWith(bool activating,
-                                            std::optional<QString> nextError = std::nullopt) const {
-        return {activating, std::move(nextError)};
-    }
-
-    bool operator==(const ConfidentialityActivationState&) const = default;
-};
-
-class ConfidentialityActivationNotifier : public Notifier<ConfidentialityActivationState> {
-public:
-    explicit ConfidentialityActivationNotifier(QString slug) : slug_(std::move(slug)) {}
-
-    // Ignored while busy. Completes when the server has answered.
-    QCoro::Task<void> activate();
-
-protected:
-    ConfidentialityActivationState build(Ref&) override { return {}; }
-
-private:
-    QString slug_;
-};
 extern const NotifierProviderFamily<ConfidentialityActivationNotifier, QString>
     confidentialityActivationProvider;
 

@@ -3,6 +3,10 @@
 #include "features/member/domain/entities/bot_conversation.h"
 #include "features/member/domain/entities/company_bot.h"
 #include "features/member/domain/entities/conversation_bot.h"
+#include "features/member/presentation/providers/bot_attachable_conversations_notifier.h"
+#include "features/member/presentation/providers/bot_detail_notifier.h"
+#include "features/member/presentation/providers/company_bots_notifier.h"
+#include "features/member/presentation/providers/conversation_bots_notifier.h"
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/provider.h"
@@ -23,39 +27,14 @@ class ProviderContainer;
 extern const Provider<std::shared_ptr<BotRemoteDatasource>> botRemoteDatasourceProvider;
 extern const Provider<std::shared_ptr<BotRepository>> botRepositoryProvider;
 
-// The loads below fail with an ApiMessageException carrying the repository's text.
-class CompanyBotsNotifier : public AsyncNotifier<QList<CompanyBot>> {
-protected:
-    QCoro::Task<QList<CompanyBot>> build(Ref& ref) override;
-};
 extern const AsyncNotifierProvider<CompanyBotsNotifier> companyBotsProvider;
 
 // The last loaded bot list by the bots' roster ids (empty before any list arrived); a later
 // bot with the same id wins.
 extern const Provider<QHash<QString, CompanyBot>> companyBotsByUserIdProvider;
 
-class BotDetailNotifier : public AsyncNotifier<CompanyBot> {
-public:
-    explicit BotDetailNotifier(QString botId) : botId_(std::move(botId)) {}
-
-protected:
-    QCoro::Task<CompanyBot> build(Ref& ref) override;
-
-private:
-    QString botId_;
-};
 extern const AsyncNotifierProviderFamily<BotDetailNotifier, QString> botDetailProvider;
 
-class ConversationBotsNotifier : public AsyncNotifier<QList<ConversationBot>> {
-public:
-    explicit ConversationBotsNotifier(QString slug) : slug_(std::move(slug)) {}
-
-protected:
-    QCoro::Task<QList<ConversationBot>> build(Ref& ref) override;
-
-private:
-    QString slug_;
-};
 extern const AsyncNotifierProviderFamily<ConversationBotsNotifier, QString>
     conversationBotsProvider;
 
@@ -63,16 +42,6 @@ extern const AsyncNotifierProviderFamily<ConversationBotsNotifier, QString>
 extern const ProviderFamily<AsyncValue<QList<ConversationBot>>, QString>
     conversationSheetBotsProvider;
 
-class BotAttachableConversationsNotifier : public AsyncNotifier<QList<BotConversation>> {
-public:
-    explicit BotAttachableConversationsNotifier(QString botId) : botId_(std::move(botId)) {}
-
-protected:
-    QCoro::Task<QList<BotConversation>> build(Ref& ref) override;
-
-private:
-    QString botId_;
-};
 extern const AsyncNotifierProviderFamily<BotAttachableConversationsNotifier, QString>
     botAttachableConversationsProvider;
 
