@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/audio/audio_recorder_state.h"
+#include "features/conversation/presentation/providers/audio_levels_notifier.h"
+#include "features/conversation/presentation/providers/audio_waveform_notifier.h"
 #include "features/conversation/presentation/providers/composer_key.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
-
 #include "framework/async/time_source.h"
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
@@ -24,29 +25,6 @@ class AudioPlayerGateway;
 class AudioRecorderGateway;
 class AudioWaveformRepository;
 class UploadFileUseCase;
-
-// Where the recorder puts the live input levels.
-class AudioLevelSink {
-public:
-    virtual ~AudioLevelSink() = default;
-    virtual void add(double level) = 0;
-    virtual void reset() = 0;
-};
-
-// The live level strip of one composer: at most 40 levels of 0 to 1, newest last.
-class AudioLevelsNotifier : public Notifier<QList<double>>, public AudioLevelSink {
-public:
-    static constexpr int maxLevels = 40;
-
-    AudioLevelsNotifier() = default;
-    explicit AudioLevelsNotifier(const ComposerKey&) {}
-
-    void add(double level) override;
-    void reset() override;
-
-protected:
-    QList<double> build(Ref& ref) override;
-};
 
 // One composer's voice recorder: records one clip into the temporary folder, feeds the
 // level strip, counts the seconds, uploads the clip at once and keeps its 20-point
@@ -119,19 +97,3 @@ private:
 // composer listens unless the draft store keeps it.
 extern const NotifierProviderFamily<AudioRecorderNotifier, ComposerKey>
     audioRecorderNotifierProvider;
-extern const NotifierProviderFamily<AudioLevelsNotifier, ComposerKey> audioLevelsNotifierProvider;
-
-// The stored waveform of one of this device's voice clips, by attachment id: 0 to 100 per
-// point, or nothing. The audio attachment view draws it.
-class AudioWaveformNotifier : public AsyncNotifier<std::optional<QList<int>>> {
-public:
-    explicit AudioWaveformNotifier(QString attachmentId) : attachmentId_(std::move(attachmentId)) {}
-
-protected:
-    QCoro::Task<std::optional<QList<int>>> build(Ref& ref) override;
-
-private:
-    QString attachmentId_;
-};
-
-extern const AsyncNotifierProviderFamily<AudioWaveformNotifier, QString> audioWaveformProvider;
