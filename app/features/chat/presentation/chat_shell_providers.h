@@ -1,15 +1,9 @@
 #pragma once
 
-#include "features/chat/presentation/providers/buzz_candidates_notifier.h"
-#include "features/chat/presentation/providers/buzz_notifier.h"
-#include "features/chat/presentation/providers/buzz_recipient_selection_notifier.h"
-#include "features/collection/domain/entities/collection.h"
-<<<<<<< HEAD
-
-=======
-#include "features/member/domain/entities/company_member.h"
 #include "features/notification/domain/notification_model.h"
->>>>>>> af398051 (Notifiers: one per header in presentation/providers/, the *_providers.h headers keep the providers)
+
+#include "features/collection/domain/entities/collection.h"
+
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/lifetime_guard.h"
@@ -92,21 +86,5 @@ struct ChatScrollTarget {
 
     friend bool operator==(const ChatScrollTarget&, const ChatScrollTarget&) = default;
 };
-
 extern const NotifierProvider<ChatShellStateNotifier<std::optional<ChatScrollTarget>>>
     pendingChatScrollTargetProvider;
-<<<<<<< HEAD
-=======
-
-extern const NotifierProvider<BuzzNotifier> buzzNotifierProvider;
-// Starts the knock. Defined by the notifications, which own the sounds; tests put a
-// recorder here.
-extern const Provider<std::function<QCoro::Task<void>()>> buzzSoundPlayerProvider;
-// True while the conversation rings; changes only when that fact does.
-extern const ProviderFamily<bool, QString> isConversationBuzzingProvider;
-
-extern const NotifierProviderFamily<BuzzRecipientSelectionNotifier, QString>
-    buzzRecipientSelectionProvider;
-
-extern const AsyncNotifierProviderFamily<BuzzCandidatesNotifier, QString> buzzCandidatesProvider;
->>>>>>> af398051 (Notifiers: one per header in presentation/providers/, the *_providers.h headers keep the providers)
