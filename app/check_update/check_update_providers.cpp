@@ -10,14 +10,8 @@
 #include <exception>
 
 namespace {
-
-const QString kCheckUpdateLogName = QStringLiteral("CheckUpdate");
 // This build's manifest: the bundle identifier and the Linux ending.
 const QString kUpdateManifestFile = QStringLiteral("com.tolvik.quorvane.linux.json");
-
-void checkUpdateLog(const QString& message) {
-    devLog(message, kCheckUpdateLogName);
-}
 
 QString updateBaseOf(QString host, const QString& folder) {
     while (host.endsWith(u'/')) {
@@ -77,16 +71,19 @@ QCoro::Task<UpdateState> checkUpdateAgainst(QString base, TimeSource& time) {
 
 QCoro::Task<UpdateState> CheckUpdateFutureNotifier::build(Ref& ref) {
     TimeSource& time = ref.timeSource();
-    checkUpdateLog(QStringLiteral("[CheckUpdate] Starting check for updates..."));
+    devLogAs<CheckUpdateFutureNotifier>(
+        QStringLiteral("[CheckUpdate] Starting check for updates..."));
     QCoro::Task<UpdateState> backendCheck = checkUpdateAgainst(updateBackendBase(), time);
     const UpdateState backend = co_await backendCheck;
-    checkUpdateLog(QStringLiteral("[CheckUpdate] Backend host: ") + describeUpdateState(backend));
+    devLogAs<CheckUpdateFutureNotifier>(QStringLiteral("[CheckUpdate] Backend host: ") +
+                                        describeUpdateState(backend));
     if (!std::holds_alternative<UpdateCheckSkipped>(backend)) {
         co_return backend;
     }
     QCoro::Task<UpdateState> legacyCheck = checkUpdateAgainst(updateLegacyBase(), time);
     const UpdateState legacy = co_await legacyCheck;
-    checkUpdateLog(QStringLiteral("[CheckUpdate] Legacy CDN host: ") + describeUpdateState(legacy));
+    devLogAs<CheckUpdateFutureNotifier>(QStringLiteral("[CheckUpdate] Legacy CDN host: ") +
+                                        describeUpdateState(legacy));
     co_return legacy;
 }
 

@@ -31,6 +31,9 @@ QCoro::Task<UpdateState> checkUpdateAgainst(QString base, TimeSource& time);
 
 // The two-stage check: the backend's folder, then the legacy folder when that was skipped.
 class CheckUpdateFutureNotifier : public AsyncNotifier<UpdateState> {
+public:
+    static constexpr char logName[] = "CheckUpdate";
+
 protected:
     QCoro::Task<UpdateState> build(Ref& ref) override;
 };

@@ -15,10 +15,6 @@ StoreLauncher appStoreLauncher() {
     return StoreLauncher([](QString address) { return ExternalLinkUtil::openSafe(address); });
 }
 
-void updateLaunchLog(const QString& message) {
-    devLog(message, QStringLiteral("CheckUpdate"));
-}
-
 } // namespace
 
 UpdateLaunchNotifier::~UpdateLaunchNotifier() = default;
@@ -40,15 +36,16 @@ QCoro::Task<void> UpdateLaunchNotifier::start(UpdateState update) {
             QCoro::Task<bool> opening = launcher.openDownloadLink(available->data.downloadLink);
             opened = co_await opening;
         } catch (...) {
-            updateLaunchLog(QStringLiteral("[CheckUpdate] Update launch threw for ") +
-                            describeUpdateState(update) + QStringLiteral(": ") +
-                            exceptionText(std::current_exception()));
+            devLogAs<UpdateLaunchNotifier>(
+                QStringLiteral("[CheckUpdate] Update launch threw for ") +
+                describeUpdateState(update) + QStringLiteral(": ") +
+                exceptionText(std::current_exception()));
             opened = false;
         }
     }
     if (!opened) {
-        updateLaunchLog(QStringLiteral("[CheckUpdate] Update launch failed for ") +
-                        describeUpdateState(update));
+        devLogAs<UpdateLaunchNotifier>(QStringLiteral("[CheckUpdate] Update launch failed for ") +
+                                       describeUpdateState(update));
     }
     if (!alive || !mounted()) {
         co_return;

@@ -14,6 +14,7 @@ enum class UpdateLaunchStatus { idle, launching, launched };
 // Opens the download link of an available update, once at a time.
 class UpdateLaunchNotifier : public Notifier<UpdateLaunchStatus> {
 public:
+    static constexpr char logName[] = "CheckUpdate";
     ~UpdateLaunchNotifier() override;
 
     // Does nothing unless idle; ends launched when the link opened, else idle again.

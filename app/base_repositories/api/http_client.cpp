@@ -64,12 +64,12 @@ void boundListReply(const QUrl& url, HttpResponse& response) {
     response.body = response.data.isArray()
                         ? QJsonDocument(response.data.toArray()).toJson(QJsonDocument::Compact)
                         : QJsonDocument(response.data.toObject()).toJson(QJsonDocument::Compact);
-    devLog(QStringLiteral("%1: %2 rows over the page of %3 dropped, %4 labels shortened")
-               .arg(url.path())
-               .arg(trimmed.rowsDropped)
-               .arg(*pageSize)
-               .arg(trimmed.labelsShortened),
-           QLatin1String(HttpClient::logName));
+    devLogAs<HttpClient>(
+        QStringLiteral("%1: %2 rows over the page of %3 dropped, %4 labels shortened")
+            .arg(url.path())
+            .arg(trimmed.rowsDropped)
+            .arg(*pageSize)
+            .arg(trimmed.labelsShortened));
 }
 
 bool isRedirect(int status) {

@@ -117,8 +117,8 @@ ComposerAttachmentPicker::MenuPosition
 ComposerAttachmentPicker::menuPosition(std::optional<QRectF> anchor, std::optional<QSizeF> overlay,
                                        QSizeF screen) {
     if (!anchor || !overlay || overlay->isEmpty()) {
-        devLog(QStringLiteral("Attachment anchor not attached — using fallback position"),
-               QString::fromLatin1(logName));
+        devLogAs<ComposerAttachmentPicker>(
+            QStringLiteral("Attachment anchor not attached — using fallback position"));
         return {screen.width() - 200, screen.height() - 400, 50, 90};
     }
     const bool upperHalf = anchor->center().y() < overlay->height() / 2;
@@ -266,7 +266,7 @@ QCoro::Task<void> ComposerAttachmentPicker::pickCameraPhoto(QWidget* context,
         co_return;
     }
     if (const std::optional<QString> error = photo.error()) {
-        devLog(QStringLiteral("Camera pick error: ") + *error, QString::fromLatin1(logName));
+        devLogAs<ComposerAttachmentPicker>(QStringLiteral("Camera pick error: ") + *error);
         AppToast::Options toast;
         toast.isError = true;
         AppToast::show(AppLocalizations::orEnglish(screen).composer_photo_failed() + *error, toast);

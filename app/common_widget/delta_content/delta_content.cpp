@@ -110,9 +110,8 @@ QCoro::Task<void> launchDetectedLink(QPointer<DeltaContent> self, QString text, 
         auto launching = ExternalLinkUtil::open(address.toString());
         opened = co_await launching;
     } catch (const std::exception& error) {
-        devLog(QStringLiteral("Failed to launch %1 link: %2")
-                   .arg(kindName(kind), QString::fromUtf8(error.what())),
-               QString::fromLatin1(DeltaContent::logName));
+        devLogAs<DeltaContent>(QStringLiteral("Failed to launch %1 link: %2")
+                                   .arg(kindName(kind), QString::fromUtf8(error.what())));
     }
     if (!opened) {
         toastLaunchFailed(self);
@@ -574,8 +573,8 @@ void DeltaContent::copyLink(const QString& text) {
         AppToast::show(texts.copied());
         return;
     }
-    devLog(QStringLiteral("Failed to copy link to clipboard: the clipboard did not take the text"),
-           QString::fromLatin1(DeltaContent::logName));
+    devLogAs<DeltaContent>(
+        QStringLiteral("Failed to copy link to clipboard: the clipboard did not take the text"));
     AppToast::Options options;
     options.isError = true;
     AppToast::show(texts.failed_to_copy(), options);

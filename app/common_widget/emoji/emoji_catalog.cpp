@@ -31,8 +31,7 @@ QList<EmojiGroup> loadCheckedGroups() {
     clock.start();
     QFile file(AssetResolver::resolve(QStringLiteral("assets/emoji/emoji_table.tsv")));
     if (!file.open(QIODevice::ReadOnly)) {
-        devLog(QStringLiteral("emoji table missing; pickers stay empty"),
-               QLatin1String(EmojiCatalog::logName));
+        devLogAs<EmojiCatalog>(QStringLiteral("emoji table missing; pickers stay empty"));
         return {};
     }
     QList<EmojiGroup> groups = EmojiCatalog::parseTable(QString::fromUtf8(file.readAll()));
@@ -55,8 +54,8 @@ QList<EmojiGroup> loadCheckedGroups() {
         kept += drawn.size();
         group.emoji = std::move(drawn);
     }
-    devLog(QStringLiteral("%1 emoji drawable (%2 ms)").arg(kept).arg(clock.elapsed()),
-           QLatin1String(EmojiCatalog::logName));
+    devLogAs<EmojiCatalog>(
+        QStringLiteral("%1 emoji drawable (%2 ms)").arg(kept).arg(clock.elapsed()));
     return groups;
 }
 

@@ -28,12 +28,10 @@ QCoro::Task<void> persistRecents(QCoro::Task<bool> write) {
     try {
         const bool stored = co_await write;
         if (!stored) {
-            devLog(QStringLiteral("could not store the recent emoji"),
-                   QLatin1String(EmojiRecents::logName));
+            devLogAs<EmojiRecents>(QStringLiteral("could not store the recent emoji"));
         }
     } catch (...) {
-        devLog(QStringLiteral("could not store the recent emoji"),
-               QLatin1String(EmojiRecents::logName));
+        devLogAs<EmojiRecents>(QStringLiteral("could not store the recent emoji"));
     }
 }
 

@@ -41,9 +41,10 @@ constexpr std::int64_t closeGraceMs = 5000;
 // counting stays a short scan.
 constexpr std::size_t maxEventTallyEntries = 16;
 
-void log(const QString& message) {
+// Reverb lines are tagged in their text, not by a log name.
+const auto reverbLog = [](const QString& message) {
     devLog(QStringLiteral("[ReverbService] ") + message);
-}
+};
 
 void logColoured(const QString& colour, const QString& message) {
     devLog(QStringLiteral("[ReverbService] ") % colour % message % kReverbServiceReset);
@@ -355,11 +356,11 @@ QCoro::Task<QWebSocket*> ReverbService::openWebSocket(QUrl url) {
 QCoro::Task<void> ReverbService::connect() {
     const std::shared_ptr<ReverbService> self = shared_from_this();
     if (disposed_) {
-        log(QStringLiteral("Cannot connect — service disposed"));
+        reverbLog(QStringLiteral("Cannot connect — service disposed"));
         co_return;
     }
     if (connected_ || connecting_) {
-        log(QStringLiteral("Already connected or connecting"));
+        reverbLog(QStringLiteral("Already connected or connecting"));
         co_return;
     }
     connecting_ = true;
@@ -380,7 +381,7 @@ QCoro::Task<void> ReverbService::connect() {
     std::optional<QString> failure;
     try {
         const QUrl url = socketAddress();
-        log(QStringLiteral("Connecting to: ") + url.host());
+        reverbLog(QStringLiteral("Connecting to: ") + url.host());
         QCoro::Task<QWebSocket*> dialing = dial(url);
         attempt = co_await dialing;
         if (connectGeneration_ == generation) {
@@ -388,7 +389,7 @@ QCoro::Task<void> ReverbService::connect() {
             auto handshake = std::make_shared<SocketCompletion>();
             handshake_ = handshake;
             listenTo(attempt);
-            log(QStringLiteral("WebSocket connected, waiting for handshake..."));
+            reverbLog(QStringLiteral("WebSocket connected, waiting for handshake..."));
             QCoro::Task<void> waiting = awaitHandshake(handshake);
             co_await waiting;
             endAttempt();
@@ -400,14 +401,14 @@ QCoro::Task<void> ReverbService::connect() {
 
     if (!failure) {
         // disconnect() ran while dialling.
-        log(QStringLiteral("Connect cancelled while dialing — closing socket"));
+        reverbLog(QStringLiteral("Connect cancelled while dialing — closing socket"));
         QCoro::Task<void> closing = closeAndWait(attempt);
         co_await closing;
         endAttempt();
         co_return;
     }
     if (connectGeneration_ != generation) {
-        log(QStringLiteral("Connect cancelled: ") + *failure);
+        reverbLog(QStringLiteral("Connect cancelled: ") + *failure);
         if (attempt) {
             QCoro::Task<void> closing = closeAndWait(attempt);
             co_await closing;
@@ -415,7 +416,7 @@ QCoro::Task<void> ReverbService::connect() {
         endAttempt();
         co_return;
     }
-    log(QStringLiteral("Connection failed: ") + *failure);
+    reverbLog(QStringLiteral("Connection failed: ") + *failure);
     if (attempt) {
         QCoro::Task<void> closing = closeAndWait(attempt);
         co_await closing;
@@ -542,8 +543,8 @@ QCoro::Task<void> ReverbService::ensureConnected() {
         failure = exceptionText(std::current_exception());
     }
     if (failure) {
-        log(QStringLiteral("ensureConnected failed: ") + *failure +
-            QStringLiteral(" — retry scheduled"));
+        reverbLog(QStringLiteral("ensureConnected failed: ") + *failure +
+                  QStringLiteral(" — retry scheduled"));
         scheduleReconnect();
     }
 }
@@ -557,14 +558,14 @@ QCoro::Task<void> ReverbService::disconnect() {
     QWebSocket* socket = socket_;
     clearSocketState();
     if (socket) {
-        log(QStringLiteral("Disconnecting..."));
+        reverbLog(QStringLiteral("Disconnecting..."));
         QCoro::Task<void> closing = closeAndWait(socket);
         co_await closing;
     }
     connecting_ = false;
     manualDisconnect_ = false;
     handlers_.clear();
-    log(QStringLiteral("Disconnected"));
+    reverbLog(QStringLiteral("Disconnected"));
 }
 
 QCoro::Task<void> ReverbService::dispose() {
@@ -583,7 +584,7 @@ QCoro::Task<void> ReverbService::dispose() {
     subscriberCounts_.clear();
     activeOrder_.clear();
     activeSet_.clear();
-    log(QStringLiteral("Disposed"));
+    reverbLog(QStringLiteral("Disposed"));
 }
 
 void ReverbService::onUserPresent() {
@@ -594,7 +595,7 @@ void ReverbService::onUserPresent() {
     if (disposed_ || connectedSignalClosed_) {
         return;
     }
-    log(QStringLiteral("Replaying resync deferred while backgrounded"));
+    reverbLog(QStringLiteral("Replaying resync deferred while backgrounded"));
     emitConnected();
 }
 
@@ -672,16 +673,16 @@ bool ReverbService::isAwaitingPong() const {
 
 bool ReverbService::send(const QString& event, const QString& channel, const QJsonValue& data) {
     if (!socket_) {
-        log(QStringLiteral("Cannot send — socket is null"));
+        reverbLog(QStringLiteral("Cannot send — socket is null"));
         return false;
     }
     if (socket_->state() != QAbstractSocket::ConnectedState) {
-        log(QStringLiteral("Send failed — socket presumed dead: socket is not open"));
+        reverbLog(QStringLiteral("Send failed — socket presumed dead: socket is not open"));
         return false;
     }
     const QString text = QString::fromUtf8(encodeFrame(event, channel, data));
     if (socket_->sendTextMessage(text) < 0) {
-        log(QStringLiteral("Send failed — socket presumed dead: ") + socket_->errorString());
+        reverbLog(QStringLiteral("Send failed — socket presumed dead: ") + socket_->errorString());
         return false;
     }
     return true;
@@ -840,8 +841,8 @@ QCoro::Task<void> ReverbService::drainInbox() {
 
 void ReverbService::dropInbox() {
     if (!inbox_.empty()) {
-        log(QStringLiteral("Dropping %1 frame(s) received before the connection ended")
-                .arg(inbox_.size()));
+        reverbLog(QStringLiteral("Dropping %1 frame(s) received before the connection ended")
+                      .arg(inbox_.size()));
     }
     inbox_.clear();
     draining_ = false;
@@ -867,8 +868,8 @@ void ReverbService::handleFrame(const QString& raw, const ReadFrame& read) {
             }
         } else if (event == QLatin1String("pusher:error")) {
             const QJsonValue data = read.frame.value(QLatin1String("data"));
-            log(QStringLiteral("Pusher error: ") +
-                (data.isString() ? data.toString() : QString::fromUtf8(jsonText(data))));
+            reverbLog(QStringLiteral("Pusher error: ") +
+                      (data.isString() ? data.toString() : QString::fromUtf8(jsonText(data))));
         } else {
             dispatchEvent(read);
         }
@@ -900,8 +901,8 @@ void ReverbService::handleConnectionEstablished(const QJsonObject& frame) {
     connected_ = true;
     reconnectAttempts_ = 0;
     cancelTimer(reconnectTimer_);
-    log(QStringLiteral("Connected — socket_id: ") +
-        (socketId_.isEmpty() ? QStringLiteral("null") : socketId_));
+    reverbLog(QStringLiteral("Connected — socket_id: ") +
+              (socketId_.isEmpty() ? QStringLiteral("null") : socketId_));
 
     // The waiting connect resumes last, as if it ran after this frame: the channels are
     // already re-opened and the heartbeat runs when its caller goes on.
@@ -943,7 +944,7 @@ void ReverbService::handlePongTimeout() {
     if (disposed_ || manualDisconnect_) {
         return;
     }
-    log(QStringLiteral("Pong timeout — connection presumed dead, forcing reconnect"));
+    reverbLog(QStringLiteral("Pong timeout — connection presumed dead, forcing reconnect"));
     cancelTimer(pongTimer_);
     cancelTimer(heartbeatTimer_);
     connected_ = false;
@@ -955,7 +956,7 @@ void ReverbService::onError(QWebSocket* socket, const QString& error) {
     if (socket != socket_) {
         return;
     }
-    log(QStringLiteral("WebSocket error: ") + error);
+    reverbLog(QStringLiteral("WebSocket error: ") + error);
     connected_ = false;
     if (const std::shared_ptr<SocketCompletion> handshake = std::exchange(handshake_, nullptr)) {
         handshake->fail(error);
@@ -964,10 +965,10 @@ void ReverbService::onError(QWebSocket* socket, const QString& error) {
 
 void ReverbService::onDone(QWebSocket* socket) {
     if (socket != socket_) {
-        log(QStringLiteral("Ignoring close of a replaced socket"));
+        reverbLog(QStringLiteral("Ignoring close of a replaced socket"));
         return;
     }
-    log(QStringLiteral("WebSocket closed"));
+    reverbLog(QStringLiteral("WebSocket closed"));
     clearSocketState();
     if (!manualDisconnect_) {
         scheduleReconnect();
@@ -1004,7 +1005,7 @@ void ReverbService::scheduleReconnect() {
     const std::int64_t jitterMs = std::lround(double(baseMs) * 0.2 * (2.0 * r - 1.0));
     const std::int64_t delayMs = baseMs + jitterMs;
     ++reconnectAttempts_;
-    log(QStringLiteral("Reconnect attempt %1 in %2ms").arg(reconnectAttempts_).arg(delayMs));
+    reverbLog(QStringLiteral("Reconnect attempt %1 in %2ms").arg(reconnectAttempts_).arg(delayMs));
     reconnectTimer_ = time_.singleShot(delayMs, lifetime_.get(), [this] {
         reconnectTimer_ = 0;
         if (connected_ || connecting_) {
@@ -1024,8 +1025,8 @@ QCoro::Task<void> ReverbService::reconnectNow() {
         failure = exceptionText(std::current_exception());
     }
     if (failure) {
-        log(QStringLiteral("Reconnect failed: ") + *failure +
-            QStringLiteral(" — next attempt scheduled"));
+        reverbLog(QStringLiteral("Reconnect failed: ") + *failure +
+                  QStringLiteral(" — next attempt scheduled"));
     }
 }
 
@@ -1043,7 +1044,7 @@ QCoro::Task<void> ReverbService::subscribe(QString channel) {
     const int count = subscriberCounts_.value(channel) + 1;
     subscriberCounts_.insert(channel, count);
     if (activeSet_.contains(channel)) {
-        log(QStringLiteral("Reusing channel %1 (subscribers: %2)").arg(channel).arg(count));
+        reverbLog(QStringLiteral("Reusing channel %1 (subscribers: %2)").arg(channel).arg(count));
         co_return;
     }
     activeSet_.insert(channel);
@@ -1055,11 +1056,11 @@ QCoro::Task<void> ReverbService::subscribe(QString channel) {
 QCoro::Task<void> ReverbService::openChannel(QString channel) {
     const std::shared_ptr<ReverbService> self = shared_from_this();
     if (socketId_.isEmpty()) {
-        log(QStringLiteral("Deferring subscribe to ") + channel +
-            QStringLiteral(" — not connected"));
+        reverbLog(QStringLiteral("Deferring subscribe to ") + channel +
+                  QStringLiteral(" — not connected"));
         co_return;
     }
-    log(QStringLiteral("Subscribing to: ") + channel);
+    reverbLog(QStringLiteral("Subscribing to: ") + channel);
     if (!SocketChannels::needsAuth(channel)) {
         send(QStringLiteral("pusher:subscribe"), QString(),
              QJsonObject{{QStringLiteral("channel"), channel}});
@@ -1074,11 +1075,11 @@ QCoro::Task<void> ReverbService::openChannel(QString channel) {
     }
     if (socketId_ != socketId || channelGenerations_.value(channel) != generation ||
         !activeSet_.contains(channel)) {
-        log(QStringLiteral("Dropping stale subscribe for: ") + channel);
+        reverbLog(QStringLiteral("Dropping stale subscribe for: ") + channel);
         co_return;
     }
     if (!auth.contains(QStringLiteral("auth"))) {
-        log(QStringLiteral("Auth failed for: ") + channel);
+        reverbLog(QStringLiteral("Auth failed for: ") + channel);
         scheduleChannelRetry(channel);
         co_return;
     }
@@ -1097,12 +1098,14 @@ void ReverbService::scheduleChannelRetry(const QString& channel) {
     }
     const int attempts = channelAuthAttempts_.value(channel);
     if (attempts >= maxChannelAuthRetries) {
-        log(QStringLiteral("Giving up auth for ") + channel + QStringLiteral(" until reconnect"));
+        reverbLog(QStringLiteral("Giving up auth for ") + channel +
+                  QStringLiteral(" until reconnect"));
         return;
     }
     channelAuthAttempts_.insert(channel, attempts + 1);
     const int seconds = backoffSeconds[attempts];
-    log(QStringLiteral("Auth retry %1 for %2 in %3s").arg(attempts + 1).arg(channel).arg(seconds));
+    reverbLog(
+        QStringLiteral("Auth retry %1 for %2 in %3s").arg(attempts + 1).arg(channel).arg(seconds));
     if (const auto pending = channelRetryTimers_.constFind(channel);
         pending != channelRetryTimers_.constEnd()) {
         time_.cancel(*pending);
@@ -1127,7 +1130,8 @@ QCoro::Task<void> ReverbService::retryChannel(QString channel) {
         failure = exceptionText(std::current_exception());
     }
     if (failure) {
-        log(QStringLiteral("Auth retry failed for ") + channel + QStringLiteral(": ") + *failure);
+        reverbLog(QStringLiteral("Auth retry failed for ") + channel + QStringLiteral(": ") +
+                  *failure);
     }
 }
 
@@ -1141,7 +1145,8 @@ QCoro::Task<void> ReverbService::reopenChannel(QString channel) {
         failure = exceptionText(std::current_exception());
     }
     if (failure) {
-        log(QStringLiteral("Re-open failed for ") + channel + QStringLiteral(": ") + *failure);
+        reverbLog(QStringLiteral("Re-open failed for ") + channel + QStringLiteral(": ") +
+                  *failure);
     }
 }
 
@@ -1149,7 +1154,7 @@ void ReverbService::resubscribeActiveChannels() {
     if (activeOrder_.isEmpty()) {
         return;
     }
-    log(QStringLiteral("Re-opening %1 channel(s) after connect").arg(activeOrder_.size()));
+    reverbLog(QStringLiteral("Re-opening %1 channel(s) after connect").arg(activeOrder_.size()));
     const QStringList snapshot = activeOrder_;
     for (const QString& channel : snapshot) {
         reopenChannel(channel);
@@ -1168,9 +1173,9 @@ void ReverbService::unsubscribe(const QString& channel) {
     const int count = subscriberCounts_.value(channel);
     if (count > 1) {
         subscriberCounts_.insert(channel, count - 1);
-        log(QStringLiteral("Released %1 (subscribers left: %2) — kept alive")
-                .arg(channel)
-                .arg(count - 1));
+        reverbLog(QStringLiteral("Released %1 (subscribers left: %2) — kept alive")
+                      .arg(channel)
+                      .arg(count - 1));
         return;
     }
     subscriberCounts_.remove(channel);
@@ -1188,14 +1193,15 @@ void ReverbService::unsubscribe(const QString& channel) {
     send(QStringLiteral("pusher:unsubscribe"), QString(),
          QJsonObject{{QStringLiteral("channel"), channel}});
     handlers_.remove(channel);
-    log(QStringLiteral("Unsubscribed from: ") + channel);
+    reverbLog(QStringLiteral("Unsubscribed from: ") + channel);
 }
 
 void ReverbService::bind(const QString& channel, const ReverbHandlerMap& handlers) {
     auto& events = handlers_[channel];
     for (const auto& [event, handler] : handlers) {
         events[event].append(handler);
-        log(QStringLiteral("Bound ") + quoted(event) + QStringLiteral(" on ") + quoted(channel));
+        reverbLog(QStringLiteral("Bound ") + quoted(event) + QStringLiteral(" on ") +
+                  quoted(channel));
     }
 }
 
@@ -1281,10 +1287,11 @@ void ReverbService::dispatchEvent(const ReadFrame& read) {
                 callback(data, senderUserId);
             }
         } catch (const std::exception& error) {
-            log(QStringLiteral("Callback error for ") + event + QStringLiteral(": ") +
-                QString::fromUtf8(error.what()));
+            reverbLog(QStringLiteral("Callback error for ") + event + QStringLiteral(": ") +
+                      QString::fromUtf8(error.what()));
         } catch (...) {
-            log(QStringLiteral("Callback error for ") + event + QStringLiteral(": unknown error"));
+            reverbLog(QStringLiteral("Callback error for ") + event +
+                      QStringLiteral(": unknown error"));
         }
     }
 }
@@ -1335,22 +1342,24 @@ void ReverbService::writeEventSummary() {
 bool ReverbService::sendClientEvent(const QString& channel, const QJsonObject& payload,
                                     const QString& event) {
     if (!event.startsWith(QLatin1String("client-"))) {
-        log(QStringLiteral("Refusing non-client- event ") + quoted(event) +
-            QStringLiteral(" as a client event"));
+        reverbLog(QStringLiteral("Refusing non-client- event ") + quoted(event) +
+                  QStringLiteral(" as a client event"));
         return false;
     }
     if (!SocketChannels::needsAuth(channel)) {
-        log(QStringLiteral("Refusing client event on non-private/presence ") + quoted(channel));
+        reverbLog(QStringLiteral("Refusing client event on non-private/presence ") +
+                  quoted(channel));
         return false;
     }
     if (!connected_ || socketId_.isEmpty()) {
-        log(QStringLiteral("Cannot send client event ") + quoted(event) +
-            QStringLiteral(" — not connected"));
+        reverbLog(QStringLiteral("Cannot send client event ") + quoted(event) +
+                  QStringLiteral(" — not connected"));
         return false;
     }
     if (!confirmedChannels_.contains(channel)) {
-        log(QStringLiteral("Cannot send client event ") + quoted(event) +
-            QStringLiteral(" — channel ") + quoted(channel) + QStringLiteral(" not confirmed"));
+        reverbLog(QStringLiteral("Cannot send client event ") + quoted(event) +
+                  QStringLiteral(" — channel ") + quoted(channel) +
+                  QStringLiteral(" not confirmed"));
         return false;
     }
     logColoured(kMagenta, QStringLiteral("→ Client Emit Event: ") +

@@ -7,15 +7,9 @@
 
 namespace {
 
-const QString kSoundPlayerLogName = QStringLiteral("NotificationUtils");
-
 std::shared_ptr<NotificationSoundPlayer>& soundPlayerSlot() {
     static std::shared_ptr<NotificationSoundPlayer> current;
     return current;
-}
-
-void logSoundFailure(const QString& error) {
-    devLog(QStringLiteral("notification sound playback failed: ") + error, kSoundPlayerLogName);
 }
 
 } // namespace
@@ -35,12 +29,14 @@ void NotificationSoundPlayer::install(std::shared_ptr<NotificationSoundPlayer> p
 void MediaNotificationSoundPlayer::play(const QString& assetPath) {
     const QString file = AssetResolver::resolve(assetPath);
     if (file.isEmpty()) {
-        logSoundFailure(QStringLiteral("asset not found: ") + assetPath);
+        devLogAs<MediaNotificationSoundPlayer>(
+            QStringLiteral("notification sound playback failed: asset not found: ") + assetPath);
         return;
     }
     MediaBackend* media = loadMediaBackend().backend;
     if (!media) {
-        logSoundFailure(loadMediaBackend().error);
+        devLogAs<MediaNotificationSoundPlayer>(
+            QStringLiteral("notification sound playback failed: ") + loadMediaBackend().error);
         return;
     }
     media->playSound(file, logSoundFailure);

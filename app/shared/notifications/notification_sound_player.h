@@ -23,5 +23,6 @@ public:
 // player, disposed when it ends or fails. Without the plug-in, sounds are logged and dropped.
 class MediaNotificationSoundPlayer final : public NotificationSoundPlayer {
 public:
+    static constexpr char logName[] = "NotificationUtils";
     void play(const QString& assetPath) override;
 };

@@ -42,17 +42,11 @@
 
 namespace {
 
-const QString kNotificationUtilsLogName = QStringLiteral("NotificationUtils");
-
 constexpr std::int64_t kImageConnectTimeoutMs = 4000;
 constexpr std::int64_t kImageResponseTimeoutMs = 5000;
 constexpr std::int64_t kImageBodyTimeoutMs = 5000;
 constexpr qint64 kImageCacheMaxAgeSeconds = 604800;
 constexpr quint32 kNotificationIdMask = 0x7FFFFFFF;
-
-void notifyLog(const QString& message) {
-    devLog(message, kNotificationUtilsLogName);
-}
 
 ProviderContainer* navigatorSessionContainer() {
     return navigatorKey.currentState() ? currentSessionContainer() : nullptr;
@@ -181,7 +175,7 @@ std::optional<bool> payloadExternalFlag(const QJsonObject& payload) {
         const std::optional<QJsonObject> decoded =
             decodeJsonObject(conversation.toString(), &failed);
         if (failed) {
-            notifyLog(
+            devLogAs<NotificationUtils>(
                 QStringLiteral("failed to decode nested conversation for is_external_enabled"));
         } else if (decoded) {
             if (const std::optional<bool> flag = externalFlagOf(decoded->value(key))) {
@@ -201,7 +195,7 @@ std::optional<QJsonObject> nestedConversation(const QJsonObject& payload) {
         bool failed = false;
         std::optional<QJsonObject> decoded = decodeJsonObject(conversation.toString(), &failed);
         if (failed) {
-            notifyLog(QStringLiteral("failed to decode nested conversation"));
+            devLogAs<NotificationUtils>(QStringLiteral("failed to decode nested conversation"));
         }
         return decoded;
     }
@@ -325,8 +319,9 @@ QCoro::Task<QString> downloadNotificationImage(QUrl url, QString target) {
         failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
-        notifyLog(QStringLiteral("notification image download failed, using launcher fallback: ") +
-                  failure);
+        devLogAs<NotificationUtils>(
+            QStringLiteral("notification image download failed, using launcher fallback: ") +
+            failure);
     }
     if (reply) {
         reply->abort();
@@ -372,8 +367,8 @@ void NotificationUtils::startListeningToTaps() {
     state.listening = true;
     QObject::connect(&NotificationResponseStream::instance(),
                      &NotificationResponseStream::responded, [](const QString& payload) {
-                         notifyLog(QStringLiteral("notification tap (foreground): payload=") +
-                                   payload);
+                         devLogAs<NotificationUtils>(
+                             QStringLiteral("notification tap (foreground): payload=") + payload);
                          navigateFromPayload(payload);
                      });
 }
@@ -386,7 +381,7 @@ QCoro::Task<void> NotificationUtils::showNotificationWithActions(QString body, Q
                                                                  QString title,
                                                                  std::optional<QString> imageUrl) {
     if (isSuppressed(payload)) {
-        notifyLog(
+        devLogAs<NotificationUtils>(
             QStringLiteral("suppressed: user is already viewing this conversation (payload=") +
             jsonValueText(payload.value(QStringLiteral("conversation"))) + QStringLiteral(")"));
         co_return;
@@ -400,8 +395,8 @@ QCoro::Task<void> NotificationUtils::showNotificationWithActions(QString body, Q
         details.attachmentPath = image;
     }
     const QString payloadText = jsonValueText(payload);
-    notifyLog(QStringLiteral("show → title=") + title + QStringLiteral(" body=") + body +
-              QStringLiteral(" payload=") + payloadText);
+    devLogAs<NotificationUtils>(QStringLiteral("show → title=") + title + QStringLiteral(" body=") +
+                                body + QStringLiteral(" payload=") + payloadText);
     const std::shared_ptr<LocalNotificationService> service = LocalNotificationService::installed();
     QCoro::Task<void> showing =
         service->show(notificationIdFor(payload), title, body, details, payloadText);
@@ -423,8 +418,8 @@ QCoro::Task<void> NotificationUtils::cancelForPushId(QString pushId) {
         failure = std::current_exception();
     }
     if (failure) {
-        notifyLog(QStringLiteral("cancel failed for push ") + pushId + QStringLiteral(": ") +
-                  exceptionText(failure));
+        devLogAs<NotificationUtils>(QStringLiteral("cancel failed for push ") + pushId +
+                                    QStringLiteral(": ") + exceptionText(failure));
     }
 }
 
@@ -461,7 +456,8 @@ void NotificationUtils::navigateFromPayload(const QString& payloadText) {
     bool failed = false;
     const std::optional<QJsonObject> decoded = decodeJsonObject(payloadText, &failed);
     if (failed) {
-        notifyLog(QStringLiteral("failed to decode notification payload: ") + payloadText);
+        devLogAs<NotificationUtils>(QStringLiteral("failed to decode notification payload: ") +
+                                    payloadText);
         return;
     }
     if (!decoded) {
@@ -584,7 +580,8 @@ NotificationUtils::resolveImageFile(std::optional<QString> imageUrl) {
     const QString key = stableHash(path);
     const QString folder = imageCacheDir();
     if (const std::optional<QString> refused = PrivateFolder::ensure(folder)) {
-        notifyLog(QStringLiteral("notification image cache refused: ") + *refused);
+        devLogAs<NotificationUtils>(QStringLiteral("notification image cache refused: ") +
+                                    *refused);
         co_return std::nullopt;
     }
     const QString target = folder + QLatin1Char('/') + key + imageExtension(path);
@@ -643,7 +640,8 @@ QCoro::Task<void> NotificationUtils::pruneImageCache() {
         failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
-        notifyLog(QStringLiteral("notification image cache prune failed: ") + failure);
+        devLogAs<NotificationUtils>(QStringLiteral("notification image cache prune failed: ") +
+                                    failure);
     }
 }
 

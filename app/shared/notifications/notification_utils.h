@@ -30,6 +30,8 @@ signals:
 // the installed LocalNotificationService, sounds go through NotificationSoundPlayer.
 class NotificationUtils {
 public:
+    static constexpr char logName[] = "NotificationUtils";
+
     // Sets up the notification service (clicks go to the response stream) and starts the
     // image cache prune without waiting for it. Safe to run again.
     static QCoro::Task<void> initialize();

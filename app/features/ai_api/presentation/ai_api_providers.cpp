@@ -52,8 +52,8 @@ QCoro::Task<std::optional<BotBehaviorResponse>> BotBehaviorResponseNotifier::bui
         const std::optional<BotBehaviorResponse> response = success->data;
         co_return response;
     }
-    devLog(QStringLiteral("Failed to fetch bot behavior: ") + result.failure()->message,
-           QString::fromLatin1(logName));
+    devLogAs<BotBehaviorResponseNotifier>(QStringLiteral("Failed to fetch bot behavior: ") +
+                                          result.failure()->message);
     co_return std::nullopt;
 }
 
@@ -68,8 +68,8 @@ QCoro::Task<BotBehaviorOptionsResponse> BotBehaviorOptionsNotifier::build(Ref& r
         const BotBehaviorOptionsResponse options = success->data;
         co_return options;
     }
-    devLog(QStringLiteral("Failed to load bot behavior options: ") + result.failure()->message,
-           QString::fromLatin1(logName));
+    devLogAs<BotBehaviorOptionsNotifier>(QStringLiteral("Failed to load bot behavior options: ") +
+                                         result.failure()->message);
     co_return BotBehaviorOptionsResponse{};
 }
 

@@ -49,14 +49,13 @@ QCoro::Task<void> AiBehaviorsNotifier::loadMore() {
         fetched = co_await fetching;
     } catch (const ApiMessageException& exception) {
         error = exception.message();
-        devLog(QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(error),
-               QString::fromLatin1(logName));
+        devLogAs<AiBehaviorsNotifier>(
+            QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(error));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         error = ExceptionHandler::handleException(failure);
-        devLog(
-            QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(exceptionText(failure)),
-            QString::fromLatin1(logName));
+        devLogAs<QString>(
+            QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(exceptionText(failure)));
     }
     if (!alive) {
         co_return;

@@ -76,7 +76,7 @@ QCoro::Task<void> AiProvidersNotifier::loadConfigs() {
         }
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        devLog(QStringLiteral("Failed to load LLM configs: ") + text, QString::fromLatin1(logName));
+        devLogAs<AiProvidersNotifier>(QStringLiteral("Failed to load LLM configs: ") + text);
         if (!alive) {
             co_return;
         }
@@ -143,10 +143,10 @@ QCoro::Task<void> AiProvidersNotifier::testAndSave(QString provider, QString api
             showError(message.isEmpty() ? texts.ai_invalid_api_key() : message);
         }
     } catch (...) {
-        devLog((individual ? QStringLiteral("Failed to test individual API key: ")
-                           : QStringLiteral("Failed to test API key: ")) +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<AiProvidersNotifier>((individual
+                                           ? QStringLiteral("Failed to test individual API key: ")
+                                           : QStringLiteral("Failed to test API key: ")) +
+                                      exceptionText(std::current_exception()));
         if (alive) {
             showError(AppLocalizations::orEnglish(navigatorKey.currentState())
                           .unexpected_error_occurred());

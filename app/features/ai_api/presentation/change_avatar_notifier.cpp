@@ -26,9 +26,8 @@ bool ChangeAvatarState::hasChanges() const {
     if (chosen != initialId) {
         return true;
     }
-    const BotProfileType chosenType = activeSource == AvatarSource::custom
-                                          ? BotProfileType::attachment
-                                          : BotProfileType::avatar;
+    const BotProfileType chosenType =
+        activeSource == AvatarSource::custom ? BotProfileType::attachment : BotProfileType::avatar;
     return std::optional<BotProfileType>(chosenType) != initialProfileType;
 }
 
@@ -77,9 +76,8 @@ QCoro::Task<void> ChangeAvatarNotifier::pickAndUploadCustom() {
             ImagePicker::Source::gallery, kAvatarQuality, kAvatarMaxSide, kAvatarMaxSide);
         picked = co_await picking;
     } catch (...) {
-        devLog(QStringLiteral("Avatar image pick failed: ") +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<ChangeAvatarNotifier>(QStringLiteral("Avatar image pick failed: ") +
+                                       exceptionText(std::current_exception()));
         if (alive) {
             ChangeAvatarState failed = state();
             failed.error = AvatarError::pickFailed();
@@ -113,8 +111,7 @@ QCoro::Task<void> ChangeAvatarNotifier::pickAndUploadCustom() {
         next.customId = file.id;
     } else {
         const QString message = result.failure()->message;
-        devLog(QStringLiteral("Custom bot photo upload failed: ") + message,
-               QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("Custom bot photo upload failed: ") + message);
         next.error = AvatarError::uploadFailed(message);
     }
     setState(std::move(next));

@@ -70,8 +70,8 @@ QCoro::Task<void> AiUsagePolicyNotifier::confirmUpdate() {
         const QString message = success || result.failure()->message.isEmpty()
                                     ? QString::fromLatin1(kAiUsageUnexpected)
                                     : result.failure()->message;
-        devLog(QStringLiteral("updateCompany (llmConfigMode) failed: ") + message,
-               QString::fromLatin1(logName));
+        devLogAs<AiUsagePolicyNotifier>(QStringLiteral("updateCompany (llmConfigMode) failed: ") +
+                                        message);
         setState(state().copyWith({.isLoading = false, .errorKey = message}));
         co_return;
     }

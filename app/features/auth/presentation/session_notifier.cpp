@@ -21,23 +21,16 @@ namespace keys = session_pref_keys;
 
 namespace {
 
-const QString logNameSessionNotifier = QStringLiteral("SessionNotifier");
-
-void logSessionNotifier(const QString& message) {
-    devLog(message, logNameSessionNotifier);
-}
-
-// Writes are not awaited by the session; a failure still gets a logSessionNotifier line (never the
-// value).
+// Writes are not awaited by the session; a failure still gets a log line (never the value).
 QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
     try {
         const bool stored = co_await write;
         if (!stored) {
-            logSessionNotifier(QStringLiteral("could not persist ") + what);
+            devLogAs<SessionNotifier>(QStringLiteral("could not persist ") + what);
         }
     } catch (...) {
-        logSessionNotifier(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<SessionNotifier>(QStringLiteral("could not persist ") + what +
+                                  QStringLiteral(" — ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -56,7 +49,8 @@ SessionState SessionNotifier::build(Ref& ref) {
 
 SharedPrefUtils* SessionNotifier::prefs() const {
     if (!prefs_ || !prefs_->isLoaded()) {
-        logSessionNotifier(QStringLiteral("preferences not loaded — session keys not available"));
+        devLogAs<SessionNotifier>(
+            QStringLiteral("preferences not loaded — session keys not available"));
         return nullptr;
     }
     return prefs_.get();
@@ -78,8 +72,8 @@ QCoro::Task<void> SessionNotifier::restore() {
         token = co_await reading;
     } catch (...) {
         if (alive) {
-            logSessionNotifier(QStringLiteral("error reading the token — ") +
-                               exceptionText(std::current_exception()));
+            devLogAs<SessionNotifier>(QStringLiteral("error reading the token — ") +
+                                      exceptionText(std::current_exception()));
         }
     }
     if (!alive) {
@@ -99,7 +93,7 @@ QCoro::Task<void> SessionNotifier::restore() {
     }
     const bool hasToken = token && !token->isEmpty();
     if (hasToken && restored.user && restored.user->id.isEmpty()) {
-        logSessionNotifier(
+        devLogAs<SessionNotifier>(
             QStringLiteral("restored user has no id — clearing session to force re-login"));
         // Still restoring until the stores are cleared: a sign-in must not start before the
         // old token's removal has landed, or it could remove the new one.
@@ -141,16 +135,16 @@ QList<Company> SessionNotifier::restoreCompanies() const {
         }
         return companies;
     } catch (...) {
-        logSessionNotifier(QStringLiteral("error restoring companies — ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<SessionNotifier>(QStringLiteral("error restoring companies — ") +
+                                  exceptionText(std::current_exception()));
         return {};
     }
 }
 
 std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
     const QString text = prefs_->getString(keys::currentCompany()).value_or(QString());
-    logSessionNotifier(QStringLiteral("stored current company: ") +
-                       (text.isEmpty() ? QStringLiteral("none") : text));
+    devLogAs<SessionNotifier>(QStringLiteral("stored current company: ") +
+                              (text.isEmpty() ? QStringLiteral("none") : text));
     if (text.isEmpty()) {
         return std::nullopt;
     }
@@ -164,15 +158,15 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
         }
         return Company::fromJson(document.object());
     } catch (...) {
-        logSessionNotifier(QStringLiteral("error restoring current company — ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<SessionNotifier>(QStringLiteral("error restoring current company — ") +
+                                  exceptionText(std::current_exception()));
         return std::nullopt;
     }
 }
 
 QCoro::Task<void> SessionNotifier::saveSession(LoginResponse reply) {
-    logSessionNotifier(QStringLiteral("saving session for ") +
-                       (reply.user ? reply.user->name : QStringLiteral("null")));
+    devLogAs<SessionNotifier>(QStringLiteral("saving session for ") +
+                              (reply.user ? reply.user->name : QStringLiteral("null")));
     const LifetimeToken alive = guard();
     // The token first: publishing the session starts requests that send it.
     QCoro::Task<void> storing = persistToken(reply.token.value_or(QString()));
@@ -205,11 +199,11 @@ QCoro::Task<void> SessionNotifier::saveSession(LoginResponse reply) {
     persistBool(keys::isTolvikConnected(), next.isTolvikConnected);
 
     attachUserScope(reply.user);
-    logSessionNotifier(QStringLiteral("session saved — ") + state().toString());
+    devLogAs<SessionNotifier>(QStringLiteral("session saved — ") + state().toString());
 }
 
 QCoro::Task<void> SessionNotifier::clearSession() {
-    logSessionNotifier(QStringLiteral("clearing session"));
+    devLogAs<SessionNotifier>(QStringLiteral("clearing session"));
     setState(SessionState{});
     const std::shared_ptr<ErrorReportScope> scope = reportScope_;
     SharedPrefsCleaner cleaner(PrefsScope::session, prefs_,
@@ -218,25 +212,26 @@ QCoro::Task<void> SessionNotifier::clearSession() {
         QCoro::Task<void> cleaning = cleaner.clear();
         co_await cleaning;
     } catch (...) {
-        logSessionNotifier(QStringLiteral("session preferences not fully cleared — ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<SessionNotifier>(QStringLiteral("session preferences not fully cleared — ") +
+                                  exceptionText(std::current_exception()));
     }
     // The scope outlives the notifier, so this holds after a session reset too.
     detachUserScope(*scope);
-    logSessionNotifier(QStringLiteral("session cleared"));
+    devLogAs<SessionNotifier>(QStringLiteral("session cleared"));
 }
 
 void SessionNotifier::updateUser(const User& user) {
     const QString currentId = state().userId();
     User next = user;
     if (user.id.isEmpty() && !currentId.isEmpty()) {
-        logSessionNotifier(QStringLiteral("updated user has no id — keeping the current id"));
+        devLogAs<SessionNotifier>(
+            QStringLiteral("updated user has no id — keeping the current id"));
         next = user.copyWith(currentId);
     }
     setState(state().copyWith({.user = next}));
     persistUser(next);
     attachUserScope(next);
-    logSessionNotifier(QStringLiteral("user updated to ") + next.name);
+    devLogAs<SessionNotifier>(QStringLiteral("user updated to ") + next.name);
 }
 
 void SessionNotifier::updateCompanies(const QList<Company>& companies) {
@@ -245,7 +240,7 @@ void SessionNotifier::updateCompanies(const QList<Company>& companies) {
     if (!companies.isEmpty()) {
         persistCompanies(companies);
     }
-    logSessionNotifier(
+    devLogAs<SessionNotifier>(
         QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
 }
 
@@ -253,8 +248,8 @@ void SessionNotifier::updateCurrentCompany(const Company& company) {
     setState(state().copyWith({.currentCompany = company}));
     persistCurrentCompany(company);
     syncUserInfoTag();
-    logSessionNotifier(QStringLiteral("current company updated to ") +
-                       company.name.value_or(QStringLiteral("null")));
+    devLogAs<SessionNotifier>(QStringLiteral("current company updated to ") +
+                              company.name.value_or(QStringLiteral("null")));
 }
 
 void SessionNotifier::onCompanyCreated(const Company& company) {
@@ -284,7 +279,7 @@ void SessionNotifier::addCompany(const Company& company, bool makeCurrent) {
         persistCurrentCompany(company);
         syncUserInfoTag();
     }
-    logSessionNotifier(
+    devLogAs<SessionNotifier>(
         QStringLiteral("company added — %1 (%2) %3")
             .arg(company.name.value_or(QStringLiteral("null")),
                  company.id.value_or(QStringLiteral("null")),
@@ -299,9 +294,10 @@ QCoro::Task<void> SessionNotifier::persistToken(QString token) {
         QCoro::Task<void> writing = store->write(SecureTokenStore::tokenKey(), token);
         co_await writing;
     } catch (...) {
-        logSessionNotifier(QStringLiteral("could not store the token — the session is kept in "
-                                          "memory for this run only: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<SessionNotifier>(
+            QStringLiteral("could not store the token — the session is kept in "
+                           "memory for this run only: ") +
+            exceptionText(std::current_exception()));
     }
 }
 
@@ -386,5 +382,5 @@ void SessionNotifier::backfillSessionOwner(const std::optional<User>& user) {
         return;
     }
     persistString(keys::lastSessionUserId(), user->id);
-    logSessionNotifier(QStringLiteral("backfilled session owner from restored session"));
+    devLogAs<SessionNotifier>(QStringLiteral("backfilled session owner from restored session"));
 }

@@ -19,6 +19,7 @@ struct LoginResponse;
 // reached the secure store (or was refused by it); preference writes are not awaited.
 class SessionNotifier : public Notifier<SessionState> {
 public:
+    static constexpr char logName[] = "SessionNotifier";
     SessionNotifier();
     ~SessionNotifier() override;
 

@@ -8,16 +8,12 @@
 
 namespace {
 
-void logCallTone(const QString& line) {
-    devLog(line, QLatin1String(AudioCallTonePlayer::logName));
-}
-
 QCoro::Task<void> restartCallTone(std::shared_ptr<AudioGateway> player) {
     try {
         QCoro::Task<void> resuming = player->resume();
         co_await resuming;
     } catch (const std::exception&) {
-        logCallTone(QStringLiteral("Call tone loop failed"));
+        devLogAs<AudioCallTonePlayer>(QStringLiteral("Call tone loop failed"));
     }
 }
 
@@ -80,7 +76,8 @@ QCoro::Task<void> AudioCallTonePlayer::play(QString asset, CallToneAudioContext 
         QCoro::Task<void> resuming = player->resume();
         co_await resuming;
     } catch (const std::exception&) {
-        logCallTone(QStringLiteral("Call tone ") + asset + QStringLiteral(" failed"));
+        devLogAs<AudioCallTonePlayer>(QStringLiteral("Call tone ") + asset +
+                                      QStringLiteral(" failed"));
     }
 }
 
@@ -92,7 +89,7 @@ QCoro::Task<void> AudioCallTonePlayer::stop() {
         QCoro::Task<void> stopping = player->stop();
         co_await stopping;
     } catch (const std::exception&) {
-        logCallTone(QStringLiteral("Call tone stop failed"));
+        devLogAs<AudioCallTonePlayer>(QStringLiteral("Call tone stop failed"));
     }
 }
 
@@ -102,7 +99,7 @@ QCoro::Task<void> AudioCallTonePlayer::dispose() {
     try {
         player_->dispose();
     } catch (const std::exception&) {
-        logCallTone(QStringLiteral("Call tone dispose failed"));
+        devLogAs<AudioCallTonePlayer>(QStringLiteral("Call tone dispose failed"));
     }
     co_return;
 }

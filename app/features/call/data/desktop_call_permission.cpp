@@ -9,9 +9,9 @@ DesktopCallPermission::DesktopCallPermission(std::shared_ptr<AppSettingsOpener> 
 }
 
 QCoro::Task<MediaAccess> DesktopCallPermission::request(CallDevice device) {
-    devLog(callDeviceName(device) +
-               QStringLiteral(": no prompt on this platform — WebRTC asks the OS"),
-           QLatin1String(logName));
+    devLogAs<DesktopCallPermission>(
+        callDeviceName(device) +
+        QStringLiteral(": no prompt on this platform — WebRTC asks the OS"));
     co_return MediaAccess::granted;
 }
 
@@ -22,11 +22,11 @@ QCoro::Task<void> DesktopCallPermission::openSettings() {
         QCoro::Task<bool> opening = opener->open();
         opened = co_await opening;
     } catch (const std::exception& error) {
-        devLog(QStringLiteral("opening app settings failed: ") + QString::fromUtf8(error.what()),
-               QLatin1String(logName));
+        devLogAs<DesktopCallPermission>(QStringLiteral("opening app settings failed: ") +
+                                        QString::fromUtf8(error.what()));
         co_return;
     }
     if (!opened) {
-        devLog(QStringLiteral("app settings screen did not open"), QLatin1String(logName));
+        devLogAs<DesktopCallPermission>(QStringLiteral("app settings screen did not open"));
     }
 }

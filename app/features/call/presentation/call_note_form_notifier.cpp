@@ -46,12 +46,12 @@ QCoro::Task<void> CallNoteFormNotifier::submit() {
         co_return;
     }
     if (result.isSuccess()) {
-        devLog(QStringLiteral("call note created"), QLatin1String(logName));
+        devLogAs<CallNoteFormNotifier>(QStringLiteral("call note created"));
         setState(state().copyWith({.isSubmitting = false, .isSaved = true}));
         co_return;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("call note failed: ") + message, QLatin1String(logName));
+    devLogAs<CallNoteFormNotifier>(QStringLiteral("call note failed: ") + message);
     setState(state().copyWith({.isSubmitting = false, .error = message}));
 }
 

@@ -131,12 +131,12 @@ QCoro::Task<void> CallTicketFormNotifier::submit() {
         co_return;
     }
     if (result.isSuccess()) {
-        devLog(QStringLiteral("call ticket raised"), QLatin1String(logName));
+        devLogAs<CallTicketFormNotifier>(QStringLiteral("call ticket raised"));
         setState(state().copyWith({.isSubmitting = false, .isSaved = true}));
         co_return;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("call ticket failed: ") + message, QLatin1String(logName));
+    devLogAs<CallTicketFormNotifier>(QStringLiteral("call ticket failed: ") + message);
     setState(state().copyWith({.isSubmitting = false, .error = message}));
 }
 

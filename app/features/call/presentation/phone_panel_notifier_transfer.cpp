@@ -79,8 +79,8 @@ QCoro::Task<void> PhonePanelNotifier::requestTransfer() {
     const QString transferId = *result.data();
     if (current.mode == CallTransferMode::blind) {
         finishBlind(current, sipCallId);
-        devLog(QStringLiteral("blind transfer ") + transferId + QStringLiteral(" started"),
-               QLatin1String(logName));
+        devLogAs<PhonePanelNotifier>(QStringLiteral("blind transfer ") + transferId +
+                                     QStringLiteral(" started"));
         co_return;
     }
     setTransfer(current.copyWith(

@@ -31,9 +31,8 @@ QCoro::Task<void> postSipServerHangUp(std::shared_ptr<VoiceCallRepository> repos
         QCoro::Task<Result<void>> hangingUp = repository->hangUp(serverCallId);
         co_await hangingUp;
     } catch (const std::exception& error) {
-        devLog(QStringLiteral("Hang up of ") + serverCallId + QStringLiteral(" failed: ") +
-                   QString::fromUtf8(error.what()),
-               QLatin1String(SipPhoneNotifier::logName));
+        devLogAs<SipPhoneNotifier>(QStringLiteral("Hang up of ") + serverCallId +
+                                   QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -48,10 +47,6 @@ QCoro::Task<void> reconnectSipPhone(std::shared_ptr<SipPhone> phone) {
 QCoro::Task<void> switchSipSpeakerOff(std::shared_ptr<SipPhone> phone) {
     QCoro::Task<bool> switching = phone->setSpeakerOn(false);
     co_await switching;
-}
-
-void logSipPhoneNotifier(const QString& line) {
-    devLog(line, QLatin1String(SipPhoneNotifier::logName));
 }
 
 } // namespace
@@ -232,8 +227,8 @@ QCoro::Task<void> SipPhoneNotifier::dialNumber(QString number, bool video) {
     }
     const std::optional<QString> uri = numberUri(typed);
     if (!uri) {
-        logSipPhoneNotifier(QStringLiteral("No SIP domain to dial ") + typed +
-                            QStringLiteral(" on"));
+        devLogAs<SipPhoneNotifier>(QStringLiteral("No SIP domain to dial ") + typed +
+                                   QStringLiteral(" on"));
         failDial(dialFailureKey());
         co_return;
     }
@@ -349,7 +344,7 @@ void SipPhoneNotifier::releaseHeldRings() {
     const QList<std::pair<QString, HeldRing>> held = std::exchange(heldRings_, {});
     for (const auto& [id, ring] : held) {
         const bool own = state().call && isOwnLeg(ring.serverCallId);
-        logSipPhoneNotifier(
+        devLogAs<SipPhoneNotifier>(
             QStringLiteral("Held ring ") + id + QStringLiteral(" (wazo ") +
             sipOrNullText(ring.serverCallId) + QStringLiteral(") vs originate ") +
             sipOrNullText(pendingServerCallId_) + QStringLiteral(": ") +
@@ -366,8 +361,8 @@ void SipPhoneNotifier::declineHeldRings() {
     if (heldRings_.isEmpty()) {
         return;
     }
-    logSipPhoneNotifier(QStringLiteral("Declining ") + QString::number(heldRings_.size()) +
-                        QStringLiteral(" held ring(s): dial ended"));
+    devLogAs<SipPhoneNotifier>(QStringLiteral("Declining ") + QString::number(heldRings_.size()) +
+                               QStringLiteral(" held ring(s): dial ended"));
     // The phone ignores ids it no longer knows.
     for (const auto& [id, ring] : std::exchange(heldRings_, {})) {
         phone_->hangUp(id);
@@ -420,10 +415,10 @@ void SipPhoneNotifier::onIncoming(const SipIncomingCall& ring) {
         });
         return;
     }
-    logSipPhoneNotifier(QStringLiteral("Ring ") + ring.id +
-                        QStringLiteral(" while busy, wazo call id: ") +
-                        sipOrNullText(ring.serverCallId) + QStringLiteral(", originate call id: ") +
-                        sipOrNullText(pendingServerCallId_));
+    devLogAs<SipPhoneNotifier>(
+        QStringLiteral("Ring ") + ring.id + QStringLiteral(" while busy, wazo call id: ") +
+        sipOrNullText(ring.serverCallId) + QStringLiteral(", originate call id: ") +
+        sipOrNullText(pendingServerCallId_));
     if (!dialingDirect_ && !current->id && current->status == SipCallStatus::calling &&
         !pendingServerCallId_) {
         // The originate reply is still awaited: sorted once its call id is known.

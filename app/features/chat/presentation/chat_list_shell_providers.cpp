@@ -22,10 +22,9 @@ void setAppIconBadge(AppIconBadge& badge, int count) {
         }
         badge.setCount(count);
     } catch (...) {
-        devLog(QStringLiteral("app icon badge update failed (count=%1): %2")
-                   .arg(count)
-                   .arg(exceptionText(std::current_exception())),
-               QString::fromLatin1(LauncherEntryBadge::logName));
+        devLogAs<LauncherEntryBadge>(QStringLiteral("app icon badge update failed (count=%1): %2")
+                                         .arg(count)
+                                         .arg(exceptionText(std::current_exception())));
     }
 }
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-void openerLog(const QString& line) {
-    devLog(QStringLiteral("[ChatShell] ") + line);
-}
-
 // One for the whole application: every open with a slug takes the next value, and an open
 // that finds it moved on after a wait stops.
 int& openGeneration() {
@@ -120,7 +116,7 @@ public:
     }
 
     void openCollectionChat(const CollectionChat& found, const QString& slug) {
-        openerLog(QStringLiteral("opening conversation %1: collection").arg(slug));
+        devLog(QStringLiteral("[ChatShell] opening conversation %1: collection").arg(slug));
         if (ScreenSizeUtil::isDesktopSize(context())) {
             container_.read(chatReportPendingCollectionProvider).set(found.collection);
             selectChatConversation(container_, slug, found.conversation);
@@ -137,7 +133,7 @@ public:
     void pushChatPage(ChatDetailPage::Args args) {
         Navigator* navigator = Navigator::of(context());
         if (!navigator) {
-            openerLog(QStringLiteral("no navigator to open %1 on").arg(args.slug));
+            devLog(QStringLiteral("[ChatShell] no navigator to open %1 on").arg(args.slug));
             return;
         }
         args.pushedAsRoute = true;
@@ -196,12 +192,12 @@ QCoro::Task<void> openConversationBySlug(ProviderContainer& container, QWidget* 
     }
 
     if (!ScreenSizeUtil::isDesktopSize(opener.context())) {
-        openerLog(QStringLiteral("opening conversation %1: page").arg(slug));
+        devLog(QStringLiteral("[ChatShell] opening conversation %1: page").arg(slug));
         opener.pushChatPage(ChatDetailPage::Args{.slug = slug, .isExternal = external});
         co_return;
     }
-    openerLog(QStringLiteral("opening conversation %1: %2 list")
-                  .arg(slug, external ? QStringLiteral("client") : QStringLiteral("chat")));
+    devLog(QStringLiteral("[ChatShell] opening conversation %1: %2 list")
+               .arg(slug, external ? QStringLiteral("client") : QStringLiteral("chat")));
     ProviderContainer& scope = opener.container();
     scope.read(chatReportJumpToTabProvider)
         .set(int(external ? ChatReportTab::client : ChatReportTab::chat));

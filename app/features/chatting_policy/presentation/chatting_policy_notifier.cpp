@@ -100,8 +100,8 @@ QCoro::Task<void> ChattingPolicyNotifier::loadPolicy() {
         co_return;
     }
     const QString message = chattingPolicyFailureText(*result.failure());
-    devLog(QStringLiteral("getSettings (chatting_policy) failed: ") + message,
-           QString::fromLatin1(logName));
+    devLogAs<ChattingPolicyNotifier>(QStringLiteral("getSettings (chatting_policy) failed: ") +
+                                     message);
     setState(state().copyWith({.isFetching = false, .errorKey = message}));
 }
 
@@ -167,8 +167,7 @@ QCoro::Task<void> ChattingPolicyNotifier::persistChanges(bool chattingChanged,
             succeeded = true;
         } else {
             error = chattingPolicyFailureText(*result.failure());
-            devLog(QStringLiteral("updateSetting (chatting_policy) failed: ") + *error,
-                   QString::fromLatin1(logName));
+            devLogAs<QString>(QStringLiteral("updateSetting (chatting_policy) failed: ") + *error);
         }
     }
     if (transparencyChanged) {
@@ -185,8 +184,8 @@ QCoro::Task<void> ChattingPolicyNotifier::persistChanges(bool chattingChanged,
             succeeded = true;
         } else {
             error = chattingPolicyFailureText(*result.failure());
-            devLog(QStringLiteral("updateSetting (transparency_policy) failed: ") + *error,
-                   QString::fromLatin1(logName));
+            devLogAs<QString>(QStringLiteral("updateSetting (transparency_policy) failed: ") +
+                              *error);
         }
     }
     if (succeeded) {

@@ -8,14 +8,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-void clientNotifierLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ClientInvitationNotifier::logName));
-}
-
-} // namespace
-
 ClientInvitationNotifier::ClientInvitationNotifier() = default;
 
 ClientInvitationNotifier::~ClientInvitationNotifier() = default;
@@ -59,10 +51,11 @@ QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
         setState(state().copyWith({.invitations = success->data.invitations,
                                    .meta = success->data.meta,
                                    .isLoading = false}));
-        clientNotifierLog(QStringLiteral("Invitations loaded: ") +
-                          QString::number(success->data.invitations.size()) + QStringLiteral(" (") +
-                          client_invitation_status_api::apiValue(tab) + QStringLiteral(", page ") +
-                          QString::number(success->data.meta.currentPage) + QLatin1Char(')'));
+        devLogAs<ClientInvitationNotifier>(
+            QStringLiteral("Invitations loaded: ") +
+            QString::number(success->data.invitations.size()) + QStringLiteral(" (") +
+            client_invitation_status_api::apiValue(tab) + QStringLiteral(", page ") +
+            QString::number(success->data.meta.currentPage) + QLatin1Char(')'));
         co_return;
     }
     const QString message = result.failure()->message;
@@ -75,7 +68,7 @@ QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
                                    .error = std::optional<QString>(message),
                                    .actionError = std::optional<QString>()}));
     }
-    clientNotifierLog(QStringLiteral("Load invitations failed: ") + message);
+    devLogAs<ClientInvitationNotifier>(QStringLiteral("Load invitations failed: ") + message);
 }
 
 QCoro::Task<void> ClientInvitationNotifier::goToPage(int page) {
@@ -123,9 +116,10 @@ QCoro::Task<void> ClientInvitationNotifier::resend(QString id) {
         if (alive) {
             if (const Failure* failure = result.failure()) {
                 setState(state().copyWith({.actionError = std::optional(failure->message)}));
-                clientNotifierLog(QStringLiteral("Resend failed: ") + failure->message);
+                devLogAs<ClientInvitationNotifier>(QStringLiteral("Resend failed: ") +
+                                                   failure->message);
             } else {
-                clientNotifierLog(QStringLiteral("Invitation resent: ") + id);
+                devLogAs<ClientInvitationNotifier>(QStringLiteral("Invitation resent: ") + id);
                 setState(state().copyWith({.justResent = true}));
             }
         }
@@ -153,9 +147,10 @@ QCoro::Task<void> ClientInvitationNotifier::revoke(QString id) {
         if (alive) {
             if (const Failure* failure = result.failure()) {
                 setState(state().copyWith({.actionError = std::optional(failure->message)}));
-                clientNotifierLog(QStringLiteral("Revoke failed: ") + failure->message);
+                devLogAs<ClientInvitationNotifier>(QStringLiteral("Revoke failed: ") +
+                                                   failure->message);
             } else {
-                clientNotifierLog(QStringLiteral("Revoked: ") + id);
+                devLogAs<ClientInvitationNotifier>(QStringLiteral("Revoked: ") + id);
                 // The row's busy mark lasts until the reload is in.
                 QCoro::Task<void> reloading = loadPage(1);
                 co_await reloading;
@@ -224,7 +219,8 @@ QCoro::Task<void> ClientInvitationNotifier::loadTerms() {
     if (const Failure* failure = result.failure()) {
         setState(state().copyWith(
             {.isLoadingTerms = false, .termsError = std::optional(failure->message)}));
-        clientNotifierLog(QStringLiteral("Load terms failed: ") + failure->message);
+        devLogAs<ClientInvitationNotifier>(QStringLiteral("Load terms failed: ") +
+                                           failure->message);
         co_return;
     }
     setState(state().copyWith({.terms = result.success()->data, .isLoadingTerms = false}));
@@ -279,7 +275,8 @@ QCoro::Task<void> ClientInvitationNotifier::browseCompanies() {
     }
     if (const Failure* failure = result.failure()) {
         updateForm({.isLookingUp = false, .lookupError = std::optional(failure->message)});
-        clientNotifierLog(QStringLiteral("Company lookup failed: ") + failure->message);
+        devLogAs<ClientInvitationNotifier>(QStringLiteral("Company lookup failed: ") +
+                                           failure->message);
         co_return;
     }
     updateForm({.lookup = std::optional(result.success()->data), .isLookingUp = false});
@@ -329,10 +326,10 @@ QCoro::Task<bool> ClientInvitationNotifier::submitForm() {
     if (const Failure* failure = result.failure()) {
         setState(state().copyWith(
             {.isSubmitting = false, .actionError = std::optional(failure->message)}));
-        clientNotifierLog(QStringLiteral("Invite failed: ") + failure->message);
+        devLogAs<ClientInvitationNotifier>(QStringLiteral("Invite failed: ") + failure->message);
         co_return false;
     }
-    clientNotifierLog(QStringLiteral("Invited: ") + result.success()->data.id);
+    devLogAs<ClientInvitationNotifier>(QStringLiteral("Invited: ") + result.success()->data.id);
     setState(state().copyWith(
         {.tab = ClientInvitationStatus::invited, .isSubmitting = false, .justCreated = true}));
     QCoro::Task<void> reloading = loadPage(1);

@@ -8,14 +8,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-void accessLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ClientTemplateAccessNotifier::logName));
-}
-
-} // namespace
-
 ClientTemplateAccessNotifier::ClientTemplateAccessNotifier(QString invitationId)
     : invitationId_(std::move(invitationId)) {
 }
@@ -54,7 +46,8 @@ QCoro::Task<void> ClientTemplateAccessNotifier::load() {
         const QString message =
             invitation.failure() ? invitation.failure()->message : listed.failure()->message;
         setState(state().copyWith({.isLoading = false, .error = std::optional(message)}));
-        accessLog(QStringLiteral("Load template access failed: ") + message);
+        devLogAs<ClientTemplateAccessNotifier>(QStringLiteral("Load template access failed: ") +
+                                               message);
         co_return;
     }
     const ClientInvitation& client = invitation.success()->data;
@@ -76,9 +69,10 @@ QCoro::Task<void> ClientTemplateAccessNotifier::load() {
     }
     setState(state().copyWith(
         {.templates = list, .baseline = selection, .ticked = selection, .isLoading = false}));
-    accessLog(QStringLiteral("Template access loaded: ") + QString::number(selection.size()) +
-              QLatin1Char('/') + QString::number(list.size()) + QStringLiteral(" ticked (") +
-              client_template_access_api::apiValue(client.templateAccess) + QLatin1Char(')'));
+    devLogAs<ClientTemplateAccessNotifier>(
+        QStringLiteral("Template access loaded: ") + QString::number(selection.size()) +
+        QLatin1Char('/') + QString::number(list.size()) + QStringLiteral(" ticked (") +
+        client_template_access_api::apiValue(client.templateAccess) + QLatin1Char(')'));
 }
 
 void ClientTemplateAccessNotifier::toggle(const QString& templateId) {
@@ -121,7 +115,8 @@ QCoro::Task<bool> ClientTemplateAccessNotifier::save() {
     if (const Failure* failure = result.failure()) {
         setState(
             state().copyWith({.isSaving = false, .saveError = std::optional(failure->message)}));
-        accessLog(QStringLiteral("Save template access failed: ") + failure->message);
+        devLogAs<ClientTemplateAccessNotifier>(QStringLiteral("Save template access failed: ") +
+                                               failure->message);
         co_return false;
     }
     // Ticks changed during the save stay a pending change against the saved set.

@@ -3,29 +3,21 @@
 #include "core/logging/dev_log.h"
 #include "features/company/data/company_repository.h"
 
-namespace {
-
-void logCancelRegistrationUseCase(const QString& message) {
-    devLog(message, QStringLiteral("CancelRegistrationUseCase"));
-}
-
-} // namespace
-
 CancelRegistrationUseCase::CancelRegistrationUseCase(std::shared_ptr<CompanyRepository> repository)
     : repository_(std::move(repository)) {
 }
 
 QCoro::Task<Result<QJsonValue>> CancelRegistrationUseCase::call(QString companyId) {
     if (companyId.isEmpty()) {
-        logCancelRegistrationUseCase(QStringLiteral("aborted: company id is empty"));
+        devLogAs<CancelRegistrationUseCase>(QStringLiteral("aborted: company id is empty"));
         co_return Failure{QStringLiteral("Invalid company")};
     }
     std::shared_ptr<CompanyRepository> repository = repository_;
     QCoro::Task<Result<QJsonValue>> request = repository->cancelRegistration(companyId);
     Result<QJsonValue> result = co_await request;
     if (const Failure* failure = result.failure()) {
-        logCancelRegistrationUseCase(QStringLiteral("cancel registration failed: ") +
-                                     failure->message);
+        devLogAs<CancelRegistrationUseCase>(QStringLiteral("cancel registration failed: ") +
+                                            failure->message);
     }
     co_return result;
 }

@@ -17,6 +17,7 @@ struct SwitchCompanyResult {
 // (CurrentCompanyNotifier hands it over once the server accepts).
 class SwitchCompanyUseCase {
 public:
+    static constexpr char logName[] = "SwitchCompanyUseCase";
     explicit SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> repository);
 
     QCoro::Task<Result<SwitchCompanyResult>> call(Company company);

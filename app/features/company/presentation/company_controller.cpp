@@ -20,10 +20,6 @@ namespace {
 const QString kCreateFailed = QStringLiteral("Failed to create company");
 const QString kCreationRunning = QStringLiteral("A company is already being created");
 
-void logCompanyController(const QString& message) {
-    devLog(message, QStringLiteral("CompanyController"));
-}
-
 // The new company from the reply's "company" member; nothing without an id.
 std::optional<Company> createdCompany(const QJsonValue& reply) {
     if (!reply.isObject()) {
@@ -88,7 +84,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         QCoro::Task<Result<QJsonValue>> request = repository->createCompany(trimmed);
         const Result<QJsonValue> result = co_await request;
         const QJsonValue reply = result.data().value_or(QJsonValue());
-        logCompanyController(
+        devLogAs<CompanyController>(
             QStringLiteral("result creating company: ") +
             (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));
         if (!alive) {
@@ -101,7 +97,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         const std::optional<Company> company = createdCompany(reply);
         if (!company) {
             // Nothing is stored: the session cannot use a company it cannot address.
-            logCompanyController(QStringLiteral("creation reply carries no company id"));
+            devLogAs<CompanyController>(QStringLiteral("creation reply carries no company id"));
             setState(state().copyWith(false, std::nullopt, kCreateFailed));
             co_return Failure{kCreateFailed};
         }
@@ -113,8 +109,8 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         if (!alive) {
             co_return result;
         }
-        logCompanyController(QStringLiteral("current company: ") +
-                             compactJsonText(company->toJson()));
+        devLogAs<CompanyController>(QStringLiteral("current company: ") +
+                                    compactJsonText(company->toJson()));
         // Adds it to the session's companies, makes it current and stores both.
         container.read(sessionProvider).onCompanyCreated(*company);
         setState(state().copyWith(false, company, std::nullopt,
@@ -122,7 +118,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         co_return result;
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        logCompanyController(QStringLiteral("error creating company: ") + message);
+        devLogAs<CompanyController>(QStringLiteral("error creating company: ") + message);
         if (alive) {
             setState(state().copyWith(false, std::nullopt, message));
         }

@@ -32,6 +32,7 @@ struct CompanyState {
 // Creates companies for the signed-in user.
 class CompanyController : public Notifier<CompanyState> {
 public:
+    static constexpr char logName[] = "CompanyController";
     CompanyController() = default;
     ~CompanyController() override;
 

@@ -8,14 +8,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
-
-void logCompany(const QString& message) {
-    devLog(message, QStringLiteral("CurrentCompanyNotifier"));
-}
-
-} // namespace
-
 bool CurrentCompanyState::operator==(const CurrentCompanyState& other) const {
     if (company.has_value() != other.company.has_value()) {
         return false;
@@ -33,15 +25,16 @@ CurrentCompanyState CurrentCompanyNotifier::build(Ref& ref) {
 QCoro::Task<Result<SwitchCompanyResult>>
 CurrentCompanyNotifier::switchCompanyAndReset(Company company) {
     if (state().company && state().company->id == company.id) {
-        logCompany(QStringLiteral("skipping switch — already on \"%1\"")
-                       .arg(company.name.value_or(QString())));
+        devLogAs<CurrentCompanyNotifier>(QStringLiteral("skipping switch — already on \"%1\"")
+                                             .arg(company.name.value_or(QString())));
         co_return Success<SwitchCompanyResult>{SwitchCompanyResult{company}};
     }
     std::shared_ptr<SessionScopeController> controller = scopeController_;
     QCoro::Task<Result<SwitchCompanyResult>> switching = switchCompany(company);
     const Result<SwitchCompanyResult> result = co_await switching;
     if (const Failure* failure = result.failure()) {
-        logCompany(QStringLiteral("switch failed, scope not reset: ") + failure->message);
+        devLogAs<CurrentCompanyNotifier>(QStringLiteral("switch failed, scope not reset: ") +
+                                         failure->message);
         co_return result;
     }
     // Deferred so the caller finishes on the old container before it is replaced.
@@ -60,7 +53,8 @@ QCoro::Task<Result<SwitchCompanyResult>> CurrentCompanyNotifier::switchCompany(C
     try {
         useCase = ref().read(switchCompanyUseCaseProvider);
     } catch (const std::exception& error) {
-        logCompany(QStringLiteral("switch unavailable: ") + QString::fromUtf8(error.what()));
+        devLogAs<CurrentCompanyNotifier>(QStringLiteral("switch unavailable: ") +
+                                         QString::fromUtf8(error.what()));
         co_return Failure{QStringLiteral("unexpected_error"), std::current_exception()};
     }
     const LifetimeToken alive = guard();
@@ -83,7 +77,8 @@ QCoro::Task<void> CurrentCompanyNotifier::updateCurrentCompany(Company company) 
 QCoro::Task<void> CurrentCompanyNotifier::updateCurrentCompanyRole(Role role) {
     const std::optional<Company> company = state().company;
     if (!company) {
-        logCompany(QStringLiteral("updateCurrentCompanyRole skipped — no current company"));
+        devLogAs<CurrentCompanyNotifier>(
+            QStringLiteral("updateCurrentCompanyRole skipped — no current company"));
         co_return;
     }
     const Company updated = company->copyWith({.role = role, .roleName = role.name});

@@ -25,6 +25,7 @@ struct CurrentCompanyState {
 // (and stores) the current company; this state reads it and every change is written there.
 class CurrentCompanyNotifier : public Notifier<CurrentCompanyState> {
 public:
+    static constexpr char logName[] = "CurrentCompanyNotifier";
     CurrentCompanyNotifier() = default;
     ~CurrentCompanyNotifier() override;
 

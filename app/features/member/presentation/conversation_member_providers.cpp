@@ -200,7 +200,7 @@ QCoro::Task<bool> MemberActionsNotifier::run(Action action, QCoro::Task<MemberAc
             co_return false;
         }
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QString::fromLatin1(action.errorLogPrefix) + message, QString::fromLatin1(logName));
+        devLogAs<QString>(QString::fromLatin1(action.errorLogPrefix) + message);
         MemberActionsState failed;
         failed.error = message;
         setState(std::move(failed));
@@ -349,8 +349,7 @@ QCoro::Task<std::optional<QString>> MemberActionsNotifier::createPersonalChat(QS
             co_return std::nullopt;
         }
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("Error creating personal chat: ") + message,
-               QString::fromLatin1(logName));
+        devLogAs<MemberActionsNotifier>(QStringLiteral("Error creating personal chat: ") + message);
         MemberActionsState failed;
         failed.error = message;
         setState(std::move(failed));

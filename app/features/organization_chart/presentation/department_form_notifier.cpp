@@ -10,10 +10,6 @@
 
 namespace {
 
-void logDepartmentForm(const QString& message) {
-    devLog(message, QString::fromLatin1(DepartmentFormNotifier::logName));
-}
-
 QSet<QString> departmentIdSet(const QStringList& ids) {
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
@@ -128,7 +124,8 @@ QCoro::Task<void> DepartmentFormNotifier::loadFullMembers() {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        logDepartmentForm(QStringLiteral("getDepartmentDetail failed - ") + failure->message);
+        devLogAs<DepartmentFormNotifier>(QStringLiteral("getDepartmentDetail failed - ") +
+                                         failure->message);
         DepartmentFormState next = state();
         next.isSeeding = false;
         setState(std::move(next));
@@ -247,8 +244,8 @@ QCoro::Task<bool> DepartmentFormNotifier::submit() {
     DepartmentFormState next = state();
     next.isLoading = false;
     if (!saved) {
-        logDepartmentForm(QStringLiteral("submit failed - mode=") +
-                          departmentFormModeText(key.mode));
+        devLogAs<DepartmentFormNotifier>(QStringLiteral("submit failed - mode=") +
+                                         departmentFormModeText(key.mode));
         next.error = QString::fromLatin1(failureKey);
     }
     setState(std::move(next));

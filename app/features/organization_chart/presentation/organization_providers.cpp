@@ -13,18 +13,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-namespace {
-
-void logOrganizationNotifier(const QString& message) {
-    devLog(message, QString::fromLatin1(OrganizationNotifier::logName));
-}
-
-void logDepartmentMembers(const QString& message) {
-    devLog(message, QString::fromLatin1(DepartmentMembersNotifier::logName));
-}
-
-} // namespace
-
 const Provider<std::shared_ptr<OrganizationRemoteDatasource>> organizationRemoteDatasourceProvider(
     [](Ref&) {
         Env::defaultUrl();
@@ -74,7 +62,7 @@ QCoro::Task<void> OrganizationNotifier::loadInitial() {
     QCoro::Task<Result<QList<Department>>> request = repository->getDepartments();
     const Result<QList<Department>> result = co_await request;
     if (const Failure* failure = result.failure()) {
-        logOrganizationNotifier(QStringLiteral("loadInitial failed: ") + failure->message);
+        devLogAs<OrganizationNotifier>(QStringLiteral("loadInitial failed: ") + failure->message);
         co_return;
     }
     if (alive) {
@@ -212,7 +200,8 @@ QCoro::Task<QList<DepartmentMember>> DepartmentMembersNotifier::build(Ref& ref) 
             known.insert(member.id, member);
         }
     } else {
-        logDepartmentMembers(QStringLiteral("detail fetch failed: ") + detail.failure()->message);
+        devLogAs<DepartmentMembersNotifier>(QStringLiteral("detail fetch failed: ") +
+                                            detail.failure()->message);
         for (const Department& department : listed) {
             if (department.id == departmentId) {
                 ids = department.memberIds;
@@ -236,7 +225,8 @@ QCoro::Task<QList<DepartmentMember>> DepartmentMembersNotifier::build(Ref& ref) 
                          DepartmentMember{member.id, member.name, member.initials(), profile});
         }
     } else {
-        logDepartmentMembers(QStringLiteral("roster fetch failed: ") + members.failure()->message);
+        devLogAs<DepartmentMembersNotifier>(QStringLiteral("roster fetch failed: ") +
+                                            members.failure()->message);
     }
     QList<DepartmentMember> result;
     result.reserve(ids.size());

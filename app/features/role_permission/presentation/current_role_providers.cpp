@@ -64,7 +64,7 @@ QCoro::Task<std::optional<RoleDetail>> CurrentRoleNotifier::build(Ref& ref) {
         co_return role;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("currentRoleProvider failed: ") + message, QString::fromLatin1(logName));
+    devLogAs<CurrentRoleNotifier>(QStringLiteral("currentRoleProvider failed: ") + message);
     settle(build, false);
     throw ApiMessageException(message);
 }

@@ -130,11 +130,11 @@ QCoro::Task<QList<RoleListItem>> RoleListNotifier::build(Ref& ref) {
     const QString text = search.value();
     const std::optional<QString> start = role_permission::formatDateForApi(startDate);
     const std::optional<QString> end = role_permission::formatDateForApi(endDate);
-    devLog(QStringLiteral("Fetching role list with filters - search: %1, roleName: %2, "
-                          "startDate: %3, endDate: %4")
-               .arg(text, roleName.value_or(QStringLiteral("null")),
-                    start.value_or(QStringLiteral("null")), end.value_or(QStringLiteral("null"))),
-           QString::fromLatin1(logName));
+    devLogAs<RoleListNotifier>(
+        QStringLiteral("Fetching role list with filters - search: %1, roleName: %2, "
+                       "startDate: %3, endDate: %4")
+            .arg(text, roleName.value_or(QStringLiteral("null")),
+                 start.value_or(QStringLiteral("null")), end.value_or(QStringLiteral("null"))));
     QCoro::Task<Result<QList<RoleListItem>>> request = repository->getRoleList(
         companyId, text.isEmpty() ? std::nullopt : std::optional(text), roleName, start, end);
     const Result<QList<RoleListItem>> result = co_await request;

@@ -100,14 +100,13 @@ QCoro::Task<Result<void>> SettingsRepositoryImpl::updateSetting(QString key, QSt
                  QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
         const HttpResponse response = co_await request;
         if (response.statusCode < 200 || response.statusCode >= 300) {
-            devLog(QStringLiteral("failed to save setting %1=%2").arg(key, value),
-                   QString::fromLatin1(logName));
+            devLogAs<SettingsRepositoryImpl>(
+                QStringLiteral("failed to save setting %1=%2").arg(key, value));
             co_return Failure{QStringLiteral("Failed to save setting")};
         }
         co_return Success<void>{};
     } catch (...) {
-        devLog(QStringLiteral("failed to save setting %1=%2").arg(key, value),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("failed to save setting %1=%2").arg(key, value));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }
@@ -125,7 +124,7 @@ QCoro::Task<Result<void>> SettingsRepositoryImpl::updateListSetting(QString key,
         co_await request;
         co_return Success<void>{};
     } catch (...) {
-        devLog(logLine, QString::fromLatin1(logName));
+        devLogAs<SettingsRepositoryImpl>(logLine);
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }

@@ -76,9 +76,8 @@ QCoro::Task<void> VoiceProvidersNotifier::loadConfigs() {
         providers.append(velmoraTts());
         setState(state().copyWith(std::move(providers), false, true, std::nullopt, true));
     } catch (...) {
-        devLog(QStringLiteral("Failed to load voice configs: ") +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<VoiceProvidersNotifier>(QStringLiteral("Failed to load voice configs: ") +
+                                         exceptionText(std::current_exception()));
         if (alive) {
             setState(state().copyWith(std::nullopt, false, std::nullopt,
                                       ExceptionHandler::handleException(std::current_exception())));
@@ -126,9 +125,8 @@ QCoro::Task<void> VoiceProvidersNotifier::testAndSaveApiKey(QString provider, QS
             AppToast::show(shown, {.isError = true});
         }
     } catch (...) {
-        devLog(QStringLiteral("Failed to test voice API key: ") +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<AppToast>(QStringLiteral("Failed to test voice API key: ") +
+                           exceptionText(std::current_exception()));
         if (alive) {
             AppToast::show(AppLocalizations::orEnglish(navigatorKey.currentState())
                                .unexpected_error_occurred(),

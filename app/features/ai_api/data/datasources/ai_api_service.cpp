@@ -383,10 +383,10 @@ QCoro::Task<Result<QList<AiBehaviorOption>>> AiApiService::getAiBehaviorOptions(
             }
         }
         if (options.size() < rows.size()) {
-            devLog(QStringLiteral("getAiBehaviorOptions: dropped %1 of %2 malformed option(s)")
-                       .arg(rows.size() - options.size())
-                       .arg(rows.size()),
-                   QString::fromLatin1(logName));
+            devLogAs<AiApiService>(
+                QStringLiteral("getAiBehaviorOptions: dropped %1 of %2 malformed option(s)")
+                    .arg(rows.size() - options.size())
+                    .arg(rows.size()));
         }
         co_return Success<QList<AiBehaviorOption>>{std::move(options)};
     } catch (...) {
@@ -438,11 +438,10 @@ QCoro::Task<Result<BotBehaviorResponse>> AiApiService::getBotBehavior() {
 
 QCoro::Task<Result<BotBehavior>> AiApiService::saveBotBehavior(BotBehaviorForm form) {
     try {
-        devLog(QStringLiteral("profileType: %1, profileId: %2")
-                   .arg(form.profileType ? botProfileTypeName(*form.profileType)
-                                         : QStringLiteral("null"),
-                        form.profileId.value_or(QStringLiteral("null"))),
-               QString::fromLatin1(logName));
+        devLogAs<AiApiService>(QStringLiteral("profileType: %1, profileId: %2")
+                                   .arg(form.profileType ? botProfileTypeName(*form.profileType)
+                                                         : QStringLiteral("null"),
+                                        form.profileId.value_or(QStringLiteral("null"))));
         HttpFormData fields;
         const auto addIfGiven = [&fields](const char* name, const std::optional<QString>& value) {
             if (value && !value->isEmpty()) {

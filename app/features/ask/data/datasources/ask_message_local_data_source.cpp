@@ -11,10 +11,6 @@ namespace ask {
 
 namespace {
 
-void askLocalLog(const QString& line) {
-    devLog(line, QString::fromLatin1(AskMessageLocalDataSource::logName));
-}
-
 std::optional<QJsonObject> askDecodeRaw(const QString& raw) {
     const QJsonDocument document = QJsonDocument::fromJson(raw.toUtf8());
     if (!document.isObject()) {
@@ -74,11 +70,13 @@ QCoro::Task<void> AskMessageLocalDataSource::cacheMessages(QDateTime cachedAt,
         QCoro::Task<int> writing = dao_.transaction(std::move(job));
         const int pruned = co_await writing;
         if (pruned > 0) {
-            askLocalLog(QStringLiteral("pruned %1 overflow messages for %2").arg(pruned).arg(slug));
+            devLogAs<AskMessageLocalDataSource>(
+                QStringLiteral("pruned %1 overflow messages for %2").arg(pruned).arg(slug));
         }
     } catch (...) {
-        askLocalLog(QStringLiteral("cacheMessages failed for %1: %2")
-                        .arg(slug, exceptionText(std::current_exception())));
+        devLogAs<AskMessageLocalDataSource>(
+            QStringLiteral("cacheMessages failed for %1: %2")
+                .arg(slug, exceptionText(std::current_exception())));
     }
 }
 
@@ -98,12 +96,14 @@ QCoro::Task<QList<ChatMessageModel>> AskMessageLocalDataSource::getCachedMessage
                 }
                 messages.append(ChatMessageModel::fromJson(*raw));
             } catch (...) {
-                askLocalLog(QStringLiteral("row parse failed: ") + row.messageId);
+                devLogAs<AskMessageLocalDataSource>(QStringLiteral("row parse failed: ") +
+                                                    row.messageId);
             }
         }
     } catch (...) {
-        askLocalLog(QStringLiteral("getCachedMessages failed for %1: %2")
-                        .arg(slug, exceptionText(std::current_exception())));
+        devLogAs<AskMessageLocalDataSource>(
+            QStringLiteral("getCachedMessages failed for %1: %2")
+                .arg(slug, exceptionText(std::current_exception())));
         messages.clear();
     }
     co_return messages;
@@ -117,8 +117,8 @@ QCoro::Task<void> AskMessageLocalDataSource::purgeByIds(QStringList ids) {
         QCoro::Task<int> deleting = dao_.deleteByIds(ids);
         co_await deleting;
     } catch (...) {
-        askLocalLog(QStringLiteral("purgeByIds failed: ") +
-                    exceptionText(std::current_exception()));
+        devLogAs<AskMessageLocalDataSource>(QStringLiteral("purgeByIds failed: ") +
+                                            exceptionText(std::current_exception()));
     }
 }
 
@@ -127,8 +127,9 @@ QCoro::Task<void> AskMessageLocalDataSource::clearSlug(QString slug) {
         QCoro::Task<int> deleting = dao_.deleteBySlug(slug);
         co_await deleting;
     } catch (...) {
-        askLocalLog(QStringLiteral("clearSlug failed for %1: %2")
-                        .arg(slug, exceptionText(std::current_exception())));
+        devLogAs<AskMessageLocalDataSource>(
+            QStringLiteral("clearSlug failed for %1: %2")
+                .arg(slug, exceptionText(std::current_exception())));
     }
 }
 
@@ -149,8 +150,9 @@ QCoro::Task<std::optional<MessageCursor>> AskMessageLocalDataSource::getCursor(Q
         }
         co_return MessageCursor{updated.toString(), std::nullopt};
     } catch (...) {
-        askLocalLog(QStringLiteral("getCursor failed for %1: %2")
-                        .arg(slug, exceptionText(std::current_exception())));
+        devLogAs<AskMessageLocalDataSource>(
+            QStringLiteral("getCursor failed for %1: %2")
+                .arg(slug, exceptionText(std::current_exception())));
         co_return std::nullopt;
     }
 }

@@ -9,10 +9,6 @@ namespace ask {
 
 namespace {
 
-void scanTypeSourceLog(const QString& line) {
-    devLog(line, QString::fromLatin1(AskScanTypeRemoteDataSourceImpl::logName));
-}
-
 QString scanTypeJsonKind(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Object:
@@ -44,14 +40,15 @@ QCoro::Task<Result<QList<AskScanTypeModel>>> AskScanTypeRemoteDataSourceImpl::ge
         QCoro::Task<HttpResponse> request = get(QStringLiteral("/message/ask-types"));
         const HttpResponse response = co_await request;
         if (response.statusCode != 200) {
-            scanTypeSourceLog(
+            devLogAs<AskScanTypeRemoteDataSourceImpl>(
                 QStringLiteral("Ask scan types failed: status %1").arg(response.statusCode));
             co_return Failure{QString::fromLatin1(loadFailed)};
         }
         const QJsonValue data = response.data.toObject().value(QLatin1String("data"));
         if (!response.data.isObject() || !data.isArray()) {
-            scanTypeSourceLog(QStringLiteral("Ask scan types: unexpected payload shape ") +
-                              scanTypeJsonKind(response.data));
+            devLogAs<AskScanTypeRemoteDataSourceImpl>(
+                QStringLiteral("Ask scan types: unexpected payload shape ") +
+                scanTypeJsonKind(response.data));
             co_return Failure{QString::fromLatin1(loadFailed)};
         }
         QList<AskScanTypeModel> types;
@@ -64,12 +61,14 @@ QCoro::Task<Result<QList<AskScanTypeModel>>> AskScanTypeRemoteDataSourceImpl::ge
                 types.append(std::move(model));
             }
         }
-        scanTypeSourceLog(QStringLiteral("Ask scan types loaded: %1").arg(types.size()));
+        devLogAs<AskScanTypeRemoteDataSourceImpl>(
+            QStringLiteral("Ask scan types loaded: %1").arg(types.size()));
         co_return Success<QList<AskScanTypeModel>>{std::move(types)};
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         const QString message = ExceptionHandler::handleException(error);
-        scanTypeSourceLog(QStringLiteral("Ask scan types error: ") + message);
+        devLogAs<AskScanTypeRemoteDataSourceImpl>(QStringLiteral("Ask scan types error: ") +
+                                                  message);
         co_return Failure{message, error};
     }
 }

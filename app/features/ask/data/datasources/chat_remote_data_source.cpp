@@ -13,15 +13,15 @@ ChatRemoteDataSourceImpl::ChatRemoteDataSourceImpl(BaseAPIService& service, Time
 QCoro::Task<Result<QJsonObject>> ChatRemoteDataSourceImpl::createConversation(QString type, QString,
                                                                               QString, AiActionType,
                                                                               QStringList) {
-    devLog(QStringLiteral("createConversation (%1) is not available").arg(type),
-           QString::fromLatin1(logName));
+    devLogAs<ChatRemoteDataSourceImpl>(
+        QStringLiteral("createConversation (%1) is not available").arg(type));
     co_return Failure{QString::fromLatin1(notAvailable)};
 }
 
 QCoro::Task<Result<QList<QJsonObject>>>
 ChatRemoteDataSourceImpl::getConversations(QString type, QString, AiActionType) {
-    devLog(QStringLiteral("getConversations (%1) is not available").arg(type),
-           QString::fromLatin1(logName));
+    devLogAs<ChatRemoteDataSourceImpl>(
+        QStringLiteral("getConversations (%1) is not available").arg(type));
     co_return Failure{QString::fromLatin1(notAvailable)};
 }
 

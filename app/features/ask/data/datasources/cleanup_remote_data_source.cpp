@@ -11,10 +11,6 @@ namespace ask {
 
 namespace {
 
-void cleanupLog(const QString& line) {
-    devLog(line, QString::fromLatin1(CleanupRemoteDataSourceImpl::logName));
-}
-
 QString cleanupJsonText(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -35,11 +31,13 @@ CleanupRemoteDataSourceImpl::clearMessagesByTime(QDateTime from, QString slug, Q
     try {
         const QJsonObject body{{QStringLiteral("from"), formatDateTime(from, localZone_)},
                                {QStringLiteral("to"), formatDateTime(to, localZone_)}};
-        cleanupLog(QStringLiteral("Cleanup clear-by-time payload: %1 (slug=%2)")
-                       .arg(cleanupJsonText(body), slug));
+        devLogAs<CleanupRemoteDataSourceImpl>(
+            QStringLiteral("Cleanup clear-by-time payload: %1 (slug=%2)")
+                .arg(cleanupJsonText(body), slug));
         QCoro::Task<HttpResponse> request = post(ApiConstants::conversationClearByTime(slug), body);
         const HttpResponse response = co_await request;
-        cleanupLog(QStringLiteral("Cleanup clear-by-time response: ") + response.bodyText());
+        devLogAs<CleanupRemoteDataSourceImpl>(QStringLiteral("Cleanup clear-by-time response: ") +
+                                              response.bodyText());
         if (response.statusCode != 200 && response.statusCode != 201) {
             co_return Failure{QString::fromLatin1(clearFailed)};
         }
@@ -54,11 +52,13 @@ QCoro::Task<Result<bool>> CleanupRemoteDataSourceImpl::setRetention(int retentio
                                                                     QString slug) {
     try {
         const QJsonObject body{{QStringLiteral("retention_days"), retentionDays}};
-        cleanupLog(QStringLiteral("Cleanup retention payload: %1 (slug=%2)")
-                       .arg(cleanupJsonText(body), slug));
+        devLogAs<CleanupRemoteDataSourceImpl>(
+            QStringLiteral("Cleanup retention payload: %1 (slug=%2)")
+                .arg(cleanupJsonText(body), slug));
         QCoro::Task<HttpResponse> request = post(ApiConstants::conversationRetention(slug), body);
         const HttpResponse response = co_await request;
-        cleanupLog(QStringLiteral("Cleanup retention response: ") + response.bodyText());
+        devLogAs<CleanupRemoteDataSourceImpl>(QStringLiteral("Cleanup retention response: ") +
+                                              response.bodyText());
         if (response.statusCode != 200 && response.statusCode != 201) {
             co_return Failure{QString::fromLatin1(retentionFailed)};
         }

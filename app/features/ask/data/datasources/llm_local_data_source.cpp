@@ -18,12 +18,9 @@ namespace ask {
 
 namespace {
 
-void llmLocalLog(const QString& line) {
-    devLog(line, QString::fromLatin1(LlmLocalDataSource::logName));
-}
-
 void llmLocalFailed(const QString& line) {
-    llmLocalLog(line + QStringLiteral(": ") + exceptionText(std::current_exception()));
+    devLogAs<LlmLocalDataSource>(line + QStringLiteral(": ") +
+                                 exceptionText(std::current_exception()));
 }
 
 bool llmIsCachedMessageId(const QString& id) {
@@ -104,19 +101,19 @@ QCoro::Task<void> LlmLocalDataSource::upsertMessages(QDateTime now, QList<ChatMe
     try {
         // Encoded where they are written: a settled answer caches the whole chat, and its
         // hundreds of rows as JSON would take the UI thread most of that frame.
-        std::function<QList<CachedLlmMessagesCompanion>()> rows =
-            [messages = std::move(messages), sessionId, now] {
-                QList<CachedLlmMessagesCompanion> made;
-                for (const ChatMessage& message : messages) {
-                    if (!llmIsCachedMessageId(message.id)) {
-                        continue;
-                    }
-                    made.append(CachedLlmMessagesCompanion::insert(
-                        message.id, sessionId, message.timestamp,
-                        llmJsonText(LlmMessageMapper::toJson(message)), now));
+        std::function<QList<CachedLlmMessagesCompanion>()> rows = [messages = std::move(messages),
+                                                                   sessionId, now] {
+            QList<CachedLlmMessagesCompanion> made;
+            for (const ChatMessage& message : messages) {
+                if (!llmIsCachedMessageId(message.id)) {
+                    continue;
                 }
-                return made;
-            };
+                made.append(CachedLlmMessagesCompanion::insert(
+                    message.id, sessionId, message.timestamp,
+                    llmJsonText(LlmMessageMapper::toJson(message)), now));
+            }
+            return made;
+        };
         QCoro::Task<void> write = messages_.upsertMade(std::move(rows));
         co_await write;
     } catch (...) {
@@ -132,7 +129,7 @@ QCoro::Task<void> LlmLocalDataSource::pruneSession(QString sessionId) {
         QCoro::Task<int> prune = messages_.pruneSessionBeyond(sessionId);
         const int pruned = co_await prune;
         if (pruned > 0) {
-            llmLocalLog(
+            devLogAs<LlmLocalDataSource>(
                 QStringLiteral("pruned %1 overflow messages for %2").arg(pruned).arg(sessionId));
         }
     } catch (...) {
@@ -192,31 +189,31 @@ QCoro::Task<QList<ChatMessage>> LlmLocalDataSource::getMessages(QString sessionI
             std::optional<ChatMessage> message;
             QString error;
         };
-        QCoro::Task<QList<Parsed>> parsing = runSlicesInBackground<Parsed>(
-            rows->size(), 100, [rows, sessionId](qsizetype from, qsizetype to) {
-                QList<Parsed> parsed;
-                parsed.reserve(to - from);
-                for (qsizetype i = from; i < to; ++i) {
-                    const CachedLlmMessageRow& row = rows->at(i);
-                    try {
-                        parsed.append(Parsed{LlmMessageMapper::toChatMessage(
-                                                 llmDecodeObject(row.rawJson), sessionId),
-                                             {}});
-                    } catch (...) {
-                        parsed.append(
-                            Parsed{std::nullopt, exceptionText(std::current_exception())});
-                    }
+        QCoro::Task<QList<Parsed>> parsing = runSlicesInBackground<
+            Parsed>(rows->size(), 100, [rows, sessionId](qsizetype from, qsizetype to) {
+            QList<Parsed> parsed;
+            parsed.reserve(to - from);
+            for (qsizetype i = from; i < to; ++i) {
+                const CachedLlmMessageRow& row = rows->at(i);
+                try {
+                    parsed.append(Parsed{
+                        LlmMessageMapper::toChatMessage(llmDecodeObject(row.rawJson), sessionId),
+                        {}});
+                } catch (...) {
+                    parsed.append(Parsed{std::nullopt, exceptionText(std::current_exception())});
                 }
-                return parsed;
-            });
+            }
+            return parsed;
+        });
         QList<Parsed> parsed = co_await parsing;
         messages.reserve(parsed.size());
         for (qsizetype i = 0; i < parsed.size(); ++i) {
             if (parsed[i].message) {
                 messages.append(std::move(*parsed[i].message));
             } else {
-                llmLocalLog(QStringLiteral("message row parse failed: ") + rows->at(i).messageId +
-                            QStringLiteral(": ") + parsed[i].error);
+                devLogAs<LlmLocalDataSource>(QStringLiteral("message row parse failed: ") +
+                                             rows->at(i).messageId + QStringLiteral(": ") +
+                                             parsed[i].error);
             }
         }
     } catch (...) {

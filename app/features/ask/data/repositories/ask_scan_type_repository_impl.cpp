@@ -14,8 +14,8 @@ QCoro::Task<Result<QList<AskScanType>>> AskScanTypeRepositoryImpl::getScanTypes(
     QCoro::Task<Result<QList<AskScanTypeModel>>> request = remote_->getScanTypes();
     const Result<QList<AskScanTypeModel>> result = co_await request;
     if (const auto* failure = result.failure()) {
-        devLog(QStringLiteral("AskScanTypeRepository: load failed - ") + failure->message,
-               QString::fromLatin1(logName));
+        devLogAs<AskScanTypeRepositoryImpl>(
+            QStringLiteral("AskScanTypeRepository: load failed - ") + failure->message);
         co_return Failure{failure->message, failure->exception};
     }
     QList<AskScanType> types;

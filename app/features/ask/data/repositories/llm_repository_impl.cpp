@@ -90,10 +90,10 @@ QCoro::Task<Result<QList<ChatMessage>>> LlmRepositoryImpl::getChatHistoryDetail(
         const QJsonObject& body = reply.success()->data;
         const QJsonArray elements =
             json_fields::strictArray(body, QStringLiteral("messages")).value_or(QJsonArray());
-        devLog(QStringLiteral("getChatHistoryDetail: body keys=%1, messages=%2")
-                   .arg(body.keys().join(QStringLiteral(", ")))
-                   .arg(elements.size()),
-               QString::fromLatin1(logName));
+        devLogAs<LlmRepositoryImpl>(
+            QStringLiteral("getChatHistoryDetail: body keys=%1, messages=%2")
+                .arg(body.keys().join(QStringLiteral(", ")))
+                .arg(elements.size()));
         QList<ChatMessage> messages;
         for (const QJsonObject& element : json_fields::objectElements(elements)) {
             messages.append(LlmMessageMapper::toChatMessage(element, sessionId));

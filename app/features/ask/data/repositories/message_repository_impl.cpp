@@ -162,8 +162,8 @@ MessageRepositoryImpl::sendMessageStream(std::optional<QStringList> askTypes, QS
                                          MessageType type, QString slug,
                                          std::optional<QStringList> uploadIds) {
     // Questions are the user's own words: only their length goes to the log.
-    devLog(QStringLiteral("Streaming message: %1 chars").arg(content.size()),
-           QString::fromLatin1(logName));
+    devLogAs<MessageRepositoryImpl>(
+        QStringLiteral("Streaming message: %1 chars").arg(content.size()));
     return remote_->sendMessageStream(askTypes, content, slug, messageTypeName(type), uploadIds);
 }
 

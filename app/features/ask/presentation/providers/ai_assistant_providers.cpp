@@ -38,16 +38,15 @@ QCoro::Task<void> BotBehaviorSaveNotifier::save(std::optional<QString> gender,
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        devLog(QStringLiteral("Failed to save bot behavior: ") + failure->message,
-               QString::fromLatin1(logName));
+        devLogAs<BotBehaviorSaveNotifier>(QStringLiteral("Failed to save bot behavior: ") +
+                                          failure->message);
         setState(state().copyWith(false, failure->message));
         co_return;
     }
     ref().invalidate(botBehaviorResponseProvider);
-    devLog(QStringLiteral("Bot behavior saved"), QString::fromLatin1(logName));
+    devLogAs<QString>(QStringLiteral("Bot behavior saved"));
     setState(state().copyWith(false, std::nullopt, true));
 }
-
 
 const Provider<std::shared_ptr<AskScanTypeRemoteDataSource>> askScanTypeRemoteDataSourceProvider(
     [](Ref&) -> std::shared_ptr<AskScanTypeRemoteDataSource> {
@@ -75,8 +74,8 @@ QCoro::Task<QList<AskScanType>> AskScanTypesNotifier::build(Ref& ref) {
     QCoro::Task<Result<QList<AskScanType>>> request = useCase->call();
     const Result<QList<AskScanType>> result = co_await request;
     if (const auto* failure = result.failure()) {
-        devLog(QStringLiteral("Failed to fetch ask scan types: ") + failure->message,
-               QString::fromLatin1(logName));
+        devLogAs<AskScanTypesNotifier>(QStringLiteral("Failed to fetch ask scan types: ") +
+                                       failure->message);
         co_return QList<AskScanType>();
     }
     const QList<AskScanType> types = result.success()->data;

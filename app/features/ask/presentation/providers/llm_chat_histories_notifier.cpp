@@ -34,10 +34,6 @@ void LlmChatHistoriesNotifier::dispose() {
     stateListener_ = nullptr;
 }
 
-void LlmChatHistoriesNotifier::log(const QString& line) const {
-    devLog(line, QString::fromLatin1(logName));
-}
-
 void LlmChatHistoriesNotifier::update(const LlmChatHistoriesStateChanges& changes) {
     if (disposed_) {
         return;
@@ -73,9 +69,9 @@ QCoro::Task<void> LlmChatHistoriesNotifier::loadSessions() {
     }
     if (!cached.isEmpty() && state_.sessions.isEmpty()) {
         update({.sessions = cached, .isLoading = false});
-        log(QStringLiteral("Painted %1 cached sessions for %2")
-                .arg(cached.size())
-                .arg(providerKey_));
+        devLogAs<LlmChatHistoriesNotifier>(QStringLiteral("Painted %1 cached sessions for %2")
+                                               .arg(cached.size())
+                                               .arg(providerKey_));
     }
     QCoro::Task<void> catchUp = requestSessionsCheck(generation);
     co_await catchUp;
@@ -149,17 +145,18 @@ QCoro::Task<void> LlmChatHistoriesNotifier::fullLoadSessions(int generation) {
         co_return;
     }
     if (generation != loadGeneration_) {
-        log(QStringLiteral("loadSessions: discarded result for %1 (cleared mid-load)")
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("loadSessions: discarded result for %1 (cleared mid-load)")
                 .arg(providerKey_));
         update({.isLoading = false});
         co_return;
     }
     if (const auto* page = result.success()) {
         const ChatHistoryPage& loaded = page->data;
-        log(QStringLiteral("Loaded page 1 (%1/%2 pages) for %3")
-                .arg(loaded.items.size())
-                .arg(loaded.meta.lastPage)
-                .arg(providerKey_));
+        devLogAs<LlmChatHistoriesNotifier>(QStringLiteral("Loaded page 1 (%1/%2 pages) for %3")
+                                               .arg(loaded.items.size())
+                                               .arg(loaded.meta.lastPage)
+                                               .arg(providerKey_));
         update({.sessions = loaded.items,
                 .isLoading = false,
                 .currentPage = int(loaded.meta.currentPage),
@@ -170,7 +167,8 @@ QCoro::Task<void> LlmChatHistoriesNotifier::fullLoadSessions(int generation) {
         co_return;
     }
     const QString message = result.error().value_or(QString());
-    log(QStringLiteral("Failed to load chat histories for %1: %2").arg(providerKey_, message));
+    devLogAs<LlmChatHistoriesNotifier>(
+        QStringLiteral("Failed to load chat histories for %1: %2").arg(providerKey_, message));
     LlmChatHistoriesStateChanges failed{.isLoading = false};
     if (state_.sessions.isEmpty()) {
         failed.error = std::optional<QString>(message);
@@ -194,18 +192,19 @@ QCoro::Task<void> LlmChatHistoriesNotifier::loadMoreSessions() {
         co_return;
     }
     if (generation != loadGeneration_) {
-        log(QStringLiteral("loadMoreSessions: discarded result for %1 (cleared mid-load)")
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("loadMoreSessions: discarded result for %1 (cleared mid-load)")
                 .arg(providerKey_));
         update({.isLoadingMore = false});
         co_return;
     }
     if (const auto* page = result.success()) {
         const ChatHistoryPage& loaded = page->data;
-        log(QStringLiteral("Loaded page %1/%2 (+%3) for %4")
-                .arg(loaded.meta.currentPage)
-                .arg(loaded.meta.lastPage)
-                .arg(loaded.items.size())
-                .arg(providerKey_));
+        devLogAs<LlmChatHistoriesNotifier>(QStringLiteral("Loaded page %1/%2 (+%3) for %4")
+                                               .arg(loaded.meta.currentPage)
+                                               .arg(loaded.meta.lastPage)
+                                               .arg(loaded.items.size())
+                                               .arg(providerKey_));
         QList<ChatHistorySessionModel> sessions = state_.sessions;
         sessions.append(loaded.items);
         update({.sessions = std::move(sessions),
@@ -217,9 +216,9 @@ QCoro::Task<void> LlmChatHistoriesNotifier::loadMoreSessions() {
         co_return;
     }
     const QString message = result.error().value_or(QString());
-    log(QStringLiteral("Failed to load page %1 for %2: %3")
-            .arg(pageNumber)
-            .arg(providerKey_, message));
+    devLogAs<LlmChatHistoriesNotifier>(QStringLiteral("Failed to load page %1 for %2: %3")
+                                           .arg(pageNumber)
+                                           .arg(providerKey_, message));
     update({.isLoadingMore = false, .loadMoreError = std::optional<QString>(message)});
 }
 
@@ -235,7 +234,8 @@ QCoro::Task<void> LlmChatHistoriesNotifier::retryLoadMore() {
 QCoro::Task<Result<bool>> LlmChatHistoriesNotifier::clearAllSessions() {
     std::shared_ptr<SharedFlight<Result<bool>>> flight = clearInFlight_;
     if (flight) {
-        log(QStringLiteral("clearAllSessions: deduped re-entrant call for ") + providerKey_);
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("clearAllSessions: deduped re-entrant call for ") + providerKey_);
     } else {
         flight = std::make_shared<SharedFlight<Result<bool>>>();
         clearInFlight_ = flight;
@@ -265,10 +265,12 @@ LlmChatHistoriesNotifier::runClearAllSessions(std::shared_ptr<SharedFlight<Resul
     if (alive && !disposed_) {
         ++loadGeneration_;
         if (result.isSuccess()) {
-            log(QStringLiteral("Cleared all sessions for ") + providerKey_);
+            devLogAs<LlmChatHistoriesNotifier>(QStringLiteral("Cleared all sessions for ") +
+                                               providerKey_);
         } else {
             const QString message = result.error().value_or(QString());
-            log(QStringLiteral("Failed to clear sessions for %1: %2").arg(providerKey_, message));
+            devLogAs<LlmChatHistoriesNotifier>(
+                QStringLiteral("Failed to clear sessions for %1: %2").arg(providerKey_, message));
             update({.sessions = before,
                     .error = std::optional<QString>(message),
                     .currentPage = currentPage,
@@ -294,10 +296,12 @@ QCoro::Task<Result<bool>> LlmChatHistoriesNotifier::deleteSession(QString sessio
         co_return result;
     }
     if (result.isSuccess()) {
-        log(QStringLiteral("Session %1 deleted for %2").arg(sessionId, providerKey_));
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("Session %1 deleted for %2").arg(sessionId, providerKey_));
     } else {
         const QString message = result.error().value_or(QString());
-        log(QStringLiteral("Failed to delete session %1: %2").arg(sessionId, message));
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("Failed to delete session %1: %2").arg(sessionId, message));
         update({.sessions = before, .error = std::optional<QString>(message)});
     }
     co_return result;
@@ -306,7 +310,8 @@ QCoro::Task<Result<bool>> LlmChatHistoriesNotifier::deleteSession(QString sessio
 void LlmChatHistoriesNotifier::addSessionFromSocket(const ChatHistorySessionModel& session) {
     for (const ChatHistorySessionModel& listed : state_.sessions) {
         if (listed.id == session.id) {
-            log(QStringLiteral("Socket session %1 already listed — skipped").arg(session.id));
+            devLogAs<LlmChatHistoriesNotifier>(
+                QStringLiteral("Socket session %1 already listed — skipped").arg(session.id));
             return;
         }
     }
@@ -320,7 +325,8 @@ void LlmChatHistoriesNotifier::removeSessionFromSocket(const QString& sessionId)
     if (sessions.removeIf([&sessionId](const ChatHistorySessionModel& listed) {
             return listed.id == sessionId;
         }) == 0) {
-        log(QStringLiteral("Socket delete of %1: not listed — skipped").arg(sessionId));
+        devLogAs<LlmChatHistoriesNotifier>(
+            QStringLiteral("Socket delete of %1: not listed — skipped").arg(sessionId));
         return;
     }
     update({.sessions = sessions});

@@ -80,7 +80,6 @@ public:
 
 private:
     void update(const LlmChatHistoriesStateChanges& changes);
-    void log(const QString& line) const;
     bool current(const LifetimeToken& alive, int generation) const;
     QCoro::Task<void> fullLoadSessions(int generation);
     QCoro::Task<void> settleSessionsFromCache(int generation);

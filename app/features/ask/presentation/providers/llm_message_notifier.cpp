@@ -30,10 +30,6 @@ void LlmMessageNotifier::dispose() {
     stateListener_ = nullptr;
 }
 
-void LlmMessageNotifier::log(const QString& line) const {
-    devLog(line, QString::fromLatin1(logName));
-}
-
 void LlmMessageNotifier::update(const LlmMessageStateChanges& changes) {
     replaceState(state_.copyWith(changes));
 }
@@ -61,7 +57,7 @@ void LlmMessageNotifier::clearError() {
 }
 
 void LlmMessageNotifier::startNewChat() {
-    log(QStringLiteral("Starting new LLM chat"));
+    devLogAs<LlmMessageNotifier>(QStringLiteral("Starting new LLM chat"));
     abortActiveStream();
     replaceState(LlmMessageState{});
 }
@@ -97,7 +93,7 @@ QCoro::Task<void> LlmMessageNotifier::loadSession(QString sessionId, std::option
     if (state_.isLoading && state_.sessionId == sessionId) {
         co_return;
     }
-    log(QStringLiteral("Loading LLM session: ") + sessionId);
+    devLogAs<LlmMessageNotifier>(QStringLiteral("Loading LLM session: ") + sessionId);
     abortActiveStream();
     LlmMessageState loading;
     loading.isLoading = true;
@@ -116,9 +112,9 @@ QCoro::Task<void> LlmMessageNotifier::loadSession(QString sessionId, std::option
         update({.messages = mergeById(MessageList(), cached),
                 .isLoading = false,
                 .hasLoadedOnce = true});
-        log(QStringLiteral("Painted %1 cached messages for session %2")
-                .arg(cached.size())
-                .arg(sessionId));
+        devLogAs<LlmMessageNotifier>(QStringLiteral("Painted %1 cached messages for session %2")
+                                         .arg(cached.size())
+                                         .arg(sessionId));
     }
     QCoro::Task<void> catchUp = requestMessagesCheck(sessionId);
     co_await catchUp;
@@ -202,12 +198,14 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
             break;
         }
         if (!page->nextSince || page->nextSince->isEmpty()) {
-            log(QStringLiteral("message delta: has_next without a next cursor — stopping"));
+            devLogAs<LlmMessageNotifier>(
+                QStringLiteral("message delta: has_next without a next cursor — stopping"));
             break;
         }
         if (*page->nextSince == sinceText) {
             // A faulty server would otherwise be asked for the same page for ever.
-            log(QStringLiteral("message delta: cursor did not advance — stopping"));
+            devLogAs<LlmMessageNotifier>(
+                QStringLiteral("message delta: cursor did not advance — stopping"));
             break;
         }
         sinceText = *page->nextSince;
@@ -258,7 +256,8 @@ QCoro::Task<void> LlmMessageNotifier::loadSessionFromNetwork(QString sessionId) 
         for (const ChatMessage& message : loaded->data) {
             attachments += message.attachments.size();
         }
-        log(QStringLiteral("Loaded %1 messages for session %2 (history attachments total=%3)")
+        devLogAs<LlmMessageNotifier>(
+            QStringLiteral("Loaded %1 messages for session %2 (history attachments total=%3)")
                 .arg(loaded->data.size())
                 .arg(sessionId)
                 .arg(attachments));
@@ -271,7 +270,7 @@ QCoro::Task<void> LlmMessageNotifier::loadSessionFromNetwork(QString sessionId) 
         co_return;
     }
     const QString message = result.error().value_or(QString());
-    log(QStringLiteral("Failed to load session messages: ") + message);
+    devLogAs<LlmMessageNotifier>(QStringLiteral("Failed to load session messages: ") + message);
     LlmMessageStateChanges failed{.isLoading = false, .hasLoadedOnce = true};
     if (state_.messages.isEmpty()) {
         failed.error = message;

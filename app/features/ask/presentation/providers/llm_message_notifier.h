@@ -92,7 +92,6 @@ private:
 
     void update(const LlmMessageStateChanges& changes);
     void replaceState(LlmMessageState next);
-    void log(const QString& line) const;
     bool stillShows(const LifetimeToken& alive, const QString& sessionId) const;
     QString localId(const char* prefix) const;
 

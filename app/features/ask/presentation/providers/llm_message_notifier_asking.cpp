@@ -97,7 +97,8 @@ void LlmMessageNotifier::sendMessage(const QString& text, std::optional<QString>
             .isSending = true});
 
     // The prompt itself may hold personal data: only its length is logged.
-    log(QStringLiteral("Streaming LLM prompt (%1 characters) (session: %2, model: %3)")
+    devLogAs<LlmMessageNotifier>(
+        QStringLiteral("Streaming LLM prompt (%1 characters) (session: %2, model: %3)")
             .arg(text.size())
             .arg(state_.sessionId.value_or(QString()), model.value_or(QStringLiteral("default"))));
 
@@ -126,7 +127,7 @@ QCoro::Task<void> LlmMessageNotifier::listen(std::shared_ptr<LlmAnswerStream> st
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
         if (alive) {
-            log(QStringLiteral("LLM stream error: ") + error);
+            devLogAs<LlmMessageNotifier>(QStringLiteral("LLM stream error: ") + error);
         }
         if (alive && !disposed_ && generation == streamGeneration_) {
             stream->cancel();
@@ -223,7 +224,8 @@ void LlmMessageNotifier::completeStreamingMessage(const LlmStreamChunk& chunk) {
     if (streamingId && finalId != *streamingId && state_.messages.indexOf(finalId) >= 0) {
         // The socket's copy of the answer came first: it stays, the streamed one goes.
         resetReveal();
-        log(QStringLiteral("LLM stream completed (mirror dedup, message: %1)").arg(finalId));
+        devLogAs<LlmMessageNotifier>(
+            QStringLiteral("LLM stream completed (mirror dedup, message: %1)").arg(finalId));
         MessageList messages = state_.messages;
         const QString dropped = *streamingId;
         messages.removeIf([&dropped](const ChatMessage& m) { return m.id == dropped; });
@@ -291,7 +293,8 @@ void LlmMessageNotifier::applyPendingDone() {
     MessageList messages = state_.messages;
     messages.replace(at, std::move(settled));
     const std::optional<QString> sessionId = done->sessionId ? done->sessionId : state_.sessionId;
-    log(QStringLiteral("LLM stream completed (typed out) (session: %1, message: %2)")
+    devLogAs<LlmMessageNotifier>(
+        QStringLiteral("LLM stream completed (typed out) (session: %1, message: %2)")
             .arg(sessionId.value_or(QString()), done->messageId));
     LlmMessageStateChanges changes{.messages = std::move(messages),
                                    .typingIndicators = QList<TypingIndicator>{},
@@ -330,7 +333,8 @@ void LlmMessageNotifier::finalizeStream() {
 
 void LlmMessageNotifier::failStream(std::optional<QString> message) {
     cancelWatchdog();
-    log(QStringLiteral("LLM stream failed: ") + message.value_or(QStringLiteral("no response")));
+    devLogAs<LlmMessageNotifier>(QStringLiteral("LLM stream failed: ") +
+                                 message.value_or(QStringLiteral("no response")));
     resetReveal();
     const ChatMessage* answer = streamingMessage();
     MessageList messages = state_.messages;
@@ -394,7 +398,7 @@ void LlmMessageNotifier::cancelWatchdog() {
 }
 
 void LlmMessageNotifier::onStreamStalled() {
-    log(QStringLiteral("LLM stream stalled — no data for 30s"));
+    devLogAs<LlmMessageNotifier>(QStringLiteral("LLM stream stalled — no data for 30s"));
     abortActiveStream();
     failStream(std::nullopt);
 }
@@ -436,7 +440,7 @@ void LlmMessageNotifier::retryLastSend() {
     } else {
         clearError();
     }
-    log(QStringLiteral("Retrying last LLM send"));
+    devLogAs<LlmMessageNotifier>(QStringLiteral("Retrying last LLM send"));
     const LastSend again = *lastSend_;
     sendMessage(again.text, again.model, again.uploadIds, again.previews);
 }
@@ -445,7 +449,7 @@ void LlmMessageNotifier::retryMessage(const ChatMessage& failed) {
     if (state_.isSending) {
         return;
     }
-    log(QStringLiteral("Retrying failed LLM message: ") + failed.id);
+    devLogAs<LlmMessageNotifier>(QStringLiteral("Retrying failed LLM message: ") + failed.id);
     MessageList messages = state_.messages;
     const QString id = failed.id;
     messages.removeIf([&id](const ChatMessage& m) { return m.id == id; });

@@ -12,7 +12,8 @@ void LlmMessageNotifier::applyMessageFromSocket(const QList<Attachment>& attachm
         return;
     }
     if (state_.messages.indexOf(messageId) >= 0) {
-        log(QStringLiteral("Socket message %1 already shown — skipped").arg(messageId));
+        devLogAs<LlmMessageNotifier>(
+            QStringLiteral("Socket message %1 already shown — skipped").arg(messageId));
         return;
     }
     const bool fromUser = role == QLatin1String("user");
@@ -42,7 +43,8 @@ void LlmMessageNotifier::applyMessageFromSocket(const QList<Attachment>& attachm
     MessageList messages = state_.messages;
     if (optimistic < 0) {
         if (!fromUser && state_.streamingMessageId) {
-            log(QStringLiteral("Skipped mirror of %1 while streaming").arg(messageId));
+            devLogAs<LlmMessageNotifier>(
+                QStringLiteral("Skipped mirror of %1 while streaming").arg(messageId));
             return;
         }
         messages.insert(messages.size(), message);
@@ -69,7 +71,8 @@ QCoro::Task<void> LlmMessageNotifier::applyAskMessageById(QString messageId, QSt
         co_return;
     }
     if (role != QLatin1String("user") && state_.streamingMessageId) {
-        log(QStringLiteral("Skipped mirror of %1 while streaming").arg(messageId));
+        devLogAs<LlmMessageNotifier>(
+            QStringLiteral("Skipped mirror of %1 while streaming").arg(messageId));
         co_return;
     }
     const LifetimeToken alive = guard_.token();
@@ -80,8 +83,8 @@ QCoro::Task<void> LlmMessageNotifier::applyAskMessageById(QString messageId, QSt
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {
-        log(QStringLiteral("Fetching announced message %1 failed: %2")
-                .arg(messageId, failure->message));
+        devLogAs<LlmMessageNotifier>(QStringLiteral("Fetching announced message %1 failed: %2")
+                                         .arg(messageId, failure->message));
         co_return;
     }
     const ChatMessage& message = fetched.success()->data;

@@ -64,10 +64,6 @@ void MessageNotifier::startTask(QCoro::Task<void> task) {
     Q_UNUSED(task);
 }
 
-void MessageNotifier::log(const QString& line) const {
-    devLog(line, QString::fromLatin1(logName));
-}
-
 void MessageNotifier::update(const MessageStateChanges& changes) {
     MessageState next = state_.copyWith(changes);
     if (next == state_) {
@@ -102,7 +98,8 @@ QCoro::Task<void> MessageNotifier::loadMessages(bool refresh, bool silent) {
                 co_return;
             }
             if (const std::optional<QString> failure = cached.error()) {
-                log(QStringLiteral("Cache read failed (ignored): ") + *failure);
+                devLogAs<MessageNotifier>(QStringLiteral("Cache read failed (ignored): ") +
+                                          *failure);
             } else if (!cached.success()->data.isEmpty() && state_.messages.isEmpty()) {
                 update({.messages = MessageList(askSorted(cached.success()->data)),
                         .hasLoadedOnce = true});
@@ -126,7 +123,8 @@ QCoro::Task<void> MessageNotifier::loadMessages(bool refresh, bool silent) {
         for (const ChatMessage& message : loaded) {
             attachmentCount += int(message.attachments.size());
         }
-        log(QStringLiteral("Loaded %1 messages (history attachments total=%2)")
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Loaded %1 messages (history attachments total=%2)")
                 .arg(loaded.size())
                 .arg(attachmentCount));
         const MessageList messages = refresh && !silent
@@ -217,7 +215,8 @@ MessageList MessageNotifier::addNewMessageSorted(const MessageList& list,
                                      });
     for (auto it = from; it != items.cend() && (*it)->timestamp == message.timestamp; ++it) {
         if ((*it)->senderId == message.senderId && (*it)->content == message.content) {
-            log(QStringLiteral("Dropped duplicate message %1 — same sender/content/time already "
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Dropped duplicate message %1 — same sender/content/time already "
                                "present under a different id")
                     .arg(message.id));
             return list;
@@ -270,7 +269,7 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
         co_return;
     }
     if (const std::optional<QString> failure = check.error()) {
-        log(QStringLiteral("delta check failed (ignored): ") + *failure);
+        devLogAs<MessageNotifier>(QStringLiteral("delta check failed (ignored): ") + *failure);
         co_return;
     }
     if (check.success()->data.check.reset) {
@@ -293,7 +292,7 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
             co_return;
         }
         if (const std::optional<QString> failure = page.error()) {
-            log(QStringLiteral("delta sync failed (ignored): ") + *failure);
+            devLogAs<MessageNotifier>(QStringLiteral("delta sync failed (ignored): ") + *failure);
             co_return;
         }
         ++pages;
@@ -308,15 +307,18 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
             break;
         }
         if (sync.nextSince.isEmpty()) {
-            log(QStringLiteral("delta sync: has_more without a next cursor — stopping"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("delta sync: has_more without a next cursor — stopping"));
             break;
         }
         if (sync.nextSince == since && sync.nextSinceId == sinceId) {
-            log(QStringLiteral("delta sync: cursor did not advance — stopping"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("delta sync: cursor did not advance — stopping"));
             break;
         }
         if (pages >= deltaPageCap) {
-            log(QStringLiteral("delta sync: page cap reached — resuming on the next open"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("delta sync: page cap reached — resuming on the next open"));
             break;
         }
         since = sync.nextSince;
@@ -367,19 +369,21 @@ QCoro::Task<void> MessageNotifier::hydrateIncompleteBodies() {
             co_return;
         }
         if (const std::optional<QString> failure = result.error()) {
-            log(QStringLiteral("See-more hydrate failed for %1: %2").arg(id, *failure));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("See-more hydrate failed for %1: %2").arg(id, *failure));
             continue;
         }
         const ChatMessage& full = result.success()->data;
         if (!askIsBlank(full.content) && applyFullBody(id, full.content)) {
             applied = true;
-            log(QStringLiteral("Hydrated full body for %1 (%2 chars)")
-                    .arg(id)
-                    .arg(full.content.size()));
+            devLogAs<MessageNotifier>(QStringLiteral("Hydrated full body for %1 (%2 chars)")
+                                          .arg(id)
+                                          .arg(full.content.size()));
         }
         if (full.seeMore || askIsBlank(full.content)) {
             givenUp_.insert(id);
-            log(QStringLiteral("See-more reply for %1 is still incomplete — giving up").arg(id));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("See-more reply for %1 is still incomplete — giving up").arg(id));
         }
     }
     for (const QString& id : ids) {

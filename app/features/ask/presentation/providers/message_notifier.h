@@ -120,7 +120,6 @@ private:
     void handleAiThinkingProgress(const QJsonValue& payload);
     void handleAskSocketMessage(const QJsonValue& payload);
     QCoro::Task<void> applyAskIds(QString questionId, QString answerId);
-    void log(const QString& line) const;
 
     // The answer stream.
     void abortActiveStream();

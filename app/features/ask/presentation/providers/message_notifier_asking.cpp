@@ -16,7 +16,8 @@ void MessageNotifier::sendMessage(std::optional<QStringList> askTypes, const QSt
         return;
     }
     if (deps_.slug.isEmpty()) {
-        log(QStringLiteral("Error: Cannot send message - conversationId is empty"));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Error: Cannot send message - conversationId is empty"));
         update({.isSending = false, .error = QString::fromLatin1(chatNotInitialized)});
         return;
     }
@@ -56,7 +57,7 @@ void MessageNotifier::stopAsking() {
     if (!state_.isSending && answerBuffer_.isEmpty()) {
         return;
     }
-    log(QStringLiteral("Stopping Velmora answer stream"));
+    devLogAs<MessageNotifier>(QStringLiteral("Stopping Velmora answer stream"));
     abortActiveStream();
     settleBufferedAnswer(MessageStatus::read);
     persistMessages();
@@ -67,7 +68,7 @@ void MessageNotifier::retryMessage(std::optional<QStringList> askTypes,
     if (state_.isSending) {
         return;
     }
-    log(QStringLiteral("Retrying failed message: ") + message.id);
+    devLogAs<MessageNotifier>(QStringLiteral("Retrying failed message: ") + message.id);
     removeMessageLocally(message.id);
     sendMessage(std::move(askTypes), message.content, message.type);
 }
@@ -98,7 +99,7 @@ QCoro::Task<void> MessageNotifier::listenToStream(std::shared_ptr<AskAnswerStrea
             handleStreamChunk(*chunk, generation);
         }
     } catch (...) {
-        log(QStringLiteral("Ask stream error"));
+        devLogAs<MessageNotifier>(QStringLiteral("Ask stream error"));
         if (alive && generation == streamGeneration_) {
             stream->cancel();
             failStreaming(std::nullopt);
@@ -139,7 +140,7 @@ void MessageNotifier::resetWatchdog() {
             return;
         }
         watchdog_ = 0;
-        log(QStringLiteral("Ask stream idle timeout — aborting"));
+        devLogAs<MessageNotifier>(QStringLiteral("Ask stream idle timeout — aborting"));
         abortActiveStream();
         failStreaming(std::nullopt);
     });
@@ -192,8 +193,8 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
         answer = ChatMessageModel::fromJson(*chunk.message);
     } catch (const std::exception& error) {
         // A stored answer that does not read is still the answer the user waited for.
-        log(QStringLiteral("Ask stream done without a readable message: ") +
-            QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Ask stream done without a readable message: ") +
+                                  QString::fromUtf8(error.what()));
         settleBufferedAnswer(MessageStatus::read);
         persistMessages();
         return;
@@ -206,7 +207,8 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
     if (listedAt >= 0) {
         if (messages[listedAt].content.size() < answer.content.size()) {
             messages.replace(listedAt, answer);
-            log(QStringLiteral("Replaced truncated broadcast copy of %1 with the streamed body "
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Replaced truncated broadcast copy of %1 with the streamed body "
                                "(%2 chars)")
                     .arg(answer.id)
                     .arg(answer.content.size()));
@@ -219,9 +221,9 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
             .typingIndicators = QList<TypingIndicator>(),
             .isSending = false,
             .clearError = true});
-    log(QStringLiteral("Ask stream completed (message: %1, chars: %2)")
-            .arg(answer.id)
-            .arg(answer.content.size()));
+    devLogAs<MessageNotifier>(QStringLiteral("Ask stream completed (message: %1, chars: %2)")
+                                  .arg(answer.id)
+                                  .arg(answer.content.size()));
     persistMessages();
     startTask(hydrateIncompleteBodies());
 }
@@ -249,7 +251,8 @@ void MessageNotifier::settleBufferedAnswer(MessageStatus status) {
 
 void MessageNotifier::failStreaming(std::optional<QString> message) {
     cancelWatchdog();
-    log(QStringLiteral("Ask stream failed: ") + message.value_or(QStringLiteral("no response")));
+    devLogAs<MessageNotifier>(QStringLiteral("Ask stream failed: ") +
+                              message.value_or(QStringLiteral("no response")));
     if (!answerBuffer_.isEmpty()) {
         markUserMessageSent();
         // Kept as far as it came, and marked as cut short.

@@ -93,18 +93,19 @@ QCoro::Task<bool> MessageNotifier::subscribeToChannel(std::shared_ptr<ReverbServ
             startTask(loadMessages(true, true));
         }
     });
-    log(QStringLiteral("Subscribed to channel: ") + channel);
+    devLogAs<MessageNotifier>(QStringLiteral("Subscribed to channel: ") + channel);
     co_return true;
 }
 
 void MessageNotifier::unsubscribeFromChannel() {
     reconnectListener_.cancel();
     channelSlot_->release();
-    log(QStringLiteral("Unsubscribed from channel: ") + SocketChannels::presenceChat(deps_.slug));
+    devLogAs<MessageNotifier>(QStringLiteral("Unsubscribed from channel: ") +
+                              SocketChannels::presenceChat(deps_.slug));
 }
 
 void MessageNotifier::handleNewMessage(const QJsonValue& payload) {
-    log(QStringLiteral("Received NewMessage: ") + askPayloadSummary(payload));
+    devLogAs<MessageNotifier>(QStringLiteral("Received NewMessage: ") + askPayloadSummary(payload));
     try {
         const std::optional<QJsonObject> decoded =
             decodeSocketPayload(payload, QStringLiteral("NewMessage"));
@@ -122,7 +123,8 @@ void MessageNotifier::handleNewMessage(const QJsonValue& payload) {
             addIncomingMessage(message);
         }
     } catch (const std::exception& error) {
-        log(QStringLiteral("Error handling socket NewMessage: ") + QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket NewMessage: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -142,19 +144,21 @@ void MessageNotifier::handleMessageDeleted(const QJsonValue& payload) {
                                                   json_fields::NumberText::sixDigits);
         }
         if (id.isEmpty()) {
-            log(QStringLiteral("MessageDeleted event missing id: ") + askPayloadSummary(payload));
+            devLogAs<MessageNotifier>(QStringLiteral("MessageDeleted event missing id: ") +
+                                      askPayloadSummary(payload));
             return;
         }
-        log(QStringLiteral("Socket MessageDeleted: ") + id);
+        devLogAs<MessageNotifier>(QStringLiteral("Socket MessageDeleted: ") + id);
         removeMessageLocally(id);
     } catch (const std::exception& error) {
-        log(QStringLiteral("Error handling socket MessageDeleted: ") +
-            QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket MessageDeleted: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
 void MessageNotifier::handleAiThinkingProgress(const QJsonValue& payload) {
-    log(QStringLiteral("Received AiThinkingProgress: ") + askPayloadSummary(payload));
+    devLogAs<MessageNotifier>(QStringLiteral("Received AiThinkingProgress: ") +
+                              askPayloadSummary(payload));
     const std::optional<QJsonObject> decoded =
         decodeSocketPayload(payload, QStringLiteral("AiThinkingProgress"));
     if (!decoded) {
@@ -193,7 +197,8 @@ void MessageNotifier::handleAiThinkingProgress(const QJsonValue& payload) {
 }
 
 void MessageNotifier::handleAskSocketMessage(const QJsonValue& payload) {
-    log(QStringLiteral("Ask socket event received on %1: %2")
+    devLogAs<MessageNotifier>(
+        QStringLiteral("Ask socket event received on %1: %2")
             .arg(SocketChannels::presenceChat(deps_.slug), askPayloadSummary(payload)));
     try {
         const std::optional<QJsonObject> decoded =
@@ -212,12 +217,14 @@ void MessageNotifier::handleAskSocketMessage(const QJsonValue& payload) {
                                                         json_fields::NumberText::sixDigits);
         }
         if (questionId.isEmpty() && answerId.isEmpty()) {
-            log(QStringLiteral("Ask socket event missing ids: ") + askPayloadSummary(payload));
+            devLogAs<MessageNotifier>(QStringLiteral("Ask socket event missing ids: ") +
+                                      askPayloadSummary(payload));
             return;
         }
         startTask(applyAskIds(questionId, answerId));
     } catch (const std::exception& error) {
-        log(QStringLiteral("Error handling ask socket event: ") + QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling ask socket event: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -238,14 +245,16 @@ QCoro::Task<void> MessageNotifier::applyAskMessageById(QString id) {
         co_return;
     }
     const LifetimeToken alive = guard_.token();
-    log(QStringLiteral("Fetching ask message by id (GET /message/%1)").arg(id));
+    devLogAs<MessageNotifier>(
+        QStringLiteral("Fetching ask message by id (GET /message/%1)").arg(id));
     QCoro::Task<Result<ChatMessage>> fetching = deps_.repository->getMessageById(id);
     const Result<ChatMessage> result = co_await fetching;
     if (!alive) {
         co_return;
     }
     if (const std::optional<QString> failure = result.error()) {
-        log(QStringLiteral("Failed to fetch ask message %1: %2").arg(id, *failure));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Failed to fetch ask message %1: %2").arg(id, *failure));
         co_return;
     }
     const ChatMessage& message = result.success()->data;
@@ -279,7 +288,8 @@ void MessageNotifier::replaceOptimisticMessage(const ChatMessage& server) {
     MessageList next = state_.messages;
     next.replace(index, reconciled);
     update({.messages = next});
-    log(QStringLiteral("Replaced optimistic message at index %1 with real id: %2 (server "
+    devLogAs<MessageNotifier>(
+        QStringLiteral("Replaced optimistic message at index %1 with real id: %2 (server "
                        "attachments=%3, reconciled attachments=%4)")
             .arg(index)
             .arg(server.id)

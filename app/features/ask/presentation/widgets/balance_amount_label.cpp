@@ -103,8 +103,7 @@ void BalanceAmountLabel::ensureAnimation() {
     QString error;
     animation_ = LottieAnimation::fromAsset(asset, &error);
     if (!animation_) {
-        devLog(QStringLiteral("Infinity animation failed to load: ") + error,
-               QString::fromLatin1(logName));
+        devLogAs<BalanceAmountLabel>(QStringLiteral("Infinity animation failed to load: ") + error);
     }
     updateGeometry();
 }

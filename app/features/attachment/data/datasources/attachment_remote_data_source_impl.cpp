@@ -17,10 +17,6 @@
 
 namespace {
 
-void logAttachmentSource(const QString& line) {
-    devLog(line, QString::fromLatin1(AttachmentRemoteDataSourceImpl::logName));
-}
-
 QString sideFilePath(const QString& targetPath) {
     return targetPath + QLatin1String(AttachmentRemoteDataSourceImpl::sideFileSuffix);
 }
@@ -149,7 +145,7 @@ void AttachmentRemoteDataSourceImpl::discardPartialDownload(const QString& targe
     for (const QString& path : {targetPath, sideFilePath(targetPath)}) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
-            logAttachmentSource(
+            devLogAs<AttachmentRemoteDataSourceImpl>(
                 QStringLiteral("partial delete failed: %1 (%2)").arg(path, file.errorString()));
         }
     }
@@ -159,7 +155,7 @@ QCoro::Task<Result<>>
 AttachmentRemoteDataSourceImpl::downloadFileTo(std::shared_ptr<CancelToken> cancelToken,
                                                QString fileUrl, DownloadProgressCallback onProgress,
                                                QString targetPath) {
-    logAttachmentSource(QStringLiteral("Streaming attachment to disk"));
+    devLogAs<AttachmentRemoteDataSourceImpl>(QStringLiteral("Streaming attachment to disk"));
     if (!cancelToken) {
         cancelToken = std::make_shared<CancelToken>();
     }
@@ -177,7 +173,8 @@ AttachmentRemoteDataSourceImpl::downloadFileTo(std::shared_ptr<CancelToken> canc
             if (partialLength(targetPath) > 0) {
                 co_return Success<>{};
             }
-            logAttachmentSource(QStringLiteral("Streamed download failed: empty response body"));
+            devLogAs<AttachmentRemoteDataSourceImpl>(
+                QStringLiteral("Streamed download failed: empty response body"));
             co_return Failure{QString::fromLatin1(emptyBodyMessage)};
         }
         const bool cancelled = cancelToken->isCancelled();
@@ -186,9 +183,10 @@ AttachmentRemoteDataSourceImpl::downloadFileTo(std::shared_ptr<CancelToken> canc
         }
         if (!cancelled && isTransient(failure) && retries < maxRetriesWithoutProgress) {
             ++retries;
-            logAttachmentSource(QStringLiteral("Streamed download broke, retry %1: %2")
-                                    .arg(retries)
-                                    .arg(errorLogText(failure)));
+            devLogAs<AttachmentRemoteDataSourceImpl>(
+                QStringLiteral("Streamed download broke, retry %1: %2")
+                    .arg(retries)
+                    .arg(errorLogText(failure)));
             // Either the back-off ends or the cancel does, whichever comes first.
             auto wait = waitForSignal(cancelToken.get(), &CancelToken::cancelled, time,
                                       retryStepMs * retries);
@@ -197,7 +195,7 @@ AttachmentRemoteDataSourceImpl::downloadFileTo(std::shared_ptr<CancelToken> canc
                 continue;
             }
         }
-        logAttachmentSource(
+        devLogAs<AttachmentRemoteDataSourceImpl>(
             QStringLiteral("Streamed download error: %1").arg(errorLogText(failure)));
         co_return Failure{ExceptionHandler::handleException(failure), failure};
     }
@@ -228,12 +226,13 @@ AttachmentRemoteDataSourceImpl::downloadOnce(std::shared_ptr<CancelToken> cancel
         const QByteArray etag = response.header("etag");
         const std::optional<DownloadContentRange> range = DownloadContentRange::parse(rawRange);
         const bool append = status == 206 && range && range->start == offset;
-        logAttachmentSource(QStringLiteral("resume: offset=%1 status=%2 contentRange=%3 "
-                                           "etag=%4 append=%5")
-                                .arg(offset)
-                                .arg(status)
-                                .arg(QString::fromLatin1(rawRange), QString::fromLatin1(etag),
-                                     append ? QStringLiteral("true") : QStringLiteral("false")));
+        devLogAs<AttachmentRemoteDataSourceImpl>(
+            QStringLiteral("resume: offset=%1 status=%2 contentRange=%3 "
+                           "etag=%4 append=%5")
+                .arg(offset)
+                .arg(status)
+                .arg(QString::fromLatin1(rawRange), QString::fromLatin1(etag),
+                     append ? QStringLiteral("true") : QStringLiteral("false")));
         std::shared_ptr<HttpByteStream> stream = response.stream;
 
         if (status == 416) {
@@ -292,18 +291,20 @@ AttachmentRemoteDataSourceImpl::downloadOnce(std::shared_ptr<CancelToken> cancel
 }
 
 QCoro::Task<Result<QByteArray>> AttachmentRemoteDataSourceImpl::downloadFileBytes(QString fileUrl) {
-    logAttachmentSource(
+    devLogAs<AttachmentRemoteDataSourceImpl>(
         QStringLiteral("Downloading attachment bytes: %1").arg(urlForLog(QUrl(fileUrl))));
     try {
         const HttpResponse response = co_await downloadBytes(fileUrl);
         if (!response.body.isEmpty()) {
             co_return Success<QByteArray>{response.body};
         }
-        logAttachmentSource(QStringLiteral("Download failed: empty response body"));
+        devLogAs<AttachmentRemoteDataSourceImpl>(
+            QStringLiteral("Download failed: empty response body"));
         co_return Failure{QString::fromLatin1(emptyBodyMessage)};
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        logAttachmentSource(QStringLiteral("Download error: %1").arg(errorLogText(error)));
+        devLogAs<AttachmentRemoteDataSourceImpl>(
+            QStringLiteral("Download error: %1").arg(errorLogText(error)));
         co_return Failure{ExceptionHandler::handleException(error), error};
     }
 }

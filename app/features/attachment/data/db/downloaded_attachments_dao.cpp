@@ -16,10 +16,6 @@ DownloadedAttachmentRow downloadedAttachmentRowAt(SQLite::Statement& statement) 
                                    db_statements::dateTime(statement.getColumn(2))};
 }
 
-void logDownloadedAttachmentsDao(const QString& line) {
-    devLog(line, QString::fromLatin1(DownloadedAttachmentsDao::logName));
-}
-
 } // namespace
 
 QCoro::Task<void> DownloadedAttachmentsDao::upsert(QString attachmentId, QDateTime downloadedAt,
@@ -34,8 +30,8 @@ QCoro::Task<void> DownloadedAttachmentsDao::upsert(QString attachmentId, QDateTi
     };
     auto task = db_.run(std::move(job));
     co_await std::move(task);
-    logDownloadedAttachmentsDao(QStringLiteral("[DownloadedAttachmentsDao] upsert attachmentId=") +
-                                attachmentId);
+    devLogAs<DownloadedAttachmentsDao>(
+        QStringLiteral("[DownloadedAttachmentsDao] upsert attachmentId=") + attachmentId);
 }
 
 QCoro::Task<std::optional<DownloadedAttachmentRow>>
@@ -53,8 +49,8 @@ DownloadedAttachmentsDao::findByAttachmentId(QString attachmentId) {
 }
 
 QCoro::Task<int> DownloadedAttachmentsDao::deleteByAttachmentId(QString attachmentId) {
-    logDownloadedAttachmentsDao(QStringLiteral("[DownloadedAttachmentsDao] delete attachmentId=") +
-                                attachmentId);
+    devLogAs<DownloadedAttachmentsDao>(
+        QStringLiteral("[DownloadedAttachmentsDao] delete attachmentId=") + attachmentId);
     return db_.run([attachmentId = std::move(attachmentId)](SQLite::Database& db) {
         return db_statements::execute(
             db, QStringLiteral("DELETE FROM downloaded_attachments WHERE attachment_id = ?"),

@@ -7,15 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-void logDownloadRecords(const QString& line) {
-    devLog(QStringLiteral("[DownloadedAttachmentRepository] ") + line,
-           QString::fromLatin1(DownloadedAttachmentRepositoryImpl::logName));
-}
-
-} // namespace
-
 DownloadedAttachmentRepositoryImpl::DownloadedAttachmentRepositoryImpl(
     DownloadedAttachmentsDao& dao, IsAppPrivatePath isAppPrivatePath, PublicTwinOf publicTwinOf)
     : dao_(dao), isAppPrivatePath_(std::move(isAppPrivatePath)),
@@ -28,8 +19,9 @@ QCoro::Task<void> DownloadedAttachmentRepositoryImpl::recordDownload(QString att
     try {
         co_await dao_.upsert(attachmentId, savedAt, filePath);
     } catch (...) {
-        logDownloadRecords(QStringLiteral("record failed for %1: %2")
-                               .arg(attachmentId, exceptionText(std::current_exception())));
+        devLogAs<DownloadedAttachmentRepositoryImpl>(
+            QStringLiteral("[DownloadedAttachmentRepository] record failed for %1: %2")
+                .arg(attachmentId, exceptionText(std::current_exception())));
     }
 }
 
@@ -49,8 +41,9 @@ DownloadedAttachmentRepositoryImpl::findExistingDownloadPath(QString attachmentI
         co_await dao_.deleteByAttachmentId(attachmentId);
         co_return std::nullopt;
     } catch (...) {
-        logDownloadRecords(QStringLiteral("lookup failed for %1: %2")
-                               .arg(attachmentId, exceptionText(std::current_exception())));
+        devLogAs<DownloadedAttachmentRepositoryImpl>(
+            QStringLiteral("[DownloadedAttachmentRepository] lookup failed for %1: %2")
+                .arg(attachmentId, exceptionText(std::current_exception())));
         co_return std::nullopt;
     }
 }
@@ -65,12 +58,15 @@ QCoro::Task<QString> DownloadedAttachmentRepositoryImpl::adoptPublicTwin(QString
     try {
         co_await dao_.upsert(attachmentId, savedAt, *twin);
     } catch (...) {
-        logDownloadRecords(QStringLiteral("move failed for %1: %2")
-                               .arg(attachmentId, exceptionText(std::current_exception())));
+        devLogAs<DownloadedAttachmentRepositoryImpl>(
+            QStringLiteral("[DownloadedAttachmentRepository] move failed for %1: %2")
+                .arg(attachmentId, exceptionText(std::current_exception())));
         co_return path;
     }
     deleteFileQuietly(path);
-    logDownloadRecords(attachmentId + QStringLiteral(" moved to its public copy"));
+    devLogAs<DownloadedAttachmentRepositoryImpl>(
+        QStringLiteral("[DownloadedAttachmentRepository] ") + attachmentId +
+        QStringLiteral(" moved to its public copy"));
     co_return *twin;
 }
 
@@ -89,15 +85,17 @@ QCoro::Task<void> DownloadedAttachmentRepositoryImpl::clearAll() {
         }
         co_await dao_.deleteAll();
     } catch (...) {
-        logDownloadRecords(QStringLiteral("clearAll failed: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<DownloadedAttachmentRepositoryImpl>(
+            QStringLiteral("[DownloadedAttachmentRepository] clearAll failed: ") +
+            exceptionText(std::current_exception()));
     }
 }
 
 void DownloadedAttachmentRepositoryImpl::deleteFileQuietly(const QString& path) {
     QFile file(path);
     if (file.exists() && !file.remove()) {
-        logDownloadRecords(
-            QStringLiteral("file delete failed: %1 (%2)").arg(path, file.errorString()));
+        devLogAs<DownloadedAttachmentRepositoryImpl>(
+            QStringLiteral("[DownloadedAttachmentRepository] file delete failed: %1 (%2)")
+                .arg(path, file.errorString()));
     }
 }

@@ -19,10 +19,6 @@
 
 namespace {
 
-void logDownloadQueue(const QString& line) {
-    devLog(line, QString::fromLatin1(AttachmentDownloadQueueImpl::logName));
-}
-
 QString downloadKindName(AttachmentDownloadKind kind) {
     return kind == AttachmentDownloadKind::manual ? QStringLiteral("manual")
                                                   : QStringLiteral("auto");
@@ -94,11 +90,11 @@ AttachmentDownloadQueueImpl::awaitResult(std::shared_ptr<DownloadJobResult> resu
 QCoro::Task<bool> AttachmentDownloadQueueImpl::enqueue(AttachmentDownloadJob job) {
     const QString id = job.attachmentId;
     if (!partialFileName(id)) {
-        logDownloadQueue(id.isEmpty()
-                             ? QStringLiteral("refused a download without attachment id")
-                             : QStringLiteral("refused a download whose attachment id is too "
-                                              "long for a file name (%1 characters)")
-                                   .arg(id.size()));
+        devLogAs<AttachmentDownloadQueueImpl>(
+            id.isEmpty() ? QStringLiteral("refused a download without attachment id")
+                         : QStringLiteral("refused a download whose attachment id is too "
+                                          "long for a file name (%1 characters)")
+                               .arg(id.size()));
         auto refused = std::make_shared<QueuedJob>();
         refused->job = job;
         refused->kind = job.kind;
@@ -171,8 +167,9 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
             auto processing = process(job);
             saved = co_await std::move(processing);
         } catch (...) {
-            logDownloadQueue(QStringLiteral("worker failed on %1: %2")
-                                 .arg(id, exceptionText(std::current_exception())));
+            devLogAs<AttachmentDownloadQueueImpl>(
+                QStringLiteral("worker failed on %1: %2")
+                    .arg(id, exceptionText(std::current_exception())));
             saved = false;
         }
         if (jobs_.value(id) == job) {
@@ -201,7 +198,7 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
 QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
     const QString id = job->job.attachmentId;
     if (temporaryFolder_.isEmpty() || !private_files::makeFolder(temporaryFolder_)) {
-        logDownloadQueue(
+        devLogAs<AttachmentDownloadQueueImpl>(
             QStringLiteral("fetch failed for %1: no private temporary folder").arg(id));
         publishOutcome(job, QStringLiteral("Could not prepare the download folder"), std::nullopt,
                        true);
@@ -225,7 +222,8 @@ QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
             keepPartial = job->partialFraction.has_value();
             if (!job->pauseRequested) {
                 const QString message = result.error().value_or(QString());
-                logDownloadQueue(QStringLiteral("fetch failed for %1: %2").arg(id, message));
+                devLogAs<AttachmentDownloadQueueImpl>(
+                    QStringLiteral("fetch failed for %1: %2").arg(id, message));
                 publishOutcome(job, message, std::nullopt, true);
             }
             if (!keepPartial) {
@@ -242,9 +240,10 @@ QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
             co_await std::move(recording);
         }
         publishOutcome(job, std::nullopt, saved.failure, saved.publishedPublicly);
-        logDownloadQueue(QStringLiteral("%1 kind=%2 saved=%3")
-                             .arg(id, downloadKindName(job->kind),
-                                  hasPath ? QStringLiteral("true") : QStringLiteral("false")));
+        devLogAs<AttachmentDownloadQueueImpl>(
+            QStringLiteral("%1 kind=%2 saved=%3")
+                .arg(id, downloadKindName(job->kind),
+                     hasPath ? QStringLiteral("true") : QStringLiteral("false")));
         discardPartial(id);
         co_return hasPath;
     } catch (...) {
@@ -359,8 +358,8 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::restorePartials() {
             markPaused(*id, fraction);
         }
     } catch (...) {
-        logDownloadQueue(QStringLiteral("partial restore failed: ") +
-                         exceptionText(std::current_exception()));
+        devLogAs<AttachmentDownloadQueueImpl>(QStringLiteral("partial restore failed: ") +
+                                              exceptionText(std::current_exception()));
     }
 }
 
@@ -383,8 +382,8 @@ void AttachmentDownloadQueueImpl::sweepTempFolder(std::int64_t maxAgeSeconds) {
             attachments_->discardPartialDownload(entry.filePath());
         }
     } catch (...) {
-        logDownloadQueue(QStringLiteral("temp sweep failed: ") +
-                         exceptionText(std::current_exception()));
+        devLogAs<AttachmentDownloadQueueImpl>(QStringLiteral("temp sweep failed: ") +
+                                              exceptionText(std::current_exception()));
     }
 }
 

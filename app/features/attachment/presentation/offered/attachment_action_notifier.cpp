@@ -12,14 +12,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-void logAttachmentAction(const QString& line) {
-    devLog(line, QStringLiteral("AttachmentActionNotifier"));
-}
-
-} // namespace
-
 void AttachmentActionNotifier::update(const std::function<void(AttachmentActionState&)>& change) {
     AttachmentActionState next = state();
     change(next);
@@ -75,7 +67,8 @@ QCoro::Task<std::optional<QString>> AttachmentActionNotifier::saveToDisk(SaveFun
     auto downloading = bytes->call(fileUrl_);
     const Result<QByteArray> result = co_await std::move(downloading);
     if (const auto* failure = result.failure()) {
-        logAttachmentAction(QStringLiteral("Save-to-disk download failed: ") + failure->message);
+        devLogAs<AttachmentActionNotifier>(QStringLiteral("Save-to-disk download failed: ") +
+                                           failure->message);
         if (alive) {
             update([&](AttachmentActionState& s) {
                 s.isSaving = false;
@@ -121,7 +114,7 @@ QCoro::Task<std::optional<AttachmentEditSource>> AttachmentActionNotifier::resol
         co_return AttachmentEditSource{path, size};
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        logAttachmentAction(QStringLiteral("Edit source resolve failed: ") + text);
+        devLogAs<AttachmentActionNotifier>(QStringLiteral("Edit source resolve failed: ") + text);
         if (alive) {
             update([&](AttachmentActionState& s) {
                 s.isPreparingEdit = false;

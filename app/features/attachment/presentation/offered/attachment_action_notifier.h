@@ -36,6 +36,7 @@ struct AttachmentEditSource {
 // attachment file address; each runs at most once at a time.
 class AttachmentActionNotifier : public Notifier<AttachmentActionState> {
 public:
+    static constexpr char logName[] = "AttachmentActionNotifier";
     // Bytes in; the saved path, or none for a failed or cancelled save (never throws).
     using SaveFunction = std::function<QCoro::Task<std::optional<QString>>(QByteArray bytes)>;
 

@@ -16,9 +16,9 @@ AutoDownloadState AutoDownloadSettingsNotifier::build(Ref& ref) {
     try {
         loaded = repository_->loadAutoDownloadSettings();
     } catch (...) {
-        devLog(QStringLiteral("Failed to load auto-download settings: ") +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<AutoDownloadSettingsNotifier>(
+            QStringLiteral("Failed to load auto-download settings: ") +
+            exceptionText(std::current_exception()));
     }
     confirmed_ = loaded;
     // A rebuild starts over from the preferences: replies to earlier writes no longer count.
@@ -79,9 +79,9 @@ QCoro::Task<void> AutoDownloadSettingsNotifier::persistLocally(AutoDownloadSetti
         QCoro::Task<void> saving = repository->saveAutoDownloadSettings(settings);
         co_await saving;
     } catch (...) {
-        devLog(QStringLiteral("Failed to persist auto-download settings: ") +
-                   exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<AutoDownloadSettingsNotifier>(
+            QStringLiteral("Failed to persist auto-download settings: ") +
+            exceptionText(std::current_exception()));
     }
 }
 

@@ -22,10 +22,6 @@ namespace {
 
 bool legacyCleanupStarted = false;
 
-void logCache(const QString& line) {
-    devLog(line, QString::fromLatin1(CacheLocalDataSource::logName));
-}
-
 // Path-aware: "/a/file_cache2/x" is not inside "/a/file_cache".
 bool liesStrictlyWithin(const QString& path, const QString& folder) {
     const QString cleanFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -111,10 +107,10 @@ QCoro::Task<CacheEntry> CacheLocalDataSource::commit(QString finalPath, QString 
     const QDateTime now = time_.now();
     auto inserting = dao_.insertRow(key, finalPath, length, now, now);
     const std::int64_t id = co_await std::move(inserting);
-    logCache(QStringLiteral("cached %1 -> %2 (%3 bytes, id=%4)")
-                 .arg(key, finalPath)
-                 .arg(length)
-                 .arg(id));
+    devLogAs<CacheLocalDataSource>(QStringLiteral("cached %1 -> %2 (%3 bytes, id=%4)")
+                                       .arg(key, finalPath)
+                                       .arg(length)
+                                       .arg(id));
     co_return CacheEntry{finalPath, now};
 }
 
@@ -130,9 +126,11 @@ QCoro::Task<std::optional<CacheEntry>> CacheLocalDataSource::findOrHeal(QString 
         co_return CacheEntry{row->cacheValue, row->lastAccessed};
     }
     if (inside) {
-        logCache(QStringLiteral("row exists but disk file missing — self-healing: ") + key);
+        devLogAs<CacheLocalDataSource>(
+            QStringLiteral("row exists but disk file missing — self-healing: ") + key);
     } else {
-        logCache(QStringLiteral("row points outside the cache dir — evicting: ") + key);
+        devLogAs<CacheLocalDataSource>(
+            QStringLiteral("row points outside the cache dir — evicting: ") + key);
         deleteDiskFile(row->cacheValue);
     }
     auto deleting = dao_.deleteById(row->id);
@@ -159,7 +157,8 @@ QCoro::Task<void> CacheLocalDataSource::evict(QString key) {
 void CacheLocalDataSource::deleteDiskFile(const QString& path) {
     QFile file(path);
     if (file.exists() && !file.remove()) {
-        logCache(QStringLiteral("failed to delete disk file %1: %2").arg(path, file.errorString()));
+        devLogAs<CacheLocalDataSource>(
+            QStringLiteral("failed to delete disk file %1: %2").arg(path, file.errorString()));
     }
 }
 
@@ -235,7 +234,7 @@ QCoro::Task<void> CacheLocalDataSource::clearAll() {
     }
     auto deleting = dao_.deleteAll();
     co_await std::move(deleting);
-    logCache(QStringLiteral("cleared %1 cached entries").arg(rows.size()));
+    devLogAs<CacheLocalDataSource>(QStringLiteral("cleared %1 cached entries").arg(rows.size()));
 }
 
 QCoro::Task<void> CacheLocalDataSource::sweepOrphanPartFiles() {
@@ -255,15 +254,17 @@ QCoro::Task<void> CacheLocalDataSource::sweepOrphanPartFiles() {
             if (QFile::remove(entry.filePath())) {
                 ++removed;
             } else {
-                logCache(QStringLiteral("failed to remove orphan .part %1").arg(entry.filePath()));
+                devLogAs<CacheLocalDataSource>(
+                    QStringLiteral("failed to remove orphan .part %1").arg(entry.filePath()));
             }
         }
     } catch (...) {
-        logCache(QStringLiteral("orphan .part sweep failed: ") +
-                 exceptionText(std::current_exception()));
+        devLogAs<CacheLocalDataSource>(QStringLiteral("orphan .part sweep failed: ") +
+                                       exceptionText(std::current_exception()));
     }
     if (removed > 0) {
-        logCache(QStringLiteral("removed %1 orphan .part file(s)").arg(removed));
+        devLogAs<CacheLocalDataSource>(
+            QStringLiteral("removed %1 orphan .part file(s)").arg(removed));
     }
     co_return;
 }
@@ -299,12 +300,13 @@ void CacheLocalDataSource::deleteLegacyCacheDir(const QString& legacyDirectory,
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        logCache(QStringLiteral("failed to delete legacy cache dir: ") + exceptionText(error));
+        devLogAs<CacheLocalDataSource>(QStringLiteral("failed to delete legacy cache dir: ") +
+                                       exceptionText(error));
         ErrorReportService::captureException(error);
         return;
     }
     if (deleted > 0) {
-        logCache(
+        devLogAs<CacheLocalDataSource>(
             QStringLiteral("deleted %1 legacy cache file(s) from %2").arg(deleted).arg(legacy));
     }
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-void logCacheRemote(const QString& line) {
-    devLog(line, QStringLiteral("Cache"));
-}
-
 // Resumes the coroutine that waits for a permit.
 struct GateAwaiter {
     std::shared_ptr<std::function<void()>> wake;
@@ -72,7 +68,7 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadTo(QString partPath, QStrin
         if (attempt >= maxRetries || !shouldRetryTransientFault(*failure, maxRetries - attempt)) {
             throw *failure;
         }
-        logCacheRemote(
+        devLogAs<FileCacheRemoteDataSource>(
             QStringLiteral("download retry %1/%2 (%3): %4 — %5")
                 .arg(attempt + 1)
                 .arg(maxRetries)
@@ -110,7 +106,8 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadOnce(QString partPath, QStr
             throw std::runtime_error("short write to " + partPath.toStdString());
         }
         part.close();
-        logCacheRemote(QStringLiteral("downloaded %1 -> %2").arg(urlForLog(QUrl(url)), partPath));
+        devLogAs<FileCacheRemoteDataSource>(
+            QStringLiteral("downloaded %1 -> %2").arg(urlForLog(QUrl(url)), partPath));
     } catch (...) {
         failure = std::current_exception();
     }

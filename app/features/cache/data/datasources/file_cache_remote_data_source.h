@@ -32,6 +32,7 @@ private:
 // waiting retry holds no permit.
 class FileCacheRemoteDataSource {
 public:
+    static constexpr char logName[] = "Cache";
     static constexpr int maxTransfers = 6;
     static constexpr int maxRetries = 4;
     static constexpr std::int64_t timeoutMs = 60000;

@@ -23,17 +23,13 @@ public:
 
 namespace {
 
-void logCacheRepository(const QString& line) {
-    devLog(line, QStringLiteral("Cache"));
-}
-
 QCoro::Task<void> touchQuietly(std::shared_ptr<CacheLocalDataSource> local, QString key) {
     try {
         auto touching = local->touch(key);
         co_await std::move(touching);
     } catch (...) {
-        logCacheRepository(QStringLiteral("touch failed for %1: %2")
-                               .arg(key, exceptionText(std::current_exception())));
+        devLogAs<FileCacheRepositoryImpl>(QStringLiteral("touch failed for %1: %2")
+                                              .arg(key, exceptionText(std::current_exception())));
     }
 }
 
@@ -76,8 +72,9 @@ QCoro::Task<Result<QString>> FileCacheRepositoryImpl::getFile(QString url) {
         co_await std::move(joining);
     }
     if (flight->error) {
-        logCacheRepository(QStringLiteral("getFile failed for %1: %2")
-                               .arg(key, stripUrlQueries(exceptionText(flight->error))));
+        devLogAs<FileCacheRepositoryImpl>(
+            QStringLiteral("getFile failed for %1: %2")
+                .arg(key, stripUrlQueries(exceptionText(flight->error))));
         co_return cacheFailureOf(flight->error);
     }
     co_return Success<QString>{flight->path};
@@ -115,8 +112,8 @@ QCoro::Task<Result<>> FileCacheRepositoryImpl::enforceSizeCap() {
         co_await std::move(running);
         co_return Success<>{};
     } catch (...) {
-        logCacheRepository(QStringLiteral("enforceSizeCap failed: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<FileCacheRepositoryImpl>(QStringLiteral("enforceSizeCap failed: ") +
+                                          exceptionText(std::current_exception()));
         co_return cacheFailureOf(std::current_exception());
     }
 }
@@ -127,8 +124,8 @@ QCoro::Task<Result<>> FileCacheRepositoryImpl::sweepStale() {
         co_await std::move(running);
         co_return Success<>{};
     } catch (...) {
-        logCacheRepository(QStringLiteral("sweepStale failed: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<FileCacheRepositoryImpl>(QStringLiteral("sweepStale failed: ") +
+                                          exceptionText(std::current_exception()));
         co_return cacheFailureOf(std::current_exception());
     }
 }
@@ -139,8 +136,8 @@ QCoro::Task<Result<>> FileCacheRepositoryImpl::clearAll() {
         co_await std::move(clearing);
         co_return Success<>{};
     } catch (...) {
-        logCacheRepository(QStringLiteral("clearAll failed: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<FileCacheRepositoryImpl>(QStringLiteral("clearAll failed: ") +
+                                          exceptionText(std::current_exception()));
         co_return cacheFailureOf(std::current_exception());
     }
 }

@@ -18,6 +18,7 @@ class CacheLookupFlight;
 class FileCacheRepositoryImpl : public FileCacheRepository,
                                 public std::enable_shared_from_this<FileCacheRepositoryImpl> {
 public:
+    static constexpr char logName[] = "Cache";
     FileCacheRepositoryImpl(std::shared_ptr<CacheLocalDataSource> local,
                             std::shared_ptr<FileCacheRemoteDataSource> remote,
                             std::shared_ptr<CacheDeletionWorker> worker, TimeSource& time);

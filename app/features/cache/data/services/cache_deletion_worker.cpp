@@ -8,14 +8,6 @@
 
 #include <QObject>
 
-namespace {
-
-void logCacheWorker(const QString& line) {
-    devLog(line, QStringLiteral("Cache"));
-}
-
-} // namespace
-
 // One loop in progress; callers wait for its end.
 struct CacheDeletionWorker::Run {
     CacheRunEnd done;
@@ -60,9 +52,9 @@ QCoro::Task<void> CacheDeletionWorker::joinOrStart(std::shared_ptr<Run>& slot, b
         auto loop = cap ? runCapLoop() : runStaleLoop();
         co_await std::move(loop);
     } catch (...) {
-        logCacheWorker((cap ? QStringLiteral("cap-enforce loop failed: ")
-                            : QStringLiteral("stale-drain loop failed: ")) +
-                       exceptionText(std::current_exception()));
+        devLogAs<CacheDeletionWorker>((cap ? QStringLiteral("cap-enforce loop failed: ")
+                                           : QStringLiteral("stale-drain loop failed: ")) +
+                                      exceptionText(std::current_exception()));
     }
     if (slot == run) {
         slot.reset();
@@ -76,7 +68,8 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
     if (total <= capBytes) {
         co_return;
     }
-    logCacheWorker(QStringLiteral("cache over cap (%1 > %2) — pruning").arg(total).arg(capBytes));
+    devLogAs<CacheDeletionWorker>(
+        QStringLiteral("cache over cap (%1 > %2) — pruning").arg(total).arg(capBytes));
     while (total > capBytes) {
         auto reading = local_->findOldest();
         const QList<CacheEntryRecord> batch = co_await std::move(reading);
@@ -100,8 +93,8 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
         for (qsizetype i = 0; i < candidates.size(); ++i) {
             const CacheEntryRecord& record = candidates.at(i);
             if (deleted.value(i) == 0) {
-                logCacheWorker(QStringLiteral("cap-prune skipped (touched mid-prune): ") +
-                               record.key);
+                devLogAs<CacheDeletionWorker>(
+                    QStringLiteral("cap-prune skipped (touched mid-prune): ") + record.key);
                 continue;
             }
             CacheLocalDataSource::deleteDiskFile(record.path);
@@ -109,7 +102,8 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
             progress = true;
         }
         if (!progress) {
-            logCacheWorker(QStringLiteral("cap-prune giving up: all candidates touched in batch"));
+            devLogAs<CacheDeletionWorker>(
+                QStringLiteral("cap-prune giving up: all candidates touched in batch"));
             co_return;
         }
         auto pausing = delay(time_, batchPauseMs, lifetime_.get());
@@ -131,7 +125,8 @@ QCoro::Task<void> CacheDeletionWorker::runStaleLoop() {
             if (deleted.value(i) > 0) {
                 CacheLocalDataSource::deleteDiskFile(batch.at(i).path);
             } else {
-                logCacheWorker(QStringLiteral("skipped (touched mid-drain): ") + batch.at(i).key);
+                devLogAs<CacheDeletionWorker>(QStringLiteral("skipped (touched mid-drain): ") +
+                                              batch.at(i).key);
             }
         }
         auto pausing = delay(time_, batchPauseMs, lifetime_.get());

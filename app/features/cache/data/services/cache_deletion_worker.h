@@ -32,6 +32,7 @@ private:
 // not used since it was read. A call while a loop runs joins it; neither ever fails.
 class CacheDeletionWorker {
 public:
+    static constexpr char logName[] = "Cache";
     static constexpr std::int64_t capBytes = 524'288'000;
     static constexpr std::int64_t idleLifetimeSeconds = 7'776'000;
     static constexpr std::int64_t batchPauseMs = 100;

@@ -14,14 +14,6 @@
 #include "framework/state/ref.h"
 #include "shared/data_directories.h"
 
-namespace {
-
-void logFileCacheBoot(const QString& line) {
-    devLog(line, QStringLiteral("Cache"));
-}
-
-} // namespace
-
 const Provider<std::shared_ptr<CacheLocalDataSource>> cacheLocalDataSourceProvider(
     [](Ref& ref) {
         // The database lives for the process, so its access object does too.
@@ -106,18 +98,19 @@ QCoro::Task<bool> FileCacheBootNotifier::build(Ref& ref) {
         auto sweeping = local->sweepOrphanPartFiles();
         co_await std::move(sweeping);
     } catch (...) {
-        logFileCacheBoot(QStringLiteral("orphan .part sweep failed: ") +
-                         exceptionText(std::current_exception()));
+        devLogAs<CacheLocalDataSource>(QStringLiteral("orphan .part sweep failed: ") +
+                                       exceptionText(std::current_exception()));
     }
     auto draining = sweep->call();
     const Result<> drained = co_await std::move(draining);
     if (drained.isFailure()) {
-        logFileCacheBoot(QStringLiteral("boot sweep failed: ") + *drained.error());
+        devLogAs<CacheLocalDataSource>(QStringLiteral("boot sweep failed: ") + *drained.error());
     }
     auto capping = cap->call();
     const Result<> capped = co_await std::move(capping);
     if (capped.isFailure()) {
-        logFileCacheBoot(QStringLiteral("boot cap enforce failed: ") + *capped.error());
+        devLogAs<CacheLocalDataSource>(QStringLiteral("boot cap enforce failed: ") +
+                                       *capped.error());
     }
     co_return true;
 }

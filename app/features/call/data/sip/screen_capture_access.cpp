@@ -45,10 +45,10 @@ QCoro::Task<bool> ScreenCaptureAccess::ensure() {
             // Sharing starts on the next try, once the user has granted access.
             co_return false;
         }
-        devLog(QStringLiteral("Screen Recording check failed: ") + requested.error,
-               QLatin1String(logName));
+        devLogAs<ScreenCaptureAccess>(QStringLiteral("Screen Recording check failed: ") +
+                                      requested.error);
         co_return true;
     }
-    devLog(QStringLiteral("Screen Recording check failed: ") + has.error, QLatin1String(logName));
+    devLogAs<ScreenCaptureAccess>(QStringLiteral("Screen Recording check failed: ") + has.error);
     co_return true;
 }

@@ -53,7 +53,7 @@ SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine
       screenAccess_(screenAccess ? std::move(screenAccess)
                                  : std::make_shared<ScreenCaptureAccess>()),
       sipAgent_(std::make_unique<SipUserAgent>(time)) {
-    sipAgent_->setLogSink([](const QString& line) { devLog(line, QLatin1String(logName)); });
+    sipAgent_->setLogSink([](const QString& line) { devLogAs<SipUaPhone>(line); });
 }
 
 SipUaPhone::~SipUaPhone() {
@@ -61,10 +61,6 @@ SipUaPhone::~SipUaPhone() {
         if (active.media)
             active.media->close();
     }
-}
-
-void SipUaPhone::log(const QString& line) const {
-    devLog(line, QLatin1String(logName));
 }
 
 void SipUaPhone::emitEvent(const SipCallEvent& event) {
@@ -102,12 +98,12 @@ void SipUaPhone::startAgent() {
     }
     if (!closed_)
         emit registrationChanged(SipRegistrationStatus::registering);
-    log(QStringLiteral("Registering ") + session.username + QLatin1Char('@') + session.domain +
-        QStringLiteral(" via ") + session.wsUrl);
+    devLogAs<SipUaPhone>(QStringLiteral("Registering ") + session.username + QLatin1Char('@') +
+                         session.domain + QStringLiteral(" via ") + session.wsUrl);
     const QString scheme = settings.wsUrl.scheme().toLower();
     if (!settings.wsUrl.isValid() ||
         (scheme != QLatin1String("ws") && scheme != QLatin1String("wss"))) {
-        log(QStringLiteral("SIP start failed: not a WebSocket address"));
+        devLogAs<SipUaPhone>(QStringLiteral("SIP start failed: not a WebSocket address"));
         if (!closed_)
             emit registrationChanged(SipRegistrationStatus::failed);
         return;
@@ -116,7 +112,7 @@ void SipUaPhone::startAgent() {
 }
 
 void SipUaPhone::onRegistration(const QString& state, const QString& cause) {
-    log(QStringLiteral("Registration: ") + state + QLatin1Char(' ') + cause);
+    devLogAs<SipUaPhone>(QStringLiteral("Registration: ") + state + QLatin1Char(' ') + cause);
     if (closed_)
         return;
     SipRegistrationStatus status = SipRegistrationStatus::unregistered;
@@ -130,7 +126,7 @@ void SipUaPhone::onRegistration(const QString& state, const QString& cause) {
 QCoro::Task<void> SipUaPhone::reconnect() {
     if (!session_ || closed_ || sipAgent_->isConnected() || sipAgent_->isConnecting())
         co_return;
-    log(QStringLiteral("Reconnecting after resume"));
+    devLogAs<SipUaPhone>(QStringLiteral("Reconnecting after resume"));
     startAgent();
 }
 
@@ -166,7 +162,8 @@ QCoro::Task<void> SipUaPhone::stop() {
         sipAgent_->unregister();
         const auto outcome = co_await unregistered;
         if (!outcome)
-            log(QStringLiteral("SIP stop failed: no answer to the unregistration"));
+            devLogAs<SipUaPhone>(
+                QStringLiteral("SIP stop failed: no answer to the unregistration"));
     }
     sipAgent_->stop();
     session_.reset();
@@ -174,16 +171,19 @@ QCoro::Task<void> SipUaPhone::stop() {
 }
 
 QCoro::Task<bool> SipUaPhone::call(QString target, bool video) {
-    log(QStringLiteral("Calling ") + target + QStringLiteral(", video: ") + sipFlag(video));
+    devLogAs<SipUaPhone>(QStringLiteral("Calling ") + target + QStringLiteral(", video: ") +
+                         sipFlag(video));
     if (closed_ || !sipAgent_->isConnected()) {
-        log(QStringLiteral("Call to ") + target + QStringLiteral(" not placed — line down"));
+        devLogAs<SipUaPhone>(QStringLiteral("Call to ") + target +
+                             QStringLiteral(" not placed — line down"));
         co_return false;
     }
     QString error = QStringLiteral("no media engine");
     std::unique_ptr<CallMediaSession> media =
         engine_ ? engine_->createSession(video, iceServers_, &error) : nullptr;
     if (!media) {
-        log(QStringLiteral("Call to ") + target + QStringLiteral(" failed: ") + error);
+        devLogAs<SipUaPhone>(QStringLiteral("Call to ") + target + QStringLiteral(" failed: ") +
+                             error);
         co_return false;
     }
     CallMediaSession* session = media.get();
@@ -198,19 +198,21 @@ QCoro::Task<bool> SipUaPhone::call(QString target, bool video) {
     }
     if (!offer.first) {
         media->close();
-        log(QStringLiteral("Call to ") + target + QStringLiteral(" failed: ") + offer.second);
+        devLogAs<SipUaPhone>(QStringLiteral("Call to ") + target + QStringLiteral(" failed: ") +
+                             offer.second);
         co_return false;
     }
     SipCall* placed = sipAgent_->call(target.toUtf8(), *offer.first);
     if (!placed) {
         media->close();
-        log(QStringLiteral("Call to ") + target + QStringLiteral(" not placed — line down"));
+        devLogAs<SipUaPhone>(QStringLiteral("Call to ") + target +
+                             QStringLiteral(" not placed — line down"));
         co_return false;
     }
     const QString id = QString::fromUtf8(placed->id());
     track(placed, std::move(media), video);
-    log(QStringLiteral("Call ") + id + QStringLiteral(": connecting"));
-    log(QStringLiteral("Call ") + id + QStringLiteral(" outgoing"));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(": connecting"));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" outgoing"));
     emitEvent(SipOutgoingCall{id});
     if (const MediaStreamPtr local = session->localStream())
         emitStream(id, local, true);
@@ -230,7 +232,8 @@ void SipUaPhone::track(SipCall* call, std::unique_ptr<CallMediaSession> media, b
     activeCalls_[id] = std::move(active);
     callOrder_.append(id);
     connect(call, &SipCall::progress, this, [this, id](int code) {
-        log(QStringLiteral("Call ") + id + QStringLiteral(": progress ") + QString::number(code));
+        devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(": progress ") +
+                             QString::number(code));
     });
     connect(call, &SipCall::confirmed, this, [this, id] { onConfirmed(id); });
     connect(call, &SipCall::ended, this, [this, id](const SipCallEnd& end) { onEnded(id, end); });
@@ -248,10 +251,10 @@ void SipUaPhone::onIncoming(SipCall* call) {
     const std::optional<QString> serverCallId =
         wazoCallId.isEmpty() ? std::nullopt : std::optional<QString>(wazoCallId);
     track(call, nullptr, offersVideo);
-    log(QStringLiteral("Call ") + id + QStringLiteral(": ringing"));
-    log(QStringLiteral("Call ") + id + QStringLiteral(" rings, wazo call id: ") +
-        serverCallId.value_or(QString()) + QStringLiteral(", offers video: ") +
-        sipFlag(offersVideo));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(": ringing"));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" rings, wazo call id: ") +
+                         serverCallId.value_or(QString()) + QStringLiteral(", offers video: ") +
+                         sipFlag(offersVideo));
     emitEvent(SipIncomingCall{id, sipPeerName(invite), serverCallId, offersVideo});
 }
 
@@ -260,12 +263,14 @@ void SipUaPhone::answer(const QString& callId, bool video) {
     if (it == activeCalls_.end() || !it->second.call ||
         it->second.call->direction() != SipCall::Direction::Incoming || it->second.media)
         return;
-    log(QStringLiteral("Call ") + callId + QStringLiteral(" answering, video: ") + sipFlag(video));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId + QStringLiteral(" answering, video: ") +
+                         sipFlag(video));
     QString error = QStringLiteral("no media engine");
     if (engine_)
         it->second.media = engine_->createSession(video, iceServers_, &error);
     if (!it->second.media) {
-        log(QStringLiteral("Call ") + callId + QStringLiteral(" answer failed: ") + error);
+        devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId + QStringLiteral(" answer failed: ") +
+                             error);
         it->second.call->terminate();
         return;
     }
@@ -278,7 +283,8 @@ void SipUaPhone::answer(const QString& callId, bool video) {
         if (!call || !activeCalls_.contains(callId))
             return;
         if (!sdp) {
-            log(QStringLiteral("Call ") + callId + QStringLiteral(" answer failed: ") + err);
+            devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId +
+                                 QStringLiteral(" answer failed: ") + err);
             call->terminate();
             return;
         }
@@ -298,7 +304,8 @@ void SipUaPhone::setMuted(const QString& callId, bool muted) {
     auto it = activeCalls_.find(callId);
     if (it == activeCalls_.end())
         return;
-    log(QStringLiteral("Call ") + callId + QStringLiteral(" muted: ") + sipFlag(muted));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId + QStringLiteral(" muted: ") +
+                         sipFlag(muted));
     if (it->second.media)
         it->second.media->setAudioEnabled(!muted);
     emitEvent(SipCallMuteChanged{callId, muted});
@@ -313,8 +320,9 @@ bool SipUaPhone::setHeld(const QString& callId, bool held) {
     CallMediaSession* media = active.media.get();
     const bool sent =
         call && media && call->isEstablished() && !call->isRenegotiating() && !active.offering;
-    log(QStringLiteral("Call ") + callId + QStringLiteral(" held: ") + sipFlag(held) +
-        QStringLiteral(" (sent: ") + sipFlag(sent) + QLatin1Char(')'));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId + QStringLiteral(" held: ") +
+                         sipFlag(held) + QStringLiteral(" (sent: ") + sipFlag(sent) +
+                         QLatin1Char(')'));
     if (!sent)
         return false;
     const bool wasHeld = std::exchange(active.held, held);
@@ -322,34 +330,35 @@ bool SipUaPhone::setHeld(const QString& callId, bool held) {
     media->setHeld(held);
     emitEvent(SipCallHoldChanged{callId, held});
     const QPointer<SipCall> guard(call);
-    media->createOffer([this, callId, guard, media, wasHeld](std::optional<QByteArray> sdp,
-                                                             const QString& error) {
-        if (!guard || !activeCalls_.contains(callId))
-            return;
-        if (!sdp) {
-            onHoldNotTaken(callId, wasHeld, QStringLiteral("no offer: ") + error);
-            return;
-        }
-        const bool reinvited = guard->renegotiate(
-            *sdp, [this, callId, media, wasHeld](bool ok, const QByteArray& answer) {
-                auto answered = activeCalls_.find(callId);
-                if (answered == activeCalls_.end())
-                    return;
-                if (!ok) {
-                    onHoldNotTaken(callId, wasHeld, QStringLiteral("refused or unanswered"));
-                    return;
-                }
-                answered->second.offering = false;
-                log(QStringLiteral("Call ") + callId + QStringLiteral(" hold re-INVITE answered"));
-                media->applyAnswer(answer, [this, callId](bool applied, const QString& why) {
-                    if (!applied && activeCalls_.contains(callId))
-                        log(QStringLiteral("Call ") + callId +
-                            QStringLiteral(" hold answer unusable: ") + why);
+    media->createOffer(
+        [this, callId, guard, media, wasHeld](std::optional<QByteArray> sdp, const QString& error) {
+            if (!guard || !activeCalls_.contains(callId))
+                return;
+            if (!sdp) {
+                onHoldNotTaken(callId, wasHeld, QStringLiteral("no offer: ") + error);
+                return;
+            }
+            const bool reinvited = guard->renegotiate(
+                *sdp, [this, callId, media, wasHeld](bool ok, const QByteArray& answer) {
+                    auto answered = activeCalls_.find(callId);
+                    if (answered == activeCalls_.end())
+                        return;
+                    if (!ok) {
+                        onHoldNotTaken(callId, wasHeld, QStringLiteral("refused or unanswered"));
+                        return;
+                    }
+                    answered->second.offering = false;
+                    devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId +
+                                         QStringLiteral(" hold re-INVITE answered"));
+                    media->applyAnswer(answer, [this, callId](bool applied, const QString& why) {
+                        if (!applied && activeCalls_.contains(callId))
+                            devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId +
+                                                 QStringLiteral(" hold answer unusable: ") + why);
+                    });
                 });
-            });
-        if (!reinvited)
-            onHoldNotTaken(callId, wasHeld, QStringLiteral("the call is busy"));
-    });
+            if (!reinvited)
+                onHoldNotTaken(callId, wasHeld, QStringLiteral("the call is busy"));
+        });
     return true;
 }
 
@@ -357,8 +366,9 @@ void SipUaPhone::onHoldNotTaken(const QString& id, bool formerHeld, const QStrin
     auto it = activeCalls_.find(id);
     if (it == activeCalls_.end())
         return;
-    log(QStringLiteral("Call ") + id + QStringLiteral(" hold re-INVITE not taken (") + why +
-        QStringLiteral("), held: ") + sipFlag(formerHeld));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id +
+                         QStringLiteral(" hold re-INVITE not taken (") + why +
+                         QStringLiteral("), held: ") + sipFlag(formerHeld));
     it->second.offering = false;
     it->second.held = formerHeld;
     if (it->second.media)
@@ -377,23 +387,25 @@ QCoro::Task<bool> SipUaPhone::addVideo(QString callId) {
         co_return false;
     CallMediaSession* media = it->second.media.get();
     const QString prefix = QStringLiteral("Call ") + callId;
-    log(prefix + QStringLiteral(" opening camera {audio: false, video: {facingMode: user}}"));
+    devLogAs<SipUaPhone>(
+        prefix + QStringLiteral(" opening camera {audio: false, video: {facingMode: user}}"));
     QString error;
     const MediaStreamPtr camera = media->openCamera(&error);
     if (!camera) {
-        log(prefix + QStringLiteral(" camera failed: ") + error);
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" camera failed: ") + error);
         co_return false;
     }
     const auto videoTracks = camera->tracksOf(QStringLiteral("video"));
     const std::shared_ptr<MediaTrack> track = videoTracks.isEmpty() ? nullptr : videoTracks.first();
-    log(prefix + QStringLiteral(" camera opened: ") + QString::number(videoTracks.size()) +
-        QStringLiteral(" video track(s), ") + (track ? track->label : QStringLiteral("none")));
+    devLogAs<SipUaPhone>(prefix + QStringLiteral(" camera opened: ") +
+                         QString::number(videoTracks.size()) + QStringLiteral(" video track(s), ") +
+                         (track ? track->label : QStringLiteral("none")));
     if (!track || !activeCalls_.contains(callId)) {
         camera->stop();
         co_return false;
     }
     if (!media->addTrack(track, camera)) {
-        log(prefix + QStringLiteral(" add camera failed"));
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" add camera failed"));
         camera->stop();
         co_return false;
     }
@@ -413,31 +425,32 @@ QCoro::Task<bool> SipUaPhone::addVideo(QString callId) {
             const SipSdpOutcome offer = co_await offerTask;
             if (!self || !call || !activeCalls_.contains(callId))
                 break;
-            accepted = offer.first &&
-                       call->renegotiate(*offer.first, [this, self, callId,
-                                                        media](bool ok, const QByteArray& answer) {
-                           if (!self)
-                               return;
-                           auto answered = activeCalls_.find(callId);
-                           if (answered == activeCalls_.end())
-                               return;
-                           answered->second.offering = false;
-                           if (!ok)
-                               return;
-                           const QString sdp = QString::fromUtf8(answer);
-                           log(QStringLiteral("Call ") + callId +
-                               QStringLiteral(" video re-INVITE answered — streams ") +
-                               sdpStreamSummary(sdp) + QStringLiteral(", video codecs ") +
-                               sdpCodecSummary(sdp));
-                           media->applyAnswer(answer, [](bool, const QString&) {});
-                           logVideoStats(callId);
-                       });
+            accepted =
+                offer.first &&
+                call->renegotiate(*offer.first, [this, self, callId,
+                                                 media](bool ok, const QByteArray& answer) {
+                    if (!self)
+                        return;
+                    auto answered = activeCalls_.find(callId);
+                    if (answered == activeCalls_.end())
+                        return;
+                    answered->second.offering = false;
+                    if (!ok)
+                        return;
+                    const QString sdp = QString::fromUtf8(answer);
+                    devLogAs<SipUaPhone>(QStringLiteral("Call ") + callId +
+                                         QStringLiteral(" video re-INVITE answered — streams ") +
+                                         sdpStreamSummary(sdp) + QStringLiteral(", video codecs ") +
+                                         sdpCodecSummary(sdp));
+                    media->applyAnswer(answer, [](bool, const QString&) {});
+                    logVideoStats(callId);
+                });
             if (!accepted)
                 activeCalls_.find(callId)->second.offering = false;
         }
         if (accepted) {
-            log(prefix + QStringLiteral(" video re-INVITE sent (try ") + QString::number(attempt) +
-                QLatin1Char(')'));
+            devLogAs<SipUaPhone>(prefix + QStringLiteral(" video re-INVITE sent (try ") +
+                                 QString::number(attempt) + QLatin1Char(')'));
             cameraTracks_.insert(callId, track);
             emitStream(callId, camera, true);
             co_return true;
@@ -449,9 +462,9 @@ QCoro::Task<bool> SipUaPhone::addVideo(QString callId) {
     }
     if (!self)
         co_return false;
-    log(prefix + QStringLiteral(" video re-INVITE not sent"));
+    devLogAs<SipUaPhone>(prefix + QStringLiteral(" video re-INVITE not sent"));
     if (activeCalls_.contains(callId) && !media->removeTrack(track))
-        log(prefix + QStringLiteral(" remove camera failed"));
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" remove camera failed"));
     camera->stop();
     co_return false;
 }
@@ -468,7 +481,7 @@ QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
     QString error;
     QList<ScreenSource> sources = listScreenSources(&error);
     if (!error.isEmpty())
-        log(QStringLiteral("Screen sources failed: ") + error);
+        devLogAs<SipUaPhone>(QStringLiteral("Screen sources failed: ") + error);
     co_return sources;
 }
 
@@ -478,7 +491,7 @@ QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString
     if (it == activeCalls_.end() || !it->second.media || screenShares_.contains(callId))
         co_return MediaStreamPtr{};
     if (!it->second.media->videoSenderTrack()) {
-        log(prefix + QStringLiteral(" has no video sender to share on"));
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" has no video sender to share on"));
         co_return MediaStreamPtr{};
     }
     const QPointer<SipUaPhone> self(this);
@@ -488,7 +501,7 @@ QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString
     if (!self || closed_)
         co_return MediaStreamPtr{};
     if (!allowed) {
-        log(prefix + QStringLiteral(" screen share: no Screen Recording access"));
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" screen share: no Screen Recording access"));
         co_return MediaStreamPtr{};
     }
     it = activeCalls_.find(callId);
@@ -498,7 +511,7 @@ QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString
     QString error;
     const MediaStreamPtr capture = media->openScreen(sourceId, 15.0, &error);
     if (!capture) {
-        log(prefix + QStringLiteral(" screen capture failed: ") + error);
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" screen capture failed: ") + error);
         co_return MediaStreamPtr{};
     }
     const auto screenTracks = capture->tracksOf(QStringLiteral("video"));
@@ -508,7 +521,7 @@ QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString
     }
     const std::shared_ptr<MediaTrack> camera = media->videoSenderTrack();
     if (!media->replaceVideoTrack(screenTracks.first())) {
-        log(prefix + QStringLiteral(" screen share failed"));
+        devLogAs<SipUaPhone>(prefix + QStringLiteral(" screen share failed"));
         capture->stop();
         co_return MediaStreamPtr{};
     }
@@ -518,7 +531,7 @@ QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString
         kept->stop();
     if (camera)
         camera->stop();
-    log(prefix + QStringLiteral(" sharing screen ") + screenTracks.first()->label);
+    devLogAs<SipUaPhone>(prefix + QStringLiteral(" sharing screen ") + screenTracks.first()->label);
     logVideoStats(callId);
     co_return capture;
 }
@@ -536,7 +549,7 @@ QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
         QString error;
         camera = media->openCamera(&error);
         if (!camera)
-            log(prefix + QStringLiteral(" camera reopen failed: ") + error);
+            devLogAs<SipUaPhone>(prefix + QStringLiteral(" camera reopen failed: ") + error);
     }
     std::shared_ptr<MediaTrack> track;
     if (camera) {
@@ -545,7 +558,7 @@ QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
             if (media->replaceVideoTrack(videoTracks.first())) {
                 track = videoTracks.first();
             } else {
-                log(prefix + QStringLiteral(" camera restore failed"));
+                devLogAs<SipUaPhone>(prefix + QStringLiteral(" camera restore failed"));
                 camera->stop();
             }
         } else {
@@ -553,7 +566,8 @@ QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
         }
     }
     share.screen->stop();
-    log(prefix + QStringLiteral(" screen share stopped, camera back: ") + sipFlag(track != nullptr));
+    devLogAs<SipUaPhone>(prefix + QStringLiteral(" screen share stopped, camera back: ") +
+                         sipFlag(track != nullptr));
     if (!track)
         co_return false;
     track->setEnabled(share.cameraEnabled);
@@ -578,14 +592,15 @@ void SipUaPhone::onConfirmed(const QString& id) {
     auto it = activeCalls_.find(id);
     if (it == activeCalls_.end())
         return;
-    log(QStringLiteral("Call ") + id + QStringLiteral(": confirmed"));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(": confirmed"));
     confirmedAt_.insert(id, time_.elapsedMs());
     SipCall* call = it->second.call;
     if (call && call->direction() == SipCall::Direction::Outgoing && it->second.media) {
         it->second.media->applyAnswer(call->remoteSdp(), [this, id](bool ok, const QString& error) {
             if (ok)
                 return;
-            log(QStringLiteral("Call ") + id + QStringLiteral(" answer unusable: ") + error);
+            devLogAs<SipUaPhone>(QStringLiteral("Call ") + id +
+                                 QStringLiteral(" answer unusable: ") + error);
             auto failing = activeCalls_.find(id);
             if (failing != activeCalls_.end() && failing->second.call)
                 failing->second.call->terminate();
@@ -602,11 +617,11 @@ void SipUaPhone::logRemoteMedia(const QString& id) {
     const QString remote = QString::fromUtf8(it->second.call->remoteSdp());
     if (remote.isEmpty())
         return;
-    log(QStringLiteral("Call ") + id + QStringLiteral(" remote media: ") +
-        sdpCandidateSummary(remote));
-    log(QStringLiteral("Call ") + id + QStringLiteral(" streams — remote: ") +
-        sdpStreamSummary(remote) + QStringLiteral(", local: ") +
-        sdpStreamSummary(QString::fromUtf8(it->second.call->localSdp())));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" remote media: ") +
+                         sdpCandidateSummary(remote));
+    devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" streams — remote: ") +
+                         sdpStreamSummary(remote) + QStringLiteral(", local: ") +
+                         sdpStreamSummary(QString::fromUtf8(it->second.call->localSdp())));
 }
 
 void SipUaPhone::onPeerReinvite(const QString& id, const QByteArray& offer) {
@@ -614,33 +629,33 @@ void SipUaPhone::onPeerReinvite(const QString& id, const QByteArray& offer) {
     if (it == activeCalls_.end() || !it->second.call)
         return;
     const QString sdp = QString::fromUtf8(offer);
-    log(QStringLiteral("Re-INVITE: audio ") +
-        sipFlag(sdp.contains(QLatin1String("\nm=audio")) ||
-                sdp.startsWith(QLatin1String("m=audio"))) +
-        QStringLiteral(", video ") + sipFlag(sdpOffersVideo(sdp)) + QStringLiteral(", streams ") +
-        sdpStreamSummary(sdp));
+    devLogAs<SipUaPhone>(QStringLiteral("Re-INVITE: audio ") +
+                         sipFlag(sdp.contains(QLatin1String("\nm=audio")) ||
+                                 sdp.startsWith(QLatin1String("m=audio"))) +
+                         QStringLiteral(", video ") + sipFlag(sdpOffersVideo(sdp)) +
+                         QStringLiteral(", streams ") + sdpStreamSummary(sdp));
     const QPointer<SipCall> call = it->second.call;
     CallMediaSession* media = it->second.media.get();
     if (!media || it->second.offering) {
         // Our own offer is on its way: the peer tries again once it is answered.
         call->rejectReinvite(491, "Request Pending");
-        log(QStringLiteral("Re-INVITE answer failed"));
+        devLogAs<SipUaPhone>(QStringLiteral("Re-INVITE answer failed"));
         return;
     }
-    media->createAnswer(offer,
-                        [this, call](std::optional<QByteArray> answer, const QString& error) {
-                            if (!call)
-                                return;
-                            if (!answer) {
-                                call->rejectReinvite(488, "Not Acceptable Here");
-                                log(QStringLiteral("Re-INVITE answer failed: ") + error);
-                                return;
-                            }
-                            call->answerReinvite(*answer);
-                            log(QStringLiteral("Re-INVITE answered: true"));
-                            if (!callOrder_.isEmpty())
-                                logVideoStats(callOrder_.last());
-                        });
+    media->createAnswer(
+        offer, [this, call](std::optional<QByteArray> answer, const QString& error) {
+            if (!call)
+                return;
+            if (!answer) {
+                call->rejectReinvite(488, "Not Acceptable Here");
+                devLogAs<SipUaPhone>(QStringLiteral("Re-INVITE answer failed: ") + error);
+                return;
+            }
+            call->answerReinvite(*answer);
+            devLogAs<SipUaPhone>(QStringLiteral("Re-INVITE answered: true"));
+            if (!callOrder_.isEmpty())
+                logVideoStats(callOrder_.last());
+        });
 }
 
 void SipUaPhone::logVideoStats(const QString& id) {
@@ -652,7 +667,7 @@ void SipUaPhone::logVideoStats(const QString& id) {
                                               const QString&) {
             const QString prefix = QStringLiteral("Call ") + id;
             if (!reports) {
-                log(prefix + QStringLiteral(" video stats unreadable"));
+                devLogAs<SipUaPhone>(prefix + QStringLiteral(" video stats unreadable"));
                 return;
             }
             qint64 sent = 0;
@@ -669,8 +684,9 @@ void SipUaPhone::logVideoStats(const QString& id) {
                 else if (type == QLatin1String("inbound-rtp"))
                     received += report.value(QStringLiteral("packetsReceived")).toLongLong();
             }
-            log(prefix + QStringLiteral(" video packets — sent ") + QString::number(sent) +
-                QStringLiteral(", received ") + QString::number(received));
+            devLogAs<SipUaPhone>(prefix + QStringLiteral(" video packets — sent ") +
+                                 QString::number(sent) + QStringLiteral(", received ") +
+                                 QString::number(received));
         });
     });
 }
@@ -704,11 +720,11 @@ void SipUaPhone::onEnded(const QString& id, const SipCallEnd& end) {
         screenShares_.take(id).screen->stop();
     const QString text = details(id, end);
     if (end.failed) {
-        log(QStringLiteral("Call ") + id + QStringLiteral(" failed: ") + end.cause +
-            QStringLiteral(" — ") + text);
+        devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" failed: ") +
+                             end.cause + QStringLiteral(" — ") + text);
         emitEvent(SipCallEnded{id, end.cause});
     } else {
-        log(QStringLiteral("Call ") + id + QStringLiteral(" ended — ") + text);
+        devLogAs<SipUaPhone>(QStringLiteral("Call ") + id + QStringLiteral(" ended — ") + text);
         emitEvent(SipCallEnded{id, std::nullopt});
     }
 }

@@ -79,7 +79,6 @@ private:
     void logVideoStats(const QString& id);
     QString details(const QString& id, const SipCallEnd& end);
     void emitEvent(const SipCallEvent& event);
-    void log(const QString& line) const;
 
     TimeSource& time_;
     std::shared_ptr<CallMediaEngine> engine_;

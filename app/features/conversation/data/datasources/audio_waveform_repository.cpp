@@ -12,8 +12,7 @@
 namespace {
 
 void logFailure(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QString::fromLatin1(AudioWaveformRepository::logName));
+    devLogAs<AudioWaveformRepository>(text + QStringLiteral(": ") + exceptionText(error));
 }
 
 } // namespace

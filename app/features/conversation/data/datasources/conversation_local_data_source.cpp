@@ -210,9 +210,9 @@ QCoro::Task<void> ConversationLocalDataSource::setSyncCursor(QString companyId,
         const std::optional<ConversationCursor> stored = readPersistedCursor(key);
         if (stored && !DeltaCursor::isNewer(cursor.sinceId, cursor.updatedSince, stored->sinceId,
                                             stored->updatedSince)) {
-            devLog(QStringLiteral("setSyncCursor skipped \u2014 %1 is not newer than %2")
-                       .arg(cursor.updatedSince, stored->updatedSince),
-                   QLatin1String(logName));
+            devLogAs<ConversationLocalDataSource>(
+                QStringLiteral("setSyncCursor skipped \u2014 %1 is not newer than %2")
+                    .arg(cursor.updatedSince, stored->updatedSince));
             co_return;
         }
         auto save = cache_.saveCursor(key, cursor.updatedSince, cursor.sinceId);

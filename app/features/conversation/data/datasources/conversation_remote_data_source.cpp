@@ -208,8 +208,8 @@ ConversationRemoteDataSourceImpl::updateConversationOnce(QString path, std::opti
         }
         co_return Success<ConversationModel>{ConversationModel::fromJson(response.data.toObject())};
     } catch (...) {
-        devLog(QStringLiteral("ConversationRemoteDataSource: updateConversation error"),
-               QString::fromLatin1(logName));
+        devLogAs<ConversationRemoteDataSourceImpl>(
+            QStringLiteral("ConversationRemoteDataSource: updateConversation error"));
         co_return caughtRemoteFailure();
     }
 }

@@ -7,8 +7,7 @@
 namespace {
 
 void logFailureMessageExpiryRepository(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QString::fromLatin1(MessageExpiryRepository::logName));
+    devLogAs<MessageExpiryRepository>(text + QStringLiteral(": ") + exceptionText(error));
 }
 
 } // namespace

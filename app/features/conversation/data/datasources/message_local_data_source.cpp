@@ -24,12 +24,8 @@
 
 namespace {
 
-void logLine(const QString& text) {
-    devLog(text, QString::fromLatin1(MessageLocalDataSource::logName));
-}
-
 void logMessageStoreFailure(const QString& text, const std::exception_ptr& error) {
-    logLine(text + QStringLiteral(": ") + exceptionText(error));
+    devLogAs<MessageLocalDataSource>(text + QStringLiteral(": ") + exceptionText(error));
 }
 
 QString cursorKey(const QString& slug) {
@@ -282,7 +278,7 @@ QList<Attachment> restoreAttachments(const std::optional<QString>& stored) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        logLine(QStringLiteral("outbox attachments unreadable"));
+        devLogAs<MessageLocalDataSource>(QStringLiteral("outbox attachments unreadable"));
         return attachments;
     }
     if (!document.isArray()) {
@@ -357,7 +353,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
                 continue;
             }
             if (!hasRawJson(message)) {
-                logLine(QStringLiteral("skip caching non-model message ") + message.id);
+                devLogAs<MessageLocalDataSource>(QStringLiteral("skip caching non-model message ") +
+                                                 message.id);
                 continue;
             }
             cacheable.append(std::move(message));
@@ -387,7 +384,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
         auto task = cachedMessages_.pruneSlugBeyond(maxCachedPerConversation, slug);
         const int pruned = co_await std::move(task);
         if (pruned > 0) {
-            logLine(QStringLiteral("pruned %1 overflow messages for ").arg(pruned) + slug);
+            devLogAs<MessageLocalDataSource>(
+                QStringLiteral("pruned %1 overflow messages for ").arg(pruned) + slug);
         }
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("prune failed for ") + slug,
@@ -399,7 +397,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertReconciledMessage(QString slug,
                                                                   ChatMessageModel message,
                                                                   QDateTime cachedAt) {
     if (!hasRawJson(message)) {
-        logLine(QStringLiteral("skip reconciled-cache for non-model message ") + message.id);
+        devLogAs<MessageLocalDataSource>(
+            QStringLiteral("skip reconciled-cache for non-model message ") + message.id);
         co_return;
     }
     try {
@@ -460,7 +459,8 @@ MessageLocalDataSource::getMessages(QString slug, int limit, std::optional<QStri
                 }
                 messages << std::move(model);
             } catch (...) {
-                logLine(QStringLiteral("row parse failed: ") + row.messageId);
+                devLogAs<MessageLocalDataSource>(QStringLiteral("row parse failed: ") +
+                                                 row.messageId);
             }
         }
     } catch (...) {
@@ -493,7 +493,7 @@ MessageLocalDataSource::readPersistedCursor(const QString& slug) const {
     }
     const std::optional<QJsonObject> json = decodeObject(*text);
     if (!json) {
-        logLine(QStringLiteral("readPersistedCursor failed for ") + slug);
+        devLogAs<MessageLocalDataSource>(QStringLiteral("readPersistedCursor failed for ") + slug);
         return std::nullopt;
     }
     const QJsonValue since = json->value(QLatin1String("updated_since"));
@@ -593,8 +593,8 @@ QCoro::Task<void> MessageLocalDataSource::markSeenUpTo(QString slug, QDateTime u
     try {
         auto task = cachedMessages_.markSeenUpTo(slug, upTo);
         const int changed = co_await std::move(task);
-        logLine(QStringLiteral("markSeenUpTo ") + slug +
-                QStringLiteral(" changed=%1").arg(changed));
+        devLogAs<MessageLocalDataSource>(QStringLiteral("markSeenUpTo ") + slug +
+                                         QStringLiteral(" changed=%1").arg(changed));
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("markSeenUpTo failed for ") + slug,
                                std::current_exception());
@@ -629,7 +629,8 @@ QCoro::Task<void> MessageLocalDataSource::mergeSeenIntoCache(QString slug, QStri
         auto task = cachedMessages_.transaction(std::move(job));
         const QStringList skipped = co_await std::move(task);
         for (const QString& id : skipped) {
-            logLine(QStringLiteral("mergeSeenIntoCache skipped malformed row ") + id);
+            devLogAs<MessageLocalDataSource>(
+                QStringLiteral("mergeSeenIntoCache skipped malformed row ") + id);
         }
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("mergeSeenIntoCache failed for ") + slug,
@@ -681,10 +682,11 @@ QCoro::Task<int> MessageLocalDataSource::sweepIdleConversations() {
             }
         }
         if (reclaimed > 0) {
-            logLine(QStringLiteral("sweepIdleConversations reclaimed %1 conversation(s) idle since "
-                                   "before %2")
-                        .arg(reclaimed)
-                        .arg(cutoff.toString(Qt::ISODate)));
+            devLogAs<MessageLocalDataSource>(
+                QStringLiteral("sweepIdleConversations reclaimed %1 conversation(s) idle since "
+                               "before %2")
+                    .arg(reclaimed)
+                    .arg(cutoff.toString(Qt::ISODate)));
         }
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("sweepIdleConversations failed"),
@@ -712,11 +714,12 @@ QCoro::Task<int> MessageLocalDataSource::sweepAgedMessages() {
             total += co_await std::move(prune);
         }
         if (total > 0) {
-            logLine(QStringLiteral("sweepAgedMessages removed %1 row(s) older than %2 across %3 "
-                                   "conversation(s)")
-                        .arg(total)
-                        .arg(cutoff.toString(Qt::ISODate))
-                        .arg(slugs.size()));
+            devLogAs<MessageLocalDataSource>(
+                QStringLiteral("sweepAgedMessages removed %1 row(s) older than %2 across %3 "
+                               "conversation(s)")
+                    .arg(total)
+                    .arg(cutoff.toString(Qt::ISODate))
+                    .arg(slugs.size()));
         }
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("sweepAgedMessages failed"),
@@ -789,8 +792,9 @@ MessageLocalDataSource::pendingForSlug(QString slug, QString currentUserId, QStr
         QStringList expired;
         for (const PendingMessageRow& row : rows) {
             if (hasUploads(row) && row.createdAt <= cutoff) {
-                logLine(QStringLiteral("outbox row ") + row.tempId +
-                        QStringLiteral(" expired — uploads no longer redeemable"));
+                devLogAs<MessageLocalDataSource>(
+                    QStringLiteral("outbox row ") + row.tempId +
+                    QStringLiteral(" expired — uploads no longer redeemable"));
                 expired << row.tempId;
             } else {
                 kept << row;

@@ -6,14 +6,6 @@
 #include "framework/async/real_time_source.h"
 #include "utils/shared_pref_utils.h"
 
-namespace {
-
-void logLineMessageStoreExpiry(const QString& text) {
-    devLog(text, QString::fromLatin1(MessageStoreExpiry::logName));
-}
-
-} // namespace
-
 MessageStoreExpiry::MessageStoreExpiry(std::shared_ptr<MessageLocalDataSource> messages,
                                        std::shared_ptr<SharedPrefUtils> prefs, TimeSource* time)
     : messages_(std::move(messages)), prefs_(std::move(prefs)),
@@ -27,13 +19,13 @@ SharedPrefUtils& MessageStoreExpiry::prefs() const {
 QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
     auto idle = messages_->sweepIdleConversations();
     const int reclaimed = co_await std::move(idle);
-    logLineMessageStoreExpiry(
+    devLogAs<MessageStoreExpiry>(
         QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
     auto aged = runAgeSweep();
     co_await std::move(aged);
     auto outbox = messages_->sweepExpiredPendingUploads();
     const int expired = co_await std::move(outbox);
-    logLineMessageStoreExpiry(
+    devLogAs<MessageStoreExpiry>(
         QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
             .arg(expired));
 }
@@ -44,12 +36,12 @@ QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
                                         QString::number(time_.now().toMSecsSinceEpoch()));
         co_await std::move(stamp);
     } catch (...) {
-        logLineMessageStoreExpiry(QStringLiteral("age sweep stamp failed: ") +
-                                  exceptionText(std::current_exception()));
+        devLogAs<MessageStoreExpiry>(QStringLiteral("age sweep stamp failed: ") +
+                                     exceptionText(std::current_exception()));
     }
     auto sweep = messages_->sweepAgedMessages();
     const int removed = co_await std::move(sweep);
-    logLineMessageStoreExpiry(
+    devLogAs<MessageStoreExpiry>(
         QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
 }
 
@@ -64,7 +56,7 @@ QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
         auto sweep = runAgeSweep();
         co_await std::move(sweep);
     } catch (...) {
-        logLineMessageStoreExpiry(QStringLiteral("age sweep on resume failed: ") +
-                                  exceptionText(std::current_exception()));
+        devLogAs<MessageStoreExpiry>(QStringLiteral("age sweep on resume failed: ") +
+                                     exceptionText(std::current_exception()));
     }
 }

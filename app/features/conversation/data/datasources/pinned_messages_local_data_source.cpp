@@ -22,8 +22,7 @@
 namespace {
 
 void logPinnedCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QLatin1String(PinnedMessagesLocalDataSource::logName));
+    devLogAs<PinnedMessagesLocalDataSource>(text + QStringLiteral(": ") + exceptionText(error));
 }
 
 // The object entries of a stored array; other valid JSON holds none.

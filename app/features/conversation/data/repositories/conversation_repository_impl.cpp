@@ -110,8 +110,8 @@ ConversationRepositoryImpl::archiveConversation(QString slug) {
     QCoro::Task<Result<ConversationModel>> call = remote_->archiveConversation(slug);
     Result<ConversationModel> result = co_await call;
     if (const auto* success = result.success()) {
-        devLog(QStringLiteral("Archived conversation slug=%1 id=%2").arg(slug, success->data.id),
-               QString::fromLatin1(logName));
+        devLogAs<ConversationRepositoryImpl>(
+            QStringLiteral("Archived conversation slug=%1 id=%2").arg(slug, success->data.id));
     }
     co_return result;
 }
@@ -121,8 +121,8 @@ ConversationRepositoryImpl::unarchiveConversation(QString slug) {
     QCoro::Task<Result<ConversationModel>> call = remote_->unarchiveConversation(slug);
     Result<ConversationModel> result = co_await call;
     if (const auto* success = result.success()) {
-        devLog(QStringLiteral("Unarchived conversation slug=%1 id=%2").arg(slug, success->data.id),
-               QString::fromLatin1(logName));
+        devLogAs<ConversationRepositoryImpl>(
+            QStringLiteral("Unarchived conversation slug=%1 id=%2").arg(slug, success->data.id));
     }
     co_return result;
 }
@@ -145,8 +145,8 @@ QCoro::Task<Result<void>> ConversationRepositoryImpl::setConfidential(QString sl
     QCoro::Task<Result<void>> call = remote_->setConfidential(slug);
     Result<void> result = co_await call;
     if (result.isSuccess()) {
-        devLog(QStringLiteral("Confidentiality activated for conversation slug=") + slug,
-               QString::fromLatin1(logName));
+        devLogAs<ConversationRepositoryImpl>(
+            QStringLiteral("Confidentiality activated for conversation slug=") + slug);
     }
     co_return result;
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-void repoLog(const QString& text) {
-    devLog(QStringLiteral("MessageRepository: ") + text);
-}
-
 // What a guarded call logs; an empty text (or no success line) logs nothing.
 template <typename T> struct GuardLines {
     QString start;
@@ -33,25 +29,27 @@ QCoro::Task<Result<To>> guardedCall(GuardLines<To> lines, Call call, Convert con
     std::exception_ptr thrown;
     try {
         if (!lines.start.isEmpty()) {
-            repoLog(lines.start);
+            devLog(QStringLiteral("MessageRepository: ") + lines.start);
         }
         QCoro::Task<Result<From>> pending = call();
         const Result<From> result = co_await pending;
         if (const Failure* failure = result.failure()) {
             if (!lines.error.isEmpty()) {
-                repoLog(lines.error + QStringLiteral(" - ") + failure->message);
+                devLog(QStringLiteral("MessageRepository: ") + lines.error + QStringLiteral(" - ") +
+                       failure->message);
             }
             co_return *failure;
         }
         To value = convert(result.success()->data);
         if (lines.success) {
-            repoLog(lines.success(value));
+            devLog(QStringLiteral("MessageRepository: ") + lines.success(value));
         }
         co_return Success<To>{std::move(value)};
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(lines.unexpected + QStringLiteral(" - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: ") + lines.unexpected + QStringLiteral(" - ") +
+           exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -80,14 +78,14 @@ QCoro::Task<void> seenOverHttp(std::shared_ptr<MessageRemoteDataSource> remote, 
         QCoro::Task<Result<bool>> call = remote->seenMessage(messageId);
         const Result<bool> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            repoLog(QStringLiteral("seen HTTP fallback failed for ") + messageId +
-                    QStringLiteral(" - ") + failure->message);
+            devLog(QStringLiteral("MessageRepository: seen HTTP fallback failed for ") + messageId +
+                   QStringLiteral(" - ") + failure->message);
         } else {
-            repoLog(QStringLiteral("seen HTTP fallback sent for ") + messageId);
+            devLog(QStringLiteral("MessageRepository: seen HTTP fallback sent for ") + messageId);
         }
     } catch (...) {
-        repoLog(QStringLiteral("seen HTTP fallback failed for ") + messageId +
-                QStringLiteral(" - ") + exceptionText(std::current_exception()));
+        devLog(QStringLiteral("MessageRepository: seen HTTP fallback failed for ") + messageId +
+               QStringLiteral(" - ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -108,7 +106,7 @@ MessageRepositoryImpl::hydrateGuarded(Result<ChatMessageModel> result, QString s
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -505,19 +503,19 @@ Result<bool> MessageRepositoryImpl::seenViaSocket(const QString& messageId,
                                                   const std::optional<QString>& readerId,
                                                   const QDateTime& seenUpTo, const QString& slug) {
     if (!readerId || readerId->isEmpty()) {
-        repoLog(QStringLiteral("seen whisper skipped for ") + messageId +
-                QStringLiteral(" — no readerId"));
+        devLog(QStringLiteral("MessageRepository: seen whisper skipped for ") + messageId +
+               QStringLiteral(" — no readerId"));
         return Failure{QString::fromUtf8(seenNoReader)};
     }
     const bool sent =
         sendPrivateClientEvent(*readerId, QStringLiteral("client-message-seen"),
                                QJsonObject{{QStringLiteral("message_id"), messageId}});
     if (!sent) {
-        repoLog(QStringLiteral("seen whisper not sent for ") + messageId +
-                QStringLiteral(" — socket unavailable"));
+        devLog(QStringLiteral("MessageRepository: seen whisper not sent for ") + messageId +
+               QStringLiteral(" — socket unavailable"));
         return Failure{QString::fromUtf8(seenNotSent)};
     }
-    repoLog(QStringLiteral("seen whisper sent for ") + messageId);
+    devLog(QStringLiteral("MessageRepository: seen whisper sent for ") + messageId);
     startMarkSeenUpTo(slug, seenUpTo);
     armSeenAck(messageId);
     return Success<bool>{true};
@@ -532,22 +530,23 @@ QCoro::Task<Result<bool>> MessageRepositoryImpl::seenMessage(QString messageId,
         if (viaSocket.isSuccess()) {
             co_return viaSocket;
         }
-        repoLog(QStringLiteral("seen whisper not sent for ") + messageId +
-                QStringLiteral(" — falling back to HTTP"));
-        repoLog(QStringLiteral("Marking message as seen: ") + messageId);
+        devLog(QStringLiteral("MessageRepository: seen whisper not sent for ") + messageId +
+               QStringLiteral(" — falling back to HTTP"));
+        devLog(QStringLiteral("MessageRepository: Marking message as seen: ") + messageId);
         QCoro::Task<Result<bool>> call = remote_->seenMessage(messageId);
         const Result<bool> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            repoLog(QStringLiteral("Error marking message as seen - ") + failure->message);
+            devLog(QStringLiteral("MessageRepository: Error marking message as seen - ") +
+                   failure->message);
             co_return *failure;
         }
-        repoLog(QStringLiteral("Message marked as seen successfully"));
+        devLog(QStringLiteral("MessageRepository: Message marked as seen successfully"));
         startMarkSeenUpTo(slug, seenUpTo);
         co_return Success<bool>{result.success()->data};
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -565,8 +564,8 @@ void MessageRepositoryImpl::armSeenAck(const QString& messageId) {
 
 void MessageRepositoryImpl::onSeenAckTimeout(const QString& messageId) {
     seenAckTimers_.remove(messageId);
-    repoLog(QStringLiteral("no MessageSeen echo for ") + messageId +
-            QStringLiteral(" in 5s — falling back to HTTP"));
+    devLog(QStringLiteral("MessageRepository: no MessageSeen echo for ") + messageId +
+           QStringLiteral(" in 5s — falling back to HTTP"));
     // The cache was marked when the client event went out; only the server is told now.
     QCoro::Task<void> sending = seenOverHttp(remote_, messageId);
     Q_UNUSED(sending);
@@ -580,6 +579,6 @@ void MessageRepositoryImpl::confirmSeenAck(QStringList messageIds) {
         }
         time_.cancel(timer.value());
         seenAckTimers_.erase(timer);
-        repoLog(QStringLiteral("seen echo confirmed for ") + messageId);
+        devLog(QStringLiteral("MessageRepository: seen echo confirmed for ") + messageId);
     }
 }

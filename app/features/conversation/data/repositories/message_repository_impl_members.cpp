@@ -90,9 +90,9 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
             co_return;
         }
         if (const Failure* failure = result.failure()) {
-            devLog(QStringLiteral("auto-heal member directory failed for ") + slug +
-                       QStringLiteral(": ") + failure->message,
-                   QString::fromLatin1(logName));
+            devLogAs<MessageRepositoryImpl>(
+                QStringLiteral("auto-heal member directory failed for ") + slug +
+                QStringLiteral(": ") + failure->message);
         } else if (!result.success()->data.isEmpty()) {
             invalidateMemberDirectory(slug);
             directoryRefreshes_->announce(slug);
@@ -101,9 +101,8 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
         if (!alive) {
             co_return;
         }
-        devLog(QStringLiteral("auto-heal member directory threw for ") + slug +
-                   QStringLiteral(" - ") + exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("auto-heal member directory threw for ") + slug +
+                          QStringLiteral(" - ") + exceptionText(std::current_exception()));
     }
     directoryHeals_.remove(slug);
 }

@@ -13,15 +13,8 @@
 
 namespace {
 
-void pinLog(const QString& text) {
-    devLog(QStringLiteral("MessageRepository: ") + text);
-}
-
 // The lines the pinned-list check and sync log under the repository's log name (which
 // already names the component, so the text carries no prefix of its own).
-void pinNamedLog(const QString& text) {
-    devLog(text, QString::fromLatin1(MessageRepositoryImpl::logName));
-}
 
 } // namespace
 
@@ -29,11 +22,13 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString 
                                                                         QString slug) {
     std::exception_ptr thrown;
     try {
-        pinLog(QStringLiteral("Pinning message ") + messageId + QStringLiteral(" in: ") + slug);
+        devLog(QStringLiteral("MessageRepository: Pinning message ") + messageId +
+               QStringLiteral(" in: ") + slug);
         QCoro::Task<Result<ChatMessageModel>> call = remote_->pinMessage(messageId, slug);
         Result<ChatMessageModel> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            pinLog(QStringLiteral("Error pinning message - ") + failure->message);
+            devLog(QStringLiteral("MessageRepository: Error pinning message - ") +
+                   failure->message);
             co_return *failure;
         }
         QCoro::Task<void> prepending = pinnedLocal_->prependMessage(result.success()->data, slug);
@@ -44,7 +39,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString 
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -52,11 +47,13 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::unpinMessage(QStrin
                                                                           QString slug) {
     std::exception_ptr thrown;
     try {
-        pinLog(QStringLiteral("Unpinning message ") + messageId + QStringLiteral(" in: ") + slug);
+        devLog(QStringLiteral("MessageRepository: Unpinning message ") + messageId +
+               QStringLiteral(" in: ") + slug);
         QCoro::Task<Result<ChatMessageModel>> call = remote_->unpinMessage(messageId, slug);
         Result<ChatMessageModel> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            pinLog(QStringLiteral("Error unpinning message - ") + failure->message);
+            devLog(QStringLiteral("MessageRepository: Error unpinning message - ") +
+                   failure->message);
             co_return *failure;
         }
         QCoro::Task<void> removing = pinnedLocal_->removeMessage(messageId, slug);
@@ -67,7 +64,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::unpinMessage(QStrin
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -75,15 +72,15 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::getPinnedMessage
                                                                                   QString slug) {
     std::exception_ptr thrown;
     try {
-        devLog(QStringLiteral("Fetching pinned messages for: ") + slug +
-                   QStringLiteral(", page %1").arg(page),
-               QString::fromLatin1(logName));
+        devLogAs<MessageRepositoryImpl>(QStringLiteral("Fetching pinned messages for: ") + slug +
+                                        QStringLiteral(", page %1").arg(page));
         // Read before the request: a clearing meanwhile makes the page-1 write a no-op.
         const int generation = pinnedLocal_->generation();
         QCoro::Task<Result<MessageListResponse>> call = remote_->getPinnedMessages(slug, page);
         Result<MessageListResponse> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            pinLog(QStringLiteral("Error fetching pinned messages - ") + failure->message);
+            devLog(QStringLiteral("MessageRepository: Error fetching pinned messages - ") +
+                   failure->message);
             co_return *failure;
         }
         MessageListResponse response = result.success()->data;
@@ -100,7 +97,7 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::getPinnedMessage
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
+    devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -149,8 +146,8 @@ MessageRepositoryImpl::checkPinnedMessages(std::optional<QString> since, QString
         remote_->checkPinnedMessages(since, slug);
     const Result<PinnedMessagesCheckResponseModel> result = co_await call;
     if (const Failure* failure = result.failure()) {
-        pinNamedLog(QStringLiteral("pinned-list check failed for ") + slug + QStringLiteral(" - ") +
-                    failure->message);
+        devLogAs<MessageRepositoryImpl>(QStringLiteral("pinned-list check failed for ") + slug +
+                                        QStringLiteral(" - ") + failure->message);
         co_return *failure;
     }
     co_return Success<PinnedMessagesCheckResult>{result.success()->data.toEntity()};
@@ -160,19 +157,20 @@ QCoro::Task<Result<bool>>
 MessageRepositoryImpl::sendPinnedListCheck(std::optional<QString> since, QString slug,
                                            std::optional<QString> userId) {
     if (!userId || userId->isEmpty()) {
-        pinNamedLog(QStringLiteral("pinned-check whisper skipped for ") + slug +
-                    QStringLiteral(" — no userId"));
+        devLogAs<MessageRepositoryImpl>(QStringLiteral("pinned-check whisper skipped for ") + slug +
+                                        QStringLiteral(" — no userId"));
         co_return Failure{QString::fromUtf8(pinnedCheckNoUser)};
     }
     const QJsonObject data{{QStringLiteral("slug"), slug},
                            {QStringLiteral("since"), since ? QJsonValue(*since) : QJsonValue()}};
     if (!sendPrivateClientEvent(*userId, QStringLiteral("client-pinned-list-check"), data)) {
-        pinNamedLog(QStringLiteral("pinned-check whisper not sent for ") + slug +
-                    QStringLiteral(" — socket unavailable"));
+        devLogAs<MessageRepositoryImpl>(QStringLiteral("pinned-check whisper not sent for ") +
+                                        slug + QStringLiteral(" — socket unavailable"));
         co_return Failure{QString::fromUtf8(pinnedCheckNotSent)};
     }
-    pinNamedLog(QStringLiteral("pinned-check whisper sent for ") + slug +
-                QStringLiteral(" since=") + since.value_or(QStringLiteral("null")));
+    devLogAs<MessageRepositoryImpl>(QStringLiteral("pinned-check whisper sent for ") + slug +
+                                    QStringLiteral(" since=") +
+                                    since.value_or(QStringLiteral("null")));
     co_return Success<bool>{true};
 }
 
@@ -192,8 +190,8 @@ MessageRepositoryImpl::syncPinnedMessages(std::optional<QString> currentUserId,
             remote_->syncPinnedMessages(sinceId, slug, pageSince);
         const Result<MessageSyncResponseModel> result = co_await call;
         if (const Failure* failure = result.failure()) {
-            pinNamedLog(QStringLiteral("pinned-list sync failed for ") + slug +
-                        QStringLiteral(" - ") + failure->message);
+            devLogAs<MessageRepositoryImpl>(QStringLiteral("pinned-list sync failed for ") + slug +
+                                            QStringLiteral(" - ") + failure->message);
             co_return Failure{failure->message.isEmpty() ? QString::fromUtf8(pinnedSyncFailed)
                                                          : failure->message,
                               failure->exception};

@@ -12,13 +12,6 @@
 
 namespace {
 
-const QString kAttachmentAutoDownloadServiceLogName =
-    QString::fromLatin1(AttachmentAutoDownloadService::logName);
-
-void logLineAttachmentAutoDownloadService(const QString& text) {
-    devLog(text, kAttachmentAutoDownloadServiceLogName);
-}
-
 QString timeText(const std::optional<QDateTime>& time) {
     return time ? time->toUTC().toString(Qt::ISODateWithMs) : QStringLiteral("none");
 }
@@ -60,7 +53,7 @@ QCoro::Task<void> handOff(AttachmentAutoDownloadService::Enqueue enqueue,
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(
+        devLogAs<AttachmentAutoDownloadService>(
             QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
                 .arg(job.attachmentId, exceptionText(failure)));
     }
@@ -142,14 +135,14 @@ AttachmentAutoDownloadService::catchUpFloor(std::optional<MessageCursor> cursor,
             cursorTime = json_fields::parseUtcDateTime(cursor->updatedSince);
         }
         floor = (cursorTime && *cursorTime > device) ? *cursorTime : device;
-        logLineAttachmentAutoDownloadService(
+        devLogAs<AttachmentAutoDownloadService>(
             QStringLiteral("auto-download catch-up floor %1 (cursor=%2 device=%3) in %4")
                 .arg(timeText(floor), timeText(cursorTime), timeText(device), slug));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(
+        devLogAs<AttachmentAutoDownloadService>(
             QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
                 .arg(exceptionText(failure)));
         co_return std::nullopt;
@@ -174,13 +167,13 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(
+        devLogAs<AttachmentAutoDownloadService>(
             QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
                 .arg(exceptionText(failure)));
         co_return;
     }
     if (!settings->anyOn()) {
-        logLineAttachmentAutoDownloadService(
+        devLogAs<AttachmentAutoDownloadService>(
             QStringLiteral("[AttachmentAutoDownload] every toggle OFF — %1 attachment(s) skipped")
                 .arg(attachments.size()));
         co_return;
@@ -198,7 +191,7 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         jobs.append(
             AttachmentDownloadJob::forAttachment(attachment, AttachmentDownloadKind::automatic));
     }
-    logLineAttachmentAutoDownloadService(
+    devLogAs<AttachmentAutoDownloadService>(
         QStringLiteral("[AttachmentAutoDownload] queued %1/%2 (toggles photos=%3 videos=%4 "
                        "files=%5 audio=%6)")
             .arg(jobs.size())

@@ -17,12 +17,6 @@
 
 namespace {
 
-const QString kSyncQueueLog = QString::fromLatin1(ConversationSyncQueue::logName);
-
-void logQueueLine(const QString& text) {
-    devLog(text, kSyncQueueLog);
-}
-
 // Tested in this order; pending and an empty unread count share one rule.
 bool worthCatchingUp(const Conversation& conversation) {
     if (conversation.slug.isEmpty() || conversation.isArchived || conversation.isConfidential) {
@@ -150,7 +144,7 @@ void ConversationSyncQueue::clear() {
     rateLimitedUntil_.reset();
     cancelWakeUp();
     freshStart_ = true;
-    logQueueLine(QStringLiteral("cleared"));
+    devLogAs<ConversationSyncQueue>(QStringLiteral("cleared"));
 }
 
 void ConversationSyncQueue::dispose() {
@@ -254,10 +248,11 @@ bool ConversationSyncQueue::guarded(const SlugPredicate& predicate, const char* 
         }
         return predicate(slug);
     } catch (...) {
-        logQueueLine(QStringLiteral("%1 check failed for %2 — treating as %3: %4")
-                         .arg(QLatin1String(label), slug,
-                              fallback ? QStringLiteral("true") : QStringLiteral("false"),
-                              exceptionText(std::current_exception())));
+        devLogAs<ConversationSyncQueue>(
+            QStringLiteral("%1 check failed for %2 — treating as %3: %4")
+                .arg(QLatin1String(label), slug,
+                     fallback ? QStringLiteral("true") : QStringLiteral("false"),
+                     exceptionText(std::current_exception())));
         return fallback;
     }
 }
@@ -300,7 +295,8 @@ QCoro::Task<void> ConversationSyncQueue::runJob(std::shared_ptr<ConversationSync
         failure = std::current_exception();
     }
     if (failure) {
-        logQueueLine(QStringLiteral("job failed for %1: %2").arg(slug, exceptionText(failure)));
+        devLogAs<ConversationSyncQueue>(
+            QStringLiteral("job failed for %1: %2").arg(slug, exceptionText(failure)));
         outcome = CatchUpOutcome::failed;
     }
 
@@ -391,7 +387,7 @@ ConversationSyncQueue::autoDownloadPage(std::weak_ptr<ConversationSyncQueue> wea
         failure = std::current_exception();
     }
     if (failure) {
-        logQueueLine(
+        devLogAs<ConversationSyncQueue>(
             QStringLiteral("auto-download failed for %1: %2").arg(slug, exceptionText(failure)));
     }
 }

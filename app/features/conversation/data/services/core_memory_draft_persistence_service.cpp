@@ -49,7 +49,7 @@ void CoreMemoryDraftPersistenceService::saveBody(const QString& body, const QStr
         const QJsonObject json{{QStringLiteral("title"), title}, {QStringLiteral("body"), body}};
         write(prefs().saveString(draftKey(companyId, type), compactJsonText(json)), label);
     } catch (...) {
-        devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
+        devLogAs<CoreMemoryDraftPersistenceService>(label + QStringLiteral(" failed"));
     }
 }
 
@@ -80,7 +80,7 @@ CoreMemoryDraftPersistenceService::loadBody(const QString& companyId, CoreMemory
         }
     } catch (...) {
     }
-    devLog(QStringLiteral("draft load failed"), QString::fromLatin1(logName));
+    devLogAs<CoreMemoryDraftPersistenceService>(QStringLiteral("draft load failed"));
     return std::nullopt;
 }
 
@@ -89,7 +89,7 @@ void CoreMemoryDraftPersistenceService::clearBody(const QString& companyId, Core
     try {
         write(prefs().remove(draftKey(companyId, type)), label);
     } catch (...) {
-        devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
+        devLogAs<CoreMemoryDraftPersistenceService>(label + QStringLiteral(" failed"));
     }
 }
 
@@ -99,7 +99,7 @@ void CoreMemoryDraftPersistenceService::clear(const QString& companyId, CoreMemo
     try {
         write(prefs().remove(tagsKey(companyId, type)), label);
     } catch (...) {
-        devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
+        devLogAs<CoreMemoryDraftPersistenceService>(label + QStringLiteral(" failed"));
     }
 }
 
@@ -119,7 +119,7 @@ void CoreMemoryDraftPersistenceService::saveTagNames(const QString& companyId,
         }
         write(prefs().saveString(key, compactJsonText(json)), label);
     } catch (...) {
-        devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
+        devLogAs<CoreMemoryDraftPersistenceService>(label + QStringLiteral(" failed"));
     }
 }
 
@@ -133,7 +133,7 @@ QMap<QString, QString> CoreMemoryDraftPersistenceService::loadTagNames(const QSt
         }
         const std::optional<QJsonObject> json = storedObject(text);
         if (!json) {
-            devLog(QStringLiteral("draft tags load failed"), QString::fromLatin1(logName));
+            devLogAs<CoreMemoryDraftPersistenceService>(QStringLiteral("draft tags load failed"));
             return names;
         }
         for (auto it = json->constBegin(); it != json->constEnd(); ++it) {
@@ -142,7 +142,7 @@ QMap<QString, QString> CoreMemoryDraftPersistenceService::loadTagNames(const QSt
             }
         }
     } catch (...) {
-        devLog(QStringLiteral("draft tags load failed"), QString::fromLatin1(logName));
+        devLogAs<CoreMemoryDraftPersistenceService>(QStringLiteral("draft tags load failed"));
     }
     return names;
 }

@@ -111,7 +111,7 @@ void SubReportDraftPersistenceService::saveDraftBody(const QString& key, const Q
         logPrefWriteFailure(prefs().saveString(draftKey(key), body), QStringLiteral("draft save"),
                             QString::fromLatin1(logName));
     } catch (...) {
-        devLog(QStringLiteral("draft save failed"), QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("draft save failed"));
     }
 }
 
@@ -119,7 +119,7 @@ std::optional<QString> SubReportDraftPersistenceService::loadDraftBody(const QSt
     try {
         return prefs().getString(draftKey(key));
     } catch (...) {
-        devLog(QStringLiteral("draft load failed"), QString::fromLatin1(logName));
+        devLogAs<SubReportDraftPersistenceService>(QStringLiteral("draft load failed"));
         return std::nullopt;
     }
 }
@@ -160,7 +160,7 @@ void SubReportDraftPersistenceService::saveDraftFiles(const QString& key,
         logPrefWriteFailure(prefs().saveString(draftFilesKey(key), text),
                             QStringLiteral("draft files save"), QString::fromLatin1(logName));
     } catch (...) {
-        devLog(QStringLiteral("draft files save failed"), QString::fromLatin1(logName));
+        devLogAs<SubReportDraftPersistenceService>(QStringLiteral("draft files save failed"));
     }
 }
 
@@ -192,8 +192,8 @@ SubReportDraftPersistenceService::loadDraftFiles(const QString& key) const {
         }
         return {files, uploadIds};
     } catch (...) {
-        devLog(QStringLiteral("Draft files load error: ") + exceptionText(std::current_exception()),
-               QString::fromLatin1(logName));
+        devLogAs<SubReportDraftPersistenceService>(QStringLiteral("Draft files load error: ") +
+                                                   exceptionText(std::current_exception()));
         return {};
     }
 }
@@ -205,6 +205,6 @@ void SubReportDraftPersistenceService::clearDraft(const QString& key) {
         logPrefWriteFailure(prefs().remove(draftFilesKey(key)), label,
                             QString::fromLatin1(logName));
     } catch (...) {
-        devLog(QStringLiteral("draft clear failed"), QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("draft clear failed"));
     }
 }

@@ -698,7 +698,7 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
             co_return;
         }
         if (failure) {
-            devLog(QStringLiteral("File pick failed: ") + *failure, QString::fromLatin1(logName));
+            devLogAs<MessageInputWidgetMobile>(QStringLiteral("File pick failed: ") + *failure);
             showError(texts.conversationTexts().composer_pick_file_failed_prefix() + *failure);
             co_return;
         }
@@ -745,7 +745,7 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
         }
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        devLog(QStringLiteral("File pick failed: ") + message, QString::fromLatin1(logName));
+        devLogAs<UtilFileSizeFormatter>(QStringLiteral("File pick failed: ") + message);
         if (self) {
             showError(texts.conversationTexts().composer_pick_file_failed_prefix() + message);
         }
@@ -794,7 +794,7 @@ QCoro::Task<void> MessageInputWidgetMobile::takePhoto() {
         }
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("Camera capture failed: ") + message, QString::fromLatin1(logName));
+        devLogAs<UtilFileSizeFormatter>(QStringLiteral("Camera capture failed: ") + message);
         if (self) {
             photoFailed(message);
         }

@@ -15,7 +15,7 @@ QCoro::Task<std::optional<QString>> MessageRefactorNotifier::refactor(QString te
     if (state().isLoading) {
         co_return std::nullopt;
     }
-    devLog(QStringLiteral("MessageRefactorNotifier: refactor start"), QString::fromLatin1(logName));
+    devLogAs<MessageRefactorNotifier>(QStringLiteral("MessageRefactorNotifier: refactor start"));
     setState(MessageRefactorState{
         .isLoading = true, .error = std::nullopt, .hasRefactoredOnce = state().hasRefactoredOnce});
     const LifetimeToken alive = guard();
@@ -27,13 +27,12 @@ QCoro::Task<std::optional<QString>> MessageRefactorNotifier::refactor(QString te
     }
     if (const auto* success = result.success()) {
         const QString rewritten = success->data;
-        devLog(QStringLiteral("MessageRefactorNotifier: success"), QString::fromLatin1(logName));
+        devLogAs<MessageRefactorNotifier>(QStringLiteral("MessageRefactorNotifier: success"));
         setState(MessageRefactorState{.isLoading = false, .error = {}, .hasRefactoredOnce = true});
         co_return rewritten;
     }
-    devLog(QStringLiteral("MessageRefactorNotifier: error \u2014 ") +
-               result.error().value_or(QString()),
-           QString::fromLatin1(logName));
+    devLogAs<MessageRefactorNotifier>(QStringLiteral("MessageRefactorNotifier: error \u2014 ") +
+                                      result.error().value_or(QString()));
     setState(MessageRefactorState{.isLoading = false,
                                   .error = result.error(),
                                   .hasRefactoredOnce = state().hasRefactoredOnce});

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kRecorderLog = QString::fromLatin1(AudioRecorderNotifier::logName);
 constexpr int kAmplitudeIntervalMs = 100;
 
 QString recorderErrorName(AudioRecorderError error) {
@@ -93,8 +92,8 @@ AudioRecorderNotifier::~AudioRecorderNotifier() {
         try {
             release();
         } catch (...) {
-            devLog(QStringLiteral("dispose failed: ") + exceptionText(std::current_exception()),
-                   kRecorderLog);
+            devLogAs<AudioRecorderNotifier>(QStringLiteral("dispose failed: ") +
+                                            exceptionText(std::current_exception()));
         }
     }
 }
@@ -191,7 +190,7 @@ QCoro::Task<void> AudioRecorderNotifier::start() {
                                    .uploadStatus = UploadStatus::pending,
                                    .uploadProgress = 0.0,
                                    .clearUploadId = true}));
-        devLog(QStringLiteral("recording started → ") + path, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("recording started → ") + path);
         if (levels_) {
             levels_->reset();
         }
@@ -204,7 +203,7 @@ QCoro::Task<void> AudioRecorderNotifier::start() {
         listenAmplitude();
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        devLog(QStringLiteral("start failed: ") + text, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("start failed: ") + text);
         if (alive) {
             const AudioRecorderError kind = classifyRecorderStartError(text);
             fail(kind, kind == AudioRecorderError::notSupported ? text : QString());
@@ -241,7 +240,7 @@ void AudioRecorderNotifier::listenAmplitude() {
     amplitudeErrorSubscription_ = QObject::connect(
         recorder, &AudioRecorderGateway::amplitudeFailed, &timerContext_,
         [this](const QString& error) {
-            devLog(QStringLiteral("amplitude feed failed: ") + error, kRecorderLog);
+            devLogAs<AudioRecorderNotifier>(QStringLiteral("amplitude feed failed: ") + error);
             stopAmplitude();
         });
     recorder->startAmplitude(kAmplitudeIntervalMs);
@@ -288,12 +287,12 @@ QCoro::Task<void> AudioRecorderNotifier::stop(std::optional<QJsonObject> payload
         }
         setState(
             state().copyWith({.status = AudioRecorderStatus::recorded, .recordedPath = *path}));
-        devLog(QStringLiteral("recording stopped → ") + *path, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("recording stopped → ") + *path);
         QCoro::Task<void> uploading = uploadRecording(std::move(payload), type);
         co_await uploading;
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        devLog(QStringLiteral("stop failed: ") + text, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("stop failed: ") + text);
         if (alive) {
             fail(AudioRecorderError::stopFailed, text);
         }
@@ -348,10 +347,10 @@ QCoro::Task<void> AudioRecorderNotifier::uploadRecording(std::optional<QJsonObje
         }
         setState(state().copyWith(
             {.uploadStatus = UploadStatus::completed, .uploadProgress = 1.0, .uploadId = id}));
-        devLog(QStringLiteral("recording uploaded → id=") + id, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("recording uploaded → id=") + id);
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        devLog(QStringLiteral("recording upload threw: ") + text, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("recording upload threw: ") + text);
         if (alive && samePath()) {
             failUpload(text);
         }
@@ -379,7 +378,7 @@ QCoro::Task<void> AudioRecorderNotifier::togglePlayback() {
         }
     } catch (...) {
         const QString text = exceptionText(std::current_exception());
-        devLog(QStringLiteral("playback failed: ") + text, kRecorderLog);
+        devLogAs<AudioRecorderNotifier>(QStringLiteral("playback failed: ") + text);
         if (alive) {
             fail(AudioRecorderError::playFailed, text);
         }
@@ -393,9 +392,8 @@ QCoro::Task<void> AudioRecorderNotifier::removeRecording() {
             QCoro::Task<void> stopping = platform_.player->stop();
             co_await stopping;
         } catch (...) {
-            devLog(QStringLiteral("stop-on-remove failed: ") +
-                       exceptionText(std::current_exception()),
-                   kRecorderLog);
+            devLogAs<AudioRecorderNotifier>(QStringLiteral("stop-on-remove failed: ") +
+                                            exceptionText(std::current_exception()));
         }
         if (!alive) {
             co_return;
@@ -408,9 +406,8 @@ QCoro::Task<void> AudioRecorderNotifier::removeRecording() {
             QCoro::Task<std::optional<QString>> stopping = platform_.recorder->stop();
             co_await stopping;
         } catch (...) {
-            devLog(QStringLiteral("recorder-stop-on-remove failed: ") +
-                       exceptionText(std::current_exception()),
-                   kRecorderLog);
+            devLogAs<AudioRecorderNotifier>(QStringLiteral("recorder-stop-on-remove failed: ") +
+                                            exceptionText(std::current_exception()));
         }
         if (!alive) {
             co_return;
@@ -423,13 +420,13 @@ QCoro::Task<void> AudioRecorderNotifier::removeRecording() {
                                .uploadStatus = UploadStatus::pending,
                                .uploadProgress = 0.0,
                                .clearUploadId = true}));
-    devLog(QStringLiteral("recording removed"), kRecorderLog);
+    devLogAs<AudioRecorderNotifier>(QStringLiteral("recording removed"));
 }
 
 void AudioRecorderNotifier::fail(AudioRecorderError error, const QString& detail) {
     const int seq = failureCount_++;
     setState(state().copyWith({.failure = AudioRecorderFailure{detail, error, seq}}));
-    devLog(recorderErrorName(error) + QLatin1Char(' ') + detail, kRecorderLog);
+    devLogAs<AudioRecorderNotifier>(recorderErrorName(error) + QLatin1Char(' ') + detail);
 }
 
 void AudioRecorderNotifier::failUpload(const QString& detail) {

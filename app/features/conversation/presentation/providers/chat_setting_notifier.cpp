@@ -15,10 +15,6 @@
 
 namespace {
 
-void chatSettingLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ChatSettingNotifier::logName));
-}
-
 QDateTime lastActivityOf(const Conversation& c) {
     return c.latestMessage ? c.latestMessage->createdAt : c.createdAt;
 }
@@ -146,13 +142,13 @@ QCoro::Task<bool> ChatSettingNotifier::persistStrategy(ConversationSortStrategy 
             prefs->saveString(QString::fromLatin1(prefKey), conversationSortStrategyName(strategy));
         const bool stored = co_await saving;
         if (!stored) {
-            chatSettingLog(
+            devLogAs<ChatSettingNotifier>(
                 QStringLiteral("Failed to save chat setting — platform rejected the write"));
         }
         co_return stored;
     } catch (...) {
-        chatSettingLog(QStringLiteral("Failed to save chat setting: ") +
-                       exceptionText(std::current_exception()));
+        devLogAs<ChatSettingNotifier>(QStringLiteral("Failed to save chat setting: ") +
+                                      exceptionText(std::current_exception()));
         co_return false;
     }
 }

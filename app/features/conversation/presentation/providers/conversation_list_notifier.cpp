@@ -26,10 +26,6 @@
 
 namespace {
 
-void listLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ConversationListNotifier::logName));
-}
-
 // Newest updatedAt first; a stable sort keeps the order of rows with equal times.
 void sortNewestFirst(QList<Conversation>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const Conversation& a, const Conversation& b) {
@@ -163,8 +159,9 @@ QCoro::Task<void> ConversationListNotifier::reloadFirstPage(bool silent) {
         QCoro::Task<void> body = reloadFirstPageBody(generation, silent);
         co_await body;
     } catch (...) {
-        listLog(QStringLiteral("conversation list reload failed — keeping painted rows: ") +
-                exceptionText(std::current_exception()));
+        devLogAs<ConversationListNotifier>(
+            QStringLiteral("conversation list reload failed — keeping painted rows: ") +
+            exceptionText(std::current_exception()));
         failure = ExceptionHandler::handleException(std::current_exception());
     }
     // An empty list that failed shows the failure, not "no conversations".
@@ -336,17 +333,20 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
                 break;
             }
             if (!page.nextSince || !page.nextSinceId) {
-                listLog(QStringLiteral("conversation delta: has_next without a next cursor — "
-                                       "stopping"));
+                devLogAs<ConversationListNotifier>(
+                    QStringLiteral("conversation delta: has_next without a next cursor — "
+                                   "stopping"));
                 break;
             }
             if (*page.nextSince == since && *page.nextSinceId == sinceId) {
-                listLog(QStringLiteral("conversation delta: cursor did not advance — stopping"));
+                devLogAs<ConversationListNotifier>(
+                    QStringLiteral("conversation delta: cursor did not advance — stopping"));
                 break;
             }
             if (pages >= maxSyncPages) {
-                listLog(QStringLiteral("conversation delta: page cap reached — resuming on the "
-                                       "next gate"));
+                devLogAs<ConversationListNotifier>(
+                    QStringLiteral("conversation delta: page cap reached — resuming on the "
+                                   "next gate"));
                 break;
             }
             since = *page.nextSince;
@@ -358,9 +358,10 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
                 DeltaCursor::gateFloor(cursor.updatedSince, cursor.sinceId, result.latestUpdatedAt,
                                        result.latestUpdatedAtRaw);
             if (floor) {
-                listLog(QStringLiteral("conversation delta: empty drain — cursor advanced to "
-                                       "the gate floor ") +
-                        floor->first);
+                devLogAs<ConversationListNotifier>(
+                    QStringLiteral("conversation delta: empty drain — cursor advanced to "
+                                   "the gate floor ") +
+                    floor->first);
                 QCoro::Task<void> flooring = repository->persistConversationSyncCursor(
                     key_.companyId, ConversationCursor{floor->first, floor->second},
                     listTypeName());
@@ -415,8 +416,9 @@ void ConversationListNotifier::notifyRowsSynced(const QList<ConversationModel>& 
         const QList<Conversation> plain(rows.begin(), rows.end());
         ref().read(conversationSyncQueueProvider)->enqueueAll(plain);
     } catch (...) {
-        listLog(QStringLiteral("ConversationList: background sync hand-off failed: ") +
-                exceptionText(std::current_exception()));
+        devLogAs<ConversationListNotifier>(
+            QStringLiteral("ConversationList: background sync hand-off failed: ") +
+            exceptionText(std::current_exception()));
     }
 }
 
@@ -629,9 +631,10 @@ void ConversationListNotifier::settleAfterDelta(std::optional<QString> error) {
 
 std::optional<QString> ConversationListNotifier::errorIfNothingPainted(const QString& error) const {
     if (!state().conversations.isEmpty()) {
-        listLog(QStringLiteral("conversation list load failed but rows are painted — "
-                               "suppressing error/toast: ") +
-                error);
+        devLogAs<ConversationListNotifier>(
+            QStringLiteral("conversation list load failed but rows are painted — "
+                           "suppressing error/toast: ") +
+            error);
         return std::nullopt;
     }
     return error;
@@ -648,8 +651,9 @@ QCoro::Task<void> ConversationListNotifier::applySocketCheckResult(ConversationC
         QCoro::Task<void> applying = applySocketCheckResultBody(std::move(result), generation);
         co_await applying;
     } catch (...) {
-        listLog(QStringLiteral("socket delta gate failed — keeping painted rows: ") +
-                exceptionText(std::current_exception()));
+        devLogAs<ConversationListNotifier>(
+            QStringLiteral("socket delta gate failed — keeping painted rows: ") +
+            exceptionText(std::current_exception()));
         failure = ExceptionHandler::handleException(std::current_exception());
     }
     if (failure && !isStale(alive, generation)) {

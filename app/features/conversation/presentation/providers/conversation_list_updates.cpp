@@ -16,10 +16,6 @@
 
 namespace {
 
-void listUpdateLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ConversationListNotifier::logName));
-}
-
 // What a row adds to the unread total, as ConversationUnreadTotals counts it.
 int unreadOf(const Conversation& row) {
     return row.participantStatus == ParticipantStatus::pending ? 0 : row.unreadCount;
@@ -294,8 +290,9 @@ QCoro::Task<Result<QJsonValue>> ConversationListNotifier::answerInvitation(QStri
         co_return result;
     }
     if (result.isSuccess()) {
-        listUpdateLog(accept ? QStringLiteral("Accept invitation result: true")
-                             : QStringLiteral("Decline invitation result: true"));
+        devLogAs<ConversationListNotifier>(accept
+                                               ? QStringLiteral("Accept invitation result: true")
+                                               : QStringLiteral("Decline invitation result: true"));
         QCoro::Task<void> reloading = reloadFirstPage(false);
         co_await reloading;
     }
@@ -359,7 +356,7 @@ ConversationListNotifier::createConversation(bool includeCompanyOwner, bool isEx
     if (const Failure* failure = result.failure()) {
         co_return CreateConversationOutcome{.error = failure->message, .slug = std::nullopt};
     }
-    listUpdateLog(QStringLiteral("Create conversation result: true"));
+    devLogAs<ConversationListNotifier>(QStringLiteral("Create conversation result: true"));
     const QJsonValue body = result.success()->data.data;
     if (std::optional<QString> slug = extractSlug(body)) {
         co_return CreateConversationOutcome{.error = std::nullopt, .slug = std::move(slug)};

@@ -136,9 +136,9 @@ QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(
         co_return std::nullopt;
     }
     if (const Failure* failure = reply.failure()) {
-        devLog(QStringLiteral("Media gallery page %1 failed: %2")
-                   .arg(QString::number(page), failure->message),
-               QString::fromLatin1(logName));
+        devLogAs<ConversationMediaGalleryNotifier>(
+            QStringLiteral("Media gallery page %1 failed: %2")
+                .arg(QString::number(page), failure->message));
         const QString message = failure->message;
         co_return message;
     }
@@ -153,12 +153,11 @@ QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(
     nextPage_ = int(data.meta.currentPage) + 1;
     const bool hasMore = data.meta.hasNextPage();
     setState(state().copyWith(merged, std::nullopt, std::nullopt, hasMore));
-    devLog(QStringLiteral("Media gallery page %1: +%2 images (total %3, hasMore=%4)")
-               .arg(page)
-               .arg(pageImages.size())
-               .arg(merged.size())
-               .arg(hasMore ? QStringLiteral("true") : QStringLiteral("false")),
-           QString::fromLatin1(logName));
+    devLogAs<QString>(QStringLiteral("Media gallery page %1: +%2 images (total %3, hasMore=%4)")
+                          .arg(page)
+                          .arg(pageImages.size())
+                          .arg(merged.size())
+                          .arg(hasMore ? QStringLiteral("true") : QStringLiteral("false")));
     co_return std::nullopt;
 }
 
@@ -196,13 +195,13 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     }
 
     const int index = indexOf(tapped);
-    devLog(QStringLiteral("Anchor resolve: tapped(id=\"%1\", url=\"%2\") -> index %3 of %4")
-               .arg(tapped.id, tapped.fileUrl, QString::number(index),
-                    QString::number(state().images.size())),
-           QString::fromLatin1(logName));
+    devLogAs<ConversationMediaGalleryNotifier>(
+        QStringLiteral("Anchor resolve: tapped(id=\"%1\", url=\"%2\") -> index %3 of %4")
+            .arg(tapped.id, tapped.fileUrl, QString::number(index),
+                 QString::number(state().images.size())));
     if (index < 0) {
-        devLog(QStringLiteral("Tapped image not found in media endpoint; anchoring on it directly"),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(
+            QStringLiteral("Tapped image not found in media endpoint; anchoring on it directly"));
         QList<Attachment> images{tapped};
         images.append(state().images);
         setState(state().copyWith(std::move(images), false, std::nullopt, std::nullopt, 0, true));

@@ -13,14 +13,6 @@
 
 #include "framework/state/ref.h"
 
-namespace {
-
-void conversationSearchLog(const QString& line) {
-    devLog(line, QString::fromLatin1(ConversationSearchNotifier::logName));
-}
-
-} // namespace
-
 ConversationSearchState
 ConversationSearchState::copyWith(bool searching, std::optional<QString> failure,
                                   std::optional<QList<Conversation>> nextResults,
@@ -93,13 +85,14 @@ QCoro::Task<void> ConversationSearchNotifier::run(QString query) {
         co_return;
     }
     if (generation != searchGeneration_) {
-        conversationSearchLog(QStringLiteral("an overtaken search answer was dropped"));
+        devLogAs<ConversationSearchNotifier>(
+            QStringLiteral("an overtaken search answer was dropped"));
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {
-        conversationSearchLog(QStringLiteral("search failed (query length %1): %2")
-                                  .arg(query.size())
-                                  .arg(failure->message));
+        devLogAs<ConversationSearchNotifier>(QStringLiteral("search failed (query length %1): %2")
+                                                 .arg(query.size())
+                                                 .arg(failure->message));
         setState(state().copyWith(false, failure->message));
         co_return;
     }

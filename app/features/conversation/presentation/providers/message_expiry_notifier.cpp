@@ -11,14 +11,6 @@
 
 #include <QList>
 
-namespace {
-
-void expiryNotifierLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageExpiryNotifier::logName));
-}
-
-} // namespace
-
 MessageExpiryNotifier::~MessageExpiryNotifier() {
     guard_.end();
     cancelTimer();
@@ -97,7 +89,7 @@ QCoro::Task<void> MessageExpiryNotifier::start(QString messageId, qint64 windowS
     QCoro::Task<Result<bool>> asking = messages->startAutoDelete(messageId);
     const Result<bool> accepted = co_await asking;
     if (const std::optional<QString> refusal = accepted.error()) {
-        expiryNotifierLog(
+        devLogAs<MessageExpiryNotifier>(
             QStringLiteral("Auto-delete start rejected for %1: %2").arg(messageId, *refusal));
         co_return;
     }
@@ -173,8 +165,9 @@ QCoro::Task<void> MessageExpiryNotifier::fire(ExpiringMessage clock) {
     inFlight_.remove(id);
     if (const std::optional<QString> refusal = deleted.error()) {
         rejected_.insert(id);
-        expiryNotifierLog(QStringLiteral("Auto-delete rejected for %1, will retry on reopen: %2")
-                              .arg(id, *refusal));
+        devLogAs<MessageExpiryNotifier>(
+            QStringLiteral("Auto-delete rejected for %1, will retry on reopen: %2")
+                .arg(id, *refusal));
         co_return;
     }
     QCoro::Task<void> marking = clocks->markFired(id);
@@ -187,7 +180,7 @@ QCoro::Task<void> MessageExpiryNotifier::fire(ExpiringMessage clock) {
         next.insert(id, stored->copyWith(true));
     }
     setState(state().copyWith(next));
-    expiryNotifierLog(QStringLiteral("Auto-deleted %1").arg(id));
+    devLogAs<MessageExpiryNotifier>(QStringLiteral("Auto-deleted %1").arg(id));
 }
 
 const NotifierProviderFamily<MessageExpiryNotifier, QString>

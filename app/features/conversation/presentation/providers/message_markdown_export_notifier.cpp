@@ -80,15 +80,15 @@ QCoro::Task<void> MessageMarkdownExportNotifier::exportMessage(QString attachmen
         QCoro::Task<void> running = runExport(attachmentsHeading, messageId);
         co_await running;
     } catch (const std::exception& error) {
-        devLog(QStringLiteral("Unexpected error exporting message %1 as Markdown: %2")
-                   .arg(messageId, QString::fromUtf8(error.what())),
-               QString::fromLatin1(logName));
+        devLogAs<MessageMarkdownExportNotifier>(
+            QStringLiteral("Unexpected error exporting message %1 as Markdown: %2")
+                .arg(messageId, QString::fromUtf8(error.what())));
         if (alive && thisBuild) {
             fail(MessageMarkdownExportFailure::writeFailed, messageId);
         }
     } catch (...) {
-        devLog(QStringLiteral("Unexpected error exporting message %1 as Markdown").arg(messageId),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(
+            QStringLiteral("Unexpected error exporting message %1 as Markdown").arg(messageId));
         if (alive && thisBuild) {
             fail(MessageMarkdownExportFailure::writeFailed, messageId);
         }
@@ -129,17 +129,17 @@ QCoro::Task<void> MessageMarkdownExportNotifier::runExport(QString attachmentsHe
         fail(MessageMarkdownExportFailure::writeFailed, messageId);
         co_return;
     }
-    devLog(QStringLiteral("Exported message %1 as Markdown (%2 chars, conversation: %3)")
-               .arg(messageId, QString::number(document.size()), slug_),
-           QString::fromLatin1(logName));
+    devLogAs<MessageMarkdownExportNotifier>(
+        QStringLiteral("Exported message %1 as Markdown (%2 chars, conversation: %3)")
+            .arg(messageId, QString::number(document.size()), slug_));
     setState(state().copyWith({}, true, {}, true));
 }
 
 void MessageMarkdownExportNotifier::fail(MessageMarkdownExportFailure failure,
                                          const QString& messageId) {
-    devLog(QStringLiteral("Markdown export failed for %1: %2")
-               .arg(messageId, messageMarkdownExportFailureName(failure)),
-           QString::fromLatin1(logName));
+    devLogAs<MessageMarkdownExportNotifier>(
+        QStringLiteral("Markdown export failed for %1: %2")
+            .arg(messageId, messageMarkdownExportFailureName(failure)));
     setState(state().copyWith({}, {}, failure, true));
 }
 

@@ -8,10 +8,6 @@
 
 namespace {
 
-void notifierActionLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 QString actionExceptionText() {
     try {
         throw;
@@ -37,7 +33,8 @@ QCoro::Task<void> MessageNotifier::reactMessage(QString type, QString messageId,
     }
     const ChatMessage original = *found;
     if (isTemporaryMessageId(original.id)) {
-        notifierActionLog(QStringLiteral("Skipping reaction on optimistic message: ") + messageId);
+        devLogAs<MessageNotifier>(QStringLiteral("Skipping reaction on optimistic message: ") +
+                                  messageId);
         co_return;
     }
     const LifetimeToken alive = guard_.token();
@@ -56,7 +53,8 @@ QCoro::Task<void> MessageNotifier::reactMessage(QString type, QString messageId,
                                          .name = userName,
                                          .profile = deps_.currentUserAvatar});
         setReactionsLocally(original, reactions);
-        notifierActionLog(QStringLiteral("Adding reaction %1 to message %2").arg(type, messageId));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Adding reaction %1 to message %2").arg(type, messageId));
         QCoro::Task<Result<ChatMessageModel>> reacting =
             repository->reactMessage(type, messageId, deps_.slug);
         result = co_await reacting;
@@ -64,15 +62,16 @@ QCoro::Task<void> MessageNotifier::reactMessage(QString type, QString messageId,
             co_return;
         }
         if (result->isSuccess()) {
-            notifierActionLog(QStringLiteral("Reaction added, syncing server response for ") +
-                              messageId);
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Reaction added, syncing server response for ") + messageId);
         } else {
-            notifierActionLog(QStringLiteral("Error adding reaction, reverting: ") +
-                              result->failure()->message);
+            devLogAs<MessageNotifier>(QStringLiteral("Error adding reaction, reverting: ") +
+                                      result->failure()->message);
         }
     } else {
         if (!existing->id) {
-            notifierActionLog(QStringLiteral("Cannot remove reaction: missing reaction id"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Cannot remove reaction: missing reaction id"));
             co_return;
         }
         const QString reactionId = *existing->id;
@@ -80,7 +79,7 @@ QCoro::Task<void> MessageNotifier::reactMessage(QString type, QString messageId,
         reactions.removeIf(
             [&](const MessageReaction& r) { return r.type == type && r.userId == userId; });
         setReactionsLocally(original, reactions);
-        notifierActionLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("Removing reaction %1 from message %2").arg(reactionId, messageId));
         QCoro::Task<Result<ChatMessageModel>> removing =
             repository->removeReaction(messageId, reactionId, deps_.slug);
@@ -89,11 +88,11 @@ QCoro::Task<void> MessageNotifier::reactMessage(QString type, QString messageId,
             co_return;
         }
         if (result->isSuccess()) {
-            notifierActionLog(QStringLiteral("Reaction removed, syncing server response for ") +
-                              messageId);
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Reaction removed, syncing server response for ") + messageId);
         } else {
-            notifierActionLog(QStringLiteral("Error removing reaction, reverting: ") +
-                              result->failure()->message);
+            devLogAs<MessageNotifier>(QStringLiteral("Error removing reaction, reverting: ") +
+                                      result->failure()->message);
         }
     }
     if (const auto* success = result->success()) {
@@ -156,14 +155,14 @@ QCoro::Task<void> MessageNotifier::applyReaction(bool isAdd, QString type, QStri
                 })});
         startTask(deps_.repository->cacheReaction(isAdd, type, messageId, reactionId, userId));
     } catch (...) {
-        notifierActionLog(QStringLiteral("Failed applying reaction to ") + messageId);
+        devLogAs<MessageNotifier>(QStringLiteral("Failed applying reaction to ") + messageId);
     }
 }
 
 QCoro::Task<bool> MessageNotifier::deleteMessage(QString messageId) {
     const LifetimeToken alive = guard_.token();
     try {
-        notifierActionLog(QStringLiteral("Deleting message: ") + messageId);
+        devLogAs<MessageNotifier>(QStringLiteral("Deleting message: ") + messageId);
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<bool>> deleting = repository->deleteMessage(messageId);
         const Result<bool> result = co_await deleting;
@@ -171,15 +170,16 @@ QCoro::Task<bool> MessageNotifier::deleteMessage(QString messageId) {
             co_return false;
         }
         if (result.isSuccess()) {
-            notifierActionLog(QStringLiteral("Message deleted successfully: ") + messageId);
+            devLogAs<MessageNotifier>(QStringLiteral("Message deleted successfully: ") + messageId);
             markMessageDeletedLocally(messageId);
             co_return true;
         }
-        notifierActionLog(QStringLiteral("Error deleting message: ") + result.failure()->message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error deleting message: ") +
+                                  result.failure()->message);
         update({.error = result.failure()->message});
     } catch (...) {
         const QString error = actionExceptionText();
-        notifierActionLog(QStringLiteral("Unexpected error deleting message: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error deleting message: ") + error);
         if (alive) {
             update({.error = QStringLiteral("Failed to delete message: ") + error});
         }
@@ -204,7 +204,7 @@ QCoro::Task<QStringList> MessageNotifier::deleteMessages(QStringList messageIds)
     }
     const LifetimeToken alive = guard_.token();
     try {
-        notifierActionLog(QStringLiteral("Deleting %1 messages").arg(messageIds.size()));
+        devLogAs<MessageNotifier>(QStringLiteral("Deleting %1 messages").arg(messageIds.size()));
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<QStringList>> deleting = repository->deleteMessagesBulk(messageIds);
         const Result<QStringList> result = co_await deleting;
@@ -212,7 +212,7 @@ QCoro::Task<QStringList> MessageNotifier::deleteMessages(QStringList messageIds)
             co_return QStringList{};
         }
         if (const auto* success = result.success()) {
-            notifierActionLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("Messages deleted successfully: %1").arg(success->data.size()));
             for (const QString& id : success->data) {
                 markMessageDeletedLocally(id);
@@ -220,11 +220,12 @@ QCoro::Task<QStringList> MessageNotifier::deleteMessages(QStringList messageIds)
             const QStringList deleted = success->data;
             co_return deleted;
         }
-        notifierActionLog(QStringLiteral("Error deleting messages: ") + result.failure()->message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error deleting messages: ") +
+                                  result.failure()->message);
         update({.error = result.failure()->message});
     } catch (...) {
         const QString error = actionExceptionText();
-        notifierActionLog(QStringLiteral("Unexpected error deleting messages: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error deleting messages: ") + error);
         if (alive) {
             update({.error = QStringLiteral("Failed to delete messages: ") + error});
         }
@@ -239,7 +240,7 @@ QCoro::Task<bool> MessageNotifier::forwardMessage(QString messageId, QString tar
     const LifetimeToken alive = guard_.token();
     update({.isForwarding = true});
     try {
-        notifierActionLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("Forwarding message %1 to: %2").arg(messageId, targetSlug));
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<ChatMessageModel>> forwarding =
@@ -249,16 +250,17 @@ QCoro::Task<bool> MessageNotifier::forwardMessage(QString messageId, QString tar
             co_return false;
         }
         if (const auto* success = result.success()) {
-            notifierActionLog(QStringLiteral("Message forwarded successfully: ") +
-                              success->data.id);
+            devLogAs<MessageNotifier>(QStringLiteral("Message forwarded successfully: ") +
+                                      success->data.id);
             update({.isForwarding = false});
             co_return true;
         }
-        notifierActionLog(QStringLiteral("Error forwarding message: ") + result.failure()->message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error forwarding message: ") +
+                                  result.failure()->message);
         update({.isForwarding = false, .error = result.failure()->message});
     } catch (...) {
         const QString error = actionExceptionText();
-        notifierActionLog(QStringLiteral("Unexpected error forwarding message: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error forwarding message: ") + error);
         if (alive) {
             update({.isForwarding = false,
                     .error = QStringLiteral("Failed to forward message: ") + error});
@@ -274,7 +276,7 @@ QCoro::Task<bool> MessageNotifier::forwardMessages(QStringList messageIds, QStri
     const LifetimeToken alive = guard_.token();
     update({.isForwarding = true});
     try {
-        notifierActionLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("Forwarding %1 messages to: %2").arg(messageIds.size()).arg(targetSlug));
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<QStringList>> forwarding =
@@ -284,17 +286,17 @@ QCoro::Task<bool> MessageNotifier::forwardMessages(QStringList messageIds, QStri
             co_return false;
         }
         if (const auto* success = result.success()) {
-            notifierActionLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("Messages forwarded successfully: %1").arg(success->data.size()));
             update({.isForwarding = false});
             co_return !success->data.isEmpty();
         }
-        notifierActionLog(QStringLiteral("Error forwarding messages: ") +
-                          result.failure()->message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error forwarding messages: ") +
+                                  result.failure()->message);
         update({.isForwarding = false, .error = result.failure()->message});
     } catch (...) {
         const QString error = actionExceptionText();
-        notifierActionLog(QStringLiteral("Unexpected error forwarding messages: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error forwarding messages: ") + error);
         if (alive) {
             update({.isForwarding = false,
                     .error = QStringLiteral("Failed to forward messages: ") + error});
@@ -306,7 +308,7 @@ QCoro::Task<bool> MessageNotifier::forwardMessages(QStringList messageIds, QStri
 QCoro::Task<void> MessageNotifier::seeMoreMessage(QString messageId) {
     const LifetimeToken alive = guard_.token();
     try {
-        notifierActionLog(QStringLiteral("Fetching see more for message: ") + messageId);
+        devLogAs<MessageNotifier>(QStringLiteral("Fetching see more for message: ") + messageId);
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<ChatMessageModel>> fetching =
             repository->seeMoreMessage(messageId, deps_.slug);
@@ -316,17 +318,19 @@ QCoro::Task<void> MessageNotifier::seeMoreMessage(QString messageId) {
         }
         if (const auto* success = result.success()) {
             const ChatMessageModel& full = success->data;
-            notifierActionLog(QStringLiteral("See more fetched successfully: ") + messageId);
+            devLogAs<MessageNotifier>(QStringLiteral("See more fetched successfully: ") +
+                                      messageId);
             const std::optional<ChatMessage> loaded = state_.messageById(full.id);
             const bool seen = loaded && loaded->isSeen ? true : full.isSeen;
             updateMessageLocally(full.copyWith({.isSeen = seen}));
             co_return;
         }
-        notifierActionLog(QStringLiteral("Error fetching see more: ") + result.failure()->message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error fetching see more: ") +
+                                  result.failure()->message);
         update({.error = result.failure()->message});
     } catch (...) {
         const QString error = actionExceptionText();
-        notifierActionLog(QStringLiteral("Unexpected error fetching see more: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error fetching see more: ") + error);
         if (alive) {
             update({.error = QStringLiteral("Failed to load full message: ") + error});
         }
@@ -358,11 +362,11 @@ QCoro::Task<void> MessageNotifier::hydrateFromDetail(QString messageId) {
                 {.isMe = loaded->isMe, .isSeen = loaded->isSeen ? true : detail.isSeen}));
             startTask(repository->cacheReconciledMessage(detail.copyWith({.isMe = loaded->isMe}),
                                                          deps_.slug));
-            notifierActionLog(QStringLiteral("Detail reconciled for ") + messageId);
+            devLogAs<MessageNotifier>(QStringLiteral("Detail reconciled for ") + messageId);
         }
     } else {
-        notifierActionLog(QStringLiteral("Detail reconciliation failed for %1: %2")
-                              .arg(messageId, result.failure()->message));
+        devLogAs<MessageNotifier>(QStringLiteral("Detail reconciliation failed for %1: %2")
+                                      .arg(messageId, result.failure()->message));
     }
     hydratingIds_.remove(messageId);
     if (rehydrateIds_.remove(messageId)) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-void notifierAnchorLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 constexpr std::int64_t kJumpLoadWaitMs = 10000;
 
 QList<ChatMessage> chronologicalPage(const MessageListResponse& page) {
@@ -119,7 +115,7 @@ QCoro::Task<void> MessageNotifier::jumpToMessage(QString messageId,
             co_return;
         }
         if (const auto* failure = reply.failure()) {
-            notifierAnchorLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("Error jumping to message %1: %2").arg(messageId, failure->message));
             update({.isLoading = false, .error = failure->message});
             co_return;
@@ -128,8 +124,9 @@ QCoro::Task<void> MessageNotifier::jumpToMessage(QString messageId,
         QList<ChatMessage> window = chronologicalPage(page);
         const qsizetype at = indexOfId(window, messageId);
         if (at < 0) {
-            notifierAnchorLog(QStringLiteral("Jump target %1 absent from returned page — aborting")
-                                  .arg(messageId));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("Jump target %1 absent from returned page — aborting")
+                    .arg(messageId));
             MessageStateChanges changes{.isLoading = false};
             if (!anchorMarker) {
                 changes.error = QStringLiteral("message_not_found");
@@ -146,21 +143,22 @@ QCoro::Task<void> MessageNotifier::jumpToMessage(QString messageId,
                 co_return;
             }
             if (const auto* failure = neighbour.failure()) {
-                notifierAnchorLog(QStringLiteral("Jump neighbour page %1 failed: %2")
-                                      .arg(p - 1)
-                                      .arg(failure->message));
+                devLogAs<MessageNotifier>(QStringLiteral("Jump neighbour page %1 failed: %2")
+                                              .arg(p - 1)
+                                              .arg(failure->message));
             } else {
                 window =
                     mergeAndSortMessagesById(window, chronologicalPage(neighbour.success()->data));
                 newest = int(neighbour.success()->data.meta.currentPage);
             }
         }
-        notifierAnchorLog(QStringLiteral("Jumped to %1 → page %2/%3 (%4 msgs, newest page %5)")
-                              .arg(messageId)
-                              .arg(p)
-                              .arg(page.meta.lastPage)
-                              .arg(window.size())
-                              .arg(newest));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Jumped to %1 → page %2/%3 (%4 msgs, newest page %5)")
+                .arg(messageId)
+                .arg(p)
+                .arg(page.meta.lastPage)
+                .arg(window.size())
+                .arg(newest));
         MessageStateChanges changes{.messages = window,
                                     .isLoading = false,
                                     .mode = ChatMode::jumped,
@@ -178,7 +176,7 @@ QCoro::Task<void> MessageNotifier::jumpToMessage(QString messageId,
         update(changes);
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        notifierAnchorLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("Unexpected error jumping to message %1: %2").arg(messageId, text));
         if (alive) {
             update({.isLoading = false, .error = QStringLiteral("Failed to jump: ") + text});
@@ -221,9 +219,9 @@ QCoro::Task<void> MessageNotifier::loadWindowPage(bool newer) {
             update({.isLoading = true});
         }
         if (const auto* failure = reply.failure()) {
-            notifierAnchorLog(QStringLiteral("Error paging jump window (page %1): %2")
-                                  .arg(page)
-                                  .arg(failure->message));
+            devLogAs<MessageNotifier>(QStringLiteral("Error paging jump window (page %1): %2")
+                                          .arg(page)
+                                          .arg(failure->message));
             update({.isLoading = false, .error = failure->message});
             co_return;
         }
@@ -242,7 +240,7 @@ QCoro::Task<void> MessageNotifier::loadWindowPage(bool newer) {
         update(changes);
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        notifierAnchorLog(QStringLiteral("Unexpected error paging jump window: ") + text);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error paging jump window: ") + text);
         if (alive) {
             update({.isLoading = false, .error = QStringLiteral("Failed to page window: ") + text});
         }
@@ -267,15 +265,15 @@ QCoro::Task<bool> MessageNotifier::repairNewerWindowPage() {
             co_return true;
         }
         if (const auto* failure = reply.failure()) {
-            notifierAnchorLog(QStringLiteral("Error re-anchoring jump window on %1: %2")
-                                  .arg(edgeId, failure->message));
+            devLogAs<MessageNotifier>(QStringLiteral("Error re-anchoring jump window on %1: %2")
+                                          .arg(edgeId, failure->message));
             update({.isLoading = false, .error = failure->message});
             co_return true;
         }
         QList<ChatMessage> rows = chronologicalPage(reply.success()->data);
         const qsizetype at = indexOfId(rows, edgeId);
         if (at < 0) {
-            notifierAnchorLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("Re-anchor row %1 absent from its page — numbered fallback")
                     .arg(edgeId));
             update({.isLoading = false});
@@ -290,8 +288,9 @@ QCoro::Task<bool> MessageNotifier::repairNewerWindowPage() {
                 co_return true;
             }
             if (const auto* failure = neighbour.failure()) {
-                notifierAnchorLog(QStringLiteral("Error paging jump window after re-anchor: ") +
-                                  failure->message);
+                devLogAs<MessageNotifier>(
+                    QStringLiteral("Error paging jump window after re-anchor: ") +
+                    failure->message);
                 neighbourError = failure->message;
             } else {
                 rows.append(chronologicalPage(neighbour.success()->data));
@@ -307,7 +306,8 @@ QCoro::Task<bool> MessageNotifier::repairNewerWindowPage() {
         co_return true;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        notifierAnchorLog(QStringLiteral("Unexpected error re-anchoring jump window: ") + text);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error re-anchoring jump window: ") +
+                                  text);
         if (alive) {
             update({.isLoading = false, .error = QStringLiteral("Failed to page window: ") + text});
         }

@@ -17,10 +17,6 @@
 
 namespace {
 
-void notifierChannelLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 QSet<QString> attachmentIdsOf(const ChatMessage& m) {
     QSet<QString> ids;
     for (const Attachment& a : m.attachments) {
@@ -80,17 +76,18 @@ void MessageNotifier::handleNewMessage(const QJsonValue& payload, NewMessageRead
         const bool mine = deps_.currentUserId && !parsed.message.senderId.isEmpty() &&
                           parsed.message.senderId == *deps_.currentUserId;
         const ChatMessageModel message = parsed.message.copyWith({.isMe = mine});
-        notifierChannelLog(QStringLiteral("Socket message sender_id: %1, currentUserId: %2, "
-                                          "isMe: %3")
-                               .arg(message.senderId, deps_.currentUserId.value_or(QString()),
-                                    mine ? QStringLiteral("true") : QStringLiteral("false")));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Socket message sender_id: %1, currentUserId: %2, "
+                           "isMe: %3")
+                .arg(message.senderId, deps_.currentUserId.value_or(QString()),
+                     mine ? QStringLiteral("true") : QStringLiteral("false")));
         if (mine && (replaceSendingRowWithEcho(message) || healFailedSendWithEcho(message))) {
             return;
         }
         startTask(insertWhenDetailReady(message, parsed.needsDetail));
     } catch (const std::exception& error) {
-        notifierChannelLog(QStringLiteral("Error handling socket newMessage: ") +
-                           QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket newMessage: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -118,7 +115,7 @@ bool MessageNotifier::replaceSendingRowWithEcho(const ChatMessageModel& echo) {
     remaining.removeAt(sending - state_.messages.cbegin());
     remaining.insert(sortedInsertIndex(remaining, replacement), replacement);
     update({.messages = remaining});
-    notifierChannelLog(QStringLiteral("Socket replaced temp %1 → %2").arg(temp.id, echo.id));
+    devLogAs<MessageNotifier>(QStringLiteral("Socket replaced temp %1 → %2").arg(temp.id, echo.id));
     return true;
 }
 
@@ -145,7 +142,8 @@ bool MessageNotifier::healFailedSendWithEcho(const ChatMessageModel& echo) {
     update({.messages = remaining});
     startTask(deps_.repository->removePendingSend(temp.id));
     cacheWriteThrough(healed);
-    notifierChannelLog(QStringLiteral("Socket healed failed temp %1 → %2").arg(temp.id, echo.id));
+    devLogAs<MessageNotifier>(
+        QStringLiteral("Socket healed failed temp %1 → %2").arg(temp.id, echo.id));
     return true;
 }
 
@@ -163,7 +161,7 @@ QCoro::Task<void> MessageNotifier::insertWhenDetailReady(ChatMessageModel messag
         const ChatMessageModel ready = co_await completing;
         if (alive) {
             if (deletedMidFetchIds_.contains(id)) {
-                notifierChannelLog(
+                devLogAs<MessageNotifier>(
                     QStringLiteral("Pending insert dropped — %1 deleted mid-fetch").arg(id));
             } else {
                 addIncomingMessage(ready);
@@ -171,8 +169,8 @@ QCoro::Task<void> MessageNotifier::insertWhenDetailReady(ChatMessageModel messag
             }
         }
     } catch (const std::exception& error) {
-        notifierChannelLog(QStringLiteral("Unexpected error inserting incoming %1: %2")
-                               .arg(id, QString::fromUtf8(error.what())));
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error inserting incoming %1: %2")
+                                      .arg(id, QString::fromUtf8(error.what())));
         if (alive && !deletedMidFetchIds_.contains(id)) {
             addIncomingMessage(message);
         }
@@ -188,7 +186,7 @@ QCoro::Task<ChatMessageModel> MessageNotifier::hydrateIncomingSlim(ChatMessageMo
     QCoro::Task<QList<ChatMessageModel>> hydrating =
         repository->hydrateMessages(QList<ChatMessageModel>{message}, deps_.slug);
     const QList<ChatMessageModel> hydrated = co_await hydrating;
-    notifierChannelLog(
+    devLogAs<MessageNotifier>(
         QStringLiteral("Incoming %1 complete — detail fetch skipped").arg(message.id));
     if (hydrated.isEmpty()) {
         co_return message;
@@ -206,7 +204,7 @@ QCoro::Task<ChatMessageModel> MessageNotifier::fetchIncomingDetail(ChatMessageMo
         const ChatMessageModel full = success->data.copyWith({.isMe = message.isMe});
         co_return full;
     }
-    notifierChannelLog(
+    devLogAs<MessageNotifier>(
         QStringLiteral("Detail fetch failed for incoming %1: %2 — inserting slim copy")
             .arg(message.id, detail.failure()->message));
     co_return message;
@@ -226,7 +224,7 @@ void MessageNotifier::addIncomingMessage(const ChatMessageModel& message) {
     if (next.size() == state_.messages.size()) {
         return;
     }
-    notifierChannelLog(QStringLiteral("Socket message added: ") + message.id);
+    devLogAs<MessageNotifier>(QStringLiteral("Socket message added: ") + message.id);
     update({.messages = next});
     cacheWriteThrough(message);
 }
@@ -303,15 +301,17 @@ void MessageNotifier::handleMessageModified(const QJsonValue& payload) {
         }
         const QString messageId = id.toString();
         if (messageId.isEmpty()) {
-            notifierChannelLog(QStringLiteral("MessageModified: missing message id in payload"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("MessageModified: missing message id in payload"));
             return;
         }
-        notifierChannelLog(QStringLiteral("Socket MessageModified: messageId=%1 — fetching detail")
-                               .arg(messageId));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Socket MessageModified: messageId=%1 — fetching detail")
+                .arg(messageId));
         startTask(hydrateFromDetail(messageId));
     } catch (const std::exception& error) {
-        notifierChannelLog(QStringLiteral("Error handling socket MessageModified: ") +
-                           QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket MessageModified: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -340,16 +340,17 @@ void MessageNotifier::handleMessageReacted(const QJsonValue& payload) {
         const QString type = text("type");
         const QString action = text("action");
         if (messageId.isEmpty() || userId.isEmpty()) {
-            notifierChannelLog(QStringLiteral("MessageReacted: no message_id/user_id"));
+            devLogAs<MessageNotifier>(QStringLiteral("MessageReacted: no message_id/user_id"));
             return;
         }
         const bool isAdd = action == QLatin1String("added") || action == QLatin1String("updated");
         if (!isAdd && action != QLatin1String("removed")) {
-            notifierChannelLog(QStringLiteral("MessageReacted: unknown action \"%1\"").arg(action));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("MessageReacted: unknown action \"%1\"").arg(action));
             return;
         }
         if (isAdd && (reactionId.isEmpty() || type.isEmpty())) {
-            notifierChannelLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("MessageReacted: %1 with no id/type — ignored").arg(action));
             return;
         }
@@ -357,7 +358,7 @@ void MessageNotifier::handleMessageReacted(const QJsonValue& payload) {
             startTask(applyReaction(isAdd, type, messageId, reactionId, userId));
         }
     } catch (const std::exception&) {
-        notifierChannelLog(QStringLiteral("Error handling socket MessageReacted"));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket MessageReacted"));
     }
 }
 
@@ -384,19 +385,19 @@ void MessageNotifier::handleMessageDeleted(const QJsonValue& payload) {
             messageId = text(d.value(QLatin1String("id")));
         }
         if (messageId.isEmpty()) {
-            notifierChannelLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("MessageDeleted event missing message_id: ") +
                 QString::fromUtf8(QJsonDocument(*decoded).toJson(QJsonDocument::Compact)));
             return;
         }
-        notifierChannelLog(QStringLiteral("Socket MessageDeleted: messageId=") + messageId);
+        devLogAs<MessageNotifier>(QStringLiteral("Socket MessageDeleted: messageId=") + messageId);
         if (pendingInsertIds_.contains(messageId)) {
             deletedMidFetchIds_.insert(messageId);
         }
         markMessageDeletedLocally(messageId);
     } catch (const std::exception& error) {
-        notifierChannelLog(QStringLiteral("Error handling socket MessageDeleted: ") +
-                           QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket MessageDeleted: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -404,7 +405,7 @@ void MessageNotifier::handlePinChanged(const QJsonValue& payload) {
     const std::optional<QString> messageId =
         socketMessageId(payload, QStringLiteral("MessagePinChanged"));
     if (!messageId) {
-        notifierChannelLog(QStringLiteral("Pin event missing message id — ignored"));
+        devLogAs<MessageNotifier>(QStringLiteral("Pin event missing message id — ignored"));
         return;
     }
     startTask(hydrateFromDetail(*messageId));
@@ -426,8 +427,8 @@ void MessageNotifier::handleUserTyping(const QJsonValue& payload,
         }
         // Anyone on the channel can whisper; only the server vouches for who sent it.
         if (frameUserId && *frameUserId != userId) {
-            notifierChannelLog(QStringLiteral("Typing whisper for %1 sent by %2 — ignored")
-                                   .arg(userId, *frameUserId));
+            devLogAs<MessageNotifier>(QStringLiteral("Typing whisper for %1 sent by %2 — ignored")
+                                          .arg(userId, *frameUserId));
             return;
         }
         if (isTyping) {
@@ -436,7 +437,7 @@ void MessageNotifier::handleUserTyping(const QJsonValue& payload,
             removeTypingUser(userId);
         }
     } catch (const std::exception&) {
-        notifierChannelLog(QStringLiteral("Error handling client-user-typing whisper"));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling client-user-typing whisper"));
     }
 }
 
@@ -455,7 +456,7 @@ QCoro::Task<void> MessageNotifier::resolveAndUpsertTypingUser(QString userId) {
                        .name = identity ? identity->name : QString(),
                        .avatar = identity ? identity->profile.value_or(QString()) : QString()});
     } catch (const std::exception&) {
-        notifierChannelLog(QStringLiteral("Error resolving typing user identity"));
+        devLogAs<MessageNotifier>(QStringLiteral("Error resolving typing user identity"));
     }
 }
 

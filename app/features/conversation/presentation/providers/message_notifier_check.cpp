@@ -16,10 +16,6 @@
 
 namespace {
 
-void notifierCheckLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 QList<ChatMessage> checkRowsAsMessages(const QList<ChatMessageModel>& models) {
     return QList<ChatMessage>(models.cbegin(), models.cend());
 }
@@ -73,9 +69,10 @@ QCoro::Task<void> MessageNotifier::requestMessageCheck() {
             co_return;
         }
         if (const auto* failure = sent.failure()) {
-            notifierCheckLog(QStringLiteral("MessageNotifier: message-check whisper not sent — "
-                                            "HTTP fallback (") +
-                             failure->message + QStringLiteral(")"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("MessageNotifier: message-check whisper not sent — "
+                               "HTTP fallback (") +
+                failure->message + QStringLiteral(")"));
             checkInFlight_ = false;
             QCoro::Task<void> checking = refreshViaMessageDeltaSync();
             co_await checking;
@@ -101,7 +98,8 @@ QCoro::Task<void> MessageNotifier::requestMessageCheck() {
 void MessageNotifier::armMessageCheckFallback() {
     time().cancel(checkFallbackTimer_);
     checkFallbackTimer_ = time().singleShot(checkReplyWaitMs, timerContext_.get(), [this] {
-        notifierCheckLog(QStringLiteral("MessageNotifier: no socket reply in 5s — HTTP fallback"));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("MessageNotifier: no socket reply in 5s — HTTP fallback"));
         startTask(refreshViaMessageDeltaSync());
     });
 }
@@ -137,7 +135,7 @@ QCoro::Task<void> MessageNotifier::applySocketCheckResult(MessageCheckResult res
     }
     deltaRunning_ = false;
     if (failure) {
-        notifierCheckLog(QStringLiteral("check result not applied for ") + deps_.slug);
+        devLogAs<MessageNotifier>(QStringLiteral("check result not applied for ") + deps_.slug);
     }
     QCoro::Task<void> draining = drainDeferredRefresh();
     co_await draining;
@@ -155,8 +153,8 @@ QCoro::Task<void> MessageNotifier::refreshViaMessageDeltaSync() {
         co_await running;
     } catch (const std::exception& error) {
         if (alive) {
-            notifierCheckLog(QStringLiteral("Unexpected error in the message check: ") +
-                             QString::fromUtf8(error.what()));
+            devLogAs<MessageNotifier>(QStringLiteral("Unexpected error in the message check: ") +
+                                      QString::fromUtf8(error.what()));
         }
     }
     if (!alive) {
@@ -318,12 +316,13 @@ QCoro::Task<void> MessageNotifier::drainMessageDeltaPages(MessageCursor cursor, 
         if (floor && deps_.autoDownloader) {
             const QList<ChatMessage> above =
                 AttachmentAutoDownloadService::rowsAboveFloor(pageRows, *floor);
-            notifierCheckLog(QStringLiteral("auto-download catch-up page %1: %2/%3 row(s) above "
-                                            "the floor [%4]")
-                                 .arg(pages)
-                                 .arg(above.size())
-                                 .arg(pageRows.size())
-                                 .arg(catchUpRowSummary(above)));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("auto-download catch-up page %1: %2/%3 row(s) above "
+                               "the floor [%4]")
+                    .arg(pages)
+                    .arg(above.size())
+                    .arg(pageRows.size())
+                    .arg(catchUpRowSummary(above)));
             autoDownload(above);
         }
         if (page.nextSince) {
@@ -336,16 +335,18 @@ QCoro::Task<void> MessageNotifier::drainMessageDeltaPages(MessageCursor cursor, 
             break;
         }
         if (!page.nextSince) {
-            notifierCheckLog(QStringLiteral("message delta: has_more without a next cursor — "
-                                            "stopping"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("message delta: has_more without a next cursor — "
+                               "stopping"));
             break;
         }
         if (*page.nextSince == since && page.nextSinceId == sinceId) {
-            notifierCheckLog(QStringLiteral("message delta: cursor did not advance — stopping"));
+            devLogAs<MessageNotifier>(
+                QStringLiteral("message delta: cursor did not advance — stopping"));
             break;
         }
         if (pages >= drainPageCap) {
-            notifierCheckLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("message delta: page cap reached — resuming on the next gate"));
             capped = true;
             break;
@@ -394,8 +395,8 @@ QCoro::Task<void> MessageNotifier::drainMessageDeltaPages(MessageCursor cursor, 
 void MessageNotifier::armDrainContinuation() {
     time().cancel(drainContinuationTimer_);
     drainContinuationTimer_ = time().singleShot(drainContinuationMs, timerContext_.get(), [this] {
-        notifierCheckLog(QStringLiteral("MessageNotifier: resuming capped drain for ") +
-                         deps_.slug);
+        devLogAs<MessageNotifier>(QStringLiteral("MessageNotifier: resuming capped drain for ") +
+                                  deps_.slug);
         startTask(loadMessages({}, true, true));
     });
 }
@@ -408,8 +409,8 @@ void MessageNotifier::armDeltaRetry() {
     ++deltaRetryAttempts_;
     time().cancel(deltaRetryTimer_);
     deltaRetryTimer_ = time().singleShot(wait, timerContext_.get(), [this] {
-        notifierCheckLog(QStringLiteral("MessageNotifier: retrying failed delta for ") +
-                         deps_.slug);
+        devLogAs<MessageNotifier>(QStringLiteral("MessageNotifier: retrying failed delta for ") +
+                                  deps_.slug);
         startTask(loadMessages({}, true, true));
     });
 }
@@ -509,8 +510,8 @@ MessageNotifier::deepenToUnreadBoundary(std::optional<LastSeen> marker, int next
             co_return out;
         }
         if (const auto* failure = reply.failure()) {
-            notifierCheckLog(QStringLiteral("Error deepening to unread boundary: ") +
-                             failure->message);
+            devLogAs<MessageNotifier>(QStringLiteral("Error deepening to unread boundary: ") +
+                                      failure->message);
             break;
         }
         const MessageListResponse& page = reply.success()->data;

@@ -15,10 +15,6 @@
 
 namespace {
 
-void notifierLoadingLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 QList<ChatMessage> asMessages(const QList<ChatMessageModel>& models) {
     return QList<ChatMessage>(models.cbegin(), models.cend());
 }
@@ -30,8 +26,8 @@ QCoro::Task<void> warmDirectory(std::shared_ptr<MessageRepository> repository, Q
         co_await warming;
     } catch (const std::exception& error) {
         // The repository logs its own failures; this is only a guard.
-        notifierLoadingLog(QStringLiteral("member directory warm-up failed: ") +
-                           QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("member directory warm-up failed: ") +
+                                  QString::fromUtf8(error.what()));
     }
     wait->finish(false);
 }
@@ -107,7 +103,7 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
                 logUnreadAnchorDiag(derived, painted, "cachePaint");
                 const qsizetype count = painted.size();
                 update({.messages = std::move(painted), .lastSeen = derived});
-                notifierLoadingLog(
+                devLogAs<MessageNotifier>(
                     QStringLiteral("Painted %1 cached messages for %2").arg(count).arg(slug));
             }
 
@@ -120,7 +116,7 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
             }
             if (!failed.isEmpty()) {
                 update({.messages = mergeAndSortMessagesById(state_.messages, failed)});
-                notifierLoadingLog(
+                devLogAs<MessageNotifier>(
                     QStringLiteral("Restored %1 failed sends for %2").arg(failed.size()).arg(slug));
             }
 
@@ -133,14 +129,15 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
             }
             time().cancel(budget);
             if (overBudget) {
-                notifierLoadingLog(QStringLiteral("member directory warm-up over budget for ") +
-                                   slug + QStringLiteral(" — names resolve on the next repaint"));
+                devLogAs<MessageNotifier>(
+                    QStringLiteral("member directory warm-up over budget for ") + slug +
+                    QStringLiteral(" — names resolve on the next repaint"));
             }
         }
 
         target = page ? *page : (refresh ? 1 : state_.currentPage);
         if (target != 1) {
-            notifierLoadingLog(QStringLiteral("Loading messages for conversation: ") + slug);
+            devLogAs<MessageNotifier>(QStringLiteral("Loading messages for conversation: ") + slug);
             const std::shared_ptr<GetMessagesUseCase> getMessages = deps_.getMessages;
             QCoro::Task<Result<MessageListResponse>> fetching =
                 getMessages->call(slug, target, pageSize);
@@ -150,7 +147,8 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
             }
             if (const auto* failure = reply.failure()) {
                 anchorPending_ = false;
-                notifierLoadingLog(QStringLiteral("Error loading messages: ") + failure->message);
+                devLogAs<MessageNotifier>(QStringLiteral("Error loading messages: ") +
+                                          failure->message);
                 if (olderPage) {
                     olderPagingPaused_ = true;
                 }
@@ -181,7 +179,7 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
         }
         anchorPending_ = false;
         const QString text = QString::fromUtf8(error.what());
-        notifierLoadingLog(QStringLiteral("Unexpected error loading messages: ") + text);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error loading messages: ") + text);
         if (olderPage) {
             olderPagingPaused_ = true;
         }
@@ -210,11 +208,11 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
 void MessageNotifier::settleOlderPage(const MessageListResponse& reply, bool refresh) {
     const PageMeta& meta = reply.meta;
     const bool hasNext = meta.hasNextPage();
-    notifierLoadingLog(QStringLiteral("Loaded %1 messages (page %2/%3, hasNext=%4)")
-                           .arg(reply.messages.size())
-                           .arg(meta.currentPage)
-                           .arg(meta.lastPage)
-                           .arg(hasNext ? QStringLiteral("true") : QStringLiteral("false")));
+    devLogAs<MessageNotifier>(QStringLiteral("Loaded %1 messages (page %2/%3, hasNext=%4)")
+                                  .arg(reply.messages.size())
+                                  .arg(meta.currentPage)
+                                  .arg(meta.lastPage)
+                                  .arg(hasNext ? QStringLiteral("true") : QStringLiteral("false")));
     Q_UNUSED(refresh);
     QList<ChatMessage> page = asMessages(reply.messages);
     sortMessagesChronologically(page);
@@ -308,7 +306,7 @@ QCoro::Task<void> MessageNotifier::loadMoreMessages(bool fromScrollEdge) {
             if (merged.size() > before) {
                 const qsizetype added = merged.size() - before;
                 update({.messages = std::move(merged)});
-                notifierLoadingLog(
+                devLogAs<MessageNotifier>(
                     QStringLiteral("Served %1 older messages from cache").arg(added));
                 co_return;
             }
@@ -395,15 +393,15 @@ QCoro::Task<bool> MessageNotifier::ensureMessageLoaded(QString messageId) {
             co_return false;
         }
     }
-    notifierLoadingLog(QStringLiteral("ensureMessageLoaded: page budget exhausted hunting ") +
-                       messageId);
+    devLogAs<MessageNotifier>(
+        QStringLiteral("ensureMessageLoaded: page budget exhausted hunting ") + messageId);
     co_return false;
 }
 
 QCoro::Task<std::optional<QDateTime>>
 MessageNotifier::autoDownloadCatchUpFloor(MessageCursor cursor) {
     if (!deps_.autoDownloader) {
-        notifierLoadingLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("auto-download skipped — no downloader on this notifier (") +
             deps_.slug + QStringLiteral(")"));
         co_return std::nullopt;
@@ -423,12 +421,12 @@ void MessageNotifier::autoDownload(const QList<ChatMessage>& messages) {
         return;
     }
     if (deps_.autoDownloadAllowed && deps_.autoDownloadAllowed()) {
-        notifierLoadingLog(QStringLiteral("auto-download dispatching %1 attachment(s) in %2")
-                               .arg(eligible.size())
-                               .arg(deps_.slug));
+        devLogAs<MessageNotifier>(QStringLiteral("auto-download dispatching %1 attachment(s) in %2")
+                                      .arg(eligible.size())
+                                      .arg(deps_.slug));
         startTask(deps_.autoDownloader->downloadEligible(eligible));
     } else {
-        notifierLoadingLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("auto-download blocked by conversation policy — %1 attachment(s) in %2")
                 .arg(eligible.size())
                 .arg(deps_.slug));

@@ -13,10 +13,6 @@
 
 namespace {
 
-void notifierSeenLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 constexpr qsizetype kMaxEmittedSeenIds = 500;
 constexpr int kSeenRetries = 3;
 
@@ -137,21 +133,22 @@ QCoro::Task<void> MessageNotifier::seenMessage() {
     }
     const ChatMessage target = *newest;
     try {
-        notifierSeenLog(QStringLiteral("Marking message as seen: ") + target.id);
+        devLogAs<MessageNotifier>(QStringLiteral("Marking message as seen: ") + target.id);
         cascadeSeenLocally(selfReceipt(), target);
         const std::shared_ptr<MessageRepository> repository = deps_.repository;
         QCoro::Task<Result<bool>> sending =
             repository->seenMessage(target.id, deps_.currentUserId, target.timestamp, deps_.slug);
         const Result<bool> result = co_await sending;
         if (result.isSuccess()) {
-            notifierSeenLog(QStringLiteral("Message marked as seen successfully: ") + target.id);
+            devLogAs<MessageNotifier>(QStringLiteral("Message marked as seen successfully: ") +
+                                      target.id);
         } else {
-            notifierSeenLog(QStringLiteral("Error marking message as seen: ") +
-                            result.failure()->message);
+            devLogAs<MessageNotifier>(QStringLiteral("Error marking message as seen: ") +
+                                      result.failure()->message);
         }
     } catch (const std::exception& error) {
-        notifierSeenLog(QStringLiteral("Unexpected error marking message as seen: ") +
-                        QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error marking message as seen: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }
 
@@ -172,9 +169,9 @@ QCoro::Task<void> MessageNotifier::emitSeenWithRetry(int attempt, ChatMessage me
         const Result<bool> result = co_await sending;
         failed = result.isFailure();
     } catch (const std::exception& error) {
-        notifierSeenLog(QStringLiteral("markSeenIfNeeded attempt %1 threw for %2: %3")
-                            .arg(attempt + 1)
-                            .arg(message.id, QString::fromUtf8(error.what())));
+        devLogAs<MessageNotifier>(QStringLiteral("markSeenIfNeeded attempt %1 threw for %2: %3")
+                                      .arg(attempt + 1)
+                                      .arg(message.id, QString::fromUtf8(error.what())));
         failed = true;
     }
     if (!alive) {
@@ -190,9 +187,9 @@ QCoro::Task<void> MessageNotifier::emitSeenWithRetry(int attempt, ChatMessage me
 void MessageNotifier::scheduleSeenRetry(int attempt, const ChatMessage& message) {
     const QString id = message.id;
     if (attempt >= kSeenRetries) {
-        notifierSeenLog(QStringLiteral("markSeenIfNeeded gave up on %1 after %2 attempts")
-                            .arg(id)
-                            .arg(kSeenRetries));
+        devLogAs<MessageNotifier>(QStringLiteral("markSeenIfNeeded gave up on %1 after %2 attempts")
+                                      .arg(id)
+                                      .arg(kSeenRetries));
         emittedSeenIds_.removeAll(id);
         cancelSeenRetry(id);
         return;
@@ -222,7 +219,7 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
             }
         }
         if (ids.isEmpty()) {
-            notifierSeenLog(
+            devLogAs<MessageNotifier>(
                 QStringLiteral("MessageSeen event has empty message_ids: ") +
                 QString::fromUtf8(QJsonDocument(*decoded).toJson(QJsonDocument::Compact)));
             return;
@@ -247,7 +244,7 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
             r.seenTime = seenAt.isValid() ? seenAt : time().now();
             receipt = r;
         }
-        notifierSeenLog(
+        devLogAs<MessageNotifier>(
             QStringLiteral("Socket MessageSeen: ids=%1, seen_by=%2")
                 .arg(ids.join(QStringLiteral(",")), receipt ? receipt->userId : QString()));
         if (receipt && deps_.currentUserId && receipt->userId == *deps_.currentUserId) {
@@ -291,7 +288,7 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
             startTask(deps_.repository->cacheSeenBy(ownMatched, *receipt, deps_.slug));
         }
     } catch (const std::exception& error) {
-        notifierSeenLog(QStringLiteral("Error handling socket MessageSeen: ") +
-                        QString::fromUtf8(error.what()));
+        devLogAs<MessageNotifier>(QStringLiteral("Error handling socket MessageSeen: ") +
+                                  QString::fromUtf8(error.what()));
     }
 }

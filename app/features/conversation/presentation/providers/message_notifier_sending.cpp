@@ -15,10 +15,6 @@
 
 namespace {
 
-void notifierSendingLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
 // Kept until the server answers, so an echo can still be told which sends are open.
 struct InFlightCount {
     explicit InFlightCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
@@ -93,9 +89,10 @@ void MessageNotifier::persistFailedSend(const ChatMessage& row) {
 bool MessageNotifier::markSendFailed(const QString& error, const ChatMessage& optimistic,
                                      const QString& tempId) {
     if (!state_.containsMessage(tempId)) {
-        notifierSendingLog(QStringLiteral("Send failed but temp ") + tempId +
-                           QStringLiteral(" already reconciled by a socket echo — treating as "
-                                          "delivered"));
+        devLogAs<MessageNotifier>(
+            QStringLiteral("Send failed but temp ") + tempId +
+            QStringLiteral(" already reconciled by a socket echo — treating as "
+                           "delivered"));
         return false;
     }
     update({.messages = replaceMessageById(tempId,
@@ -164,7 +161,7 @@ QCoro::Task<bool> MessageNotifier::sendMessage(QString text, MessageType type,
         }
         if (const auto* success = result->success()) {
             const ChatMessageModel& sent = success->data;
-            notifierSendingLog(QStringLiteral("Message sent successfully: ") + sent.id);
+            devLogAs<MessageNotifier>(QStringLiteral("Message sent successfully: ") + sent.id);
             MessageList next;
             next.reserve(state_.messages.size());
             bool replaced = false;
@@ -188,11 +185,11 @@ QCoro::Task<bool> MessageNotifier::sendMessage(QString text, MessageType type,
             co_return true;
         }
         const QString message = result->failure()->message;
-        notifierSendingLog(QStringLiteral("Error sending message: ") + message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error sending message: ") + message);
         co_return !markSendFailed(message, row, tempId);
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        notifierSendingLog(QStringLiteral("Unexpected error sending message: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error sending message: ") + error);
         if (!alive) {
             co_return false;
         }
@@ -242,7 +239,7 @@ QCoro::Task<void> MessageNotifier::retryMessage(QString tempId) {
         }
         if (const auto* success = result->success()) {
             const ChatMessageModel& sent = success->data;
-            notifierSendingLog(QStringLiteral("Retry succeeded: ") + sent.id);
+            devLogAs<MessageNotifier>(QStringLiteral("Retry succeeded: ") + sent.id);
             startTask(deps_.repository->removePendingSend(tempId));
             MessageList without = state_.messages;
             without.removeIf([&tempId](const ChatMessage& m) { return m.id == tempId; });
@@ -250,11 +247,11 @@ QCoro::Task<void> MessageNotifier::retryMessage(QString tempId) {
             co_return;
         }
         const QString message = result->failure()->message;
-        notifierSendingLog(QStringLiteral("Error retrying message: ") + message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error retrying message: ") + message);
         markRetryFailed(tempId, message);
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        notifierSendingLog(QStringLiteral("Unexpected error retrying message: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error retrying message: ") + error);
         if (alive) {
             markRetryFailed(tempId, QStringLiteral("Failed to send message: ") + error);
         }
@@ -276,7 +273,7 @@ QCoro::Task<void> MessageNotifier::editMessage(QString messageId, QString text,
     }
     const LifetimeToken alive = guard_.token();
     update({.isEditing = true});
-    notifierSendingLog(QStringLiteral("Editing message: ") + messageId);
+    devLogAs<MessageNotifier>(QStringLiteral("Editing message: ") + messageId);
     try {
         const std::shared_ptr<EditMessageUseCase> edit = deps_.editMessage;
         QCoro::Task<Result<ChatMessageModel>> editing =
@@ -287,18 +284,18 @@ QCoro::Task<void> MessageNotifier::editMessage(QString messageId, QString text,
         }
         if (const auto* success = result.success()) {
             const ChatMessageModel& edited = success->data;
-            notifierSendingLog(QStringLiteral("Message edited successfully: ") + edited.id);
+            devLogAs<MessageNotifier>(QStringLiteral("Message edited successfully: ") + edited.id);
             updateMessageLocally(edited);
             cacheWriteThrough(edited);
             update({.isEditing = false});
             co_return;
         }
         const QString message = result.failure()->message;
-        notifierSendingLog(QStringLiteral("Error editing message: ") + message);
+        devLogAs<MessageNotifier>(QStringLiteral("Error editing message: ") + message);
         update({.isEditing = false, .error = message});
     } catch (...) {
         const QString error = exceptionText(std::current_exception());
-        notifierSendingLog(QStringLiteral("Unexpected error editing message: ") + error);
+        devLogAs<MessageNotifier>(QStringLiteral("Unexpected error editing message: ") + error);
         if (alive) {
             update(
                 {.isEditing = false, .error = QStringLiteral("Failed to edit message: ") + error});

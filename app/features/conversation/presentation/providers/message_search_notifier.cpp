@@ -13,14 +13,6 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-void searchLog(const QString& line) {
-    devLog(line, QString::fromLatin1(MessageSearchNotifier::logName));
-}
-
-} // namespace
-
 MessageState MessageSearchNotifier::emptySearchState() {
     MessageState state;
     state.hasMore = false;
@@ -71,11 +63,12 @@ QCoro::Task<void> MessageSearchNotifier::search(QString query, int page) {
     const MessageSearchParams params = paramsFor(query);
     setState(state().copyWith({.isLoading = true}));
     // Typed queries may be e-mail addresses or phone numbers: only their length is logged.
-    searchLog(QStringLiteral("Searching messages: slug=%1 tab=%2 query=<%3 chars> page=%4")
-                  .arg(key_.slug)
-                  .arg(key_.tab)
-                  .arg(query.size())
-                  .arg(page));
+    devLogAs<MessageSearchNotifier>(
+        QStringLiteral("Searching messages: slug=%1 tab=%2 query=<%3 chars> page=%4")
+            .arg(key_.slug)
+            .arg(key_.tab)
+            .arg(query.size())
+            .arg(page));
     const LifetimeToken alive = guard();
     const int generation = generation_;
     const std::shared_ptr<GetMessagesUseCase> getMessages = getMessages_;
@@ -89,12 +82,13 @@ QCoro::Task<void> MessageSearchNotifier::search(QString query, int page) {
             co_return;
         }
         if (const Failure* failure = result.failure()) {
-            searchLog(QStringLiteral("Error searching messages: ") + failure->message);
+            devLogAs<MessageSearchNotifier>(QStringLiteral("Error searching messages: ") +
+                                            failure->message);
             setState(state().copyWith({.isLoading = false, .error = failure->message}));
             co_return;
         }
         const MessageListResponse& reply = result.success()->data;
-        searchLog(
+        devLogAs<MessageSearchNotifier>(
             QStringLiteral("Search returned %1 messages (tab %2, page %3/%4, hasNext=%5)")
                 .arg(reply.messages.size())
                 .arg(key_.tab)
@@ -116,7 +110,8 @@ QCoro::Task<void> MessageSearchNotifier::search(QString query, int page) {
         keepAliveFor(ref(), keepAliveMs);
     } catch (...) {
         const QString detail = exceptionText(std::current_exception());
-        searchLog(QStringLiteral("Unexpected error searching messages: ") + detail);
+        devLogAs<MessageSearchNotifier>(QStringLiteral("Unexpected error searching messages: ") +
+                                        detail);
         if (alive && generation == generation_) {
             setState(state().copyWith(
                 {.isLoading = false,

@@ -342,8 +342,8 @@ QCoro::Task<void> PinnedMessagesNotifier::loadMore() {
         });
     } else {
         const QString message = reply.error().value_or(QString());
-        devLog(QStringLiteral("PinnedMessages: page %1 failed: %2").arg(page).arg(message),
-               QString::fromLatin1(logName));
+        devLogAs<PinnedMessagesNotifier>(
+            QStringLiteral("PinnedMessages: page %1 failed: %2").arg(page).arg(message));
         update([&](PinnedMessagesState& s) {
             s.isLoadingMore = false;
             s.loadMoreError = message;
@@ -476,9 +476,9 @@ QCoro::Task<void> PinnedMessagesNotifier::onMessageModified(QJsonValue payload) 
             }
         });
     } else {
-        devLog(QStringLiteral("PinnedMessages: failed to refresh modified %1: %2")
-                   .arg(*id, reply.error().value_or(QString())),
-               QString::fromLatin1(logName));
+        devLogAs<PinnedMessagesNotifier>(
+            QStringLiteral("PinnedMessages: failed to refresh modified %1: %2")
+                .arg(*id, reply.error().value_or(QString())));
     }
 }
 

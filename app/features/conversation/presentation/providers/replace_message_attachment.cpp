@@ -8,14 +8,6 @@
 #include "features/conversation/presentation/providers/signed_pdf_upload.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 
-namespace {
-
-void logReplaceAttachment(const QString& line) {
-    devLog(line, QLatin1String(ReplaceMessageAttachment::logName));
-}
-
-} // namespace
-
 ReplaceMessageAttachment::ReplaceMessageAttachment(std::shared_ptr<UploadFileUseCase> upload,
                                                    std::shared_ptr<MessageRepository> messages,
                                                    ApplyEdit applyEdit)
@@ -41,24 +33,27 @@ QCoro::Task<Result<>> ReplaceMessageAttachment::call(Attachment attachment, QStr
                                               QStringList{uploadId});
         const Result<ChatMessageModel> edited = co_await std::move(editing);
         if (const Failure* failure = edited.failure()) {
-            logReplaceAttachment(QStringLiteral("attachment swap failed: ") + failure->message);
+            devLogAs<ReplaceMessageAttachment>(QStringLiteral("attachment swap failed: ") +
+                                               failure->message);
             co_return Failure{failure->message, failure->exception};
         }
         const ChatMessageModel model = *edited.data();
         if (model.id.isEmpty()) {
-            logReplaceAttachment(QStringLiteral("edit succeeded with no message body"));
+            devLogAs<ReplaceMessageAttachment>(
+                QStringLiteral("edit succeeded with no message body"));
         } else if (conversationSlug.isEmpty()) {
-            logReplaceAttachment(QStringLiteral("no slug — chat not refreshed for ") + messageId);
+            devLogAs<ReplaceMessageAttachment>(QStringLiteral("no slug — chat not refreshed for ") +
+                                               messageId);
         } else if (applyEdit_) {
             applyEdit_(conversationSlug, model);
         }
-        logReplaceAttachment(QStringLiteral("replaced %1 with %2 on message %3")
-                                 .arg(attachmentId, uploadId, messageId));
+        devLogAs<ReplaceMessageAttachment>(QStringLiteral("replaced %1 with %2 on message %3")
+                                               .arg(attachmentId, uploadId, messageId));
         co_return Success<>{};
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        logReplaceAttachment(QStringLiteral("replace failed for ") + attachmentId +
-                             QStringLiteral(": ") + exceptionText(error));
+        devLogAs<ReplaceMessageAttachment>(QStringLiteral("replace failed for ") + attachmentId +
+                                           QStringLiteral(": ") + exceptionText(error));
         co_return Failure{ExceptionHandler::handleException(error), error};
     }
 }

@@ -5,14 +5,6 @@
 #include "features/conversation/presentation/providers/signed_pdf_upload.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 
-namespace {
-
-void logSendSignedCopy(const QString& line) {
-    devLog(line, QLatin1String(SendSignedAttachmentCopy::logName));
-}
-
-} // namespace
-
 SendSignedAttachmentCopy::SendSignedAttachmentCopy(std::shared_ptr<UploadFileUseCase> upload,
                                                    SendReply sendReply)
     : upload_(std::move(upload)), sendReply_(std::move(sendReply)) {
@@ -23,7 +15,7 @@ QCoro::Task<Result<>> SendSignedAttachmentCopy::call(Attachment attachment, QStr
                                                      std::shared_ptr<const ChatMessage> message,
                                                      QByteArray signedPdf) {
     if (conversationSlug.isEmpty()) {
-        logSendSignedCopy(QStringLiteral("refused: no slug for ") + attachment.id);
+        devLogAs<SendSignedAttachmentCopy>(QStringLiteral("refused: no slug for ") + attachment.id);
         co_return Failure{QStringLiteral("Missing conversation")};
     }
     const QString attachmentId = attachment.id;
@@ -37,10 +29,11 @@ QCoro::Task<Result<>> SendSignedAttachmentCopy::call(Attachment attachment, QStr
     auto sending = sendReply_(conversationSlug, file, std::move(message));
     const bool sent = co_await std::move(sending);
     if (!sent) {
-        logSendSignedCopy(QStringLiteral("signed copy %1 uploaded but not sent").arg(file.id));
+        devLogAs<SendSignedAttachmentCopy>(
+            QStringLiteral("signed copy %1 uploaded but not sent").arg(file.id));
         co_return Failure{QStringLiteral("could_not_send_signed_copy")};
     }
-    logSendSignedCopy(QStringLiteral("sent signed copy %1 of %2 to %3")
-                          .arg(file.id, attachmentId, conversationSlug));
+    devLogAs<SendSignedAttachmentCopy>(QStringLiteral("sent signed copy %1 of %2 to %3")
+                                           .arg(file.id, attachmentId, conversationSlug));
     co_return Success<>{};
 }

@@ -20,10 +20,6 @@ namespace {
 constexpr qsizetype kMaxSignedCopyPartChars = 96;
 constexpr int kSignedCopyCreateAttempts = 4;
 
-void logSignedUpload(const QString& line) {
-    devLog(line, QLatin1String(SignedPdfUpload::logName));
-}
-
 QString lastPathSegment(const QString& name) {
     const qsizetype cut =
         std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
@@ -98,7 +94,8 @@ QCoro::Task<Result<UploadedFile>> uploadSignedPdf(Attachment attachment, QString
                                                   QByteArray signedPdf,
                                                   std::shared_ptr<UploadFileUseCase> upload) {
     if (conversationId.isEmpty()) {
-        logSignedUpload(QStringLiteral("refused: no conversation id for ") + attachment.id);
+        devLogAs<SignedPdfUpload>(QStringLiteral("refused: no conversation id for ") +
+                                  attachment.id);
         co_return Failure{QStringLiteral("Missing conversation")};
     }
     // What the server sees keeps the original name; only the local file is made safe.
@@ -124,22 +121,22 @@ QCoro::Task<Result<UploadedFile>> uploadSignedPdf(Attachment attachment, QString
         auto uploading = upload->call(std::move(params));
         const Result<UploadedFile> result = co_await std::move(uploading);
         if (const Failure* failure = result.failure()) {
-            logSignedUpload(QStringLiteral("signed upload failed: ") + failure->message);
+            devLogAs<SignedPdfUpload>(QStringLiteral("signed upload failed: ") + failure->message);
             outcome = Failure{failure->message, failure->exception};
         } else {
             const UploadedFile uploaded = *result.data();
             const QString status =
                 uploaded.metadata ? uploaded.metadata->value(QStringLiteral("status")).toString()
                                   : QString();
-            logSignedUpload(
+            devLogAs<SignedPdfUpload>(
                 QStringLiteral("signed upload %1 status=%2")
                     .arg(uploaded.id, status.isEmpty() ? QStringLiteral("none") : status));
             outcome = Success<UploadedFile>{uploaded};
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        logSignedUpload(QStringLiteral("signed upload failed for ") + attachment.id +
-                        QStringLiteral(": ") + exceptionText(error));
+        devLogAs<SignedPdfUpload>(QStringLiteral("signed upload failed for ") + attachment.id +
+                                  QStringLiteral(": ") + exceptionText(error));
         outcome = Failure{ExceptionHandler::handleException(error), error};
     }
     // The signed copy never outlives the upload; a failed deletion changes nothing.

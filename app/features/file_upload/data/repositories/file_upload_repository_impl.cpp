@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kRepositoryLog = QString::fromLatin1(FileUploadRepositoryImpl::logName);
-
 QString extensionOfName(const QString& name) {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
@@ -150,7 +148,7 @@ QCoro::Task<Result<bool>> FileUploadRepositoryImpl::validateFile(QString filePat
         }
         co_return Success<bool>{true};
     } catch (...) {
-        devLog(QStringLiteral("File validation failed"), kRepositoryLog);
+        devLogAs<FileUploadRepositoryImpl>(QStringLiteral("File validation failed"));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }
@@ -179,7 +177,7 @@ QCoro::Task<Result<QVariantMap>> FileUploadRepositoryImpl::getFileMetadata(QStri
         }
         co_return Success<QVariantMap>{metadata};
     } catch (...) {
-        devLog(QStringLiteral("Failed to get file metadata"), kRepositoryLog);
+        devLogAs<FileUploadRepositoryImpl>(QStringLiteral("Failed to get file metadata"));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }
@@ -196,15 +194,15 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
 
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt == 0) {
-            devLog(QStringLiteral("tolvik_uploader.upload start: name=%1 type=%2 sizeBytes=%3")
-                       .arg(fileName, wireType, loggableFileSize(filePath)),
-                   kRepositoryLog);
+            devLogAs<FileUploadRepositoryImpl>(
+                QStringLiteral("tolvik_uploader.upload start: name=%1 type=%2 sizeBytes=%3")
+                    .arg(fileName, wireType, loggableFileSize(filePath)));
         } else {
-            devLog(QStringLiteral("tolvik_uploader.upload retry %1/%2: name=%3 type=%4")
-                       .arg(attempt)
-                       .arg(kMaxAttempts - 1)
-                       .arg(fileName, wireType),
-                   kRepositoryLog);
+            devLogAs<FileUploadRepositoryImpl>(
+                QStringLiteral("tolvik_uploader.upload retry %1/%2: name=%3 type=%4")
+                    .arg(attempt)
+                    .arg(kMaxAttempts - 1)
+                    .arg(fileName, wireType));
             const std::int64_t waitMs = retryWaitMs(attempt, random_);
             auto wait = delay(time_, waitMs);
             co_await std::move(wait);
@@ -221,29 +219,29 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
             auto upload = uploader->upload(filePath, fileName, progress, payload, wireType);
             const UploadResult result = co_await std::move(upload);
             const std::optional<QString> address = result.url ? result.url : result.signedUrl;
-            devLog(QStringLiteral("tolvik_uploader.upload ok: id=%1 status=%2 disk=%3 url=%4 ")
-                       .arg(result.uploadId, result.status, result.disk, addressForLog(address)),
-                   kRepositoryLog);
+            devLogAs<FileUploadRepositoryImpl>(
+                QStringLiteral("tolvik_uploader.upload ok: id=%1 status=%2 disk=%3 url=%4 ")
+                    .arg(result.uploadId, result.status, result.disk, addressForLog(address)));
             const Result<UploadedFile> uploaded = Success<UploadedFile>{
                 toUploadedFile(result, filePath, fileName, time_.now().toLocalTime())};
             co_return uploaded;
         } catch (const TolvikUploaderException& error) {
             if (!isTransientUploadFailure(error) || attempt == kMaxAttempts - 1) {
-                devLog(QStringLiteral("tolvik_uploader.upload failed: reason=%1 status=%2 "
-                                      "sentName=%3 sentType=%4 payload=%5 message=%6 body=%7")
-                           .arg(toString(error.reason()))
-                           .arg(error.statusCode())
-                           .arg(fileName, wireType, jsonLogText(payload),
-                                stripUrlQueries(error.message()),
-                                stripUrlQueries(jsonLogText(error.body()))),
-                       kRepositoryLog);
+                devLogAs<FileUploadRepositoryImpl>(
+                    QStringLiteral("tolvik_uploader.upload failed: reason=%1 status=%2 "
+                                   "sentName=%3 sentType=%4 payload=%5 message=%6 body=%7")
+                        .arg(toString(error.reason()))
+                        .arg(error.statusCode())
+                        .arg(fileName, wireType, jsonLogText(payload),
+                             stripUrlQueries(error.message()),
+                             stripUrlQueries(jsonLogText(error.body()))));
                 co_return Failure{uploadFailureResult(error), std::current_exception()};
             }
-            devLog(QStringLiteral("tolvik_uploader.upload transient failure (status=%1 "
-                                  "reason=%2) — retrying")
-                       .arg(error.statusCode())
-                       .arg(toString(error.reason())),
-                   kRepositoryLog);
+            devLogAs<FileUploadRepositoryImpl>(
+                QStringLiteral("tolvik_uploader.upload transient failure (status=%1 "
+                               "reason=%2) — retrying")
+                    .arg(error.statusCode())
+                    .arg(toString(error.reason())));
         } catch (...) {
             co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                               std::current_exception()};

@@ -74,8 +74,8 @@ QCoro::Task<PickedImage> DesktopImagePicker::fit(QString path, int quality, int 
     });
     const PickedImage fitted = co_await std::move(work);
     if (fitted.path != path) {
-        devLog(QStringLiteral("scaled a picked picture to fit %1x%2").arg(maxWidth).arg(maxHeight),
-               QString::fromLatin1(logName));
+        devLogAs<DesktopImagePicker>(
+            QStringLiteral("scaled a picked picture to fit %1x%2").arg(maxWidth).arg(maxHeight));
     }
     co_return fitted;
 }

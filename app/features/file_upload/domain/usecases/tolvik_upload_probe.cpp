@@ -31,13 +31,12 @@ QCoro::Task<Result<UploadedFile>> TolvikUploadProbe::run(QString filePath, FileU
             file.metadata
                 ? QString::fromUtf8(QJsonDocument(*file.metadata).toJson(QJsonDocument::Compact))
                 : QStringLiteral("null");
-        devLog(QStringLiteral("TolvikUploadProbe: %1 probe ok - id=%2 status=%3 url=%4 metadata=%5")
-                   .arg(typeValue, file.id, uploadStatusName(file.uploadStatus), address, metadata),
-               QString::fromLatin1(logName));
+        devLogAs<TolvikUploadProbe>(
+            QStringLiteral("TolvikUploadProbe: %1 probe ok - id=%2 status=%3 url=%4 metadata=%5")
+                .arg(typeValue, file.id, uploadStatusName(file.uploadStatus), address, metadata));
     } else {
-        devLog(QStringLiteral("TolvikUploadProbe: %1 probe failed - %2")
-                   .arg(typeValue, result.failure()->message),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("TolvikUploadProbe: %1 probe failed - %2")
+                              .arg(typeValue, result.failure()->message));
     }
     co_return result;
 }

@@ -26,7 +26,7 @@ QCoro::Task<Result<UploadedFile>> UploadFileUseCase::call(Params params) {
         const Result<UploadedFile> uploaded = co_await std::move(upload);
         co_return uploaded;
     } catch (...) {
-        devLog(QStringLiteral("Failed to upload file"), QString::fromLatin1(logName));
+        devLogAs<UploadFileUseCase>(QStringLiteral("Failed to upload file"));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }

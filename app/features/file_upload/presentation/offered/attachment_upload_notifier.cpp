@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kQueueLog = QString::fromLatin1(AttachmentUploadNotifier::logName);
-
 QString lowerExtension(const QString& name) {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return (dot < 0 ? name : name.mid(dot + 1)).toLower();
@@ -73,10 +71,10 @@ QCoro::Task<void> AttachmentUploadNotifier::addFileAndUpload(QString fileName, Q
     AttachmentUploadState next = state();
     next.files.append(file);
     setState(std::move(next));
-    devLog(QStringLiteral("add %1 (%2, %3 bytes) id=%4")
-               .arg(fileName, fileTypeName(file.type),
-                    fileSize ? QString::number(*fileSize) : QStringLiteral("null"), localId),
-           kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(
+        QStringLiteral("add %1 (%2, %3 bytes) id=%4")
+            .arg(fileName, fileTypeName(file.type),
+                 fileSize ? QString::number(*fileSize) : QStringLiteral("null"), localId));
     auto upload = uploadFile(localId, std::move(payload), type);
     co_await std::move(upload);
 }
@@ -115,7 +113,8 @@ QCoro::Task<void> AttachmentUploadNotifier::uploadFile(QString localId,
         result.emplace(co_await std::move(call));
     } catch (...) {
         thrown = exceptionText(std::current_exception());
-        devLog(QStringLiteral("upload threw for %1: %2").arg(name, thrown), kQueueLog);
+        devLogAs<AttachmentUploadNotifier>(
+            QStringLiteral("upload threw for %1: %2").arg(name, thrown));
     }
     if (!alive) {
         co_return;
@@ -143,7 +142,8 @@ QCoro::Task<void> AttachmentUploadNotifier::uploadFile(QString localId,
         AttachmentUploadState next = state();
         next.uploadedIds.insert(localId, uploaded.id);
         setState(std::move(next));
-        devLog(QStringLiteral("completed %1 apiId=%2").arg(name, uploaded.id), kQueueLog);
+        devLogAs<AttachmentUploadNotifier>(
+            QStringLiteral("completed %1 apiId=%2").arg(name, uploaded.id));
         co_return;
     }
     if (fileWithId(localId)) {
@@ -160,7 +160,7 @@ void AttachmentUploadNotifier::failFile(const QString& localId, const QString& m
     AttachmentUploadState next = state();
     next.lastFailure = UploadFailureSignal{message, ++failureCounter_};
     setState(std::move(next));
-    devLog(QStringLiteral("failed %1: %2").arg(name, message), kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(QStringLiteral("failed %1: %2").arg(name, message));
 }
 
 QCoro::Task<void> AttachmentUploadNotifier::retryUpload(QString localId,
@@ -172,7 +172,7 @@ QCoro::Task<void> AttachmentUploadNotifier::retryUpload(QString localId,
     }
     const QString name = listed->fileName.value_or(QString());
     updateFile(localId, [](UploadedFile& f) { f.uploadProgress = 0.0; });
-    devLog(QStringLiteral("retry %1 id=%2").arg(name, localId), kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(QStringLiteral("retry %1 id=%2").arg(name, localId));
     auto upload = uploadFile(localId, std::move(payload), type);
     co_await std::move(upload);
 }
@@ -183,7 +183,7 @@ void AttachmentUploadNotifier::removeFile(const QString& localId) {
     next.uploadedIds.remove(localId);
     next.lockedFileIds.remove(localId);
     setState(std::move(next));
-    devLog(QStringLiteral("removed id=%1").arg(localId), kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(QStringLiteral("removed id=%1").arg(localId));
 }
 
 void AttachmentUploadNotifier::removeImages() {
@@ -198,7 +198,7 @@ void AttachmentUploadNotifier::removeImages() {
     }
     next.files.removeIf([](const UploadedFile& f) { return f.type == FileType::image; });
     setState(std::move(next));
-    devLog(QStringLiteral("removed all images (%1)").arg(removed), kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(QStringLiteral("removed all images (%1)").arg(removed));
 }
 
 void AttachmentUploadNotifier::toggleSpotlightLock(const QString& localId) {
@@ -213,14 +213,14 @@ void AttachmentUploadNotifier::toggleSpotlightLock(const QString& localId) {
         next.lockedFileIds.remove(localId);
     }
     setState(std::move(next));
-    devLog(QStringLiteral("spotlight lock %1 id=%2")
-               .arg(locked ? QStringLiteral("true") : QStringLiteral("false"), localId),
-           kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(
+        QStringLiteral("spotlight lock %1 id=%2")
+            .arg(locked ? QStringLiteral("true") : QStringLiteral("false"), localId));
 }
 
 void AttachmentUploadNotifier::clear() {
     setState(AttachmentUploadState{});
-    devLog(QStringLiteral("cleared"), kQueueLog);
+    devLogAs<AttachmentUploadNotifier>(QStringLiteral("cleared"));
 }
 
 QCoro::Task<std::optional<StickerRejection>> AttachmentUploadNotifier::addStickerAndUpload(

@@ -13,10 +13,6 @@
 
 namespace {
 
-void logWavWriter(const QString& line) {
-    devLog(line, QLatin1String(PcmWavWriter::logName));
-}
-
 [[noreturn]] void throwWavIo(const QFile& file, const char* step) {
     throw std::runtime_error(std::string(step) + " " + file.fileName().toStdString() + ": " +
                              file.errorString().toStdString());
@@ -56,7 +52,8 @@ QCoro::Task<bool> PcmWavWriter::patchHeaderFromLength(QString path) {
         throwWavIo(file, "cannot read");
     }
     if (!isCanonicalWavHeader(header)) {
-        logWavWriter(QStringLiteral("not a canonical PCM header — left unchanged: ") + path);
+        devLogAs<PcmWavWriter>(QStringLiteral("not a canonical PCM header — left unchanged: ") +
+                               path);
         co_return false;
     }
     const quint32 dataSize = qFromLittleEndian<quint32>(header.constData() + 40);
@@ -84,8 +81,8 @@ QCoro::Task<void> PcmWavWriter::patchOrphans(QString directory) {
         entries = dir.entryInfoList(
             QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::NoSort);
     } catch (...) {
-        logWavWriter(QStringLiteral("orphan scan failed: ") +
-                     exceptionText(std::current_exception()));
+        devLogAs<PcmWavWriter>(QStringLiteral("orphan scan failed: ") +
+                               exceptionText(std::current_exception()));
         co_return;
     }
     for (const QFileInfo& entry : entries) {
@@ -96,11 +93,12 @@ QCoro::Task<void> PcmWavWriter::patchOrphans(QString directory) {
         try {
             QCoro::Task<bool> patching = patchHeaderFromLength(path);
             if (co_await patching) {
-                logWavWriter(QStringLiteral("patched orphaned recording header: ") + path);
+                devLogAs<PcmWavWriter>(QStringLiteral("patched orphaned recording header: ") +
+                                       path);
             }
         } catch (...) {
-            logWavWriter(QStringLiteral("orphan patch failed for ") + path + QStringLiteral(": ") +
-                         exceptionText(std::current_exception()));
+            devLogAs<PcmWavWriter>(QStringLiteral("orphan patch failed for ") + path +
+                                   QStringLiteral(": ") + exceptionText(std::current_exception()));
         }
     }
 }

@@ -44,8 +44,8 @@ QCoro::Task<int> TranscriptDraftsDao::deleteAll() {
     QCoro::Task<int> deleting =
         db_.run([](SQLite::Database& db) { return db.exec("DELETE FROM transcript_drafts;"); });
     const int removed = co_await deleting;
-    devLog(QStringLiteral("[TranscriptDraftsDao] deleteAll removed=%1").arg(removed),
-           QLatin1String(logName));
+    devLogAs<TranscriptDraftsDao>(
+        QStringLiteral("[TranscriptDraftsDao] deleteAll removed=%1").arg(removed));
     co_return removed;
 }
 

@@ -11,14 +11,6 @@
 
 #include <utility>
 
-namespace {
-
-void logMinuteRepository(const QString& line) {
-    devLog(line, QString::fromLatin1(MeetingMinuteRepositoryImpl::logName));
-}
-
-} // namespace
-
 MeetingMinuteRepositoryImpl::MeetingMinuteRepositoryImpl(
     std::shared_ptr<MeetingMinuteRemoteDatasource> remote,
     std::shared_ptr<MeetingMinuteLocalDataSource> local, std::shared_ptr<ReverbService> socket,
@@ -120,26 +112,27 @@ MeetingMinuteRepositoryImpl::getMinutesInRange(QDate start, QDate end) {
             co_return Success<QList<MeetingMinute>>{minutes};
         }
     }
-    logMinuteRepository(QStringLiteral("getMinutesInRange: stopped at the 50-page cap"));
+    devLogAs<MeetingMinuteRepositoryImpl>(
+        QStringLiteral("getMinutesInRange: stopped at the 50-page cap"));
     co_return Success<QList<MeetingMinute>>{minutes};
 }
 
 Result<bool> MeetingMinuteRepositoryImpl::sendMeetingMinuteCheck(const QString& since,
                                                                  const QString& userId) {
     if (userId.isEmpty()) {
-        logMinuteRepository(
+        devLogAs<MeetingMinuteRepositoryImpl>(
             QStringLiteral("MeetingMinuteRepository: check whisper skipped — no userId"));
         return Failure{QStringLiteral("Meeting minute check not sent — no user id")};
     }
     const QJsonObject data{{QStringLiteral("since"), since}};
     if (!socket_ || !socket_->sendClientEvent(SocketChannels::privateUser(userId), data,
                                               QStringLiteral("client-meeting-minute-check"))) {
-        logMinuteRepository(
+        devLogAs<MeetingMinuteRepositoryImpl>(
             QStringLiteral("MeetingMinuteRepository: check whisper not sent — socket unavailable"));
         return Failure{QStringLiteral("Meeting minute check not sent — socket unavailable")};
     }
-    logMinuteRepository(QStringLiteral("MeetingMinuteRepository: check whisper sent since=") +
-                        since);
+    devLogAs<MeetingMinuteRepositoryImpl>(
+        QStringLiteral("MeetingMinuteRepository: check whisper sent since=") + since);
     return Success<bool>{true};
 }
 

@@ -8,8 +8,8 @@
 namespace {
 
 void logKeyNoteDraftFailure(const QString& label) {
-    devLog(label + QStringLiteral(" failed: ") + exceptionText(std::current_exception()),
-           QString::fromLatin1(MeetingKeyNoteDraftPersistenceService::logName));
+    devLogAs<MeetingKeyNoteDraftPersistenceService>(label + QStringLiteral(" failed: ") +
+                                                    exceptionText(std::current_exception()));
 }
 
 } // namespace

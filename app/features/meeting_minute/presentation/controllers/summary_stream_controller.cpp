@@ -26,10 +26,6 @@
 
 namespace {
 
-void summaryStreamLog(const QString& line) {
-    devLog(line, QString::fromLatin1(SummaryStreamController::logName));
-}
-
 QString summaryPayloadText(const QJsonObject& payload) {
     return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
 }
@@ -237,7 +233,8 @@ struct SummaryStreamController::Core {
         if (disposed || receivedChunk) {
             return;
         }
-        summaryStreamLog(QStringLiteral("timed out waiting for first summary chunk"));
+        devLogAs<SummaryStreamController>(
+            QStringLiteral("timed out waiting for first summary chunk"));
         teardownSubscription();
         params.onFailed();
     }
@@ -247,7 +244,7 @@ struct SummaryStreamController::Core {
         if (disposed || !receivedChunk) {
             return;
         }
-        summaryStreamLog(QStringLiteral("stream idle — marking complete"));
+        devLogAs<SummaryStreamController>(QStringLiteral("stream idle — marking complete"));
         params.onComplete();
     }
 
@@ -256,8 +253,9 @@ struct SummaryStreamController::Core {
         if (isForAnotherMinute(data) || disposed) {
             return;
         }
-        summaryStreamLog(QStringLiteral("MeetingMinuteSummaryStarted (buffer reset): ") +
-                         summaryPayloadText(data));
+        devLogAs<SummaryStreamController>(
+            QStringLiteral("MeetingMinuteSummaryStarted (buffer reset): ") +
+            summaryPayloadText(data));
         chunks.clear();
         chunkLength = 0;
         receivedChunk = false;
@@ -299,8 +297,8 @@ struct SummaryStreamController::Core {
             }
             params.onTextChanged(MarkdownUtils::stripEnclosingCodeFence(assembled));
         } catch (...) {
-            summaryStreamLog(QStringLiteral("error handling summary delta: ") +
-                             exceptionText(std::current_exception()));
+            devLogAs<SummaryStreamController>(QStringLiteral("error handling summary delta: ") +
+                                              exceptionText(std::current_exception()));
         }
     }
 
@@ -311,9 +309,10 @@ struct SummaryStreamController::Core {
                 return;
             }
             const std::optional<int> total = summaryStreamInt(data.value(QStringLiteral("total")));
-            summaryStreamLog(QStringLiteral("MeetingMinuteSummarized: total %1, received %2")
-                                 .arg(total ? QString::number(*total) : QStringLiteral("null"))
-                                 .arg(chunks.size()));
+            devLogAs<SummaryStreamController>(
+                QStringLiteral("MeetingMinuteSummarized: total %1, received %2")
+                    .arg(total ? QString::number(*total) : QStringLiteral("null"))
+                    .arg(chunks.size()));
             cancelTimer(firstChunkTimer);
             if (receivedChunk) {
                 if (total && chunks.size() < *total) {
@@ -328,8 +327,8 @@ struct SummaryStreamController::Core {
             teardownSubscription();
             params.onFailed();
         } catch (...) {
-            summaryStreamLog(QStringLiteral("error handling summarized marker: ") +
-                             exceptionText(std::current_exception()));
+            devLogAs<SummaryStreamController>(QStringLiteral("error handling summarized marker: ") +
+                                              exceptionText(std::current_exception()));
         }
     }
 
@@ -338,7 +337,8 @@ struct SummaryStreamController::Core {
         if (isForAnotherMinute(data) || disposed) {
             return;
         }
-        summaryStreamLog(QStringLiteral("MeetingMinuteSummaryFailed: ") + summaryPayloadText(data));
+        devLogAs<SummaryStreamController>(QStringLiteral("MeetingMinuteSummaryFailed: ") +
+                                          summaryPayloadText(data));
         stop();
         params.onFailed();
     }
@@ -426,11 +426,12 @@ QCoro::Task<bool> SummaryStreamController::runStart(std::shared_ptr<Core> core) 
             co_return false;
         }
     } catch (...) {
-        summaryStreamLog(QStringLiteral("subscribe failed for ") + channel + QStringLiteral(": ") +
-                         exceptionText(std::current_exception()));
+        devLogAs<SummaryStreamController>(QStringLiteral("subscribe failed for ") + channel +
+                                          QStringLiteral(": ") +
+                                          exceptionText(std::current_exception()));
         co_return false;
     }
-    summaryStreamLog(QStringLiteral("subscribed to ") + channel);
+    devLogAs<SummaryStreamController>(QStringLiteral("subscribed to ") + channel);
     co_return true;
 }
 

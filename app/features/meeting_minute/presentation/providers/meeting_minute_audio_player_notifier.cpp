@@ -14,10 +14,6 @@
 
 namespace {
 
-void logAudioPlayer(const QString& line) {
-    devLog(line, QLatin1String(MeetingMinuteAudioPlayerNotifier::logName));
-}
-
 QString describeException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -181,9 +177,9 @@ void MeetingMinuteAudioPlayerNotifier::closeGateway() {
             failure = std::current_exception();
         }
         if (failure) {
-            logAudioPlayer(QStringLiteral("Meeting-minute player release failed (minute: ") +
-                           minuteId + QStringLiteral("): ") +
-                           withoutAddressSecrets(describeException(failure)));
+            devLogAs<MeetingMinuteAudioPlayerNotifier>(
+                QStringLiteral("Meeting-minute player release failed (minute: ") + minuteId +
+                QStringLiteral("): ") + withoutAddressSecrets(describeException(failure)));
         }
     }(gateway, minuteId_);
 }
@@ -209,9 +205,10 @@ QCoro::Task<void> MeetingMinuteAudioPlayerNotifier::runOnGateway(GatewayOperatio
         failPlayback(describeException(failure), stage);
         co_return;
     }
-    logAudioPlayer(QStringLiteral("Ignored failure from a retired player (minute: ") + minuteId_ +
-                   QStringLiteral(", stage: ") + stage + QStringLiteral(", segment: ") +
-                   QString::number(index_) + QStringLiteral(")"));
+    devLogAs<MeetingMinuteAudioPlayerNotifier>(
+        QStringLiteral("Ignored failure from a retired player (minute: ") + minuteId_ +
+        QStringLiteral(", stage: ") + stage + QStringLiteral(", segment: ") +
+        QString::number(index_) + QStringLiteral(")"));
 }
 
 void MeetingMinuteAudioPlayerNotifier::onPlayingChanged(bool playing) {
@@ -278,9 +275,10 @@ void MeetingMinuteAudioPlayerNotifier::pause() {
 }
 
 void MeetingMinuteAudioPlayerNotifier::failPlayback(const QString& error, const QString& stage) {
-    logAudioPlayer(QStringLiteral("Meeting-minute playback failed (minute: ") + minuteId_ +
-                   QStringLiteral(", stage: ") + stage + QStringLiteral(", segment: ") +
-                   QString::number(index_) + QStringLiteral("): ") + withoutAddressSecrets(error));
+    devLogAs<MeetingMinuteAudioPlayerNotifier>(
+        QStringLiteral("Meeting-minute playback failed (minute: ") + minuteId_ +
+        QStringLiteral(", stage: ") + stage + QStringLiteral(", segment: ") +
+        QString::number(index_) + QStringLiteral("): ") + withoutAddressSecrets(error));
     cancelLoadTimer();
     // Nothing plays on under the error, and a late completion cannot move the recording on.
     closeGateway();

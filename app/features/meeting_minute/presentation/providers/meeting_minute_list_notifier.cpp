@@ -64,10 +64,6 @@ MeetingMinuteListState MeetingMinuteListNotifier::build(Ref& ref) {
     return MeetingMinuteListState{};
 }
 
-void MeetingMinuteListNotifier::log(const QString& line) const {
-    devLog(line, QString::fromLatin1(logName));
-}
-
 bool MeetingMinuteListNotifier::isCurrent(const LifetimeToken& alive,
                                           std::uint64_t generation) const {
     return alive && generation == generation_;
@@ -91,7 +87,7 @@ QCoro::Task<void> MeetingMinuteListNotifier::runLoad(std::uint64_t generation) {
         co_return;
     }
     if (const Failure* failure = page.failure()) {
-        log(QStringLiteral("load error - ") + failure->message);
+        devLogAs<MeetingMinuteListNotifier>(QStringLiteral("load error - ") + failure->message);
         setState(state().copyWith({.isLoading = false, .error = failure->message}));
         co_return;
     }
@@ -145,7 +141,8 @@ QCoro::Task<void> MeetingMinuteListNotifier::recheck() {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        log(QStringLiteral("date-scoped check failed - ") + failure->message);
+        devLogAs<MeetingMinuteListNotifier>(QStringLiteral("date-scoped check failed - ") +
+                                            failure->message);
         co_return;
     }
     if (hasUnseenChanges(result.success()->data)) {
@@ -234,7 +231,7 @@ QCoro::Task<void> MeetingMinuteListNotifier::removeMinute(QString minuteId) {
     const std::shared_ptr<MeetingMinuteRepository> repository = repository_;
     QCoro::Task<void> deleting = repository->deleteCachedMinute(companyId_, minuteId);
     co_await std::move(deleting);
-    log(QStringLiteral("removed deleted minute ") + minuteId);
+    devLogAs<MeetingMinuteListNotifier>(QStringLiteral("removed deleted minute ") + minuteId);
     if (!alive) {
         co_return;
     }

@@ -84,7 +84,6 @@ private:
     bool isCurrent(const LifetimeToken& alive, std::uint64_t generation) const;
     static QList<MeetingMinute> mergeById(const QList<MeetingMinute>& shown,
                                           const QList<MeetingMinute>& page);
-    void log(const QString& line) const;
 
     std::shared_ptr<MeetingMinuteRepository> repository_;
     QString companyId_;

@@ -13,14 +13,6 @@
 #include "framework/state/ref.h"
 #include "utils/common/apply_change.h"
 
-namespace {
-
-void logRecordFlow(const QString& line) {
-    devLog(line, QLatin1String(RecordMeetingMinuteNotifier::logName));
-}
-
-} // namespace
-
 RecordMeetingMinuteState RecordMeetingMinuteState::copyWith(const Changes& c) const {
     RecordMeetingMinuteState next = *this;
     applyChange(next.step, c.step);
@@ -100,7 +92,8 @@ void RecordMeetingMinuteNotifier::onStreamComplete() {
 }
 
 void RecordMeetingMinuteNotifier::onStreamFailed() {
-    logRecordFlow(QStringLiteral("summary stream failed for ") + key_.meetingMinuteId);
+    devLogAs<RecordMeetingMinuteNotifier>(QStringLiteral("summary stream failed for ") +
+                                          key_.meetingMinuteId);
     update({.isSummarizing = false,
             .isStreaming = false,
             .summarizeFailed = true,
@@ -113,7 +106,8 @@ QCoro::Task<void> RecordMeetingMinuteNotifier::summarize() {
     }
     const QString minuteId = key_.meetingMinuteId;
     if (minuteId.isEmpty()) {
-        logRecordFlow(QStringLiteral("summarize skipped — event has no meeting_minute_id"));
+        devLogAs<RecordMeetingMinuteNotifier>(
+            QStringLiteral("summarize skipped — event has no meeting_minute_id"));
         update({.summarizeFailed = true});
         co_return;
     }
@@ -215,7 +209,8 @@ QCoro::Task<void> RecordMeetingMinuteNotifier::consumeDraft() {
         ref().read(transcriptDraftRepositoryProvider);
     QCoro::Task<void> deleting = drafts->deleteById(draftId);
     co_await deleting;
-    logRecordFlow(QStringLiteral("draft ") + draftId + QStringLiteral(" consumed"));
+    devLogAs<RecordMeetingMinuteNotifier>(QStringLiteral("draft ") + draftId +
+                                          QStringLiteral(" consumed"));
 }
 
 void RecordMeetingMinuteNotifier::applyEditedTranscript(const QString& text) {
@@ -231,7 +226,8 @@ void RecordMeetingMinuteNotifier::applyEditedTranscript(const QString& text) {
 
 QCoro::Task<void> RecordMeetingMinuteNotifier::eagerSaveTranscript() {
     if (key_.meetingMinuteId.isEmpty()) {
-        logRecordFlow(QStringLiteral("eager transcript save skipped — no meeting_minute_id"));
+        devLogAs<RecordMeetingMinuteNotifier>(
+            QStringLiteral("eager transcript save skipped — no meeting_minute_id"));
         co_return;
     }
     const LifetimeToken alive = guard();
@@ -252,7 +248,8 @@ QCoro::Task<bool> RecordMeetingMinuteNotifier::save() {
     const QString minuteId = key_.meetingMinuteId;
     if (minuteId.isEmpty()) {
         // Nowhere to save it; keeping the draft would reopen the sheet at every start.
-        logRecordFlow(QStringLiteral("save: no meeting_minute_id — nothing to persist"));
+        devLogAs<RecordMeetingMinuteNotifier>(
+            QStringLiteral("save: no meeting_minute_id — nothing to persist"));
         QCoro::Task<void> consuming = consumeDraft();
         co_await consuming;
         co_return true;

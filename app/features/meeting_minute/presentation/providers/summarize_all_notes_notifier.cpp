@@ -102,7 +102,7 @@ void SummarizeAllNotesNotifier::onStreamComplete() {
 }
 
 void SummarizeAllNotesNotifier::onStreamFailed() {
-    devLog(QStringLiteral("summary stream failed for ") + minuteId_, QLatin1String(logName));
+    devLogAs<SummarizeAllNotesNotifier>(QStringLiteral("summary stream failed for ") + minuteId_);
     update({.phase = SummarizePhase::failed, .summary = QString(), .isStreaming = false});
 }
 

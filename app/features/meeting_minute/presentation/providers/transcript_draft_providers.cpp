@@ -23,10 +23,6 @@ namespace {
 // Process-wide on purpose: a sign-in or logout replaces the container, not the run.
 bool gTranscriptDraftOffered = false;
 
-void logDraftRestore(const QString& line) {
-    devLog(line, QLatin1String(TranscriptDraftRestoreNotifier::logName));
-}
-
 QCoro::Task<QString> ensureRecordingDirectory() {
     const QString path = appDataDirectory() + QStringLiteral("/meeting_recordings");
     private_files::makeFolder(path);
@@ -88,15 +84,15 @@ QCoro::Task<void> TranscriptDraftRestoreNotifier::maybeRestore() {
         if (!alive) {
             co_return;
         }
-        logDraftRestore(
+        devLogAs<TranscriptDraftRestoreNotifier>(
             QStringLiteral("offering draft %1 (event=%2, transcript=%3 chars, audio=%4)")
                 .arg(verified.id, verified.eventId)
                 .arg(verified.transcript.size())
                 .arg(verified.audioPath.isEmpty() ? QStringLiteral("-") : verified.audioPath));
         setState(verified);
     } catch (...) {
-        logDraftRestore(QStringLiteral("restore check failed: ") +
-                        exceptionText(std::current_exception()));
+        devLogAs<TranscriptDraftRestoreNotifier>(QStringLiteral("restore check failed: ") +
+                                                 exceptionText(std::current_exception()));
     }
 }
 
@@ -111,8 +107,9 @@ TranscriptDraftRestoreNotifier::withVerifiedAudio(TranscriptDraft draft) {
     QCoro::Task<void> patching = PcmWavWriter::patchOrphans(folder);
     co_await patching;
     if (!QFileInfo::exists(draft.audioPath)) {
-        logDraftRestore(QStringLiteral("audio file gone for draft ") + draft.id +
-                        QStringLiteral(" — restoring text only"));
+        devLogAs<TranscriptDraftRestoreNotifier>(QStringLiteral("audio file gone for draft ") +
+                                                 draft.id +
+                                                 QStringLiteral(" — restoring text only"));
         co_return draft.copyWith(QString());
     }
     co_return draft;

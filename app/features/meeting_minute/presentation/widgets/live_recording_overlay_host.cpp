@@ -129,8 +129,8 @@ void LiveRecordingOverlayHost::onRestore(const std::optional<TranscriptDraft>& o
     container_->read(transcriptDraftRestoreProvider).consumeRestore();
     Navigator* navigator = navigatorKey.currentState();
     if (!navigator) {
-        devLog(QStringLiteral("navigatorKey.currentContext is null — draft restore sheet skipped"),
-               QLatin1String(logName));
+        devLogAs<LiveRecordingOverlayHost>(
+            QStringLiteral("navigatorKey.currentContext is null — draft restore sheet skipped"));
         return;
     }
     AppToast::show(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_transcript_restored());

@@ -68,10 +68,6 @@ constexpr const char* kSelectCompanyMembersPart =
     "SELECT raw_json FROM cached_company_members "
     "WHERE rowid BETWEEN ?1 AND ?2 AND +company_id = ?3";
 
-void logCompanyMembersDao(const QString& line) {
-    devLog(line, QString::fromLatin1(CachedCompanyMembersDao::logName));
-}
-
 } // namespace
 
 // Read connections of pool threads with their prepared part statement, kept for the next read.
@@ -256,7 +252,7 @@ CachedCompanyMembersDao::replaceForCompany(QString companyId,
         writeCompanyMembers(db, rows);
     });
     co_await task;
-    logCompanyMembersDao(
+    devLogAs<CachedCompanyMembersDao>(
         QStringLiteral("replaceForCompany companyId=%1 count=%2").arg(companyId).arg(count));
 }
 
@@ -269,7 +265,7 @@ CachedCompanyMembersDao::upsertAll(std::vector<CachedCompanyMembersCompanion> ro
     auto task = db_.transaction(
         [rows = std::move(rows)](SQLite::Database& db) { writeCompanyMembers(db, rows); });
     co_await task;
-    logCompanyMembersDao(QStringLiteral("upsertAll count=%1").arg(count));
+    devLogAs<CachedCompanyMembersDao>(QStringLiteral("upsertAll count=%1").arg(count));
 }
 
 QCoro::Task<std::vector<CachedCompanyMemberRow>>

@@ -18,10 +18,6 @@
 
 namespace {
 
-void logMemberRepository(const QString& line) {
-    devLog(line, QString::fromLatin1(MemberRepositoryImpl::logName));
-}
-
 // Every roster request asks for the active members only.
 QString rosterStatus() {
     return memberStatusWireValue(MemberStatus::active);
@@ -38,8 +34,8 @@ QCoro::Task<Result<T>> memberPassThrough(std::function<QCoro::Task<Result<T>>()>
         co_return result;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        logMemberRepository(QLatin1String(failureLine) + QStringLiteral(": ") +
-                            exceptionText(error));
+        devLogAs<MemberRepositoryImpl>(QLatin1String(failureLine) + QStringLiteral(": ") +
+                                       exceptionText(error));
         co_return Failure{ExceptionHandler::handleException(error), error};
     }
 }
@@ -59,8 +55,8 @@ bool MemberRepositoryImpl::allRowsBelongTo(const QList<QJsonObject>& rows,
     const QJsonValue expected(companyId);
     for (const QJsonObject& row : rows) {
         if (row.value(QStringLiteral("company_id")) != expected) {
-            logMemberRepository(QStringLiteral("roster rows not for company ") + companyId +
-                                QStringLiteral(" — dropped"));
+            devLogAs<MemberRepositoryImpl>(QStringLiteral("roster rows not for company ") +
+                                           companyId + QStringLiteral(" — dropped"));
             return false;
         }
     }
@@ -75,8 +71,8 @@ MemberRepositoryImpl::parseRows(QList<QJsonObject> rows) {
         QList<CompanyMember> members = co_await std::move(parsing);
         co_return members;
     } catch (...) {
-        logMemberRepository(QStringLiteral("roster parse failed: ") +
-                            exceptionText(std::current_exception()));
+        devLogAs<MemberRepositoryImpl>(QStringLiteral("roster parse failed: ") +
+                                       exceptionText(std::current_exception()));
         co_return std::nullopt;
     }
 }
@@ -115,9 +111,9 @@ MemberRepositoryImpl::reloadCompanyMembers(QString companyId, std::optional<QStr
             co_await storing;
         }
     }
-    logMemberRepository(QStringLiteral("reloadCompanyMembers companyId=%1 count=%2")
-                            .arg(companyId)
-                            .arg(members->size()));
+    devLogAs<MemberRepositoryImpl>(QStringLiteral("reloadCompanyMembers companyId=%1 count=%2")
+                                       .arg(companyId)
+                                       .arg(members->size()));
     co_return Success<QList<CompanyMember>>{*members};
 }
 
@@ -153,9 +149,9 @@ MemberRepositoryImpl::syncCompanyMembers(QString companyId, StillCurrent stillCu
         QCoro::Task<void> storing = local->setCursor(companyId, newCursor);
         co_await storing;
     }
-    logMemberRepository(QStringLiteral("syncCompanyMembers companyId=%1 changed=%2")
-                            .arg(companyId)
-                            .arg(rows.size()));
+    devLogAs<MemberRepositoryImpl>(QStringLiteral("syncCompanyMembers companyId=%1 changed=%2")
+                                       .arg(companyId)
+                                       .arg(rows.size()));
     QCoro::Task<QList<CompanyMember>> reading = local->getMembers(companyId);
     const QList<CompanyMember> members = co_await reading;
     co_return Success<QList<CompanyMember>>{members};
@@ -190,7 +186,7 @@ Result<bool> MemberRepositoryImpl::sendCompanyMemberCheck(const QString& since,
                                               QStringLiteral("client-member-list-select-check"))) {
         return Failure{QStringLiteral("Member check not sent — socket unavailable")};
     }
-    logMemberRepository(QStringLiteral("member check whisper sent since=") + since);
+    devLogAs<MemberRepositoryImpl>(QStringLiteral("member check whisper sent since=") + since);
     return Success<bool>{true};
 }
 

@@ -8,14 +8,6 @@
 
 #include <QSet>
 
-namespace {
-
-void logBotAssign(const QString& line) {
-    devLog(line, QString::fromLatin1(BotAssignNotifier::logName));
-}
-
-} // namespace
-
 QStringList BotAssignState::stagedSlugs() const {
     QStringList slugs;
     for (const BotConversation& conversation : staged) {
@@ -90,7 +82,8 @@ QCoro::Task<bool> BotAssignNotifier::save() {
     saving.error.reset();
     setState(std::move(saving));
     const QStringList slugs = state().stagedSlugs();
-    logBotAssign(QStringLiteral("attach start: id=%1 count=%2").arg(botId_).arg(slugs.size()));
+    devLogAs<BotAssignNotifier>(
+        QStringLiteral("attach start: id=%1 count=%2").arg(botId_).arg(slugs.size()));
     const LifetimeToken alive = guard();
     const std::shared_ptr<BotRepository> repository = repository_;
     QCoro::Task<Result<void>> attaching = repository->attachConversations(botId_, slugs);
@@ -101,13 +94,13 @@ QCoro::Task<bool> BotAssignNotifier::save() {
     BotAssignState next = state();
     next.isSaving = false;
     if (const Failure* failure = result.failure()) {
-        logBotAssign(QStringLiteral("attach failed: id=") + botId_ + QStringLiteral(" error=") +
-                     failure->message);
+        devLogAs<BotAssignNotifier>(QStringLiteral("attach failed: id=") + botId_ +
+                                    QStringLiteral(" error=") + failure->message);
         next.error = failure->message;
         setState(std::move(next));
         co_return false;
     }
-    logBotAssign(QStringLiteral("attach ok: id=") + botId_);
+    devLogAs<BotAssignNotifier>(QStringLiteral("attach ok: id=") + botId_);
     setState(std::move(next));
     invalidateBotLists(ref().container(), botId_);
     co_return true;

@@ -9,14 +9,6 @@
 
 #include "framework/state/provider_container.h"
 
-namespace {
-
-void logBotForm(const QString& line) {
-    devLog(line, QString::fromLatin1(BotFormNotifier::logName));
-}
-
-} // namespace
-
 BotFormState BotFormNotifier::build(Ref& ref) {
     repository_ = ref.watch(botRepositoryProvider);
     pick_ = ref.watch(pickSingleGalleryImageUseCaseProvider);
@@ -90,7 +82,7 @@ QCoro::Task<void> BotFormNotifier::pickAndUploadAvatar(QString pickFailureText) 
         co_return;
     }
     if (const Failure* failure = pickResult.failure()) {
-        logBotForm(QStringLiteral("avatar pick failed: error=") + failure->message);
+        devLogAs<BotFormNotifier>(QStringLiteral("avatar pick failed: error=") + failure->message);
         BotFormState next = state();
         next.isUploadingPhoto = false;
         next.error = pickFailureText;
@@ -118,11 +110,13 @@ QCoro::Task<void> BotFormNotifier::pickAndUploadAvatar(QString pickFailureText) 
     BotFormState next = state();
     next.isUploadingPhoto = false;
     if (const Failure* failure = uploaded.failure()) {
-        logBotForm(QStringLiteral("avatar upload failed: error=") + failure->message);
+        devLogAs<BotFormNotifier>(QStringLiteral("avatar upload failed: error=") +
+                                  failure->message);
         next.previewPath.reset();
         next.error = failure->message;
     } else {
-        logBotForm(QStringLiteral("avatar upload ok: uploadId=") + uploaded.success()->data.id);
+        devLogAs<BotFormNotifier>(QStringLiteral("avatar upload ok: uploadId=") +
+                                  uploaded.success()->data.id);
         next.pendingUploadId = uploaded.success()->data.id;
     }
     setState(std::move(next));
@@ -154,7 +148,7 @@ QCoro::Task<bool> BotFormNotifier::submit() {
 
 QCoro::Task<bool> BotFormNotifier::create() {
     const BotFormValues values = state().values.trimmed();
-    logBotForm(QStringLiteral("createBot start"));
+    devLogAs<BotFormNotifier>(QStringLiteral("createBot start"));
     BotPayload payload;
     payload.name = values.name;
     if (!values.description.isEmpty()) {
@@ -175,14 +169,14 @@ QCoro::Task<bool> BotFormNotifier::create() {
         co_return result.isSuccess();
     }
     if (const Failure* failure = result.failure()) {
-        logBotForm(QStringLiteral("createBot failed: error=") + failure->message);
+        devLogAs<BotFormNotifier>(QStringLiteral("createBot failed: error=") + failure->message);
         BotFormState next = state();
         next.error = failure->message;
         setState(std::move(next));
         co_return false;
     }
     const CreatedBot& created = result.success()->data;
-    logBotForm(QStringLiteral("createBot ok: id=") + created.bot.id);
+    devLogAs<BotFormNotifier>(QStringLiteral("createBot ok: id=") + created.bot.id);
     BotFormState next = state();
     next.createdApiKey = created.apiKey;
     setState(std::move(next));
@@ -208,7 +202,7 @@ QCoro::Task<bool> BotFormNotifier::update() {
         payload.webhookSecret = values.secretCode;
     }
     payload.uploadId = state().pendingUploadId;
-    logBotForm(QStringLiteral("updateBot start: id=") + botId);
+    devLogAs<BotFormNotifier>(QStringLiteral("updateBot start: id=") + botId);
     const LifetimeToken alive = guard();
     const std::shared_ptr<BotRepository> repository = repository_;
     QCoro::Task<Result<void>> updating = repository->updateBot(botId, payload);
@@ -217,14 +211,14 @@ QCoro::Task<bool> BotFormNotifier::update() {
         co_return result.isSuccess();
     }
     if (const Failure* failure = result.failure()) {
-        logBotForm(QStringLiteral("updateBot failed: id=") + botId + QStringLiteral(" error=") +
-                   failure->message);
+        devLogAs<BotFormNotifier>(QStringLiteral("updateBot failed: id=") + botId +
+                                  QStringLiteral(" error=") + failure->message);
         BotFormState next = state();
         next.error = failure->message;
         setState(std::move(next));
         co_return false;
     }
-    logBotForm(QStringLiteral("updateBot ok: id=") + botId);
+    devLogAs<BotFormNotifier>(QStringLiteral("updateBot ok: id=") + botId);
     co_return true;
 }
 

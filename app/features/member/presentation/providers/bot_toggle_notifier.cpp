@@ -7,14 +7,6 @@
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 
-namespace {
-
-void logBotToggle(const QString& line) {
-    devLog(line, QString::fromLatin1(BotToggleNotifier::logName));
-}
-
-} // namespace
-
 BotToggleState BotToggleNotifier::build(Ref& ref) {
     repository_ = ref.watch(botRepositoryProvider);
     return BotToggleState{};
@@ -35,8 +27,9 @@ QCoro::Task<void> BotToggleNotifier::toggle(ConversationBot bot) {
     starting.pending.insert(bot.id);
     starting.error.reset();
     setState(std::move(starting));
-    logBotToggle(QStringLiteral("toggle start: id=%1 slug=%2 add=%3")
-                     .arg(bot.id, slug_, add ? QStringLiteral("true") : QStringLiteral("false")));
+    devLogAs<BotToggleNotifier>(
+        QStringLiteral("toggle start: id=%1 slug=%2 add=%3")
+            .arg(bot.id, slug_, add ? QStringLiteral("true") : QStringLiteral("false")));
     const LifetimeToken alive = guard();
     QCoro::Task<std::optional<QString>> writing = writeSet(bot.id, add);
     const std::optional<QString> failure = co_await writing;
@@ -44,15 +37,15 @@ QCoro::Task<void> BotToggleNotifier::toggle(ConversationBot bot) {
         co_return;
     }
     if (failure) {
-        logBotToggle(QStringLiteral("toggle failed: id=") + bot.id + QStringLiteral(" error=") +
-                     *failure);
+        devLogAs<BotToggleNotifier>(QStringLiteral("toggle failed: id=") + bot.id +
+                                    QStringLiteral(" error=") + *failure);
         BotToggleState next = state();
         next.pending.remove(bot.id);
         next.error = *failure;
         setState(std::move(next));
         co_return;
     }
-    logBotToggle(QStringLiteral("toggle ok: id=") + bot.id);
+    devLogAs<BotToggleNotifier>(QStringLiteral("toggle ok: id=") + bot.id);
     invalidateBotLists(ref().container(), bot.id);
     QCoro::Task<void> refreshing = awaitRefreshedList();
     co_await refreshing;
@@ -107,7 +100,7 @@ QCoro::Task<void> BotToggleNotifier::awaitRefreshedList() {
     const AsyncValue<QList<ConversationBot>>& now = container.read(provider).state();
     if (!now.isLoading()) {
         if (now.hasError()) {
-            logBotToggle(QStringLiteral("refetch failed: ") + now.error().message);
+            devLogAs<BotToggleNotifier>(QStringLiteral("refetch failed: ") + now.error().message);
         }
         co_return;
     }
@@ -118,12 +111,12 @@ QCoro::Task<void> BotToggleNotifier::awaitRefreshedList() {
         co_return;
     }
     if (!outcome) {
-        logBotToggle(QStringLiteral("refetch failed: timed out"));
+        devLogAs<BotToggleNotifier>(QStringLiteral("refetch failed: timed out"));
         co_return;
     }
     const AsyncValue<QList<ConversationBot>>& after = container.read(provider).state();
     if (after.hasError()) {
-        logBotToggle(QStringLiteral("refetch failed: ") + after.error().message);
+        devLogAs<BotToggleNotifier>(QStringLiteral("refetch failed: ") + after.error().message);
     }
 }
 

@@ -87,8 +87,8 @@ QCoro::Task<void> CompanyMembersListNotifier::loadFirstPage() {
     CompanyMembersListState next = state();
     next.isLoading = false;
     if (const Failure* failure = result.failure()) {
-        devLog(QStringLiteral("CompanyMembersListNotifier: page 1 failed - ") + failure->message,
-               QString::fromLatin1(logName));
+        devLogAs<CompanyMembersListNotifier>(
+            QStringLiteral("CompanyMembersListNotifier: page 1 failed - ") + failure->message);
         next.error = failure->message;
         setState(std::move(next));
         co_return;
@@ -120,10 +120,10 @@ QCoro::Task<void> CompanyMembersListNotifier::loadMore() {
     CompanyMembersListState next = state();
     next.isLoadingMore = false;
     if (const Failure* failure = result.failure()) {
-        devLog(QStringLiteral("CompanyMembersListNotifier: page %1 failed - %2")
-                   .arg(nextPage)
-                   .arg(failure->message),
-               QString::fromLatin1(logName));
+        devLogAs<CompanyMembersListNotifier>(
+            QStringLiteral("CompanyMembersListNotifier: page %1 failed - %2")
+                .arg(nextPage)
+                .arg(failure->message));
         next.error = failure->message;
         setState(std::move(next));
         co_return;

@@ -18,10 +18,6 @@
 
 namespace {
 
-void logRosterNotifier(const QString& line) {
-    devLog(line, QString::fromLatin1(CompanySelectMembersNotifier::logName));
-}
-
 // The coordinator's request runs on its own; a failure to read the cursor or to send is
 // logged here rather than lost.
 QCoro::Task<void> askRosterCoordinator(std::shared_ptr<MemberSocketCheckCoordinator> coordinator) {
@@ -29,8 +25,8 @@ QCoro::Task<void> askRosterCoordinator(std::shared_ptr<MemberSocketCheckCoordina
         QCoro::Task<void> asking = coordinator->requestCheck();
         co_await asking;
     } catch (...) {
-        logRosterNotifier(QStringLiteral("freshness request failed: ") +
-                          exceptionText(std::current_exception()));
+        devLogAs<CompanySelectMembersNotifier>(QStringLiteral("freshness request failed: ") +
+                                               exceptionText(std::current_exception()));
     }
 }
 
@@ -132,7 +128,8 @@ QCoro::Task<std::optional<QString>> CompanySelectMembersNotifier::takeCursor() {
     QCoro::Task<Result<MemberCheckResult>> checking = repository->checkCompanyMembers(now);
     const Result<MemberCheckResult> checked = co_await checking;
     if (const Failure* failure = checked.failure()) {
-        logRosterNotifier(QStringLiteral("cursor check failed: ") + failure->message);
+        devLogAs<CompanySelectMembersNotifier>(QStringLiteral("cursor check failed: ") +
+                                               failure->message);
         co_return std::nullopt;
     }
     const std::optional<QString> cursor = checked.success()->data.latestUpdatedAt;
@@ -185,8 +182,8 @@ QCoro::Task<void> CompanySelectMembersNotifier::runExclusive(RosterAction action
         QCoro::Task<void> running = action();
         co_await running;
     } catch (...) {
-        logRosterNotifier(QStringLiteral("refresh failed: ") +
-                          exceptionText(std::current_exception()));
+        devLogAs<CompanySelectMembersNotifier>(QStringLiteral("refresh failed: ") +
+                                               exceptionText(std::current_exception()));
     }
     if (!exists || !mounted) {
         // A newer build owns the flags now.
@@ -233,7 +230,8 @@ QCoro::Task<void> CompanySelectMembersNotifier::recheckNow(QString companyId,
         co_return;
     }
     if (const Failure* failure = checked.failure()) {
-        logRosterNotifier(QStringLiteral("check failed, cache kept: ") + failure->message);
+        devLogAs<CompanySelectMembersNotifier>(QStringLiteral("check failed, cache kept: ") +
+                                               failure->message);
         co_return;
     }
     QCoro::Task<void> applying = apply(checked.success()->data, stored, companyId, mounted);
@@ -299,7 +297,8 @@ void CompanySelectMembersNotifier::publish(const Result<QList<CompanyMember>>& r
         return;
     }
     if (const Failure* failure = result.failure()) {
-        logRosterNotifier(QStringLiteral("refresh skipped, cache kept: ") + failure->message);
+        devLogAs<CompanySelectMembersNotifier>(QStringLiteral("refresh skipped, cache kept: ") +
+                                               failure->message);
         return;
     }
     const QList<CompanyMember>& members = result.success()->data;

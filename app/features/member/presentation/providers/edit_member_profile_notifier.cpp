@@ -12,14 +12,6 @@
 
 #include <functional>
 
-namespace {
-
-void logEditMemberProfile(const QString& line) {
-    devLog(line, QString::fromLatin1(EditMemberProfileNotifier::logName));
-}
-
-} // namespace
-
 EditMemberProfileState EditMemberProfileNotifier::build(Ref& ref) {
     repository_ = ref.watch(memberRepositoryProvider);
     pick_ = ref.watch(pickSingleGalleryImageUseCaseProvider);
@@ -78,8 +70,9 @@ QCoro::Task<void> EditMemberProfileNotifier::pickAndUploadPhoto(QString pickFail
     }
     const auto finish = [this] { picking_ = false; };
     if (const Failure* failure = picked.failure()) {
-        logEditMemberProfile(QStringLiteral("photo pick failed: userId=") + memberId +
-                             QStringLiteral(" error=") + failure->message);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("photo pick failed: userId=") +
+                                            memberId + QStringLiteral(" error=") +
+                                            failure->message);
         update([&](EditMemberProfileState& s) { s.error = pickFailureText; });
         finish();
         co_return;
@@ -90,8 +83,9 @@ QCoro::Task<void> EditMemberProfileNotifier::pickAndUploadPhoto(QString pickFail
         co_return;
     }
     if (!QFileInfo::exists(file->path)) {
-        logEditMemberProfile(QStringLiteral("picked photo missing on disk: userId=") + memberId +
-                             QStringLiteral(" file=") + file->name);
+        devLogAs<EditMemberProfileNotifier>(
+            QStringLiteral("picked photo missing on disk: userId=") + memberId +
+            QStringLiteral(" file=") + file->name);
         update([&](EditMemberProfileState& s) { s.error = pickFailureText; });
         finish();
         co_return;
@@ -102,7 +96,7 @@ QCoro::Task<void> EditMemberProfileNotifier::pickAndUploadPhoto(QString pickFail
         s.isUploadingPhoto = true;
         s.error.reset();
     });
-    logEditMemberProfile(QStringLiteral("photo upload start: userId=") + memberId);
+    devLogAs<EditMemberProfileNotifier>(QStringLiteral("photo upload start: userId=") + memberId);
     const std::shared_ptr<TolvikUploadProbe> probe = ref().read(tolvikUploadProbeProvider);
     QCoro::Task<Result<UploadedFile>> uploading =
         probe->run(file->path, FileUploadType::memberProfile,
@@ -112,8 +106,9 @@ QCoro::Task<void> EditMemberProfileNotifier::pickAndUploadPhoto(QString pickFail
         co_return;
     }
     if (const Failure* failure = uploaded.failure()) {
-        logEditMemberProfile(QStringLiteral("photo upload failed: userId=") + memberId +
-                             QStringLiteral(" error=") + failure->message);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("photo upload failed: userId=") +
+                                            memberId + QStringLiteral(" error=") +
+                                            failure->message);
         update([&](EditMemberProfileState& s) {
             s.previewPath.reset();
             s.isUploadingPhoto = false;
@@ -121,8 +116,8 @@ QCoro::Task<void> EditMemberProfileNotifier::pickAndUploadPhoto(QString pickFail
         });
     } else {
         const QString uploadId = uploaded.success()->data.id;
-        logEditMemberProfile(QStringLiteral("photo upload ok: userId=") + memberId +
-                             QStringLiteral(" uploadId=") + uploadId);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("photo upload ok: userId=") + memberId +
+                                            QStringLiteral(" uploadId=") + uploadId);
         update([&](EditMemberProfileState& s) {
             s.pendingUploadId = uploadId;
             s.isUploadingPhoto = false;
@@ -143,7 +138,7 @@ QCoro::Task<bool> EditMemberProfileNotifier::submit(QString memberId) {
     const std::shared_ptr<MemberRepository> repository = repository_;
     if (state().hasNameChange() || state().hasAvatarChange()) {
         const QString name = state().name.trimmed();
-        logEditMemberProfile(
+        devLogAs<EditMemberProfileNotifier>(
             QStringLiteral("updateMemberProfile start: userId=%1 nameChanged=%2 "
                            "photoChanged=%3")
                 .arg(memberId)
@@ -156,15 +151,17 @@ QCoro::Task<bool> EditMemberProfileNotifier::submit(QString memberId) {
             co_return false;
         }
         if (const Failure* failure = saved.failure()) {
-            logEditMemberProfile(QStringLiteral("updateMemberProfile failed: userId=") + memberId +
-                                 QStringLiteral(" error=") + failure->message);
+            devLogAs<EditMemberProfileNotifier>(
+                QStringLiteral("updateMemberProfile failed: userId=") + memberId +
+                QStringLiteral(" error=") + failure->message);
             update([&](EditMemberProfileState& s) {
                 s.isLoading = false;
                 s.error = failure->message;
             });
             co_return false;
         }
-        logEditMemberProfile(QStringLiteral("updateMemberProfile ok: userId=") + memberId);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("updateMemberProfile ok: userId=") +
+                                            memberId);
         update([&](EditMemberProfileState& s) {
             s.baselineName = name;
             s.name = name;
@@ -173,8 +170,8 @@ QCoro::Task<bool> EditMemberProfileNotifier::submit(QString memberId) {
     }
     if (state().hasRoleChange()) {
         const QString roleId = state().selectedRoleId.value_or(QString());
-        logEditMemberProfile(QStringLiteral("updateMemberRole start: userId=") + memberId +
-                             QStringLiteral(" roleId=") + roleId);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("updateMemberRole start: userId=") +
+                                            memberId + QStringLiteral(" roleId=") + roleId);
         QCoro::Task<Result<std::optional<QString>>> assigning =
             repository->updateMemberRole(roleId, memberId);
         const Result<std::optional<QString>> assigned = co_await assigning;
@@ -182,15 +179,17 @@ QCoro::Task<bool> EditMemberProfileNotifier::submit(QString memberId) {
             co_return false;
         }
         if (const Failure* failure = assigned.failure()) {
-            logEditMemberProfile(QStringLiteral("updateMemberRole failed: userId=") + memberId +
-                                 QStringLiteral(" error=") + failure->message);
+            devLogAs<EditMemberProfileNotifier>(QStringLiteral("updateMemberRole failed: userId=") +
+                                                memberId + QStringLiteral(" error=") +
+                                                failure->message);
             update([&](EditMemberProfileState& s) {
                 s.isLoading = false;
                 s.error = failure->message;
             });
             co_return false;
         }
-        logEditMemberProfile(QStringLiteral("updateMemberRole ok: userId=") + memberId);
+        devLogAs<EditMemberProfileNotifier>(QStringLiteral("updateMemberRole ok: userId=") +
+                                            memberId);
         update([&](EditMemberProfileState& s) { s.baselineRoleId = roleId; });
     }
     update([](EditMemberProfileState& s) { s.isLoading = false; });

@@ -78,8 +78,8 @@ void BotApiKeyDialog::copy() {
     }
     // The pasteboard reports no failure of its own: read the text back.
     if (!clipboard || clipboard->text() != apiKey_) {
-        devLog(QStringLiteral("api key copy failed: the pasteboard did not take the text"),
-               QString::fromLatin1(logName));
+        devLogAs<BotApiKeyDialog>(
+            QStringLiteral("api key copy failed: the pasteboard did not take the text"));
         AppToast::show(texts.failed_to_copy(), {.isError = true});
         return;
     }

@@ -128,7 +128,8 @@ QCoro::Task<void> RequestTicketCreateTaskNotifier::submit() {
         next.isSaved = true;
     } else {
         next.error = result.failure()->message;
-        devLog(QStringLiteral("create task failed: ") + *next.error, QLatin1String(logName));
+        devLogAs<RequestTicketCreateTaskNotifier>(QStringLiteral("create task failed: ") +
+                                                  *next.error);
     }
     setState(std::move(next));
 }

@@ -15,8 +15,8 @@ QCoro::Task<Result<T>> guardedRoleCall(QCoro::Task<Result<T>> call, const char* 
         co_return result;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        devLog(QStringLiteral("%1: %2").arg(QLatin1String(operation), exceptionText(error)),
-               QString::fromLatin1(RolePermissionRepositoryImpl::logName));
+        devLogAs<RolePermissionRepositoryImpl>(
+            QStringLiteral("%1: %2").arg(QLatin1String(operation), exceptionText(error)));
         co_return Failure{ExceptionHandler::handleException(error), error};
     }
 }

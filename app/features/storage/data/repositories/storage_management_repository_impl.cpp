@@ -3,14 +3,6 @@
 #include "core/logging/dev_log.h"
 #include "features/storage/data/datasources/storage_management_remote_datasource.h"
 
-namespace {
-
-void storageRepositoryLog(const QString& line) {
-    devLog(line, QString::fromLatin1(StorageManagementRepositoryImpl::logName));
-}
-
-} // namespace
-
 StorageManagementRepositoryImpl::StorageManagementRepositoryImpl(
     std::shared_ptr<StorageManagementRemoteDatasource> datasource)
     : datasource_(std::move(datasource)) {
@@ -88,15 +80,17 @@ QCoro::Task<Result<qint64>> StorageManagementRepositoryImpl::clearMemberData(QSt
         QCoro::Task<Result<void>> clearing = source->clearMemberSection(request);
         const Result<void> cleared = co_await clearing;
         if (const Failure* failure = cleared.failure()) {
-            storageRepositoryLog(QStringLiteral("clearMemberData stopped at %1: %2")
-                                     .arg(storageModuleName(section.module), failure->message));
+            devLogAs<StorageManagementRepositoryImpl>(
+                QStringLiteral("clearMemberData stopped at %1: %2")
+                    .arg(storageModuleName(section.module), failure->message));
             co_return Failure{failure->message, failure->exception};
         }
         freed += section.totalBytes;
     }
-    storageRepositoryLog(QStringLiteral("cleared member=%1 sections=%2 freed=%3")
-                             .arg(memberId)
-                             .arg(candidates.size())
-                             .arg(freed));
+    devLogAs<StorageManagementRepositoryImpl>(
+        QStringLiteral("cleared member=%1 sections=%2 freed=%3")
+            .arg(memberId)
+            .arg(candidates.size())
+            .arg(freed));
     co_return Success<qint64>{freed};
 }

@@ -6,14 +6,6 @@
 
 #include "framework/state/ref.h"
 
-namespace {
-
-void storageClearLog(const QString& line) {
-    devLog(line, QString::fromLatin1(StorageClearNotifier::logName));
-}
-
-} // namespace
-
 StorageClearState StorageClearNotifier::build(Ref&) {
     return StorageClearState{};
 }
@@ -37,14 +29,14 @@ QCoro::Task<void> StorageClearNotifier::clear(StorageClearRequest request, qint6
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        storageClearLog(QStringLiteral("clear failed: ") + failure->message);
+        devLogAs<StorageClearNotifier>(QStringLiteral("clear failed: ") + failure->message);
         setState(StorageClearState{StorageClearPhase::failure, StorageClearScope::module, 0,
                                    failure->message});
         co_return;
     }
-    storageClearLog(QStringLiteral("cleared member=%1 module=%2 freed=%3")
-                        .arg(request.memberId, storageModuleName(request.module))
-                        .arg(freedBytes));
+    devLogAs<StorageClearNotifier>(QStringLiteral("cleared member=%1 module=%2 freed=%3")
+                                       .arg(request.memberId, storageModuleName(request.module))
+                                       .arg(freedBytes));
     refreshDashboard();
     setState(
         StorageClearState{StorageClearPhase::success, StorageClearScope::module, freedBytes, {}});
@@ -64,13 +56,14 @@ QCoro::Task<void> StorageClearNotifier::clearMember(QString memberId) {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        storageClearLog(QStringLiteral("clear member failed: ") + failure->message);
+        devLogAs<StorageClearNotifier>(QStringLiteral("clear member failed: ") + failure->message);
         setState(StorageClearState{StorageClearPhase::failure, StorageClearScope::member, 0,
                                    failure->message});
         co_return;
     }
     const qint64 freed = result.success()->data;
-    storageClearLog(QStringLiteral("cleared member=%1 freed=%2").arg(memberId).arg(freed));
+    devLogAs<StorageClearNotifier>(
+        QStringLiteral("cleared member=%1 freed=%2").arg(memberId).arg(freed));
     refreshDashboard();
     setState(StorageClearState{StorageClearPhase::success, StorageClearScope::member, freed, {}});
 }

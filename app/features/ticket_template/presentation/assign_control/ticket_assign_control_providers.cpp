@@ -176,8 +176,8 @@ QCoro::Task<bool> TicketAssignControlFormNotifier::save() {
         co_return false;
     }
     if (const auto* failure = result.failure()) {
-        devLog(QStringLiteral("Audience save failed: ") + failure->message,
-               QString::fromLatin1(logName));
+        devLogAs<TicketAssignControlFormNotifier>(QStringLiteral("Audience save failed: ") +
+                                                  failure->message);
         setState(state().copyWith({.isSaving = false, .error = failure->message}));
         co_return false;
     }

@@ -262,7 +262,7 @@ QCoro::Task<std::optional<TicketTemplate>> TicketTemplateFormNotifier::submit() 
         co_return created;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("Template save failed: ") + message, QString::fromLatin1(logName));
+    devLogAs<TicketTemplateFormNotifier>(QStringLiteral("Template save failed: ") + message);
     setState(state().copyWith({.isSubmitting = false, .error = message}));
     co_return std::nullopt;
 }

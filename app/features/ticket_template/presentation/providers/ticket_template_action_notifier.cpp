@@ -45,6 +45,6 @@ QCoro::Task<void> TicketTemplateActionNotifier::run(bool archive, TicketTemplate
         co_return;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("Archive/restore failed: ") + message, QString::fromLatin1(logName));
+    devLogAs<TicketTemplateActionNotifier>(QStringLiteral("Archive/restore failed: ") + message);
     setState({.busyId = std::nullopt, .error = message, .succeeded = false});
 }

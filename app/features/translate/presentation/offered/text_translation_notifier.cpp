@@ -49,7 +49,7 @@ QCoro::Task<bool> TextTranslationNotifier::translate(QString key, QString langua
         co_return true;
     }
     const QString message = reply.error().value_or(QString());
-    devLog(QStringLiteral("Translation failed: %1").arg(message), QString::fromLatin1(logName));
+    devLogAs<TextTranslationNotifier>(QStringLiteral("Translation failed: %1").arg(message));
     next.error = message;
     setState(std::move(next));
     co_return false;

@@ -14,14 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void logArchiveConfirm(const QString& line) {
-    devLog(line, QString::fromLatin1(ArchiveConfirmNotifier::logName));
-}
-
-} // namespace
-
 ArchiveConfirmState ArchiveConfirmNotifier::build(Ref& ref) {
     time_ = &ref.timeSource();
     dismissed_ = false;
@@ -71,7 +63,7 @@ bool ArchiveConfirmNotifier::beginRequest(const Conversation& conversation, cons
         return false;
     }
     if (conversation.slug.isEmpty()) {
-        logArchiveConfirm(
+        devLogAs<ArchiveConfirmNotifier>(
             QStringLiteral("%1 aborted — conversation %2 has no slug").arg(verb, conversation.id));
         ArchiveConfirmState next = state();
         next.error = QStringLiteral("Conversation slug is missing");
@@ -98,7 +90,7 @@ ArchiveConfirmNotifier::awaitRequest(QCoro::Task<Result<ConversationModel>> call
         ArchiveConfirmState next = state();
         next.isBusy = false;
         next.error = failure->message;
-        logArchiveConfirm(
+        devLogAs<ArchiveConfirmNotifier>(
             QStringLiteral("%1 failed for slug=%2: %3").arg(verb, slug, failure->message));
         setState(std::move(next));
         co_return std::nullopt;

@@ -8,14 +8,6 @@
 
 #include <QSet>
 
-namespace {
-
-void logArchived(const QString& line) {
-    devLog(line, QString::fromLatin1(ArchivedConversationsNotifier::logName));
-}
-
-} // namespace
-
 ArchivedConversationsState ArchivedConversationsNotifier::build(Ref& ref) {
     ref.watch(getArchivedConversationsUseCaseProvider);
     return {};
@@ -43,7 +35,8 @@ QCoro::Task<void> ArchivedConversationsNotifier::loadFirstPage() {
     next.isLoading = false;
     if (const Failure* failure = result.failure()) {
         next.error = failure->message;
-        logArchived(QStringLiteral("Archived list load failed: %1").arg(failure->message));
+        devLogAs<ArchivedConversationsNotifier>(
+            QStringLiteral("Archived list load failed: %1").arg(failure->message));
         setState(std::move(next));
         co_return;
     }
@@ -54,11 +47,12 @@ QCoro::Task<void> ArchivedConversationsNotifier::loadFirstPage() {
     }
     next.currentPage = int(page.meta.currentPage);
     next.hasNext = page.meta.hasNextPage();
-    logArchived(QStringLiteral("Loaded %1 archived chats (page %2/%3, total %4)")
-                    .arg(next.conversations.size())
-                    .arg(page.meta.currentPage)
-                    .arg(page.meta.lastPage)
-                    .arg(page.meta.total));
+    devLogAs<ArchivedConversationsNotifier>(
+        QStringLiteral("Loaded %1 archived chats (page %2/%3, total %4)")
+            .arg(next.conversations.size())
+            .arg(page.meta.currentPage)
+            .arg(page.meta.lastPage)
+            .arg(page.meta.total));
     setState(std::move(next));
 }
 
@@ -85,16 +79,17 @@ QCoro::Task<void> ArchivedConversationsNotifier::loadMore() {
     if (askedAfter != firstPageLoads_) {
         // Page 1 was reloaded meanwhile: this page belongs to the old list, and appending it
         // would skip the rows between page 1 and it.
-        logArchived(QStringLiteral("Archived list page %1 dropped: page 1 reloaded meanwhile")
-                        .arg(pageNumber));
+        devLogAs<ArchivedConversationsNotifier>(
+            QStringLiteral("Archived list page %1 dropped: page 1 reloaded meanwhile")
+                .arg(pageNumber));
         setState(std::move(next));
         co_return;
     }
     if (const Failure* failure = result.failure()) {
         next.pagingError = failure->message;
-        logArchived(QStringLiteral("Archived list page %1 failed: %2")
-                        .arg(pageNumber)
-                        .arg(failure->message));
+        devLogAs<ArchivedConversationsNotifier>(QStringLiteral("Archived list page %1 failed: %2")
+                                                    .arg(pageNumber)
+                                                    .arg(failure->message));
         setState(std::move(next));
         co_return;
     }

@@ -30,8 +30,8 @@ QCoro::Task<Result<UploadedFile>> GroupInfoNotifier::uploadPhoto(QString filePat
     if (state().isUploadingPhoto) {
         co_return Failure{QString::fromLatin1(uploadBusy)};
     }
-    devLog(QStringLiteral("GroupInfoNotifier: uploading photo for slug=") + slug_,
-           QString::fromLatin1(logName));
+    devLogAs<GroupInfoNotifier>(QStringLiteral("GroupInfoNotifier: uploading photo for slug=") +
+                                slug_);
     GroupInfoState starting = state();
     starting.isUploadingPhoto = true;
     starting.photoError.reset();
@@ -41,15 +41,15 @@ QCoro::Task<Result<UploadedFile>> GroupInfoNotifier::uploadPhoto(QString filePat
     std::shared_ptr<TolvikUploadProbe> probe = ref().read(tolvikUploadProbeProvider);
     std::shared_ptr<ConversationRepository> conversations =
         ref().read(conversationRepositoryProvider);
-    QCoro::Task<Result<UploadedFile>> uploading = probe->run(
-        filePath, FileUploadType::conversationProfile,
-        QJsonObject{{QStringLiteral("conversation_id"), conversationId}});
+    QCoro::Task<Result<UploadedFile>> uploading =
+        probe->run(filePath, FileUploadType::conversationProfile,
+                   QJsonObject{{QStringLiteral("conversation_id"), conversationId}});
     const Result<UploadedFile> uploaded = co_await uploading;
     if (!alive) {
         co_return uploaded;
     }
     const auto fail = [this](const QString& prefix, const QString& message) {
-        devLog(prefix + message, QString::fromLatin1(logName));
+        devLogAs<QString>(prefix + message);
         GroupInfoState failed = state();
         failed.isUploadingPhoto = false;
         failed.photoError = message;
@@ -73,9 +73,8 @@ QCoro::Task<Result<UploadedFile>> GroupInfoNotifier::uploadPhoto(QString filePat
         co_return Failure{message};
     }
     const std::optional<QString> photo = linked.data()->photo;
-    devLog(QStringLiteral("GroupInfoNotifier: photo upload + link success - photo=") +
-               photo.value_or(QString()),
-           QString::fromLatin1(logName));
+    devLogAs<QString>(QStringLiteral("GroupInfoNotifier: photo upload + link success - photo=") +
+                      photo.value_or(QString()));
     GroupInfoState done = state();
     done.isUploadingPhoto = false;
     done.lastPhotoUploadSuccess = true;
@@ -111,14 +110,13 @@ QCoro::Task<void> GroupInfoNotifier::updateName(QString name) {
     GroupInfoState done = state();
     done.isUpdatingName = false;
     if (renamed.isFailure()) {
-        devLog(QStringLiteral("GroupInfoNotifier: rename failed - ") + *renamed.error(),
-               QString::fromLatin1(logName));
+        devLogAs<QString>(QStringLiteral("GroupInfoNotifier: rename failed - ") + *renamed.error());
         done.nameError = renamed.error();
         done.lastNameUpdateSuccess = false;
         setState(std::move(done));
         co_return;
     }
-    devLog(QStringLiteral("GroupInfoNotifier: rename success"), QString::fromLatin1(logName));
+    devLogAs<QString>(QStringLiteral("GroupInfoNotifier: rename success"));
     done.lastNameUpdateSuccess = true;
     done.currentName = name;
     setState(std::move(done));

@@ -76,9 +76,8 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
     if (opened) {
         co_return;
     }
-    devLog(
-        QStringLiteral("Failed to open link preview: %1").arg(ExternalLinkUtil::loggableLink(url)),
-        QString::fromLatin1(ChatReportMessageBubbleContent::logName));
+    devLogAs<ChatReportMessageBubbleContent>(
+        QStringLiteral("Failed to open link preview: %1").arg(ExternalLinkUtil::loggableLink(url)));
     if (context) {
         AppToast::Options options;
         options.isError = true;

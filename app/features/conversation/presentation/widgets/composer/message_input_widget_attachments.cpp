@@ -161,8 +161,8 @@ QCoro::Task<bool> MessageInputWidget::previewAndAttachImages(QList<ImageEditItem
         co_return false;
     }
     if (imagePreviewOpen_) {
-        devLog(QStringLiteral("Preview already open — ignoring %1 image(s)").arg(items.size()),
-               QString::fromLatin1(logName));
+        devLogAs<MessageInputWidget>(
+            QStringLiteral("Preview already open — ignoring %1 image(s)").arg(items.size()));
         co_return false;
     }
     const QPointer<MessageInputWidget> self(this);
