@@ -54,7 +54,7 @@ QCoro::Task<void> AiBehaviorsNotifier::loadMore() {
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         error = ExceptionHandler::handleException(failure);
-        devLogAs<QString>(
+        devLogAs<AiBehaviorsNotifier>(
             QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(exceptionText(failure)));
     }
     if (!alive) {

@@ -111,7 +111,8 @@ QCoro::Task<void> ChangeAvatarNotifier::pickAndUploadCustom() {
         next.customId = file.id;
     } else {
         const QString message = result.failure()->message;
-        devLogAs<QString>(QStringLiteral("Custom bot photo upload failed: ") + message);
+        devLogAs<ChangeAvatarNotifier>(QStringLiteral("Custom bot photo upload failed: ") +
+                                       message);
         next.error = AvatarError::uploadFailed(message);
     }
     setState(std::move(next));

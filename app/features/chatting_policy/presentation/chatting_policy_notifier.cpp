@@ -167,7 +167,8 @@ QCoro::Task<void> ChattingPolicyNotifier::persistChanges(bool chattingChanged,
             succeeded = true;
         } else {
             error = chattingPolicyFailureText(*result.failure());
-            devLogAs<QString>(QStringLiteral("updateSetting (chatting_policy) failed: ") + *error);
+            devLogAs<ChattingPolicyNotifier>(
+                QStringLiteral("updateSetting (chatting_policy) failed: ") + *error);
         }
     }
     if (transparencyChanged) {
@@ -184,8 +185,8 @@ QCoro::Task<void> ChattingPolicyNotifier::persistChanges(bool chattingChanged,
             succeeded = true;
         } else {
             error = chattingPolicyFailureText(*result.failure());
-            devLogAs<QString>(QStringLiteral("updateSetting (transparency_policy) failed: ") +
-                              *error);
+            devLogAs<ChattingPolicyNotifier>(
+                QStringLiteral("updateSetting (transparency_policy) failed: ") + *error);
         }
     }
     if (succeeded) {

@@ -200,7 +200,7 @@ QCoro::Task<bool> MemberActionsNotifier::run(Action action, QCoro::Task<MemberAc
             co_return false;
         }
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLogAs<QString>(QString::fromLatin1(action.errorLogPrefix) + message);
+        devLogAs<MemberActionsNotifier>(QString::fromLatin1(action.errorLogPrefix) + message);
         MemberActionsState failed;
         failed.error = message;
         setState(std::move(failed));

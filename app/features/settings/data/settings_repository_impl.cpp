@@ -106,7 +106,8 @@ QCoro::Task<Result<void>> SettingsRepositoryImpl::updateSetting(QString key, QSt
         }
         co_return Success<void>{};
     } catch (...) {
-        devLogAs<QString>(QStringLiteral("failed to save setting %1=%2").arg(key, value));
+        devLogAs<SettingsRepositoryImpl>(
+            QStringLiteral("failed to save setting %1=%2").arg(key, value));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }

@@ -125,8 +125,8 @@ QCoro::Task<void> VoiceProvidersNotifier::testAndSaveApiKey(QString provider, QS
             AppToast::show(shown, {.isError = true});
         }
     } catch (...) {
-        devLogAs<AppToast>(QStringLiteral("Failed to test voice API key: ") +
-                           exceptionText(std::current_exception()));
+        devLogAs<VoiceProvidersNotifier>(QStringLiteral("Failed to test voice API key: ") +
+                                         exceptionText(std::current_exception()));
         if (alive) {
             AppToast::show(AppLocalizations::orEnglish(navigatorKey.currentState())
                                .unexpected_error_occurred(),

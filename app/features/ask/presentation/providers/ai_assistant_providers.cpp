@@ -44,7 +44,7 @@ QCoro::Task<void> BotBehaviorSaveNotifier::save(std::optional<QString> gender,
         co_return;
     }
     ref().invalidate(botBehaviorResponseProvider);
-    devLogAs<QString>(QStringLiteral("Bot behavior saved"));
+    devLogAs<BotBehaviorSaveNotifier>(QStringLiteral("Bot behavior saved"));
     setState(state().copyWith(false, std::nullopt, true));
 }
 

@@ -98,19 +98,19 @@ QCoro::Task<bool> FileCacheBootNotifier::build(Ref& ref) {
         auto sweeping = local->sweepOrphanPartFiles();
         co_await std::move(sweeping);
     } catch (...) {
-        devLogAs<CacheLocalDataSource>(QStringLiteral("orphan .part sweep failed: ") +
-                                       exceptionText(std::current_exception()));
+        devLogAs<FileCacheBootNotifier>(QStringLiteral("orphan .part sweep failed: ") +
+                                        exceptionText(std::current_exception()));
     }
     auto draining = sweep->call();
     const Result<> drained = co_await std::move(draining);
     if (drained.isFailure()) {
-        devLogAs<CacheLocalDataSource>(QStringLiteral("boot sweep failed: ") + *drained.error());
+        devLogAs<FileCacheBootNotifier>(QStringLiteral("boot sweep failed: ") + *drained.error());
     }
     auto capping = cap->call();
     const Result<> capped = co_await std::move(capping);
     if (capped.isFailure()) {
-        devLogAs<CacheLocalDataSource>(QStringLiteral("boot cap enforce failed: ") +
-                                       *capped.error());
+        devLogAs<FileCacheBootNotifier>(QStringLiteral("boot cap enforce failed: ") +
+                                        *capped.error());
     }
     co_return true;
 }

@@ -101,8 +101,9 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
         if (!alive) {
             co_return;
         }
-        devLogAs<QString>(QStringLiteral("auto-heal member directory threw for ") + slug +
-                          QStringLiteral(" - ") + exceptionText(std::current_exception()));
+        devLogAs<MessageRepositoryImpl>(QStringLiteral("auto-heal member directory threw for ") +
+                                        slug + QStringLiteral(" - ") +
+                                        exceptionText(std::current_exception()));
     }
     directoryHeals_.remove(slug);
 }

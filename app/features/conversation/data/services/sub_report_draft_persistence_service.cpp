@@ -111,7 +111,7 @@ void SubReportDraftPersistenceService::saveDraftBody(const QString& key, const Q
         logPrefWriteFailure(prefs().saveString(draftKey(key), body), QStringLiteral("draft save"),
                             QString::fromLatin1(logName));
     } catch (...) {
-        devLogAs<QString>(QStringLiteral("draft save failed"));
+        devLogAs<SubReportDraftPersistenceService>(QStringLiteral("draft save failed"));
     }
 }
 
@@ -205,6 +205,6 @@ void SubReportDraftPersistenceService::clearDraft(const QString& key) {
         logPrefWriteFailure(prefs().remove(draftFilesKey(key)), label,
                             QString::fromLatin1(logName));
     } catch (...) {
-        devLogAs<QString>(QStringLiteral("draft clear failed"));
+        devLogAs<SubReportDraftPersistenceService>(QStringLiteral("draft clear failed"));
     }
 }

@@ -745,7 +745,7 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
         }
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        devLogAs<UtilFileSizeFormatter>(QStringLiteral("File pick failed: ") + message);
+        devLogAs<MessageInputWidgetMobile>(QStringLiteral("File pick failed: ") + message);
         if (self) {
             showError(texts.conversationTexts().composer_pick_file_failed_prefix() + message);
         }
@@ -794,7 +794,7 @@ QCoro::Task<void> MessageInputWidgetMobile::takePhoto() {
         }
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLogAs<UtilFileSizeFormatter>(QStringLiteral("Camera capture failed: ") + message);
+        devLogAs<MessageInputWidgetMobile>(QStringLiteral("Camera capture failed: ") + message);
         if (self) {
             photoFailed(message);
         }

@@ -153,11 +153,12 @@ QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(
     nextPage_ = int(data.meta.currentPage) + 1;
     const bool hasMore = data.meta.hasNextPage();
     setState(state().copyWith(merged, std::nullopt, std::nullopt, hasMore));
-    devLogAs<QString>(QStringLiteral("Media gallery page %1: +%2 images (total %3, hasMore=%4)")
-                          .arg(page)
-                          .arg(pageImages.size())
-                          .arg(merged.size())
-                          .arg(hasMore ? QStringLiteral("true") : QStringLiteral("false")));
+    devLogAs<ConversationMediaGalleryNotifier>(
+        QStringLiteral("Media gallery page %1: +%2 images (total %3, hasMore=%4)")
+            .arg(page)
+            .arg(pageImages.size())
+            .arg(merged.size())
+            .arg(hasMore ? QStringLiteral("true") : QStringLiteral("false")));
     co_return std::nullopt;
 }
 
@@ -200,7 +201,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
             .arg(tapped.id, tapped.fileUrl, QString::number(index),
                  QString::number(state().images.size())));
     if (index < 0) {
-        devLogAs<QString>(
+        devLogAs<ConversationMediaGalleryNotifier>(
             QStringLiteral("Tapped image not found in media endpoint; anchoring on it directly"));
         QList<Attachment> images{tapped};
         images.append(state().images);

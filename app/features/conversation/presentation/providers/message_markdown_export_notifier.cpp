@@ -87,7 +87,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::exportMessage(QString attachmen
             fail(MessageMarkdownExportFailure::writeFailed, messageId);
         }
     } catch (...) {
-        devLogAs<QString>(
+        devLogAs<MessageMarkdownExportNotifier>(
             QStringLiteral("Unexpected error exporting message %1 as Markdown").arg(messageId));
         if (alive && thisBuild) {
             fail(MessageMarkdownExportFailure::writeFailed, messageId);

@@ -35,8 +35,8 @@ QCoro::Task<Result<UploadedFile>> TolvikUploadProbe::run(QString filePath, FileU
             QStringLiteral("TolvikUploadProbe: %1 probe ok - id=%2 status=%3 url=%4 metadata=%5")
                 .arg(typeValue, file.id, uploadStatusName(file.uploadStatus), address, metadata));
     } else {
-        devLogAs<QString>(QStringLiteral("TolvikUploadProbe: %1 probe failed - %2")
-                              .arg(typeValue, result.failure()->message));
+        devLogAs<TolvikUploadProbe>(QStringLiteral("TolvikUploadProbe: %1 probe failed - %2")
+                                        .arg(typeValue, result.failure()->message));
     }
     co_return result;
 }

@@ -49,7 +49,7 @@ QCoro::Task<Result<UploadedFile>> GroupInfoNotifier::uploadPhoto(QString filePat
         co_return uploaded;
     }
     const auto fail = [this](const QString& prefix, const QString& message) {
-        devLogAs<QString>(prefix + message);
+        devLogAs<GroupInfoNotifier>(prefix + message);
         GroupInfoState failed = state();
         failed.isUploadingPhoto = false;
         failed.photoError = message;
@@ -73,8 +73,9 @@ QCoro::Task<Result<UploadedFile>> GroupInfoNotifier::uploadPhoto(QString filePat
         co_return Failure{message};
     }
     const std::optional<QString> photo = linked.data()->photo;
-    devLogAs<QString>(QStringLiteral("GroupInfoNotifier: photo upload + link success - photo=") +
-                      photo.value_or(QString()));
+    devLogAs<GroupInfoNotifier>(
+        QStringLiteral("GroupInfoNotifier: photo upload + link success - photo=") +
+        photo.value_or(QString()));
     GroupInfoState done = state();
     done.isUploadingPhoto = false;
     done.lastPhotoUploadSuccess = true;
@@ -110,13 +111,14 @@ QCoro::Task<void> GroupInfoNotifier::updateName(QString name) {
     GroupInfoState done = state();
     done.isUpdatingName = false;
     if (renamed.isFailure()) {
-        devLogAs<QString>(QStringLiteral("GroupInfoNotifier: rename failed - ") + *renamed.error());
+        devLogAs<GroupInfoNotifier>(QStringLiteral("GroupInfoNotifier: rename failed - ") +
+                                    *renamed.error());
         done.nameError = renamed.error();
         done.lastNameUpdateSuccess = false;
         setState(std::move(done));
         co_return;
     }
-    devLogAs<QString>(QStringLiteral("GroupInfoNotifier: rename success"));
+    devLogAs<GroupInfoNotifier>(QStringLiteral("GroupInfoNotifier: rename success"));
     done.lastNameUpdateSuccess = true;
     done.currentName = name;
     setState(std::move(done));
