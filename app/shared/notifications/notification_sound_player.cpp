@@ -39,5 +39,8 @@ void MediaNotificationSoundPlayer::play(const QString& assetPath) {
             QStringLiteral("notification sound playback failed: ") + loadMediaBackend().error);
         return;
     }
-    media->playSound(file, logSoundFailure);
+    media->playSound(file, [](const QString& error) {
+        devLogAs<MediaNotificationSoundPlayer>(
+            QStringLiteral("notification sound playback failed: ") + error);
+    });
 }
