@@ -22,14 +22,13 @@ QJsonObject replyObject(const HttpResponse& response) {
 } // namespace
 
 QCoro::Task<Result<QList<CompanySetting>>> CompanySettingRemoteDataSource::getSettings() {
-    const QString name = QString::fromLatin1(logName);
     try {
         QCoro::Task<HttpResponse> request = get(settingsPath);
         const HttpResponse response = co_await request;
         if (response.statusCode != 200) {
-            devLog(QStringLiteral("Company settings fetch failed: status ") +
-                       QString::number(response.statusCode),
-                   name);
+            devLogAs<CompanySettingRemoteDataSource>(
+                QStringLiteral("Company settings fetch failed: status ") +
+                QString::number(response.statusCode));
             co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
         }
         const QJsonValue data = replyObject(response).value(QStringLiteral("data"));
@@ -42,28 +41,28 @@ QCoro::Task<Result<QList<CompanySetting>>> CompanySettingRemoteDataSource::getSe
                 settings.append(CompanySettingModel::fromJson(entry.toObject()).toEntity());
             }
         }
-        devLog(QStringLiteral("Company settings fetched: ") + QString::number(settings.size()),
-               name);
+        devLogAs<CompanySettingRemoteDataSource>(QStringLiteral("Company settings fetched: ") +
+                                                 QString::number(settings.size()));
         co_return Success<QList<CompanySetting>>{std::move(settings)};
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("Company settings fetch error: ") + message, name);
+        devLogAs<CompanySettingRemoteDataSource>(QStringLiteral("Company settings fetch error: ") +
+                                                 message);
         co_return Failure{message, std::current_exception()};
     }
 }
 
 QCoro::Task<Result<CompanySetting>> CompanySettingRemoteDataSource::updateSetting(QString key,
                                                                                   QString value) {
-    const QString name = QString::fromLatin1(logName);
     try {
         QCoro::Task<HttpResponse> request =
             post(settingsPath,
                  QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
         const HttpResponse response = co_await request;
         if (response.statusCode != 200 && response.statusCode != 201) {
-            devLog(QStringLiteral("Company setting update failed: ") + key +
-                       QStringLiteral(", status ") + QString::number(response.statusCode),
-                   name);
+            devLogAs<CompanySettingRemoteDataSource>(
+                QStringLiteral("Company setting update failed: ") + key +
+                QStringLiteral(", status ") + QString::number(response.statusCode));
             co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
         }
         const QJsonValue data = replyObject(response).value(QStringLiteral("data"));
@@ -71,15 +70,13 @@ QCoro::Task<Result<CompanySetting>> CompanySettingRemoteDataSource::updateSettin
             throw JsonShapeError("the stored company setting is not an object");
         }
         const CompanySetting stored = CompanySettingModel::fromJson(data.toObject()).toEntity();
-        devLog(QStringLiteral("Company setting updated: ") + key + QStringLiteral(" = ") +
-                   stored.value,
-               name);
+        devLogAs<CompanySettingRemoteDataSource>(QStringLiteral("Company setting updated: ") + key +
+                                                 QStringLiteral(" = ") + stored.value);
         co_return Success<CompanySetting>{stored};
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("Company setting update error: ") + key + QStringLiteral(" — ") +
-                   message,
-               name);
+        devLogAs<CompanySettingRemoteDataSource>(QStringLiteral("Company setting update error: ") +
+                                                 key + QStringLiteral(" — ") + message);
         co_return Failure{message, std::current_exception()};
     }
 }

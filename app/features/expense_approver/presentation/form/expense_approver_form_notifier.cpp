@@ -56,7 +56,6 @@ QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
     // Closing the sheet must not abandon a save that is out.
     const KeepAliveLink keepAlive = ref().keepAlive();
     const LifetimeToken alive = guard();
-    const QString log = QString::fromLatin1(logName);
     setState(state().copyWith({.isSubmitting = true, .clearError = true}));
     const ExpenseApproverRequest request = state().draft.toRequest();
     const std::shared_ptr<ExpensesApproverRepository> repository =
@@ -73,7 +72,8 @@ QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
             co_return;
         }
         if (const Failure* failure = impact.failure()) {
-            devLog(QStringLiteral("Pending impact failed: ") + failure->message, log);
+            devLogAs<ExpenseApproverFormNotifier>(QStringLiteral("Pending impact failed: ") +
+                                                  failure->message);
             setState(state().copyWith({.isSubmitting = false, .error = failure->message}));
             co_return;
         }
@@ -97,6 +97,6 @@ QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
         co_return;
     }
     const QString message = saved->failure()->message;
-    devLog(QStringLiteral("Save failed: ") + message, log);
+    devLogAs<ExpenseApproverFormNotifier>(QStringLiteral("Save failed: ") + message);
     setState(state().copyWith({.isSubmitting = false, .error = message}));
 }

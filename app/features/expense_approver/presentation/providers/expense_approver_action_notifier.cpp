@@ -33,7 +33,6 @@ QCoro::Task<void> ExpenseApproverActionNotifier::run(bool archive, ExpenseApprov
     const std::shared_ptr<ExpensesApproverRepository> repository =
         ref().read(expensesApproverRepositoryProvider);
     const LifetimeToken alive = guard();
-    const QString log = QString::fromLatin1(logName);
 
     QCoro::Task<Result<ExpensePendingImpact>> checking = repository->getPendingImpact();
     const Result<ExpensePendingImpact> impact = co_await checking;
@@ -41,7 +40,8 @@ QCoro::Task<void> ExpenseApproverActionNotifier::run(bool archive, ExpenseApprov
         co_return;
     }
     if (const Failure* failure = impact.failure()) {
-        devLog(QStringLiteral("Pending impact failed: ") + failure->message, log);
+        devLogAs<ExpenseApproverActionNotifier>(QStringLiteral("Pending impact failed: ") +
+                                                failure->message);
         setState({.busyId = std::nullopt, .error = failure->message, .success = false});
         co_return;
     }
@@ -69,6 +69,6 @@ QCoro::Task<void> ExpenseApproverActionNotifier::run(bool archive, ExpenseApprov
         co_return;
     }
     const QString message = result.failure()->message;
-    devLog(QStringLiteral("Archive/restore failed: ") + message, log);
+    devLogAs<ExpenseApproverActionNotifier>(QStringLiteral("Archive/restore failed: ") + message);
     setState({.busyId = std::nullopt, .error = message, .success = false});
 }

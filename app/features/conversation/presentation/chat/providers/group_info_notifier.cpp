@@ -91,9 +91,8 @@ QCoro::Task<void> GroupInfoNotifier::updateName(QString name) {
     if (state().isUpdatingName) {
         co_return;
     }
-    devLog(QStringLiteral("GroupInfoNotifier: renaming slug=") + slug_ + QStringLiteral(" to \"") +
-               name + QLatin1Char('"'),
-           QString::fromLatin1(logName));
+    devLogAs<GroupInfoNotifier>(QStringLiteral("GroupInfoNotifier: renaming slug=") + slug_ +
+                                QStringLiteral(" to \"") + name + QLatin1Char('"'));
     GroupInfoState starting = state();
     starting.isUpdatingName = true;
     starting.nameError.reset();
