@@ -11,13 +11,6 @@
 #include <exception>
 #include <utility>
 
-namespace {
-
-// The lines the pinned-list check and sync log under the repository's log name (which
-// already names the component, so the text carries no prefix of its own).
-
-} // namespace
-
 QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString messageId,
                                                                         QString slug) {
     std::exception_ptr thrown;
