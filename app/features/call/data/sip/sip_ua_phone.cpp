@@ -53,7 +53,7 @@ SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine
       screenAccess_(screenAccess ? std::move(screenAccess)
                                  : std::make_shared<ScreenCaptureAccess>()),
       sipAgent_(std::make_unique<SipUserAgent>(time)) {
-    sipAgent_->setLogSink([](const QString& line) { devLogAs<SipUaPhone>(line); });
+    sipAgent_->setLogSink(devLoggerOf<SipUaPhone>());
 }
 
 SipUaPhone::~SipUaPhone() {
