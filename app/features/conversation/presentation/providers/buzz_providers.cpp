@@ -43,15 +43,14 @@ QCoro::Task<bool> BuzzNotifier::send(QString messageId, QStringList userIds) {
     BuzzState next = state();
     next.sendingMessageIds.remove(messageId);
     if (const auto result = reply.data()) {
-        devLog(QStringLiteral("Buzzed %1 to %2 users").arg(messageId).arg(result->recipientCount),
-               QString::fromLatin1(logName));
+        devLogAs<BuzzNotifier>(
+            QStringLiteral("Buzzed %1 to %2 users").arg(messageId).arg(result->recipientCount));
         next.highlightedMessageIds.insert(messageId);
         setState(std::move(next));
         co_return true;
     }
     const QString message = reply.error().value_or(QString());
-    devLog(QStringLiteral("Buzz failed for %1: %2").arg(messageId, message),
-           QString::fromLatin1(logName));
+    devLogAs<BuzzNotifier>(QStringLiteral("Buzz failed for %1: %2").arg(messageId, message));
     next.error = message;
     setState(std::move(next));
     co_return false;
