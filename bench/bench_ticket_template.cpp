@@ -90,7 +90,7 @@ void BM_ReadTemplateList(benchmark::State& state) {
         QList<TicketTemplate> read;
         read.reserve(rows.size());
         for (const QJsonValue& row : rows) {
-            read.append(ticket_template_model::fromJson(row.toObject()));
+            read.append(TicketTemplateModel::fromJson(row.toObject()));
         }
         benchmark::DoNotOptimize(read);
     }
@@ -100,7 +100,7 @@ BENCHMARK(BM_ReadTemplateList)->Unit(benchmark::kMillisecond);
 void BM_ReadDetailAndWriteSaveForm(benchmark::State& state) {
     const QByteArray body = detailReply(30, 10);
     for (auto _ : state) {
-        const TicketTemplateDetail detail = ticket_template_detail_model::fromJson(
+        const TicketTemplateDetail detail = TicketTemplateDetailModel::fromJson(
             QJsonDocument::fromJson(body).object().value("data").toObject());
         const TicketTemplateFormFields fields =
             TicketTemplateFormState::fromDetail(detail).toRequest().toFormFields();
@@ -112,7 +112,7 @@ BENCHMARK(BM_ReadDetailAndWriteSaveForm)->Unit(benchmark::kMicrosecond);
 // The two halves of the above, to see where the time goes.
 void BM_WriteSaveFormOnly(benchmark::State& state) {
     const TicketTemplateFormState form =
-        TicketTemplateFormState::fromDetail(ticket_template_detail_model::fromJson(
+        TicketTemplateFormState::fromDetail(TicketTemplateDetailModel::fromJson(
             QJsonDocument::fromJson(detailReply(30, 10)).object().value("data").toObject()));
     for (auto _ : state) {
         benchmark::DoNotOptimize(form.toRequest().toFormFields());
@@ -122,7 +122,7 @@ BENCHMARK(BM_WriteSaveFormOnly)->Unit(benchmark::kMicrosecond);
 
 // A valid template, so every check runs over every step.
 void BM_BlockerOfFiftySteps(benchmark::State& state) {
-    TicketTemplateDetail detail = ticket_template_detail_model::fromJson(
+    TicketTemplateDetail detail = TicketTemplateDetailModel::fromJson(
         QJsonDocument::fromJson(detailReply(50, 4)).object().value("data").toObject());
     TicketTemplateFormState form = TicketTemplateFormState::fromDetail(detail);
     form.step = TicketTemplateFormStep::approval;

@@ -24,6 +24,13 @@ fi
 
 # Names other code chose for us.
 foreign_namespaces='SQLite|Ui'                       # SQLiteCpp; Qt Designer's forms
+# Helper sets the design names as if they were types (a control, a model, a label table);
+# their call sites read `BuzzRingEffect::wrap(...)`, so they keep those names.
+foreign_namespaces+='|AiProviderLabels|BuzzPeckingBird|BuzzRingEffect|ClientInvitationStatusLabel'
+foreign_namespaces+='|QuotaOptionListLookup|TicketTemplateActorPreviewModel|TicketTemplateAttributeKindApi'
+foreign_namespaces+='|TicketTemplateAttributeKindDisplay|TicketTemplateAudienceApi'
+foreign_namespaces+='|TicketTemplateAudienceDisplay|TicketTemplateDetailModel|TicketTemplateKindDisplay'
+foreign_namespaces+='|TicketTemplateModel'
 stl_style_classes='iterator|const_iterator|hash'     # what range-for and std:: expect
 foreign_functions='SetUp|TearDown|SetUpTestSuite|TearDownTestSuite|TestBody|PrintTo'  # GoogleTest
 foreign_functions+='|BM_\w+'                         # Google Benchmark

@@ -187,10 +187,10 @@ TEST(AiRecordsTest, EmojiTitlesQuotasAndPayloadEquality) {
     EXPECT_EQ(BotBehaviorCategory::keyToTitle("step_by_step"), "Step By Step");
 
     const QList<QuotaOption> options{{"unlimited", std::nullopt}, {"small", 100000}, {"small", 5}};
-    EXPECT_EQ(quota_option_list_lookup::quotaFor(options, QString("small")), 100000);
-    EXPECT_EQ(quota_option_list_lookup::quotaFor(options, QString("unlimited")), std::nullopt);
-    EXPECT_EQ(quota_option_list_lookup::quotaFor(options, QString("none")), std::nullopt);
-    EXPECT_EQ(quota_option_list_lookup::quotaFor(options, std::nullopt), std::nullopt);
+    EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, QString("small")), 100000);
+    EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, QString("unlimited")), std::nullopt);
+    EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, QString("none")), std::nullopt);
+    EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, std::nullopt), std::nullopt);
     EXPECT_EQ(QuotaOption::fromJson(recordJson(R"({"value":null})")),
               (QuotaOption{"", std::nullopt}));
 
@@ -238,17 +238,17 @@ TEST(AiProviderCatalogueTest, NamesIconsAddressesColoursAndMaskedKeys) {
     for (const Case& c : cases) {
         const AiProvider p = AiProvider::fromKey(c.key);
         EXPECT_EQ(p.name, c.name) << c.key;
-        EXPECT_EQ(ai_provider_labels::localizedName(en, c.key), c.localized) << c.key;
-        EXPECT_EQ(ai_provider_labels::localizedName(my, c.key), c.localized) << c.key;
+        EXPECT_EQ(AiProviderLabels::localizedName(en, c.key), c.localized) << c.key;
+        EXPECT_EQ(AiProviderLabels::localizedName(my, c.key), c.localized) << c.key;
         EXPECT_EQ(p.icon, c.icon) << c.key;
         EXPECT_EQ(!p.url.isEmpty(), c.hasUrl) << c.key;
         if (c.hasUrl) {
             EXPECT_TRUE(p.url.startsWith("https://")) << c.key;
         }
-        EXPECT_EQ(ai_provider_labels::brandColor(c.key), c.color) << c.key;
+        EXPECT_EQ(AiProviderLabels::brandColor(c.key), c.color) << c.key;
     }
-    EXPECT_EQ(ai_provider_labels::modelsHeading(en, "chatgpt"), "ChatGPT models");
-    EXPECT_EQ(ai_provider_labels::modelsHeading(my, "claude"),
+    EXPECT_EQ(AiProviderLabels::modelsHeading(en, "chatgpt"), "ChatGPT models");
+    EXPECT_EQ(AiProviderLabels::modelsHeading(my, "claude"),
               QString::fromUtf8("Claude မော်ဒယ်များ"));
 
     QStringList keys;

@@ -19,7 +19,7 @@ QJsonObject readObject(const char* json) {
 }
 
 TicketTemplateDetail richDetail() {
-    return ticket_template_detail_model::fromJson(
+    return TicketTemplateDetailModel::fromJson(
         templateFixture(QStringLiteral("template_detail_rich.json"))
             .toObject()
             .value(QStringLiteral("data"))
@@ -29,7 +29,7 @@ TicketTemplateDetail richDetail() {
 TEST(TicketTemplateRead, ListRowsReadKindAudiencesAndTimes) {
     const QJsonArray rows =
         templateFixture(QStringLiteral("template_list.json")).toObject().value("data").toArray();
-    const TicketTemplate leave = ticket_template_model::fromJson(rows.at(0).toObject());
+    const TicketTemplate leave = TicketTemplateModel::fromJson(rows.at(0).toObject());
     EXPECT_EQ(leave.id, QStringLiteral("tpl-1"));
     EXPECT_EQ(leave.kind, TicketTemplateKind::requestForm);
     EXPECT_EQ(leave.audiences,
@@ -39,12 +39,12 @@ TEST(TicketTemplateRead, ListRowsReadKindAudiencesAndTimes) {
     EXPECT_EQ(leave.createdAt->toUTC(),
               QDateTime(QDate(2026, 2, 3), QTime(9, 15), QTimeZone::utc()));
 
-    const TicketTemplate support = ticket_template_model::fromJson(rows.at(1).toObject());
+    const TicketTemplate support = TicketTemplateModel::fromJson(rows.at(1).toObject());
     EXPECT_EQ(support.kind, TicketTemplateKind::supportTicket);
     EXPECT_TRUE(support.systemTemplate);
     EXPECT_FALSE(support.createdAt.has_value()) << "an unparsable time gives none";
 
-    const TicketTemplate odd = ticket_template_model::fromJson(rows.at(3).toObject());
+    const TicketTemplate odd = TicketTemplateModel::fromJson(rows.at(3).toObject());
     EXPECT_EQ(odd.kind, TicketTemplateKind::requestForm);
     EXPECT_FALSE(odd.systemTemplate);
     EXPECT_FALSE(odd.createdAt.has_value());
@@ -132,7 +132,7 @@ TEST(TicketTemplateRead, AssigneeModeAndSourceRules) {
     };
     for (const Case& c : cases) {
         const TicketTemplateDetail detail =
-            ticket_template_detail_model::fromJson(readObject(c.json));
+            TicketTemplateDetailModel::fromJson(readObject(c.json));
         EXPECT_EQ(detail.assigneeMode, c.mode) << c.json;
         EXPECT_EQ(detail.assignee(), c.assignee) << c.json;
         EXPECT_EQ(detail.assigneeTargetIds(), c.ids) << c.json;
@@ -157,7 +157,7 @@ TEST(TicketTemplateRead, StepKeysReadLeniently) {
     for (const Case& c : cases) {
         const QByteArray json = QByteArray(R"({"steps":[)") + c.step + "]}";
         const TicketTemplateDetail detail =
-            ticket_template_detail_model::fromJson(QJsonDocument::fromJson(json).object());
+            TicketTemplateDetailModel::fromJson(QJsonDocument::fromJson(json).object());
         ASSERT_EQ(detail.steps.size(), 1) << c.step;
         EXPECT_EQ(detail.steps.at(0).taskAssign, c.taskAssign) << c.step;
         EXPECT_EQ(detail.steps.at(0).maxAmount, c.maxAmount) << c.step;
@@ -179,12 +179,12 @@ TEST(TicketTemplateRead, StrictKeysOfAnotherTypeFailTheWholeRead) {
         R"({"is_system":1})",
     };
     for (const char* json : failing) {
-        EXPECT_THROW(ticket_template_detail_model::fromJson(readObject(json)), JsonShapeError)
+        EXPECT_THROW(TicketTemplateDetailModel::fromJson(readObject(json)), JsonShapeError)
             << json;
     }
-    EXPECT_THROW(ticket_template_model::fromJson(readObject(R"({"audience_types":"user"})")),
+    EXPECT_THROW(TicketTemplateModel::fromJson(readObject(R"({"audience_types":"user"})")),
                  JsonShapeError);
-    EXPECT_THROW(ticket_template_model::fromJson(readObject(R"({"created_at":20260101})")),
+    EXPECT_THROW(TicketTemplateModel::fromJson(readObject(R"({"created_at":20260101})")),
                  JsonShapeError);
 
     const char* passing[] = {
@@ -194,9 +194,9 @@ TEST(TicketTemplateRead, StrictKeysOfAnotherTypeFailTheWholeRead) {
         R"({"steps":[{"approve_options":[{"is_purchase_request":true}]}]})",
     };
     for (const char* json : passing) {
-        EXPECT_NO_THROW(ticket_template_detail_model::fromJson(readObject(json))) << json;
+        EXPECT_NO_THROW(TicketTemplateDetailModel::fromJson(readObject(json))) << json;
     }
-    const TicketTemplateDetail skipped = ticket_template_detail_model::fromJson(
+    const TicketTemplateDetail skipped = TicketTemplateDetailModel::fromJson(
         readObject(R"({"audiences":[4,"user",{"audience_type":"user"}]})"));
     EXPECT_EQ(skipped.audiences.size(), 1);
 }
@@ -205,7 +205,7 @@ TEST(TicketTemplateRead, ActorPreviewKeepsStepsTiersAndCandidates) {
     const QJsonArray steps =
         templateFixture(QStringLiteral("actor_preview.json")).toObject().value("data").toArray();
     const TicketTemplateStepCandidates first =
-        ticket_template_actor_preview_model::fromJson(steps.at(0).toObject());
+        TicketTemplateActorPreviewModel::fromJson(steps.at(0).toObject());
     EXPECT_EQ(first.stepNo, 1) << "the number is truncated";
     EXPECT_EQ(first.approverMode, TicketTemplateApproverMode::manual);
     ASSERT_EQ(first.candidates.size(), 1);
@@ -215,7 +215,7 @@ TEST(TicketTemplateRead, ActorPreviewKeepsStepsTiersAndCandidates) {
     EXPECT_TRUE(first.tiers.isEmpty());
 
     const TicketTemplateStepCandidates second =
-        ticket_template_actor_preview_model::fromJson(steps.at(1).toObject());
+        TicketTemplateActorPreviewModel::fromJson(steps.at(1).toObject());
     EXPECT_EQ(second.approverMode, TicketTemplateApproverMode::expense);
     EXPECT_TRUE(second.candidates.isEmpty());
     ASSERT_EQ(second.tiers.size(), 2);
@@ -226,12 +226,12 @@ TEST(TicketTemplateRead, ActorPreviewKeepsStepsTiersAndCandidates) {
     EXPECT_TRUE(second.tiers.at(0).candidates.at(0).departmentNames.isEmpty());
     EXPECT_EQ(second.tiers.at(1).amount, QStringLiteral("1,000,000"));
 
-    EXPECT_THROW(ticket_template_actor_preview_model::fromJson(readObject(R"({"step_no":"1"})")),
+    EXPECT_THROW(TicketTemplateActorPreviewModel::fromJson(readObject(R"({"step_no":"1"})")),
                  JsonShapeError);
-    EXPECT_THROW(ticket_template_actor_preview_model::fromJson(
+    EXPECT_THROW(TicketTemplateActorPreviewModel::fromJson(
                      readObject(R"({"expense_tiers":[{"role_id":3}]})")),
                  JsonShapeError);
-    EXPECT_THROW(ticket_template_actor_preview_model::fromJson(
+    EXPECT_THROW(TicketTemplateActorPreviewModel::fromJson(
                      readObject(R"({"candidates":[{"departments":[{"name":1}]}]})")),
                  JsonShapeError);
 }
@@ -251,15 +251,15 @@ TEST(TicketTemplateRead, AudienceAndKindTexts) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ticket_template_audience_api::fromApiValue(c.text), c.audience)
+        EXPECT_EQ(TicketTemplateAudienceApi::fromApiValue(c.text), c.audience)
             << c.text.toStdString();
     }
-    EXPECT_EQ(ticket_template_kind_display::fromApiValue(QStringLiteral("support")),
+    EXPECT_EQ(TicketTemplateKindDisplay::fromApiValue(QStringLiteral("support")),
               TicketTemplateKind::supportTicket);
     for (const std::optional<QString>& other :
          {std::optional<QString>(), std::optional<QString>("Support"),
           std::optional<QString>("")}) {
-        EXPECT_EQ(ticket_template_kind_display::fromApiValue(other),
+        EXPECT_EQ(TicketTemplateKindDisplay::fromApiValue(other),
                   TicketTemplateKind::requestForm);
     }
 }

@@ -337,31 +337,31 @@ TEST(TicketTemplateLabels, EveryValueHasAnEnglishAndAMyanmarLabel) {
     const char* kinds[] = {"Request Form", "Support Ticket"};
     const char* approvers[] = {"Approval Persons", "Acceptable Persons"};
     for (int i = 0; i < 2; ++i) {
-        const TicketTemplateKind kind = ticket_template_kind_display::values[i];
-        check(ticket_template_kind_display::localizedTitle(kind, en),
-              ticket_template_kind_display::localizedTitle(kind, my), kinds[i]);
-        check(ticket_template_kind_display::localizedApproverLabel(kind, en),
-              ticket_template_kind_display::localizedApproverLabel(kind, my), approvers[i]);
+        const TicketTemplateKind kind = TicketTemplateKindDisplay::values[i];
+        check(TicketTemplateKindDisplay::localizedTitle(kind, en),
+              TicketTemplateKindDisplay::localizedTitle(kind, my), kinds[i]);
+        check(TicketTemplateKindDisplay::localizedApproverLabel(kind, en),
+              TicketTemplateKindDisplay::localizedApproverLabel(kind, my), approvers[i]);
     }
     const char* audiences[] = {"Persons", "Position", "Department", "External client"};
     const char* targets[] = {"Persons", "Position", "Department", "Clients"};
     for (int i = 0; i < 4; ++i) {
-        const TicketTemplateAudience audience = ticket_template_audience_api::values[i];
-        check(ticket_template_audience_display::localizedTitle(audience, en),
-              ticket_template_audience_display::localizedTitle(audience, my), audiences[i]);
-        check(ticket_template_audience_display::localizedTargetLabel(audience, en),
-              ticket_template_audience_display::localizedTargetLabel(audience, my), targets[i]);
+        const TicketTemplateAudience audience = TicketTemplateAudienceApi::values[i];
+        check(TicketTemplateAudienceDisplay::localizedTitle(audience, en),
+              TicketTemplateAudienceDisplay::localizedTitle(audience, my), audiences[i]);
+        check(TicketTemplateAudienceDisplay::localizedTargetLabel(audience, en),
+              TicketTemplateAudienceDisplay::localizedTargetLabel(audience, my), targets[i]);
     }
     const char* fieldKinds[] = {"Multiple Choice", "Input Text Field", "Check box", "Dropdown"};
     const char* addLabels[] = {"Add Option", "Add Field", "Add Option", "Add Option"};
     const char* written[] = {"Multiple Choice", "", "Checkbox", "Dropdown"};
     for (int i = 0; i < 4; ++i) {
-        const TicketTemplateAttributeKind kind = ticket_template_attribute_kind_api::values[i];
-        check(ticket_template_attribute_kind_display::localizedTitle(kind, en),
-              ticket_template_attribute_kind_display::localizedTitle(kind, my), fieldKinds[i]);
-        check(ticket_template_attribute_kind_display::localizedAddLabel(kind, en),
-              ticket_template_attribute_kind_display::localizedAddLabel(kind, my), addLabels[i]);
-        EXPECT_EQ(ticket_template_attribute_kind_api::defaultWrittenLabel(kind),
+        const TicketTemplateAttributeKind kind = TicketTemplateAttributeKindApi::values[i];
+        check(TicketTemplateAttributeKindDisplay::localizedTitle(kind, en),
+              TicketTemplateAttributeKindDisplay::localizedTitle(kind, my), fieldKinds[i]);
+        check(TicketTemplateAttributeKindDisplay::localizedAddLabel(kind, en),
+              TicketTemplateAttributeKindDisplay::localizedAddLabel(kind, my), addLabels[i]);
+        EXPECT_EQ(TicketTemplateAttributeKindApi::defaultWrittenLabel(kind),
                   QString::fromUtf8(written[i]));
     }
 }

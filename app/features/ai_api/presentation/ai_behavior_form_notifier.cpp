@@ -106,7 +106,7 @@ void AiBehaviorFormUiNotifier::update(const std::function<void(AiBehaviorFormUiS
 }
 
 std::optional<qint64> AiBehaviorFormUiNotifier::currentStepOneQuotaValue() {
-    return quota_option_list_lookup::quotaFor(loadedQuotaOptions(ref().container()),
+    return QuotaOptionListLookup::quotaFor(loadedQuotaOptions(ref().container()),
                                               state().usageLimit);
 }
 
@@ -271,7 +271,7 @@ namespace ai_behavior_form_submit {
 
 std::optional<qint64> resolveQuotaValue(ProviderContainer& container,
                                         const std::optional<QString>& key) {
-    return quota_option_list_lookup::quotaFor(loadedQuotaOptions(container), key);
+    return QuotaOptionListLookup::quotaFor(loadedQuotaOptions(container), key);
 }
 
 QList<AiBehaviorProviderPayload> buildProvidersPayload(ProviderContainer& container,

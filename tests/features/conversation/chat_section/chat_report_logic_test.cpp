@@ -357,22 +357,22 @@ TEST(ChatReportRow, AConfidentialPreviewIsNotReadOut) {
 
 TEST(BuzzRing, MotionCurvesRestAndEndWhereTheyShould) {
     const QList<qreal> stops{0, -1, 1, 0};
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::interpolateStops(stops, 1), 0);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::interpolateStops(stops, 2), 0);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::interpolateStops(stops, -1), 0);
-    EXPECT_NEAR(buzz_ring_effect::interpolateStops(stops, 1.0 / 3), -1, 1e-9);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::interpolateStops({2, 4}, 0.5), 3);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::interpolateStops(stops, 1), 0);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::interpolateStops(stops, 2), 0);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::interpolateStops(stops, -1), 0);
+    EXPECT_NEAR(BuzzRingEffect::interpolateStops(stops, 1.0 / 3), -1, 1e-9);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::interpolateStops({2, 4}, 0.5), 3);
     // The shake: 4 px to the left at its first stop, at rest from 400 ms of 2 s on.
-    EXPECT_NEAR(buzz_ring_effect::shakeOffsetAt(0.02), -4, 1e-9);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::shakeOffsetAt(0.2), 0);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::shakeOffsetAt(0.9), 0);
+    EXPECT_NEAR(BuzzRingEffect::shakeOffsetAt(0.02), -4, 1e-9);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::shakeOffsetAt(0.2), 0);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::shakeOffsetAt(0.9), 0);
     // The bird stands for 840 ms, then tilts 35 degrees against the clock.
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::peckAngleAt(0.5), 0);
-    EXPECT_NEAR(buzz_ring_effect::peckAngleAt(0.75), -35, 1e-6);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::peckAngleAt(1), 0);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::peckAngleAt(0.5), 0);
+    EXPECT_NEAR(BuzzRingEffect::peckAngleAt(0.75), -35, 1e-6);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::peckAngleAt(1), 0);
     // Rings start at the frame, fading from 0.6, and grow to 108 %.
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::ringAt(0, 0).opacity, 0.6);
-    EXPECT_DOUBLE_EQ(buzz_ring_effect::ringAt(0, 0).scale, 1);
-    EXPECT_NEAR(buzz_ring_effect::ringAt(0, 0.999).scale, 1.08, 0.001);
-    EXPECT_NEAR(buzz_ring_effect::ringAt(1, 1.0 / 3).opacity, 0.6, 1e-9);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::ringAt(0, 0).opacity, 0.6);
+    EXPECT_DOUBLE_EQ(BuzzRingEffect::ringAt(0, 0).scale, 1);
+    EXPECT_NEAR(BuzzRingEffect::ringAt(0, 0.999).scale, 1.08, 0.001);
+    EXPECT_NEAR(BuzzRingEffect::ringAt(1, 1.0 / 3).opacity, 0.6, 1e-9);
 }

@@ -94,7 +94,7 @@ const QList<AiProvider>& defaultAiProviders() {
     return defaults;
 }
 
-namespace ai_provider_labels {
+namespace AiProviderLabels {
 
 QString localizedName(const AppLocalizations&, const QString& providerKey) {
     // Brand names read the same in both languages.
@@ -117,4 +117,4 @@ QRgb brandColor(const QString& providerKey) {
     return colors.value(providerKey, 0xFF2437E0);
 }
 
-} // namespace ai_provider_labels
+} // namespace AiProviderLabels

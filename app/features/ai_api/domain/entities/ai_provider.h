@@ -50,11 +50,11 @@ const QList<AiProvider>& defaultAiProviders();
 // twenty-two bullets and its last five characters.
 QString maskApiKey(const std::optional<QString>& apiKey);
 
-namespace ai_provider_labels {
+namespace AiProviderLabels {
 
 QString localizedName(const AppLocalizations& texts, const QString& providerKey);
 // "ChatGPT models" in English.
 QString modelsHeading(const AppLocalizations& texts, const QString& providerKey);
 QRgb brandColor(const QString& providerKey);
 
-} // namespace ai_provider_labels
+} // namespace AiProviderLabels

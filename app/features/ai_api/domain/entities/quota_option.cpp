@@ -7,7 +7,7 @@ QuotaOption QuotaOption::fromJson(const QJsonObject& json) {
             json_fields::strictInt(json, QStringLiteral("value"))};
 }
 
-namespace quota_option_list_lookup {
+namespace QuotaOptionListLookup {
 
 std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
                                const std::optional<QString>& key) {
@@ -22,4 +22,4 @@ std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
     return std::nullopt;
 }
 
-} // namespace quota_option_list_lookup
+} // namespace QuotaOptionListLookup

@@ -15,11 +15,11 @@ struct QuotaOption {
     bool operator==(const QuotaOption&) const = default;
 };
 
-namespace quota_option_list_lookup {
+namespace QuotaOptionListLookup {
 
 // The value of the first option with that key; none for a missing key, an unknown key or
 // an unlimited option (all are sent alike).
 std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
                                const std::optional<QString>& key);
 
-} // namespace quota_option_list_lookup
+} // namespace QuotaOptionListLookup

@@ -567,7 +567,7 @@ void CreateAiBehaviorSideSheet::showInfoSheet(bool stepTwo) {
         const std::optional<QString>& shown = formState().provider;
         title->setText(QString(texts.aiApiTexts().ai_behavior_info_title_two())
                            .replace(QStringLiteral("{provider}"),
-                                    shown ? ai_provider_labels::localizedName(texts, *shown)
+                                    shown ? AiProviderLabels::localizedName(texts, *shown)
                                           : texts.aiApiTexts().ai_behavior_this_provider()));
     }
     stack->addWidget(panel);
@@ -877,7 +877,7 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(8);
         row->addWidget(new CommonSvg(provider.icon, 20, 20));
-        row->addWidget(formLabel(ai_provider_labels::localizedName(texts, key),
+        row->addWidget(formLabel(AiProviderLabels::localizedName(texts, key),
                                  AppTextStyle{13, 500, 1.2}, chip));
         const bool selected = shown == key;
         chip->setOutline(selected ? QColor(kFormAccent) : QColor(0xFFE0E0E0), selected ? 2 : 1, 8);
@@ -893,7 +893,7 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
     if (sidebarTitleTwo_) {
         QString name = texts.aiApiTexts().ai_behavior_this_provider();
         if (shown) {
-            name = ai_provider_labels::localizedName(texts, *shown);
+            name = AiProviderLabels::localizedName(texts, *shown);
         }
         sidebarTitleTwo_->setText(QString(texts.aiApiTexts().ai_behavior_info_title_two())
                                       .replace(QStringLiteral("{provider}"), name));
@@ -931,7 +931,7 @@ void CreateAiBehaviorSideSheet::refreshModels() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    modelsHeading_->setText(ai_provider_labels::modelsHeading(texts, *state.provider));
+    modelsHeading_->setText(AiProviderLabels::modelsHeading(texts, *state.provider));
     const bool enabled = state.isProviderEnabled(*state.provider);
     activeSwitch_->setOnLabel(texts.aiApiTexts().ai_behavior_active());
     activeSwitch_->setOffLabel(texts.aiApiTexts().ai_behavior_inactive());

@@ -91,7 +91,7 @@ public:
         busy_ = busy;
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         const AppThemeData& theme = ThemeController::themeOf(this);
-        name_->setText(ai_provider_labels::localizedName(texts, key_));
+        name_->setText(AiProviderLabels::localizedName(texts, key_));
         name_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.2}));
         icon_->setIconPath(provider_.icon);
         if (!provider_.isSetup) {

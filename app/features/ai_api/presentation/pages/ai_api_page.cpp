@@ -342,7 +342,7 @@ QWidget* AiApiPage::buildActiveCard(const AiProvider& provider) {
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new CommonSvg(provider.icon, 32, 32));
-    head->addWidget(aiApiLabel(ai_provider_labels::localizedName(texts, provider.provider),
+    head->addWidget(aiApiLabel(AiProviderLabels::localizedName(texts, provider.provider),
                                AppTextStyle{16, 600, 1.2}, theme.colorScheme.onSurface, this),
                     1);
     column->addLayout(head);
@@ -389,7 +389,7 @@ QWidget* AiApiPage::buildCards(const QList<AiProvider>& providers) {
     QList<QWidget*> cards;
     for (const AiProvider& provider : providers) {
         auto* card =
-            new ApiProviderCard(ai_provider_labels::localizedName(texts, provider.provider),
+            new ApiProviderCard(AiProviderLabels::localizedName(texts, provider.provider),
                                 provider.icon, provider.url, [this, key = provider.provider] {
                                     QCoro::Task<void> opening = openConnectSheet(key);
                                     Q_UNUSED(opening);
@@ -408,7 +408,7 @@ QWidget* AiApiPage::buildMobileProviderRows(const QList<AiProvider>& providers) 
     column->setSpacing(8);
     for (const AiProvider& provider : providers) {
         auto* row = new AiApiMobileProviderRow(
-            provider, ai_provider_labels::localizedName(texts, provider.provider),
+            provider, AiProviderLabels::localizedName(texts, provider.provider),
             [this, key = provider.provider] {
                 QCoro::Task<void> opening = openConnectSheet(key);
                 Q_UNUSED(opening);

@@ -347,7 +347,7 @@ void AskModelDropdown::refresh() {
     } else {
         for (const AiProvider& provider : container_.read(aiProvidersProvider).state()) {
             if (provider.provider == *selected) {
-                label = ai_provider_labels::localizedName(texts, provider.provider);
+                label = AiProviderLabels::localizedName(texts, provider.provider);
                 icon = AiProvider::svgIconForProvider(provider.provider);
                 break;
             }
@@ -416,7 +416,7 @@ QList<QWidget*> AskModelDropdown::buildMenuItems(const std::function<void()>& cl
     for (const AiProvider& provider : listed) {
         ModelMenuRow::Inputs inputs;
         inputs.iconPath = AiProvider::svgIconForProvider(provider.provider);
-        inputs.label = ai_provider_labels::localizedName(texts, provider.provider);
+        inputs.label = AiProviderLabels::localizedName(texts, provider.provider);
         if (!provider.isConnected()) {
             inputs.textColor = greyFor(this);
             inputs.iconTint = greyFor(this);

@@ -101,7 +101,7 @@ ClientInvitationList::ClientInvitationList(ProviderContainer& container, QWidget
     tabs_ = new TabController(3, client_invitation_tabs::indexOf(state.tab), this);
     QStringList labels;
     for (const ClientInvitationStatus status : client_invitation_tabs::order) {
-        labels << client_invitation_status_label::label(status, texts);
+        labels << ClientInvitationStatusLabel::label(status, texts);
     }
     auto* tabBar = new CommonTabBar(tabs_, labels, {}, this);
     connect(tabs_, &TabController::indexChanged, this, [this](int index) {

@@ -78,7 +78,7 @@ QList<TableIconAction> clientInvitationActions(const ClientInvitation& invitatio
 
 } // namespace
 
-QString client_invitation_status_label::label(ClientInvitationStatus status,
+QString ClientInvitationStatusLabel::label(ClientInvitationStatus status,
                                               const AppLocalizations& texts) {
     switch (status) {
     case ClientInvitationStatus::invited:
@@ -153,7 +153,7 @@ void ClientInvitationTable::rebuild() {
             TableCell::ofText(invitation.name),
             TableCell::ofText(invitation.email),
             TableCell::ofText(
-                client_invitation_status_label::label(invitation.status, *textsOfRows)),
+                ClientInvitationStatusLabel::label(invitation.status, *textsOfRows)),
         };
         if (cancelled) {
             return cells;
@@ -215,7 +215,7 @@ ClientInvitationCard::ClientInvitationCard(const ClientInvitation& invitation,
     bottom->setSpacing(8);
     bottom->addWidget(new ElidedLabel(clientInvitationShownDate(invitation), this), 1);
     bottom->addWidget(
-        new QLabel(client_invitation_status_label::label(invitation.status, texts), this));
+        new QLabel(ClientInvitationStatusLabel::label(invitation.status, texts), this));
     if (invitation.status != ClientInvitationStatus::revoked) {
         actions_ = new ClientInvitationRowActions(invitation, handlers, this);
         bottom->addWidget(actions_);

@@ -14,10 +14,10 @@ class QLabel;
 class ReusableTable;
 class RowActionDisc;
 
-namespace client_invitation_status_label {
+namespace ClientInvitationStatusLabel {
 // "Pending", "Accepted" or "Cancelled".
 QString label(ClientInvitationStatus status, const AppLocalizations& texts);
-} // namespace client_invitation_status_label
+} // namespace ClientInvitationStatusLabel
 
 // The date a row shows: the acceptance time when there is one, else the creation time.
 QString clientInvitationShownDate(const ClientInvitation& invitation);

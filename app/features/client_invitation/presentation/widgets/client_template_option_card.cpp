@@ -72,7 +72,7 @@ ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, 
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
     meta->addWidget(new TicketKindChip(
-        entry.kind, ticket_template_kind_display::localizedTitle(entry.kind, texts), 24, this));
+        entry.kind, TicketTemplateKindDisplay::localizedTitle(entry.kind, texts), 24, this));
     if (entry.createdAt) {
         createdAt_ = new QWidget(this);
         auto* when = new QHBoxLayout(createdAt_);

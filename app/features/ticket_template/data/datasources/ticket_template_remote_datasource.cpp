@@ -69,11 +69,11 @@ TicketTemplateRemoteDatasource::listQuery(const TicketTemplateQuery& query) {
         items.append({QStringLiteral("search"), *query.search});
     }
     if (query.kind) {
-        items.append({QStringLiteral("kind"), ticket_template_kind_display::apiValue(*query.kind)});
+        items.append({QStringLiteral("kind"), TicketTemplateKindDisplay::apiValue(*query.kind)});
     }
     if (query.audienceType) {
         items.append({QStringLiteral("audience_type"),
-                      ticket_template_audience_api::apiValue(*query.audienceType)});
+                      TicketTemplateAudienceApi::apiValue(*query.audienceType)});
     }
     switch (query.tab) {
     case TicketTemplateTab::archived:
@@ -110,7 +110,7 @@ TicketTemplateRemoteDatasource::getTemplates(TicketTemplateQuery query) {
         QList<TicketTemplate> rows;
         for (const QJsonValue& item : templateListRows(response)) {
             if (item.isObject()) {
-                rows.append(ticket_template_model::fromJson(item.toObject()));
+                rows.append(TicketTemplateModel::fromJson(item.toObject()));
             }
         }
         kTemplateLog(QStringLiteral("Ticket templates fetched: ") + QString::number(rows.size()));
@@ -127,7 +127,7 @@ QCoro::Task<Result<TicketTemplateDetail>> TicketTemplateRemoteDatasource::getTem
     RemoteSend send = [this, id] { return get(ApiConstants::workRequestTemplateDetail(id)); };
     RemoteRead<TicketTemplateDetail> read = [id](const HttpResponse& response) {
         TicketTemplateDetail detail =
-            ticket_template_detail_model::fromJson(templateDataMap(response));
+            TicketTemplateDetailModel::fromJson(templateDataMap(response));
         kTemplateLog(QStringLiteral("Ticket template fetched: ") + id);
         return detail;
     };
@@ -144,7 +144,7 @@ TicketTemplateRemoteDatasource::createTemplate(SaveTicketTemplateRequest request
         return post(QString::fromLatin1(collectionPath), templateForm(request.toFormFields()));
     };
     RemoteRead<TicketTemplate> read = [](const HttpResponse& response) {
-        TicketTemplate created = ticket_template_model::fromJson(templateDataMap(response));
+        TicketTemplate created = TicketTemplateModel::fromJson(templateDataMap(response));
         kTemplateLog(QStringLiteral("Ticket template created: ") + created.id);
         return created;
     };
@@ -177,7 +177,7 @@ TicketTemplateRemoteDatasource::postRowAction(QString action, QString id, bool r
                             : ApiConstants::workRequestTemplateArchive(id));
     };
     RemoteRead<TicketTemplate> read = [prefix, id](const HttpResponse& response) {
-        TicketTemplate row = ticket_template_model::fromJson(templateDataMap(response));
+        TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
         kTemplateLog(prefix + QStringLiteral(": ") + id);
         return row;
     };
@@ -196,7 +196,7 @@ TicketTemplateRemoteDatasource::updateAudiences(QString id,
                     templateForm(request.toFormFields()));
     };
     RemoteRead<TicketTemplate> read = [id](const HttpResponse& response) {
-        TicketTemplate row = ticket_template_model::fromJson(templateDataMap(response));
+        TicketTemplate row = TicketTemplateModel::fromJson(templateDataMap(response));
         kTemplateLog(QStringLiteral("Ticket template audiences updated: ") + id);
         return row;
     };
@@ -214,7 +214,7 @@ TicketTemplateRemoteDatasource::getActorPreview(QString id) {
         QList<TicketTemplateStepCandidates> steps;
         for (const QJsonValue& item : templateDataList(response)) {
             if (item.isObject()) {
-                steps.append(ticket_template_actor_preview_model::fromJson(item.toObject()));
+                steps.append(TicketTemplateActorPreviewModel::fromJson(item.toObject()));
             }
         }
         kTemplateLog(QStringLiteral("Actor preview fetched: ") + id + QStringLiteral(" (") +

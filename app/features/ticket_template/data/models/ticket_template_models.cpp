@@ -37,7 +37,7 @@ std::optional<TicketTemplateAudienceRef> ttAudience(const QJsonObject& json) {
         json_fields::strictText(json, QStringLiteral("audience_id"));
     const std::optional<QString> name = json_fields::strictText(json, kTtName);
     const std::optional<TicketTemplateAudience> audience =
-        type ? ticket_template_audience_api::fromApiValue(*type) : std::nullopt;
+        type ? TicketTemplateAudienceApi::fromApiValue(*type) : std::nullopt;
     if (!audience) {
         return std::nullopt;
     }
@@ -66,7 +66,7 @@ std::optional<TicketTemplateAttribute> ttAttribute(const QJsonObject& json) {
     const std::optional<QString> key = json_fields::strictText(json, QStringLiteral("key"));
     const QString label = json_fields::strictText(json, kTtLabel, {});
     const std::optional<TicketTemplateAttributeKind> kind =
-        type ? ticket_template_attribute_kind_api::fromApiType(*type) : std::nullopt;
+        type ? TicketTemplateAttributeKindApi::fromApiType(*type) : std::nullopt;
     if (!kind) {
         return std::nullopt;
     }
@@ -207,11 +207,11 @@ std::optional<TicketTemplateExpenseTier> ttTier(const QJsonObject& json) {
 
 } // namespace
 
-TicketTemplate ticket_template_model::fromJson(const QJsonObject& json) {
+TicketTemplate TicketTemplateModel::fromJson(const QJsonObject& json) {
     TicketTemplate row;
     row.id = json_fields::strictText(json, QStringLiteral("id"), {});
     row.name = json_fields::strictText(json, kTtName, {});
-    row.kind = ticket_template_kind_display::fromApiValue(
+    row.kind = TicketTemplateKindDisplay::fromApiValue(
         json_fields::strictText(json, QStringLiteral("kind")));
     row.systemTemplate = json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
     for (const QJsonValue& item :
@@ -219,7 +219,7 @@ TicketTemplate ticket_template_model::fromJson(const QJsonObject& json) {
         if (!item.isString()) {
             continue;
         }
-        if (const auto audience = ticket_template_audience_api::fromApiValue(item.toString())) {
+        if (const auto audience = TicketTemplateAudienceApi::fromApiValue(item.toString())) {
             row.audiences.append(*audience);
         }
     }
@@ -230,11 +230,11 @@ TicketTemplate ticket_template_model::fromJson(const QJsonObject& json) {
     return row;
 }
 
-TicketTemplateDetail ticket_template_detail_model::fromJson(const QJsonObject& json) {
+TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json) {
     TicketTemplateDetail detail;
     detail.id = json_fields::strictText(json, QStringLiteral("id"), {});
     detail.name = json_fields::strictText(json, kTtName, {});
-    detail.kind = ticket_template_kind_display::fromApiValue(
+    detail.kind = TicketTemplateKindDisplay::fromApiValue(
         json_fields::strictText(json, QStringLiteral("kind")));
     json_fields::strictBool(json, QStringLiteral("is_system")).value_or(false);
     detail.isExternal =
@@ -269,7 +269,7 @@ TicketTemplateDetail ticket_template_detail_model::fromJson(const QJsonObject& j
 }
 
 TicketTemplateStepCandidates
-ticket_template_actor_preview_model::fromJson(const QJsonObject& json) {
+TicketTemplateActorPreviewModel::fromJson(const QJsonObject& json) {
     TicketTemplateStepCandidates step;
     const QJsonValue number = json.value(QStringLiteral("step_no"));
     if (!isMissing(number)) {

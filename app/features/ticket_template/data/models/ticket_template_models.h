@@ -12,16 +12,16 @@ struct TicketTemplateStepCandidates;
 // and entries without what they need are skipped and never fail a read. The lenient keys
 // (named where they are read) never fail.
 
-namespace ticket_template_model {
+namespace TicketTemplateModel {
 // One row of the list.
 TicketTemplate fromJson(const QJsonObject& json);
-} // namespace ticket_template_model
+} // namespace TicketTemplateModel
 
-namespace ticket_template_detail_model {
+namespace TicketTemplateDetailModel {
 TicketTemplateDetail fromJson(const QJsonObject& json);
-} // namespace ticket_template_detail_model
+} // namespace TicketTemplateDetailModel
 
-namespace ticket_template_actor_preview_model {
+namespace TicketTemplateActorPreviewModel {
 // One step of the approver preview.
 TicketTemplateStepCandidates fromJson(const QJsonObject& json);
-} // namespace ticket_template_actor_preview_model
+} // namespace TicketTemplateActorPreviewModel

@@ -41,7 +41,7 @@ void writeAttributes(Fields& fields, const QString& prefix,
                 continue;
             }
             if (label.isEmpty()) {
-                label = ticket_template_attribute_kind_api::defaultWrittenLabel(attribute.kind);
+                label = TicketTemplateAttributeKindApi::defaultWrittenLabel(attribute.kind);
             }
         }
         const QString at = prefix + QLatin1Char('[') + QString::number(written) + QLatin1Char(']');
@@ -50,7 +50,7 @@ void writeAttributes(Fields& fields, const QString& prefix,
             {at + QStringLiteral("[key]"), QStringLiteral("f_") + QString::number(written)});
         fields.append({at + QStringLiteral("[label]"), label});
         fields.append({at + QStringLiteral("[type]"),
-                       ticket_template_attribute_kind_api::apiType(attribute.kind)});
+                       TicketTemplateAttributeKindApi::apiType(attribute.kind)});
         if (!placeholder.isEmpty()) {
             fields.append({at + QStringLiteral("[placeholder]"), placeholder});
         }
@@ -138,7 +138,7 @@ TicketTemplateFormFields SaveTicketTemplateRequest::toFormFields() const {
     const QString trimmed = name.trimmed();
     fields.append({QStringLiteral("name"), trimmed});
     fields.append({QStringLiteral("code"), codeFromName(trimmed)});
-    fields.append({QStringLiteral("kind"), ticket_template_kind_display::apiValue(kind)});
+    fields.append({QStringLiteral("kind"), TicketTemplateKindDisplay::apiValue(kind)});
     fields.append({QStringLiteral("audiences[0][audience_type]"),
                    isExternal ? QStringLiteral("everyone") : QStringLiteral("company")});
     if (assigneeMode) {
@@ -165,7 +165,7 @@ TicketTemplateFormFields UpdateTemplateAudiencesRequest::toFormFields() const {
     for (qsizetype i = 0; i < refs.size(); ++i) {
         const QString at = QStringLiteral("audiences[") + QString::number(i) + QLatin1Char(']');
         fields.append({at + QStringLiteral("[audience_type]"),
-                       ticket_template_audience_api::apiValue(refs.at(i).audience)});
+                       TicketTemplateAudienceApi::apiValue(refs.at(i).audience)});
         if (refs.at(i).targetId) {
             fields.append({at + QStringLiteral("[audience_id]"), *refs.at(i).targetId});
         }

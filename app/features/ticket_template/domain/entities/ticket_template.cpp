@@ -10,7 +10,7 @@ QString TicketTemplate::localizedAudienceLabel(const AppLocalizations& texts) co
     }
     QStringList labels;
     for (const TicketTemplateAudience audience : audiences) {
-        labels.append(ticket_template_audience_display::localizedTitle(audience, texts));
+        labels.append(TicketTemplateAudienceDisplay::localizedTitle(audience, texts));
     }
     return labels.join(QStringLiteral(", "));
 }
@@ -19,7 +19,7 @@ QString TicketTemplate::localizedKindLabel(const AppLocalizations& texts) const 
     if (systemTemplate) {
         return texts.ticketTemplateTexts().ticket_template_default_kind();
     }
-    return ticket_template_kind_display::localizedTitle(kind, texts);
+    return TicketTemplateKindDisplay::localizedTitle(kind, texts);
 }
 
 QString TicketTemplate::formattedCreatedAt() const {

@@ -60,36 +60,36 @@ const TicketTemplateAttributeKindRow& attributeKindRow(TicketTemplateAttributeKi
 
 } // namespace
 
-QString ticket_template_kind_display::apiValue(TicketTemplateKind kind) {
+QString TicketTemplateKindDisplay::apiValue(TicketTemplateKind kind) {
     return kind == TicketTemplateKind::supportTicket ? QStringLiteral("support")
                                                      : QStringLiteral("internal");
 }
 
-TicketTemplateKind ticket_template_kind_display::fromApiValue(const std::optional<QString>& value) {
+TicketTemplateKind TicketTemplateKindDisplay::fromApiValue(const std::optional<QString>& value) {
     return value == QStringLiteral("support") ? TicketTemplateKind::supportTicket
                                               : TicketTemplateKind::requestForm;
 }
 
-QString ticket_template_kind_display::localizedTitle(TicketTemplateKind kind,
+QString TicketTemplateKindDisplay::localizedTitle(TicketTemplateKind kind,
                                                      const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_support_ticket()
                : texts.ticketTemplateTexts().ticket_template_request_form();
 }
 
-QString ticket_template_kind_display::localizedApproverLabel(TicketTemplateKind kind,
+QString TicketTemplateKindDisplay::localizedApproverLabel(TicketTemplateKind kind,
                                                              const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_acceptable_persons()
                : texts.ticketTemplateTexts().ticket_template_approval_persons();
 }
 
-QString ticket_template_audience_api::apiValue(TicketTemplateAudience audience) {
+QString TicketTemplateAudienceApi::apiValue(TicketTemplateAudience audience) {
     return QString::fromLatin1(audienceRow(audience).written);
 }
 
 std::optional<TicketTemplateAudience>
-ticket_template_audience_api::fromApiValue(const QString& value) {
+TicketTemplateAudienceApi::fromApiValue(const QString& value) {
     if (value == QStringLiteral("everyone")) {
         return TicketTemplateAudience::externalClient;
     }
@@ -101,12 +101,12 @@ ticket_template_audience_api::fromApiValue(const QString& value) {
     return std::nullopt;
 }
 
-QString ticket_template_audience_display::localizedTitle(TicketTemplateAudience audience,
+QString TicketTemplateAudienceDisplay::localizedTitle(TicketTemplateAudience audience,
                                                          const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).title)();
 }
 
-QString ticket_template_audience_display::localizedTargetLabel(TicketTemplateAudience audience,
+QString TicketTemplateAudienceDisplay::localizedTargetLabel(TicketTemplateAudience audience,
                                                                const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).target)();
 }
@@ -202,12 +202,12 @@ TicketTemplateActorScope ticket_template_actor_api::scopeFromValue(const QString
                : TicketTemplateActorScope::company;
 }
 
-QString ticket_template_attribute_kind_api::apiType(TicketTemplateAttributeKind kind) {
+QString TicketTemplateAttributeKindApi::apiType(TicketTemplateAttributeKind kind) {
     return QString::fromLatin1(attributeKindRow(kind).type);
 }
 
 std::optional<TicketTemplateAttributeKind>
-ticket_template_attribute_kind_api::fromApiType(const QString& type) {
+TicketTemplateAttributeKindApi::fromApiType(const QString& type) {
     for (const TicketTemplateAttributeKindRow& row : kTicketTemplateAttributeKindRows) {
         if (type == QLatin1String(row.type)) {
             return row.kind;
@@ -216,16 +216,16 @@ ticket_template_attribute_kind_api::fromApiType(const QString& type) {
     return std::nullopt;
 }
 
-QString ticket_template_attribute_kind_api::defaultWrittenLabel(TicketTemplateAttributeKind kind) {
+QString TicketTemplateAttributeKindApi::defaultWrittenLabel(TicketTemplateAttributeKind kind) {
     return QString::fromLatin1(attributeKindRow(kind).writtenLabel);
 }
 
-QString ticket_template_attribute_kind_display::localizedTitle(TicketTemplateAttributeKind kind,
+QString TicketTemplateAttributeKindDisplay::localizedTitle(TicketTemplateAttributeKind kind,
                                                                const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).title)();
 }
 
-QString ticket_template_attribute_kind_display::localizedAddLabel(TicketTemplateAttributeKind kind,
+QString TicketTemplateAttributeKindDisplay::localizedAddLabel(TicketTemplateAttributeKind kind,
                                                                   const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).addLabel)();
 }

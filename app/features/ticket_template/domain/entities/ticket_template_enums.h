@@ -28,7 +28,7 @@ enum class TicketTemplateApproverMode { manual, expense };
 
 enum class WorkRequestStepMode { decide, assign };
 
-namespace ticket_template_kind_display {
+namespace TicketTemplateKindDisplay {
 inline constexpr TicketTemplateKind values[] = {TicketTemplateKind::requestForm,
                                                 TicketTemplateKind::supportTicket};
 QString apiValue(TicketTemplateKind kind);
@@ -37,9 +37,9 @@ TicketTemplateKind fromApiValue(const std::optional<QString>& value);
 QString localizedTitle(TicketTemplateKind kind, const AppLocalizations& texts);
 // The caption of a step's approver field.
 QString localizedApproverLabel(TicketTemplateKind kind, const AppLocalizations& texts);
-} // namespace ticket_template_kind_display
+} // namespace TicketTemplateKindDisplay
 
-namespace ticket_template_audience_api {
+namespace TicketTemplateAudienceApi {
 inline constexpr TicketTemplateAudience values[] = {
     TicketTemplateAudience::members, TicketTemplateAudience::position,
     TicketTemplateAudience::department, TicketTemplateAudience::externalClient};
@@ -47,12 +47,12 @@ inline constexpr TicketTemplateAudience values[] = {
 QString apiValue(TicketTemplateAudience audience);
 // Also reads "everyone" as an external client; nothing for any other text.
 std::optional<TicketTemplateAudience> fromApiValue(const QString& value);
-} // namespace ticket_template_audience_api
+} // namespace TicketTemplateAudienceApi
 
-namespace ticket_template_audience_display {
+namespace TicketTemplateAudienceDisplay {
 QString localizedTitle(TicketTemplateAudience audience, const AppLocalizations& texts);
 QString localizedTargetLabel(TicketTemplateAudience audience, const AppLocalizations& texts);
-} // namespace ticket_template_audience_display
+} // namespace TicketTemplateAudienceDisplay
 
 namespace ticket_template_assignee_mode_api {
 QString apiValue(TicketTemplateAssigneeMode mode);
@@ -74,7 +74,7 @@ QString scopeValue(TicketTemplateActorScope scope);
 TicketTemplateActorScope scopeFromValue(const QString& value);
 } // namespace ticket_template_actor_api
 
-namespace ticket_template_attribute_kind_api {
+namespace TicketTemplateAttributeKindApi {
 inline constexpr TicketTemplateAttributeKind values[] = {
     TicketTemplateAttributeKind::multipleChoice, TicketTemplateAttributeKind::inputTextField,
     TicketTemplateAttributeKind::checkBox, TicketTemplateAttributeKind::dropdown};
@@ -84,12 +84,12 @@ std::optional<TicketTemplateAttributeKind> fromApiType(const QString& type);
 // The label a choice field is written with when it has none; differs from the title
 // for the check box ("Checkbox" against "Check box"). Empty for the text kind.
 QString defaultWrittenLabel(TicketTemplateAttributeKind kind);
-} // namespace ticket_template_attribute_kind_api
+} // namespace TicketTemplateAttributeKindApi
 
-namespace ticket_template_attribute_kind_display {
+namespace TicketTemplateAttributeKindDisplay {
 QString localizedTitle(TicketTemplateAttributeKind kind, const AppLocalizations& texts);
 QString localizedAddLabel(TicketTemplateAttributeKind kind, const AppLocalizations& texts);
-} // namespace ticket_template_attribute_kind_display
+} // namespace TicketTemplateAttributeKindDisplay
 
 namespace ticket_template_approver_mode_api {
 // "expense"; anything else, nothing included, is manual.

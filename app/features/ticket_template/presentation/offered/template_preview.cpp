@@ -42,7 +42,7 @@ QWidget* previewFieldCard(const TicketTemplateAttribute& field, QWidget* parent)
             ? field.label
             : (!field.placeholder.isEmpty()
                    ? field.placeholder
-                   : ticket_template_attribute_kind_display::localizedTitle(field.kind, texts));
+                   : TicketTemplateAttributeKindDisplay::localizedTitle(field.kind, texts));
     column->addWidget(previewLine(shown, 14, QFont::Medium, card));
     for (const QString& entry : field.entries) {
         column->addWidget(previewLine(QStringLiteral("• ") + entry, 13, QFont::Normal, card));

@@ -37,7 +37,7 @@ QWidget* templateSummaryOf(const TicketTemplateDetail& detail, QWidget* parent) 
     column->addWidget(new TicketKindChip(detail.kind, std::nullopt, 32, body), 0, Qt::AlignLeft);
     QStringList audiences;
     for (const TicketTemplateAudienceRef& ref : detail.audiences) {
-        const QString title = ticket_template_audience_display::localizedTitle(ref.audience, texts);
+        const QString title = TicketTemplateAudienceDisplay::localizedTitle(ref.audience, texts);
         if (!audiences.contains(title)) {
             audiences << title;
         }
@@ -52,7 +52,7 @@ QWidget* templateSummaryOf(const TicketTemplateDetail& detail, QWidget* parent) 
                                       QFont::DemiBold, body));
         for (const TicketTemplateAttribute& field : detail.attributes) {
             QString line =
-                ticket_template_attribute_kind_display::localizedTitle(field.kind, texts);
+                TicketTemplateAttributeKindDisplay::localizedTitle(field.kind, texts);
             if (!field.label.isEmpty()) {
                 line += QStringLiteral(" · ") + field.label;
             }

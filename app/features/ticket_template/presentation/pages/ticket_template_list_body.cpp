@@ -322,16 +322,16 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     audience_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_for());
     audience_->setSearchHint(texts.search());
     QList<CommonSelectOption> audiences;
-    for (const TicketTemplateAudience audience : ticket_template_audience_api::values) {
-        audiences.append({ticket_template_audience_api::apiValue(audience),
-                          ticket_template_audience_display::localizedTitle(audience, texts),
+    for (const TicketTemplateAudience audience : TicketTemplateAudienceApi::values) {
+        audiences.append({TicketTemplateAudienceApi::apiValue(audience),
+                          TicketTemplateAudienceDisplay::localizedTitle(audience, texts),
                           {}});
     }
     audience_->setOptions(audiences);
     audience_->setFieldWidth(std::nullopt);
     audience_->setOnChanged([this](const CommonSelectOption& option) {
         container_.read(ticketTemplateNotifierProvider)
-            .setAudience(ticket_template_audience_api::fromApiValue(option.id));
+            .setAudience(TicketTemplateAudienceApi::fromApiValue(option.id));
     });
     body->addWidget(audience_);
 
@@ -340,16 +340,16 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     kind_ = new CommonSelectDropdown(this);
     kind_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_type());
     QList<CommonSelectOption> kinds;
-    for (const TicketTemplateKind kind : ticket_template_kind_display::values) {
-        kinds.append({ticket_template_kind_display::apiValue(kind),
-                      ticket_template_kind_display::localizedTitle(kind, texts),
+    for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
+        kinds.append({TicketTemplateKindDisplay::apiValue(kind),
+                      TicketTemplateKindDisplay::localizedTitle(kind, texts),
                       {}});
     }
     kind_->setOptions(kinds);
     kind_->setFieldWidth(std::nullopt);
     kind_->setOnChanged([this](const CommonSelectOption& option) {
         container_.read(ticketTemplateNotifierProvider)
-            .setKind(ticket_template_kind_display::fromApiValue(option.id));
+            .setKind(TicketTemplateKindDisplay::fromApiValue(option.id));
     });
     body->addWidget(kind_);
 
@@ -399,11 +399,11 @@ void TicketTemplateFilterSheet::show(const TicketTemplateListState& state) {
     if (query_->text() != state.draftQuery) {
         query_->setText(state.draftQuery);
     }
-    audience_->setValue(state.draftAudience ? ticket_template_audience_display::localizedTitle(
+    audience_->setValue(state.draftAudience ? TicketTemplateAudienceDisplay::localizedTitle(
                                                   *state.draftAudience, texts)
                                             : QString());
     kind_->setValue(state.draftKind
-                        ? ticket_template_kind_display::localizedTitle(*state.draftKind, texts)
+                        ? TicketTemplateKindDisplay::localizedTitle(*state.draftKind, texts)
                         : QString());
     start_->setValue(state.draftStartDate);
     end_->setValue(state.draftEndDate);

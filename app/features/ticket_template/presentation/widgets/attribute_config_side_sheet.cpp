@@ -59,7 +59,7 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     kindLine->setSpacing(8);
     kindLine->addWidget(new AttributeKindGlyph(attribute_.kind, this));
     auto* kindTitle = new QLabel(
-        ticket_template_attribute_kind_display::localizedTitle(attribute_.kind, texts), this);
+        TicketTemplateAttributeKindDisplay::localizedTitle(attribute_.kind, texts), this);
     applyTextStyle(kindTitle, appTextTheme(kindTitle).labelLarge);
     kindLine->addWidget(kindTitle, 1);
     body->addLayout(kindLine);

@@ -47,7 +47,7 @@ std::optional<TicketTemplateAttributeKind> kindOf(const QMimeData* mime) {
     if (!mime || !mime->hasFormat(QString::fromLatin1(AttributeTypeBuilder::kKindMimeType))) {
         return std::nullopt;
     }
-    return ticket_template_attribute_kind_api::fromApiType(
+    return TicketTemplateAttributeKindApi::fromApiType(
         QString::fromUtf8(mime->data(QString::fromLatin1(AttributeTypeBuilder::kKindMimeType))));
 }
 
@@ -64,7 +64,7 @@ public:
         handle->setEnabled(false);
         row->addWidget(handle);
         row->addWidget(new AttributeKindGlyph(kind, this));
-        auto* title = new QLabel(ticket_template_attribute_kind_display::localizedTitle(
+        auto* title = new QLabel(TicketTemplateAttributeKindDisplay::localizedTitle(
                                      kind, AppLocalizations::orEnglish(parent)),
                                  this);
         applyTextStyle(title, appTextTheme(title).bodyMedium);
@@ -113,7 +113,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(6, 6, 6, 6);
         column->setSpacing(2);
-        for (const TicketTemplateAttributeKind kind : ticket_template_attribute_kind_api::values) {
+        for (const TicketTemplateAttributeKind kind : TicketTemplateAttributeKindApi::values) {
             column->addWidget(new AttributePaletteRow(kind, this));
         }
         column->addStretch(1);
@@ -217,7 +217,7 @@ AttributeCard::AttributeCard(const TicketTemplateAttribute& attribute,
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(new AttributeKindGlyph(attribute.kind, this));
-    QString title = ticket_template_attribute_kind_display::localizedTitle(attribute.kind, texts);
+    QString title = TicketTemplateAttributeKindDisplay::localizedTitle(attribute.kind, texts);
     if (!attribute.label.isEmpty()) {
         title += QStringLiteral(" · ") + attribute.label;
     }
@@ -226,7 +226,7 @@ AttributeCard::AttributeCard(const TicketTemplateAttribute& attribute,
     applyTextStyle(title_, appTextTheme(title_).labelLarge);
     line->addWidget(title_, 1);
     add_ = new TicketTemplateDashedButton(
-        ticket_template_attribute_kind_display::localizedAddLabel(attribute.kind, texts),
+        TicketTemplateAttributeKindDisplay::localizedAddLabel(attribute.kind, texts),
         [this] { openSheet(); }, 30, this);
     add_->setFixedWidth(116);
     line->addWidget(add_);
@@ -294,7 +294,7 @@ AttributeTypeBuilder::AttributeTypeBuilder(QList<TicketTemplateAttribute> attrib
 QMimeData* AttributeTypeBuilder::kindMimeData(TicketTemplateAttributeKind kind) {
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kKindMimeType),
-                  ticket_template_attribute_kind_api::apiType(kind).toUtf8());
+                  TicketTemplateAttributeKindApi::apiType(kind).toUtf8());
     return mime;
 }
 

@@ -28,7 +28,7 @@ AudienceTargetPicker::AudienceTargetPicker(ProviderContainer& container,
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     column->addWidget(new TicketTemplateFieldLabel(
-        ticket_template_audience_display::localizedTargetLabel(audience, texts), true,
+        TicketTemplateAudienceDisplay::localizedTargetLabel(audience, texts), true,
         QFont::Medium, this));
     const auto report = [this](const QStringList& ids) {
         if (onChanged_) {

@@ -50,11 +50,11 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     auto* radios = new QWidget(this);
     auto* radioFlow = new QuillToolbarFlow(radios, 16);
     radioFlow->setContentsMargins(0, 0, 0, 0);
-    for (const TicketTemplateKind kind : ticket_template_kind_display::values) {
+    for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
         auto* radio = new CommonRadio<TicketTemplateKind>(
             kind, form().state().kind,
             [this](const TicketTemplateKind& chosen) { form().setKind(chosen); },
-            ticket_template_kind_display::localizedTitle(kind, texts), radios);
+            TicketTemplateKindDisplay::localizedTitle(kind, texts), radios);
         radioFlow->addWidget(radio);
         kindRadios_.append(radio);
     }

@@ -12,7 +12,7 @@
 
 const NotifierProvider<ValueNotifier<bool>> reducedMotionProvider({.name = "reducedMotion"});
 
-namespace buzz_ring_effect {
+namespace BuzzRingEffect {
 
 qreal interpolateStops(const QList<qreal>& stops, qreal x) {
     if (stops.size() < 2) {
@@ -94,9 +94,9 @@ void paintRings(QPainter* painter, const QRectF& rect, bool dark, qint64 elapsed
     painter->restore();
 }
 
-} // namespace buzz_ring_effect
+} // namespace BuzzRingEffect
 
-namespace buzz_pecking_bird {
+namespace BuzzPeckingBird {
 
 void paint(QPainter* painter, const QRectF& box, qint64 elapsedMs, bool still, qreal dpr) {
     const QString key = QStringLiteral("buzz-woodpecker:%1").arg(dpr);
@@ -112,13 +112,13 @@ void paint(QPainter* painter, const QRectF& box, qint64 elapsedMs, bool still, q
         // Tilted about its feet: the horizontal centre, 90 % of the way down.
         const QPointF feet(target.center().x(), target.top() + 0.9 * birdSize);
         const qreal x =
-            qreal(elapsedMs % buzz_ring_effect::peckPeriodMs) / buzz_ring_effect::peckPeriodMs;
+            qreal(elapsedMs % BuzzRingEffect::peckPeriodMs) / BuzzRingEffect::peckPeriodMs;
         painter->translate(feet);
-        painter->rotate(buzz_ring_effect::peckAngleAt(x));
+        painter->rotate(BuzzRingEffect::peckAngleAt(x));
         painter->translate(-feet);
     }
     painter->drawPixmap(target.toRect(), bird);
     painter->restore();
 }
 
-} // namespace buzz_pecking_bird
+} // namespace BuzzPeckingBird

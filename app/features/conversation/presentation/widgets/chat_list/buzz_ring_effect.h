@@ -16,7 +16,7 @@ extern const NotifierProvider<ValueNotifier<bool>> reducedMotionProvider;
 // A buzzed conversation row: a coloured frame, three rings rippling out of it (one cycle
 // per 1800 ms) and a sideways shake in the first 400 ms of every 2 s. The row list draws it
 // (rows are painted, not widgets); these are the pieces of that drawing.
-namespace buzz_ring_effect {
+namespace BuzzRingEffect {
 
 constexpr int shakePeriodMs = 2000;
 constexpr int ripplePeriodMs = 1800;
@@ -43,12 +43,12 @@ QColor ringColor(bool dark);
 void paintFrame(QPainter* painter, const QRectF& rect, const QColor& surface, bool dark);
 void paintRings(QPainter* painter, const QRectF& rect, bool dark, qint64 elapsedMs);
 
-} // namespace buzz_ring_effect
+} // namespace BuzzRingEffect
 
 // The woodpecker beside a buzzing row's time: it pecks three times at the end of each cycle.
-namespace buzz_pecking_bird {
+namespace BuzzPeckingBird {
 constexpr char assetPath[] = "assets/svgs/buzz_woodpecker.svg";
 constexpr int birdSize = 29;
 // Draws the bird centred in `box` (it may overflow it), tilted for `elapsedMs` unless still.
 void paint(QPainter* painter, const QRectF& box, qint64 elapsedMs, bool still, qreal dpr);
-} // namespace buzz_pecking_bird
+} // namespace BuzzPeckingBird

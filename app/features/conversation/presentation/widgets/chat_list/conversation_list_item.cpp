@@ -210,14 +210,14 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (buzzing) {
         const qreal shake = still_ ? 0
-                                   : buzz_ring_effect::shakeOffsetAt(
-                                         qreal(elapsedMs_ % buzz_ring_effect::shakePeriodMs) /
-                                         buzz_ring_effect::shakePeriodMs);
+                                   : BuzzRingEffect::shakeOffsetAt(
+                                         qreal(elapsedMs_ % BuzzRingEffect::shakePeriodMs) /
+                                         BuzzRingEffect::shakePeriodMs);
         rect.translate(shake, 0);
         const QRectF frame = rect.adjusted(4, 3, -4, -3);
-        buzz_ring_effect::paintFrame(painter, frame, theme.colorScheme.surface, dark);
+        BuzzRingEffect::paintFrame(painter, frame, theme.colorScheme.surface, dark);
         if (!still_) {
-            buzz_ring_effect::paintRings(painter, frame, dark, elapsedMs_);
+            BuzzRingEffect::paintRings(painter, frame, dark, elapsedMs_);
         }
     }
     qreal tintStrength = 0;
@@ -311,7 +311,7 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     if (!report) {
         if (index.data(ConversationListModel::BuzzingRole).toBool()) {
             const QRectF box(right - 29, nameTop + (nameMetrics.height() - 21) / 2, 29, 21);
-            buzz_pecking_bird::paint(painter, box.adjusted(4, 0, 0, 0), elapsedMs_, still_, dpr);
+            BuzzPeckingBird::paint(painter, box.adjusted(4, 0, 0, 0), elapsedMs_, still_, dpr);
             nameRight = box.left() - 8;
         } else {
             const qreal width = smallMetrics.horizontalAdvance(texts.time);
