@@ -178,7 +178,11 @@ void BM_AiBehaviorSearchKeystrokeRendered(benchmark::State& state) {
 }
 // 0: the list alone; 1: the whole manager with its background (bar, search field, tabs,
 // list and scroll bar).
-BENCHMARK(BM_AiBehaviorSearchKeystrokeRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AiBehaviorSearchKeystrokeRendered)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

@@ -77,10 +77,13 @@ CallResult runCall(CallMediaEngine& engine, bool video, int seconds) {
     std::printf("  offer ready %.0f ms, answer ready %.0f ms, first remote audio %.0f ms\n",
                 offerMs, answerMs, result.setupMs);
     if (video)
-        waitUntil([&] { return !remoteA.isEmpty() && !remoteB.isEmpty() &&
-                               !remoteA.last()->tracksOf("video").isEmpty() &&
-                               !remoteB.last()->tracksOf("video").isEmpty(); },
-                  15000);
+        waitUntil(
+            [&] {
+                return !remoteA.isEmpty() && !remoteB.isEmpty() &&
+                       !remoteA.last()->tracksOf("video").isEmpty() &&
+                       !remoteB.last()->tracksOf("video").isEmpty();
+            },
+            15000);
     pause(1000); // past key frames and ramp-up
     const double cpuBefore = processCpuSeconds();
     QElapsedTimer wall;
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
     settings.testSources = true;
     settings.localAddresses = {QStringLiteral("127.0.0.1")};
     settings.nullAudioOutput = true;
-    const CallMediaEngineLoad load = loadCallMediaEngine(settings, QStringLiteral(CALL_MEDIA_PLUGIN));
+    const CallMediaEngineLoad load =
+        loadCallMediaEngine(settings, QStringLiteral(CALL_MEDIA_PLUGIN));
     if (!load.engine) {
         std::fprintf(stderr, "%s\n", qPrintable(load.error));
         return 1;

@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "busy %.1f ms of CPU (%lld ms wall) from %lld ms, ending at %.4f s "
                          "monotonic\n",
-                         double(cpuUs - lastCpuUs) / 1000.0,
-                         static_cast<long long>(now - lastBeat), static_cast<long long>(lastBeat),
+                         double(cpuUs - lastCpuUs) / 1000.0, static_cast<long long>(now - lastBeat),
+                         static_cast<long long>(lastBeat),
                          double(mono.tv_sec) + double(mono.tv_nsec) / 1e9);
         }
         if (cpuUs - lastCpuUs > longestBusyUs) {

@@ -194,10 +194,10 @@ struct LlmChatViewBench {
         api = std::make_unique<BaseAPIService>(h.backend.httpBaseUrl(), config);
         auto local = std::make_shared<ask::LlmLocalDataSource>(db->cachedLlmSessionsDao(),
                                                                db->cachedLlmMessagesDao());
-        repo = std::make_shared<ask::LlmRepositoryImpl>(std::make_shared<AiApiService>(*api),
-                                                        local, h.time);
-        viewBenchFinishVoid(local->upsertMessages(QDateTime::currentDateTime(),
-                                                  viewBenchMessages(), kViewBenchSession));
+        repo = std::make_shared<ask::LlmRepositoryImpl>(std::make_shared<AiApiService>(*api), local,
+                                                        h.time);
+        viewBenchFinishVoid(local->upsertMessages(QDateTime::currentDateTime(), viewBenchMessages(),
+                                                  kViewBenchSession));
         SessionState session;
         session.token = QStringLiteral("t");
         session.user = User{.id = QStringLiteral("u1"), .name = QStringLiteral("Aye")};
@@ -220,8 +220,7 @@ struct LlmChatViewBench {
                                     {"api_key", "sk-bench-12345"},
                                     {"supports_vision", true},
                                     {"max_files", 4}};
-        h.backend.onJson("GET", "/llm/configs", 200,
-                         QJsonObject{{"data", QJsonArray{configRow}}});
+        h.backend.onJson("GET", "/llm/configs", 200, QJsonObject{{"data", QJsonArray{configRow}}});
         h.backend.onJson("GET", "/llm/chat-histories/" + kViewBenchSession + "/check", 200,
                          QJsonObject{{"need_to_sync", false}});
         h.backend.onDeferred("POST", "/llm/ask",
@@ -321,55 +320,55 @@ int main(int argc, char** argv) {
     // VIEW_BENCH_PARTS=open,type,scroll (all by default).
     const QString parts = qEnvironmentVariable("VIEW_BENCH_PARTS", "open,type,scroll");
     if (parts.contains("open")) {
-    // 1a. The sidebar's tap on the cached session, the view already built.
-    std::vector<double> tapMs;
-    int tapRows = 0;
-    for (int run = 0; run < 20; ++run) {
-        ask::LlmChatView* view = bench.newView();
-        bench.chat().startNewChat();
-        viewBenchDrain();
-        QElapsedTimer timer;
-        timer.start();
-        QCoro::Task<void> opening = bench.chat().loadSession(kViewBenchSession, "Stock");
-        if (!untilNewestPainted(view, loaded)) {
-            std::fprintf(stderr, "the session did not open\n");
-            return 1;
+        // 1a. The sidebar's tap on the cached session, the view already built.
+        std::vector<double> tapMs;
+        int tapRows = 0;
+        for (int run = 0; run < 20; ++run) {
+            ask::LlmChatView* view = bench.newView();
+            bench.chat().startNewChat();
+            viewBenchDrain();
+            QElapsedTimer timer;
+            timer.start();
+            QCoro::Task<void> opening = bench.chat().loadSession(kViewBenchSession, "Stock");
+            if (!untilNewestPainted(view, loaded)) {
+                std::fprintf(stderr, "the session did not open\n");
+                return 1;
+            }
+            tapMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            tapRows = view->messageList()->bubblesBuilt();
+            viewBenchFinishVoid(std::move(opening));
+            viewBenchDrain();
+            delete view;
+            viewBenchDrain();
         }
-        tapMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        tapRows = view->messageList()->bubblesBuilt();
-        viewBenchFinishVoid(std::move(opening));
-        viewBenchDrain();
-        delete view;
-        viewBenchDrain();
-    }
-    // The first tap of the program meets cold font, glyph and style caches; the rest are
-    // what a user's taps after the first screens are.
-    std::printf("tap on a cached session of %d messages to first painted frame: median %.2f ms, "
-                "worst %.2f ms over 20 (first tap %.2f ms, worst after it %.2f ms; bubbles "
-                "built %d)\n",
-                kViewBenchMessages, median(tapMs), *std::max_element(tapMs.begin(), tapMs.end()),
-                tapMs.front(), *std::max_element(tapMs.begin() + 1, tapMs.end()), tapRows);
+        // The first tap of the program meets cold font, glyph and style caches; the rest are
+        // what a user's taps after the first screens are.
+        std::printf(
+            "tap on a cached session of %d messages to first painted frame: median %.2f ms, "
+            "worst %.2f ms over 20 (first tap %.2f ms, worst after it %.2f ms; bubbles "
+            "built %d)\n",
+            kViewBenchMessages, median(tapMs), *std::max_element(tapMs.begin(), tapMs.end()),
+            tapMs.front(), *std::max_element(tapMs.begin() + 1, tapMs.end()), tapRows);
 
-    // 1b. Re-entering the page: a new view over the chat already loaded.
-    std::vector<double> enterMs;
-    int enterRows = 0;
-    for (int run = 0; run < 20; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        ask::LlmChatView* view = bench.newView();
-        if (!untilNewestPainted(view, loaded)) {
-            std::fprintf(stderr, "the page did not show the chat\n");
-            return 1;
+        // 1b. Re-entering the page: a new view over the chat already loaded.
+        std::vector<double> enterMs;
+        int enterRows = 0;
+        for (int run = 0; run < 20; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            ask::LlmChatView* view = bench.newView();
+            if (!untilNewestPainted(view, loaded)) {
+                std::fprintf(stderr, "the page did not show the chat\n");
+                return 1;
+            }
+            enterMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            enterRows = view->messageList()->bubblesBuilt();
+            delete view;
+            viewBenchDrain();
         }
-        enterMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        enterRows = view->messageList()->bubblesBuilt();
-        delete view;
-        viewBenchDrain();
-    }
-    std::printf("re-entering the page over the loaded chat to first painted frame: median %.2f "
-                "ms, worst %.2f ms over 20 (bubbles built %d)\n",
-                median(enterMs), *std::max_element(enterMs.begin(), enterMs.end()), enterRows);
-
+        std::printf("re-entering the page over the loaded chat to first painted frame: median %.2f "
+                    "ms, worst %.2f ms over 20 (bubbles built %d)\n",
+                    median(enterMs), *std::max_element(enterMs.begin(), enterMs.end()), enterRows);
     }
 
     ask::LlmChatView* view = bench.newView();
@@ -383,145 +382,147 @@ int main(int argc, char** argv) {
     viewBenchDrain();
     PositionedList* list = view->messageList()->list();
     if (parts.contains("type")) {
-    // 2. A 20,000-character Markdown answer typing out below the 500 messages.
-    bench.chat().sendMessage("Write the long report");
-    QElapsedTimer waited;
-    waited.start();
-    while (!bench.responder || !bench.responder->hasStarted()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (waited.elapsed() > 20000) {
-            std::fprintf(stderr, "the question did not arrive\n");
-            return 1;
-        }
-    }
-    const QString answer = viewBenchLongAnswer();
-    bench.responder->writeEvent(
-        QJsonDocument(QJsonObject{{"text", answer}}).toJson(QJsonDocument::Compact), "delta");
-    // The server is done long before the text is typed out (about 80 s at 8 characters a
-    // tick); without it the 30 s idle watchdog would cut the answer short.
-    bench.responder->writeEvent(R"({"message":{"id":"a-long","session_id":"s-1"}})", "done");
-    while (!bench.chat().state().streamingMessageId) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    viewBenchDrain(10);
-    PaintCounter counter;
-    counter.watchRows(list);
-    const QString streamingId = *bench.chat().state().streamingMessageId;
-    std::vector<double> tickMs;
-    std::vector<double> tickCpuMs;
-    // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms of CPU with the text they ended at.
-    const bool listSlow = qEnvironmentVariableIsSet("VIEW_BENCH_SLOW");
-    int ticksWithOtherRows = 0;
-    int movedRowPaints = 0;
-    int ticksWithoutStreamingPaint = 0;
-    int otherRowPaints = 0;
-    // The answer's row: streaming, then settled under the server's id by the last tick.
-    const auto isStreamingBubble = [&](QObject* o) {
-        auto* bubble = qobject_cast<ask::AskMessageBubble*>(o);
-        return bubble && (bubble->inputs().message.id == streamingId ||
-                          bubble->inputs().message.id == QLatin1String("a-long"));
-    };
-    while (bench.chat().state().streamingMessageId) {
-        counter.paints.clear();
-        const QHash<QObject*, QRect> before = counter.places(list);
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuAt = threadCpuMs();
-        bench.h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        tickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        tickCpuMs.push_back(threadCpuMs() - cpuAt);
-        if (listSlow && tickCpuMs.back() > 8) {
-            const QString shown = bench.chat().state().messages.last().content;
-            std::printf("  slow tick %zu: %.2f ms (CPU %.2f ms) at %lld: ...%s\n", tickMs.size(),
-                        tickMs.back(), tickCpuMs.back(),
-                        (long long)shown.size(),
-                        qPrintable(shown.right(40).replace(QLatin1Char('\n'), QLatin1Char('|'))));
-        }
-        counter.watchRows(list);
-        int streamingPaints = 0;
-        int others = 0;
-        const QHash<QObject*, QRect> after = counter.places(list);
-        const auto moved = [&](QObject* o) {
-            return !before.contains(o) || !after.contains(o) || before.value(o) != after.value(o);
-        };
-        for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
-            if (isStreamingBubble(it.key())) {
-                streamingPaints += it.value();
-            } else if (moved(it.key())) {
-                movedRowPaints += it.value();
-            } else {
-                others += it.value();
+        // 2. A 20,000-character Markdown answer typing out below the 500 messages.
+        bench.chat().sendMessage("Write the long report");
+        QElapsedTimer waited;
+        waited.start();
+        while (!bench.responder || !bench.responder->hasStarted()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (waited.elapsed() > 20000) {
+                std::fprintf(stderr, "the question did not arrive\n");
+                return 1;
             }
         }
-        if (listSlow && others > 0) {
+        const QString answer = viewBenchLongAnswer();
+        bench.responder->writeEvent(
+            QJsonDocument(QJsonObject{{"text", answer}}).toJson(QJsonDocument::Compact), "delta");
+        // The server is done long before the text is typed out (about 80 s at 8 characters a
+        // tick); without it the 30 s idle watchdog would cut the answer short.
+        bench.responder->writeEvent(R"({"message":{"id":"a-long","session_id":"s-1"}})", "done");
+        while (!bench.chat().state().streamingMessageId) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        viewBenchDrain(10);
+        PaintCounter counter;
+        counter.watchRows(list);
+        const QString streamingId = *bench.chat().state().streamingMessageId;
+        std::vector<double> tickMs;
+        std::vector<double> tickCpuMs;
+        // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms of CPU with the text they ended at.
+        const bool listSlow = qEnvironmentVariableIsSet("VIEW_BENCH_SLOW");
+        int ticksWithOtherRows = 0;
+        int movedRowPaints = 0;
+        int ticksWithoutStreamingPaint = 0;
+        int otherRowPaints = 0;
+        // The answer's row: streaming, then settled under the server's id by the last tick.
+        const auto isStreamingBubble = [&](QObject* o) {
+            auto* bubble = qobject_cast<ask::AskMessageBubble*>(o);
+            return bubble && (bubble->inputs().message.id == streamingId ||
+                              bubble->inputs().message.id == QLatin1String("a-long"));
+        };
+        while (bench.chat().state().streamingMessageId) {
+            counter.paints.clear();
+            const QHash<QObject*, QRect> before = counter.places(list);
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuAt = threadCpuMs();
+            bench.h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            tickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            tickCpuMs.push_back(threadCpuMs() - cpuAt);
+            if (listSlow && tickCpuMs.back() > 8) {
+                const QString shown = bench.chat().state().messages.last().content;
+                std::printf(
+                    "  slow tick %zu: %.2f ms (CPU %.2f ms) at %lld: ...%s\n", tickMs.size(),
+                    tickMs.back(), tickCpuMs.back(), (long long)shown.size(),
+                    qPrintable(shown.right(40).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+            }
+            counter.watchRows(list);
+            int streamingPaints = 0;
+            int others = 0;
+            const QHash<QObject*, QRect> after = counter.places(list);
+            const auto moved = [&](QObject* o) {
+                return !before.contains(o) || !after.contains(o) ||
+                       before.value(o) != after.value(o);
+            };
             for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
-                if (!isStreamingBubble(it.key()) && !moved(it.key())) {
-                    std::printf("  tick %zu painted %s %d times\n", tickMs.size(),
-                                qPrintable(it.key()->objectName()), it.value());
+                if (isStreamingBubble(it.key())) {
+                    streamingPaints += it.value();
+                } else if (moved(it.key())) {
+                    movedRowPaints += it.value();
+                } else {
+                    others += it.value();
                 }
             }
+            if (listSlow && others > 0) {
+                for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
+                    if (!isStreamingBubble(it.key()) && !moved(it.key())) {
+                        std::printf("  tick %zu painted %s %d times\n", tickMs.size(),
+                                    qPrintable(it.key()->objectName()), it.value());
+                    }
+                }
+            }
+            ticksWithOtherRows += others > 0 ? 1 : 0;
+            otherRowPaints += others;
+            ticksWithoutStreamingPaint += streamingPaints == 0 ? 1 : 0;
+            if (tickMs.size() > 10000) {
+                break;
+            }
         }
-        ticksWithOtherRows += others > 0 ? 1 : 0;
-        otherRowPaints += others;
-        ticksWithoutStreamingPaint += streamingPaints == 0 ? 1 : 0;
-        if (tickMs.size() > 10000) {
-            break;
+        if (bench.chat().state().messages.last().content != answer) {
+            std::fprintf(stderr, "the answer was not typed out whole\n");
+            return 1;
         }
-    }
-    if (bench.chat().state().messages.last().content != answer) {
-        std::fprintf(stderr, "the answer was not typed out whole\n");
-        return 1;
-    }
-    std::printf("typing out %lld characters: %zu ticks, frame median %.2f ms, p99 %.2f ms, "
-                "worst %.2f ms; ticks over 16 ms %lld; ticks painting another row that did not "
-                "move %d (%d paints; rows pushed up by the growing answer: %d paints); ticks "
-                "without a paint of the streaming bubble %d; CPU per tick median %.2f ms, p99 "
-                "%.2f ms, worst %.2f ms, the settling tick %.2f ms\n",
-                (long long)answer.size(), tickMs.size(), median(tickMs), percentile(tickMs, 0.99),
-                *std::max_element(tickMs.begin(), tickMs.end()),
-                (long long)std::count_if(tickMs.begin(), tickMs.end(),
-                                         [](double ms) { return ms > 16; }),
-                ticksWithOtherRows, otherRowPaints, movedRowPaints, ticksWithoutStreamingPaint,
-                median(tickCpuMs), percentile(tickCpuMs, 0.99),
-                *std::max_element(tickCpuMs.begin(), tickCpuMs.end()), tickCpuMs.back());
-    bench.chat().stopStreaming();
-    viewBenchDrain(10);
+        std::printf("typing out %lld characters: %zu ticks, frame median %.2f ms, p99 %.2f ms, "
+                    "worst %.2f ms; ticks over 16 ms %lld; ticks painting another row that did not "
+                    "move %d (%d paints; rows pushed up by the growing answer: %d paints); ticks "
+                    "without a paint of the streaming bubble %d; CPU per tick median %.2f ms, p99 "
+                    "%.2f ms, worst %.2f ms, the settling tick %.2f ms\n",
+                    (long long)answer.size(), tickMs.size(), median(tickMs),
+                    percentile(tickMs, 0.99), *std::max_element(tickMs.begin(), tickMs.end()),
+                    (long long)std::count_if(tickMs.begin(), tickMs.end(),
+                                             [](double ms) { return ms > 16; }),
+                    ticksWithOtherRows, otherRowPaints, movedRowPaints, ticksWithoutStreamingPaint,
+                    median(tickCpuMs), percentile(tickCpuMs, 0.99),
+                    *std::max_element(tickCpuMs.begin(), tickCpuMs.end()), tickCpuMs.back());
+        bench.chat().stopStreaming();
+        viewBenchDrain(10);
     }
     if (parts.contains("scroll")) {
 
-    // 3. Scrolling from the newest to the oldest message a wheel notch a frame.
-    std::vector<double> scrollMs;
-    const int items = view->messageList()->messageCount();
-    QWidget* viewport = list;
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    for (int step = 0; step < 20000; ++step) {
-        const QList<ItemPosition> positions = list->itemPositions();
-        int top = 0;
-        for (const ItemPosition& p : positions) {
-            top = std::max(top, p.index);
+        // 3. Scrolling from the newest to the oldest message a wheel notch a frame.
+        std::vector<double> scrollMs;
+        const int items = view->messageList()->messageCount();
+        QWidget* viewport = list;
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        for (int step = 0; step < 20000; ++step) {
+            const QList<ItemPosition> positions = list->itemPositions();
+            int top = 0;
+            for (const ItemPosition& p : positions) {
+                top = std::max(top, p.index);
+            }
+            const std::optional<int> beyond = view->messageList()->pixelsBeyondOldest();
+            if (top + 1 >= items && beyond && *beyond <= 0) {
+                break;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            scrollMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const std::optional<int> beyond = view->messageList()->pixelsBeyondOldest();
-        if (top + 1 >= items && beyond && *beyond <= 0) {
-            break;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(viewport, &wheel);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        scrollMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("scrolling %d Markdown messages a wheel notch a frame: %zu frames, median %.2f "
-                "ms, p99 %.2f ms, worst %.2f ms, frames over 16 ms %lld, row widgets alive %d\n",
-                items, scrollMs.size(), median(scrollMs), percentile(scrollMs, 0.99),
-                *std::max_element(scrollMs.begin(), scrollMs.end()),
-                (long long)std::count_if(scrollMs.begin(), scrollMs.end(),
-                                         [](double ms) { return ms > 16; }),
-                list->builtWidgetCount());
+        std::printf(
+            "scrolling %d Markdown messages a wheel notch a frame: %zu frames, median %.2f "
+            "ms, p99 %.2f ms, worst %.2f ms, frames over 16 ms %lld, row widgets alive %d\n",
+            items, scrollMs.size(), median(scrollMs), percentile(scrollMs, 0.99),
+            *std::max_element(scrollMs.begin(), scrollMs.end()),
+            (long long)std::count_if(scrollMs.begin(), scrollMs.end(),
+                                     [](double ms) { return ms > 16; }),
+            list->builtWidgetCount());
     }
     delete view;
     viewBenchDrain();

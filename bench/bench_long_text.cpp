@@ -181,8 +181,8 @@ void runFor(int characters, const char* label) {
     page.render(&viewport);
     const double foldedMs = msSince(clock);
     ChatReportMessageBubbleContent* content = bubble->content();
-    auto* body = content ? qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody())
-                         : nullptr;
+    auto* body =
+        content ? qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody()) : nullptr;
     if (!body || !body->toggle()) {
         std::printf("  the bubble did not fold the text\n");
         return;
@@ -247,8 +247,7 @@ void runFor(int characters, const char* label) {
     std::printf("  opened text's middle laid out after %.0f ms (%d pieces, %d of them laid out, "
                 "complete: %s); longest main-thread stall %.1f ms; slowest of %d frames %.1f ms\n",
                 restMs, body->pieceCount() + 1, body->piecesShown(),
-                body->piecesComplete() ? "yes" : "NO",
-                longestStall, frames, slowestFrame);
+                body->piecesComplete() ? "yes" : "NO", longestStall, frames, slowestFrame);
     std::printf("  memory: resident %.0f MB (+%.0f MB for this message, +%.0f MB of it since its "
                 "bubble was built), peak %.0f MB\n",
                 rssAfter, rssAfter - rssBefore, rssAfter - rssBeforeBubble,

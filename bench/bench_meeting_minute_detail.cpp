@@ -4,13 +4,13 @@
 // members' notes built and painted once (goal: one 16 ms frame; "cards" counts those built,
 // only the visible ones) and one frame of scrolling it by a wheel step (goal: under 16 ms).
 
+#include "common_widget/buttons/common_popup_menu.h"
+#include "common_widget/positioned_list/positioned_list.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_detail_panel.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/meeting_minute/presentation/widgets/transcript_paragraphs.h"
-#include "common_widget/buttons/common_popup_menu.h"
-#include "common_widget/positioned_list/positioned_list.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 
@@ -27,11 +27,12 @@ QString longTranscript() {
     QString text;
     int i = 0;
     while (text.size() < 150 * 1024) {
-        text += QStringLiteral("Speaker %1: item %2 of the plan was discussed at length; the owner, "
-                               "the date, the budget line and the open points were noted, and "
-                               "the team agreed to review it again next week.\n\n")
-                    .arg(i % 7 + 1)
-                    .arg(i);
+        text +=
+            QStringLiteral("Speaker %1: item %2 of the plan was discussed at length; the owner, "
+                           "the date, the budget line and the open points were noted, and "
+                           "the team agreed to review it again next week.\n\n")
+                .arg(i % 7 + 1)
+                .arg(i);
         ++i;
     }
     return text;

@@ -3,8 +3,8 @@
 // from the top to the bottom. "frame_max_ms" is the slowest scroll frame (scroll, layout and
 // paint of the window), "frame_p99_ms" the 99th percentile, "frames_over_16ms" how many missed
 // a 16 ms frame (BENCH_SLOW_FRAMES=1 prints each), "built" the card widgets alive at the end:
-// only the cards on screen are built. BENCH_NO_PAINT=1 leaves the window's paint out of the scroll frames. Run with
-// QT_QPA_PLATFORM=offscreen.
+// only the cards on screen are built. BENCH_NO_PAINT=1 leaves the window's paint out of the scroll
+// frames. Run with QT_QPA_PLATFORM=offscreen.
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace {
 

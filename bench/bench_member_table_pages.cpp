@@ -3,9 +3,9 @@
 // its full action row. Pages 1 and 2 are fetched once; each iteration then goes from page 2
 // back to page 1 and is timed from the click on the pagination bar's "1" (press and
 // release, delivered as the window system would) to the painted frame: the page's own
-// rebuild, what it posted and the window's repaint, with the app's theme and style sheet. "frame_max_ms" is the slowest
-// such frame (goal: within one 16 ms frame), "frame_p99_ms" the 99th percentile,
-// "page_fetches" how many pages the fake source served in all (2: going back fetches
+// rebuild, what it posted and the window's repaint, with the app's theme and style sheet.
+// "frame_max_ms" is the slowest such frame (goal: within one 16 ms frame), "frame_p99_ms" the 99th
+// percentile, "page_fetches" how many pages the fake source served in all (2: going back fetches
 // nothing). BENCH_SLOW_FRAMES=1 prints each frame over 16 ms. Run with
 // QT_QPA_PLATFORM=offscreen.
 #include "common_widget/permission/current_permissions_provider.h"
@@ -71,8 +71,8 @@ protected:
         for (int i = (page_ - 1) * kPerPage; i < std::min(kMembers, page_ * kPerPage); ++i) {
             response.members.append(benchMember(i));
         }
-        response.meta = PageMeta{page_, (kMembers + kPerPage - 1) / kPerPage, kPerPage, kMembers,
-                                 std::nullopt};
+        response.meta =
+            PageMeta{page_, (kMembers + kPerPage - 1) / kPerPage, kPerPage, kMembers, std::nullopt};
         co_return response;
     }
 
@@ -155,8 +155,8 @@ struct TableWindow {
     // events, as a real click arrives: what the page lets go of during the click is deleted
     // by the next pass of the loop, as in the program.
     bool click(int number) {
-        auto* button = page->paginationBar()->findChild<QWidget*>(
-            QStringLiteral("pageButton_%1").arg(number));
+        auto* button =
+            page->paginationBar()->findChild<QWidget*>(QStringLiteral("pageButton_%1").arg(number));
         if (!button || !button->isVisible()) {
             return false;
         }
@@ -165,8 +165,8 @@ struct TableWindow {
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(button, &release);
         return true;
     }

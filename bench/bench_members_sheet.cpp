@@ -12,8 +12,8 @@
 #include "fake_backend.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/presentation/conversation_member_providers.h"
-#include "features/member/presentation/widgets/member_sheet_tab.h"
 #include "features/member/presentation/offered/members_side_sheet.h"
+#include "features/member/presentation/widgets/member_sheet_tab.h"
 #include "framework/async/real_time_source.h"
 #include "framework/state/provider_container.h"
 
@@ -67,9 +67,11 @@ struct SheetBench {
         container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
             memberServiceProvider.overrideWith(
                 [this](Ref&) { return std::make_shared<ConversationMemberService>(*service); }),
-            signedInUserIdProvider.overrideWithValue(std::optional<QString>(QStringLiteral("30000"))),
+            signedInUserIdProvider.overrideWithValue(
+                std::optional<QString>(QStringLiteral("30000"))),
             hasPermissionProvider.overrideWith([](Ref&, const QString&) { return true; }),
-            showDirectChatProvider.overrideWith([](Ref&, const DirectChatGateKey&) { return true; }),
+            showDirectChatProvider.overrideWith(
+                [](Ref&, const DirectChatGateKey&) { return true; }),
             imageCacheProvider.overrideWithValue(std::shared_ptr<ImageCache>()),
         });
         // The list as the chat page leaves it: loaded and held.
@@ -112,7 +114,8 @@ SheetBench& sheetBench() {
 }
 
 MembersSideSheet* openSheet(SheetBench& bench) {
-    auto* sheet = new MembersSideSheet(*bench.container, QStringLiteral("big"), false, &bench.window);
+    auto* sheet =
+        new MembersSideSheet(*bench.container, QStringLiteral("big"), false, &bench.window);
     sheet->setGeometry(1280 - 420, 0, 420, 800);
     sheet->QWidget::show();
     return sheet;

@@ -41,8 +41,8 @@ std::unique_ptr<ProviderContainer> benchTransferContainer() {
             [] { return std::make_unique<BenchTransferRoster>(); }),
         secureStoreProvider.overrideWithValue(
             std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))});
-    asyncdetail::spinEventLoopUntil([&] { return container->read(transferCandidatesProvider).hasValue(); },
-                       5'000);
+    asyncdetail::spinEventLoopUntil(
+        [&] { return container->read(transferCandidatesProvider).hasValue(); }, 5'000);
     return container;
 }
 

@@ -14,8 +14,7 @@ private:
     AppHostView* view_;
 };
 
-AppHostView::AppHostView(QWidget* parent)
-    : QWidget(parent), messenger_(new BinaryMessenger(this)) {
+AppHostView::AppHostView(QWidget* parent) : QWidget(parent), messenger_(new BinaryMessenger(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -33,4 +32,6 @@ PluginRegistrar* AppHostView::registrarForPlugin(const QString& key) {
 }
 
 // The view asks for a large size; the window keeps its own (see MainWindow).
-QSize AppHostView::sizeHint() const { return {1600, 1000}; }
+QSize AppHostView::sizeHint() const {
+    return {1600, 1000};
+}

@@ -24,7 +24,8 @@ QByteArray listeningInode(quint16 port) {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QByteArray local =
+        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
     table.readLine(); // the header
     while (!table.atEnd()) {
         const QList<QByteArray> fields = table.readLine().simplified().split(' ');
@@ -64,8 +65,7 @@ bool holdsSocket(qint64 pid, const QByteArray& inode) {
     const QByteArray wanted = "socket:[" + inode + "]";
     for (const qint64 member : processFamily(pid)) {
         const QDir fds(QStringLiteral("/proc/%1/fd").arg(member));
-        for (const QString& fd :
-             fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
             const QByteArray path = QFile::encodeName(fds.filePath(fd));
             char target[64] = {};
             const ssize_t length = ::readlink(path.constData(), target, sizeof(target) - 1);
@@ -96,9 +96,8 @@ KamailioRegistrar::~KamailioRegistrar() {
 
 QString KamailioRegistrar::executable() {
     return QStandardPaths::findExecutable(
-        QStringLiteral("kamailio"),
-        {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/bin"),
-         QStringLiteral("/usr/local/bin")});
+        QStringLiteral("kamailio"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
+                                     QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin")});
 }
 
 QUrl KamailioRegistrar::wsUrl() const {
@@ -135,10 +134,12 @@ bool KamailioRegistrar::startOn(quint16 port, const QList<DevSipAccount>& accoun
         return false;
     }
     file.close();
-    QStringList args{QStringLiteral("-f"), path,           QStringLiteral("-DD"),
-                     QStringLiteral("-E"), QStringLiteral("-w"), dir_.path(),
-                     QStringLiteral("-Y"), dir_.path(),    QStringLiteral("-m"),
-                     QStringLiteral("64"), QStringLiteral("-M"), QStringLiteral("8")};
+    QStringList args{QStringLiteral("-f"),  path,
+                     QStringLiteral("-DD"), QStringLiteral("-E"),
+                     QStringLiteral("-w"),  dir_.path(),
+                     QStringLiteral("-Y"),  dir_.path(),
+                     QStringLiteral("-m"),  QStringLiteral("64"),
+                     QStringLiteral("-M"),  QStringLiteral("8")};
     for (const QString& define : defines)
         args << QStringLiteral("-A") << define;
     process_.start(executable(), args);

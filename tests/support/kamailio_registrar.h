@@ -39,7 +39,6 @@ public:
     QString output() const;
 
 private:
-
     QTemporaryDir dir_;
     QProcess process_;
     quint16 port_ = 0;

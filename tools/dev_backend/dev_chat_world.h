@@ -99,9 +99,9 @@ public:
         bool base = false;
         bool confidential = false; // once set, for good
         QStringList participantIds;
-        QStringList pendingIds;  // invited and not yet answered; also in participantIds
-        QStringList bannedIds;   // banned, still listed; also in participantIds
-        QStringList chatRoleIds; // take part in a report through their chat role
+        QStringList pendingIds;        // invited and not yet answered; also in participantIds
+        QStringList bannedIds;         // banned, still listed; also in participantIds
+        QStringList chatRoleIds;       // take part in a report through their chat role
         QHash<QString, QString> roles; // member id -> conversation role key as written
         QString photo;                 // a group's picture address; empty: none
         QDateTime createdAt;

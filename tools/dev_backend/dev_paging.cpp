@@ -6,10 +6,8 @@
 
 QJsonObject devPageMeta(int page, int perPage, qsizetype total) {
     const qsizetype lastPage = std::max<qsizetype>(1, (total + perPage - 1) / perPage);
-    return QJsonObject{{"current_page", page},
-                       {"last_page", lastPage},
-                       {"per_page", perPage},
-                       {"total", total}};
+    return QJsonObject{
+        {"current_page", page}, {"last_page", lastPage}, {"per_page", perPage}, {"total", total}};
 }
 
 QJsonObject devPage(int page, int perPage, qsizetype total,

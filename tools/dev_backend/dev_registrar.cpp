@@ -23,8 +23,8 @@ QString devDeskPhoneName() {
     return QStringLiteral("Front Desk");
 }
 
-QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts,
-                              QString* error, const QStringList& moreAddresses) {
+QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts, QString* error,
+                              const QStringList& moreAddresses) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -42,8 +42,7 @@ QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
     QByteArray lines;
     for (const DevSipAccount& account : accounts) {
-        if (!plain.match(account.extension).hasMatch() ||
-            !plain.match(account.password).hasMatch())
+        if (!plain.match(account.extension).hasMatch() || !plain.match(account.password).hasMatch())
             return fail(QStringLiteral("account %1 cannot be written").arg(account.extension));
         lines += "    $sht(accounts=>" + account.extension.toLatin1() + ") = \"" +
                  account.password.toLatin1() + "\";\n";

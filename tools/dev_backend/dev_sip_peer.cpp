@@ -18,8 +18,7 @@ QString sipEndText(const SipCallEnd& end) {
 
 } // namespace
 
-DevSipPeer::DevSipPeer(TimeSource& time, std::shared_ptr<CallMediaEngine> engine,
-                       QObject* parent)
+DevSipPeer::DevSipPeer(TimeSource& time, std::shared_ptr<CallMediaEngine> engine, QObject* parent)
     : QObject(parent), time_(time), engine_(std::move(engine)),
       agent_(std::make_unique<SipUserAgent>(time)) {
     connect(agent_.get(), &SipUserAgent::registrationStateChanged, this,
@@ -96,8 +95,8 @@ bool DevSipPeer::ring(const QString& extension, const QString& serverCallId, boo
                           video](std::optional<QByteArray> sdp, const QString& offerError) {
         if (!self || !*pending)
             return;
-        if (auto it = pendingRings_.find(serverCallId); it != pendingRings_.end() &&
-                                                         it->second == pending)
+        if (auto it = pendingRings_.find(serverCallId);
+            it != pendingRings_.end() && it->second == pending)
             pendingRings_.erase(it);
         if (!sdp) {
             (*pending)->close();
@@ -229,7 +228,8 @@ void DevSipPeer::onEnded(const QString& id, const SipCallEnd& end) {
     if (it == calls_.end())
         return;
     const QString serverCallId = it->second.serverCallId;
-    say(QStringLiteral("ended with %1 (%2) %3").arg(it->second.peer, serverCallId, sipEndText(end)));
+    say(QStringLiteral("ended with %1 (%2) %3")
+            .arg(it->second.peer, serverCallId, sipEndText(end)));
     if (it->second.media)
         it->second.media->close();
     calls_.erase(it);
@@ -248,17 +248,17 @@ void DevSipPeer::onReinvite(const QString& id, const QByteArray& offer) {
     }
     say(QStringLiteral("re-INVITE from %1: streams %2")
             .arg(it->second.peer, sdpStreamSummary(QString::fromUtf8(offer))));
-    it->second.media->createAnswer(offer, [this, call](std::optional<QByteArray> answer,
-                                                       const QString& error) {
-        if (!call || call->isEnded())
-            return;
-        if (!answer) {
-            say(QStringLiteral("re-INVITE not answered: ") + error);
-            call->rejectReinvite(488, "Not Acceptable Here");
-            return;
-        }
-        call->answerReinvite(*answer);
-    });
+    it->second.media->createAnswer(
+        offer, [this, call](std::optional<QByteArray> answer, const QString& error) {
+            if (!call || call->isEnded())
+                return;
+            if (!answer) {
+                say(QStringLiteral("re-INVITE not answered: ") + error);
+                call->rejectReinvite(488, "Not Acceptable Here");
+                return;
+            }
+            call->answerReinvite(*answer);
+        });
 }
 
 void DevSipPeer::say(const QString& line) {

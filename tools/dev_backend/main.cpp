@@ -56,7 +56,9 @@ std::shared_ptr<CallMediaEngine> devCallMediaEngine() {
         settings.testSources = true;
         settings.localAddresses = {QStringLiteral("127.0.0.1")};
         settings.nullAudioOutput = true;
-        settings.log = [](const QString& line) { printLine(QStringLiteral("CALL media: ") + line); };
+        settings.log = [](const QString& line) {
+            printLine(QStringLiteral("CALL media: ") + line);
+        };
         return settings;
     });
 }
@@ -71,8 +73,8 @@ int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QStrin
         return 2;
     }
     QString error;
-    const QByteArray config = devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error,
-                                                 moreAddresses);
+    const QByteArray config =
+        devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error, moreAddresses);
     QFile file(path);
     if (config.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(config) != config.size()) {

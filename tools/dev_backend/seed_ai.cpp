@@ -19,58 +19,101 @@ QList<DevGems::Gem> seededGems(const QString& companyId) {
     using P = DevGems::ProviderSetting;
     if (companyId == QLatin1String("1")) {
         QList<DevGems::Gem> gems{
-            {"g-11", "Sales Assistant", "Answer customer questions about prices and stock.",
-             {"friendly"}, "concise",
-             {P{"chatgpt", "gpt-4o", 1000000, true, true}, P{"claude", "claude-sonnet-4", 1000000, false, false}},
-             true, created},
+            {"g-11",
+             "Sales Assistant",
+             "Answer customer questions about prices and stock.",
+             {"friendly"},
+             "concise",
+             {P{"chatgpt", "gpt-4o", 1000000, true, true},
+              P{"claude", "claude-sonnet-4", 1000000, false, false}},
+             true,
+             created},
             // No provider of this one can be attached: the form seeds from the first.
-            {"g-12", "Customer Support", "Help customers with orders and deliveries.",
-             {"empathetic"}, "step_by_step",
-             {P{"gemini", "gemini-1.5-pro", 100000, false, true}, P{"chatgpt", "gpt-4o-mini", 100000, false, true}},
-             true, created},
+            {"g-12",
+             "Customer Support",
+             "Help customers with orders and deliveries.",
+             {"empathetic"},
+             "step_by_step",
+             {P{"gemini", "gemini-1.5-pro", 100000, false, true},
+              P{"chatgpt", "gpt-4o-mini", 100000, false, true}},
+             true,
+             created},
             // Its limit matches no quota option.
-            {"g-13", "Import Paperwork Helper", "Check import documents against the checklist.",
-             {"professional"}, "detailed", {P{"chatgpt", "o3-mini", 750000, true, true}}, true,
+            {"g-13",
+             "Import Paperwork Helper",
+             "Check import documents against the checklist.",
+             {"professional"},
+             "detailed",
+             {P{"chatgpt", "o3-mini", 750000, true, true}},
+             true,
              created},
         };
         static const char* const more[] = {
-            "Invoice Checker",     "Stock Counter",       "Delivery Planner",  "Quote Writer",
-            "Meeting Summariser",  "HR Policy Guide",     "Safety Coach",      "Price Negotiator",
-            "Warehouse Guide",     "Report Drafter",      "Tender Reviewer",   "Email Polisher",
-            "Onboarding Buddy",    "Expense Auditor",     "Translator MM-EN",  "Contract Reader",
-            "Social Post Writer",  "Supplier Scout",      "Route Optimiser",   "Training Planner",
-            "Complaint Handler",   "Catalogue Editor",    "Forecast Analyst",  "Payroll Helper",
-            "Visit Scheduler",     "Returns Desk",        "Market Watcher",    "Credit Controller",
+            "Invoice Checker",    "Stock Counter",    "Delivery Planner", "Quote Writer",
+            "Meeting Summariser", "HR Policy Guide",  "Safety Coach",     "Price Negotiator",
+            "Warehouse Guide",    "Report Drafter",   "Tender Reviewer",  "Email Polisher",
+            "Onboarding Buddy",   "Expense Auditor",  "Translator MM-EN", "Contract Reader",
+            "Social Post Writer", "Supplier Scout",   "Route Optimiser",  "Training Planner",
+            "Complaint Handler",  "Catalogue Editor", "Forecast Analyst", "Payroll Helper",
+            "Visit Scheduler",    "Returns Desk",     "Market Watcher",   "Credit Controller",
             "Shipment Tracker"};
-        static const char* const tones[] = {"friendly", "professional", "humorous", "empathetic",
-                                            "formal", "casual"};
+        static const char* const tones[] = {"friendly",   "professional", "humorous",
+                                            "empathetic", "formal",       "casual"};
         static const char* const styles[] = {"concise", "detailed", "step_by_step", "creative",
                                              "analytical"};
         int i = 0;
         for (const char* name : more) {
-            gems.append({QStringLiteral("g-%1").arg(40 + i), QString::fromUtf8(name),
-                          QStringLiteral("Work as the company's %1.").arg(QString::fromUtf8(name)),
-                          {QString::fromLatin1(tones[i % 6])}, QString::fromLatin1(styles[i % 5]),
-                          {P{"chatgpt", "gpt-4o", i % 2 ? QJsonValue(100000) : QJsonValue(QJsonValue::Null), true, true}},
-                          true, created});
+            gems.append({QStringLiteral("g-%1").arg(40 + i),
+                         QString::fromUtf8(name),
+                         QStringLiteral("Work as the company's %1.").arg(QString::fromUtf8(name)),
+                         {QString::fromLatin1(tones[i % 6])},
+                         QString::fromLatin1(styles[i % 5]),
+                         {P{"chatgpt", "gpt-4o",
+                            i % 2 ? QJsonValue(100000) : QJsonValue(QJsonValue::Null), true, true}},
+                         true,
+                         created});
             ++i;
         }
-        gems.append({"g-14", "Price List Bot", "Keep the price list.", {"formal"}, "concise",
-                     {}, false, created});
-        gems.append({"g-15", "Old Greeter", "Greet visitors.", {"casual"}, "concise", {}, false,
+        gems.append({"g-14",
+                     "Price List Bot",
+                     "Keep the price list.",
+                     {"formal"},
+                     "concise",
+                     {},
+                     false,
                      created});
-        gems.append({"g-16", "Fax Reader", "Read faxes.", {"formal"}, "detailed", {}, false,
+        gems.append(
+            {"g-15", "Old Greeter", "Greet visitors.", {"casual"}, "concise", {}, false, created});
+        gems.append(
+            {"g-16", "Fax Reader", "Read faxes.", {"formal"}, "detailed", {}, false, created});
+        gems.append({"g-17",
+                     "Holiday Planner",
+                     "Plan the office holidays.",
+                     {"friendly"},
+                     "creative",
+                     {},
+                     false,
                      created});
-        gems.append({"g-17", "Holiday Planner", "Plan the office holidays.", {"friendly"},
-                     "creative", {}, false, created});
         return gems;
     }
     if (companyId == QLatin1String("3")) {
         return {
-            {"g-31", "Route Planner", "Plan delivery routes.", {"professional"}, "analytical",
-             {P{"chatgpt", "gpt-4o", QJsonValue::Null, true, true}}, true, created},
-            {"g-32", "Customs Checklist", "Check customs forms.", {"formal"}, "detailed", {},
-             true, created},
+            {"g-31",
+             "Route Planner",
+             "Plan delivery routes.",
+             {"professional"},
+             "analytical",
+             {P{"chatgpt", "gpt-4o", QJsonValue::Null, true, true}},
+             true,
+             created},
+            {"g-32",
+             "Customs Checklist",
+             "Check customs forms.",
+             {"formal"},
+             "detailed",
+             {},
+             true,
+             created},
         };
     }
     return {};
@@ -123,7 +166,8 @@ DevGems& DevGems::of(FakeBackend& backend) {
     return *new DevGems(backend);
 }
 
-DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {}
+DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {
+}
 
 QList<DevGems::Gem>& DevGems::gemsOf(const QString& companyId) {
     auto it = gems_.find(companyId);
@@ -171,8 +215,8 @@ void seedAi(FakeBackend& backend) {
         if (refusal) {
             return *refusal;
         }
-        const bool active = request.query.queryItemValue(QStringLiteral("status")) !=
-                            QLatin1String("inactive");
+        const bool active =
+            request.query.queryItemValue(QStringLiteral("status")) != QLatin1String("inactive");
         const int page = qMax(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
         int perPage = request.query.queryItemValue(QStringLiteral("per_page")).toInt();
         perPage = perPage > 0 ? qMin(perPage, 100) : 15;
@@ -187,18 +231,19 @@ void seedAi(FakeBackend& backend) {
                                    }));
     });
 
-    backend.on("GET", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
-        std::optional<FakeHttpReply> refusal;
-        const QString companyId = gemCompanyOf(accounts, request, &refusal);
-        if (refusal) {
-            return *refusal;
-        }
-        const DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
-        if (!gem) {
-            return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
-        }
-        return FakeHttpReply::json(200, QJsonObject{{"data", DevGems::json(*gem)}});
-    });
+    backend.on(
+        "GET", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
+            std::optional<FakeHttpReply> refusal;
+            const QString companyId = gemCompanyOf(accounts, request, &refusal);
+            if (refusal) {
+                return *refusal;
+            }
+            const DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
+            if (!gem) {
+                return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"data", DevGems::json(*gem)}});
+        });
 
     backend.on("POST", QStringLiteral("/gems"), [&accounts, &gems](const FakeHttpRequest& request) {
         std::optional<FakeHttpReply> refusal;
@@ -216,65 +261,69 @@ void seedAi(FakeBackend& backend) {
         return FakeHttpReply::json(201, QJsonObject{{"data", DevGems::json(gem)}});
     });
 
-    backend.on("POST", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
-        std::optional<FakeHttpReply> refusal;
-        const QString companyId = gemCompanyOf(accounts, request, &refusal);
-        if (refusal) {
-            return *refusal;
-        }
-        DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
-        if (!gem || !gem->active) {
-            return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
-        }
-        DevGems::Gem edited = *gem;
-        if (std::optional<FakeHttpReply> invalid = readGemBody(request.jsonObject(), edited)) {
-            return *invalid;
-        }
-        *gem = edited;
-        return FakeHttpReply::json(200, QJsonObject{{"data", DevGems::json(*gem)}});
-    });
+    backend.on(
+        "POST", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
+            std::optional<FakeHttpReply> refusal;
+            const QString companyId = gemCompanyOf(accounts, request, &refusal);
+            if (refusal) {
+                return *refusal;
+            }
+            DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
+            if (!gem || !gem->active) {
+                return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
+            }
+            DevGems::Gem edited = *gem;
+            if (std::optional<FakeHttpReply> invalid = readGemBody(request.jsonObject(), edited)) {
+                return *invalid;
+            }
+            *gem = edited;
+            return FakeHttpReply::json(200, QJsonObject{{"data", DevGems::json(*gem)}});
+        });
 
-    backend.on("DELETE", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
-        std::optional<FakeHttpReply> refusal;
-        const QString companyId = gemCompanyOf(accounts, request, &refusal);
-        if (refusal) {
-            return *refusal;
-        }
-        DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
-        if (!gem || !gem->active) {
-            return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
-        }
-        gem->active = false;
-        return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior deactivated."}});
-    });
+    backend.on(
+        "DELETE", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {
+            std::optional<FakeHttpReply> refusal;
+            const QString companyId = gemCompanyOf(accounts, request, &refusal);
+            if (refusal) {
+                return *refusal;
+            }
+            DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
+            if (!gem || !gem->active) {
+                return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
+            }
+            gem->active = false;
+            return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior deactivated."}});
+        });
 
     // Registered after "/gems/{id}": the route registered last wins.
-    backend.on("GET", QStringLiteral("/gems/options"), [&accounts, &gems](const FakeHttpRequest& request) {
-        std::optional<FakeHttpReply> refusal;
-        const QString companyId = gemCompanyOf(accounts, request, &refusal);
-        if (refusal) {
-            return *refusal;
-        }
-        const QString status =
-            request.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).trimmed();
-        if (!status.isEmpty() && status != QLatin1String("active") &&
-            status != QLatin1String("inactive")) {
-            return DevAccounts::error(422, QStringLiteral("The selected status is invalid."),
-                                      QStringLiteral("status"));
-        }
-        QJsonArray rows;
-        for (const DevGems::Gem& gem : gems.gemsOf(companyId)) {
-            if (status.isEmpty() || gem.active == (status == QLatin1String("active"))) {
-                rows.append(QJsonObject{{"id", gem.id}, {"name", gem.name}});
+    backend.on(
+        "GET", QStringLiteral("/gems/options"), [&accounts, &gems](const FakeHttpRequest& request) {
+            std::optional<FakeHttpReply> refusal;
+            const QString companyId = gemCompanyOf(accounts, request, &refusal);
+            if (refusal) {
+                return *refusal;
             }
-        }
-        if (status == QLatin1String("active") && !rows.isEmpty()) {
-            // Two malformed rows the pickers drop.
-            rows.append(7);
-            rows.append(QJsonObject{{"id", ""}, {"name", "Unnamed draft"}});
-        }
-        return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
-    });
+            const QString status =
+                request.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded)
+                    .trimmed();
+            if (!status.isEmpty() && status != QLatin1String("active") &&
+                status != QLatin1String("inactive")) {
+                return DevAccounts::error(422, QStringLiteral("The selected status is invalid."),
+                                          QStringLiteral("status"));
+            }
+            QJsonArray rows;
+            for (const DevGems::Gem& gem : gems.gemsOf(companyId)) {
+                if (status.isEmpty() || gem.active == (status == QLatin1String("active"))) {
+                    rows.append(QJsonObject{{"id", gem.id}, {"name", gem.name}});
+                }
+            }
+            if (status == QLatin1String("active") && !rows.isEmpty()) {
+                // Two malformed rows the pickers drop.
+                rows.append(7);
+                rows.append(QJsonObject{{"id", ""}, {"name", "Unnamed draft"}});
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+        });
 
     backend.on("GET", QStringLiteral("/avatars"), [&accounts](const FakeHttpRequest& request) {
         if (!accounts.signedInUser(request)) {
@@ -283,18 +332,24 @@ void seedAi(FakeBackend& backend) {
         const QString host = devRequestHost(request);
         return FakeHttpReply::json(
             200,
-            QJsonObject{{"data",
-                         QJsonArray{
-                             QJsonObject{{"id", "av-1"}, {"name", "Default"},
-                                         {"url", "assets/svgs/ai_avatar/default.svg"}},
-                             QJsonObject{{"id", "av-2"}, {"name", "Brain"},
-                                         {"url", "assets/svgs/brain_icon.svg"}},
-                             QJsonObject{{"id", "av-3"}, {"name", "Owl"},
-                                         {"url", QStringLiteral("http://%1/dev-ai-avatars/owl.svg").arg(host)}},
-                             QJsonObject{{"id", "av-4"}, {"name", "Sun"},
-                                         {"url", QStringLiteral("http://%1/dev-avatars/avatar-sun.png").arg(host)}},
-                             QJsonObject{{"id", "av-5"}, {"name", "Blank"}, {"url", ""}},
-                         }}});
+            QJsonObject{
+                {"data",
+                 QJsonArray{
+                     QJsonObject{{"id", "av-1"},
+                                 {"name", "Default"},
+                                 {"url", "assets/svgs/ai_avatar/default.svg"}},
+                     QJsonObject{
+                         {"id", "av-2"}, {"name", "Brain"}, {"url", "assets/svgs/brain_icon.svg"}},
+                     QJsonObject{
+                         {"id", "av-3"},
+                         {"name", "Owl"},
+                         {"url", QStringLiteral("http://%1/dev-ai-avatars/owl.svg").arg(host)}},
+                     QJsonObject{
+                         {"id", "av-4"},
+                         {"name", "Sun"},
+                         {"url", QStringLiteral("http://%1/dev-avatars/avatar-sun.png").arg(host)}},
+                     QJsonObject{{"id", "av-5"}, {"name", "Blank"}, {"url", ""}},
+                 }}});
     });
 
     backend.on("GET", QStringLiteral("/dev-ai-avatars/{name}"), [](const FakeHttpRequest&) {
@@ -302,8 +357,10 @@ void seedAi(FakeBackend& backend) {
             200,
             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 40\">"
             "<circle cx=\"20\" cy=\"20\" r=\"18\" fill=\"#8B5E3C\"/>"
-            "<circle cx=\"14\" cy=\"17\" r=\"6\" fill=\"#fff\"/><circle cx=\"26\" cy=\"17\" r=\"6\" fill=\"#fff\"/>"
-            "<circle cx=\"14\" cy=\"17\" r=\"3\" fill=\"#222\"/><circle cx=\"26\" cy=\"17\" r=\"3\" fill=\"#222\"/>"
+            "<circle cx=\"14\" cy=\"17\" r=\"6\" fill=\"#fff\"/><circle cx=\"26\" cy=\"17\" "
+            "r=\"6\" fill=\"#fff\"/>"
+            "<circle cx=\"14\" cy=\"17\" r=\"3\" fill=\"#222\"/><circle cx=\"26\" cy=\"17\" "
+            "r=\"3\" fill=\"#222\"/>"
             "<path d=\"M17 25l3 4 3-4z\" fill=\"#F5A623\"/></svg>",
             "image/svg+xml");
     });

@@ -6,8 +6,8 @@
 #include "dev_sip_peer.h"
 #include "dev_world.h"
 
-#include "fake_backend.h"
 #include "call_media.h"
+#include "fake_backend.h"
 
 #include <QDataStream>
 #include <QHash>
@@ -204,8 +204,8 @@ void devRecordCall(DevCallWorld& world, DevAccounts& accounts, DevCallRecord rec
         record.calleeLine = devSipExtension(originated.calleeId);
     }
     const bool answered = record.answeredAt.isValid();
-    const qint64 duration = answered ? std::max<qint64>(0, record.answeredAt.secsTo(record.endedAt))
-                                     : 0;
+    const qint64 duration =
+        answered ? std::max<qint64>(0, record.answeredAt.secsTo(record.endedAt)) : 0;
     const auto rowFor = [&](const QString& otherLine, bool outbound) {
         const DevLineHolder other = devLineHolder(accounts, otherLine);
         QJsonObject peer;
@@ -215,12 +215,10 @@ void devRecordCall(DevCallWorld& world, DevAccounts& accounts, DevCallRecord rec
         if (!other.name.isEmpty()) {
             peer.insert("name", other.name);
         }
-        QJsonObject row{{"id", world.nextRecord++},
-                        {"direction", outbound ? "outbound" : "inbound"},
-                        {"answered", answered},
-                        {"start", record.startedAt.toUTC().toString(Qt::ISODate)},
-                        {"duration", duration},
-                        {"peer_number", otherLine}};
+        QJsonObject row{
+            {"id", world.nextRecord++}, {"direction", outbound ? "outbound" : "inbound"},
+            {"answered", answered},     {"start", record.startedAt.toUTC().toString(Qt::ISODate)},
+            {"duration", duration},     {"peer_number", otherLine}};
         if (!peer.isEmpty()) {
             row.insert("peer", peer);
         }
@@ -301,8 +299,7 @@ void startDevCallPeer(FakeBackend& backend, TimeSource& time,
 
 void startDevCallRecords(FakeBackend& backend) {
     const QUrl url(backend.property(kDevCallSipWsUrlProperty).toString());
-    auto* recorder =
-        backend.findChild<DevCallRecorder*>(QLatin1String(kDevCallRecorderObject));
+    auto* recorder = backend.findChild<DevCallRecorder*>(QLatin1String(kDevCallRecorderObject));
     if (url.isEmpty() || !recorder) {
         return;
     }
@@ -426,8 +423,7 @@ void seedCall(FakeBackend& backend) {
                    }
                    const QString id = r.param(QStringLiteral("id"));
                    DevSipPeer* peer = devCallPeer(backend);
-                   const bool ended =
-                       world->ringsDue.remove(id) || (peer && peer->hangUp(id));
+                   const bool ended = world->ringsDue.remove(id) || (peer && peer->hangUp(id));
                    printLine(QStringLiteral("CALL hang-up of %1%2")
                                  .arg(id, ended ? QString() : QStringLiteral(" (no call)")));
                    return FakeHttpReply::json(200, devCallOk());
@@ -449,8 +445,8 @@ void seedCall(FakeBackend& backend) {
             DevSipPeer* peer = devCallPeer(backend);
             if (action == QLatin1String("hangup")) {
                 const QString callId = body.value("call_id").toString();
-                const bool ended = peer && (callId.isEmpty() ? (peer->hangUpAll(), true)
-                                                             : peer->hangUp(callId));
+                const bool ended =
+                    peer && (callId.isEmpty() ? (peer->hangUpAll(), true) : peer->hangUp(callId));
                 return FakeHttpReply::json(ended ? 200 : 404, QJsonObject{{"ended", ended}});
             }
             if (action != QLatin1String("incoming")) {
@@ -471,12 +467,12 @@ void seedCall(FakeBackend& backend) {
             if (!peer->ring(devSipExtension(userId), callId, video, &error)) {
                 return FakeHttpReply::json(409, QJsonObject{{"message", error}});
             }
-            const int delivered = backend.pushEvent(
-                devUserChannel(userId), QStringLiteral("CallSignal"),
-                QJsonObject{{"type", "incoming_call"},
-                            {"call_id", callId},
-                            {"caller_user_id", kDevCallPeerId},
-                            {"caller_name", kDevCallPeerName}});
+            const int delivered =
+                backend.pushEvent(devUserChannel(userId), QStringLiteral("CallSignal"),
+                                  QJsonObject{{"type", "incoming_call"},
+                                              {"call_id", callId},
+                                              {"caller_user_id", kDevCallPeerId},
+                                              {"caller_name", kDevCallPeerName}});
             printLine(QStringLiteral("CALL incoming %1 from %2 to user %3, signal to %4 "
                                      "connection(s)")
                           .arg(callId, kDevCallPeerName, userId)
@@ -497,8 +493,8 @@ void seedCall(FakeBackend& backend) {
                                                                    {"call_id", serverCallId}});
                                  });
             }
-            return FakeHttpReply::json(200, QJsonObject{{"call_id", callId},
-                                                        {"delivered", delivered}});
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"call_id", callId}, {"delivered", delivered}});
         });
 
     backend.on("POST", QStringLiteral("/calls/{id}/record/{action}"),
@@ -550,59 +546,60 @@ void seedCall(FakeBackend& backend) {
                    });
     }
 
-    backend.on("GET", QStringLiteral("/calls/presences"), [caller, &backend](const FakeHttpRequest& r) {
-        FakeHttpReply refusal;
-        if (!caller(r, &refusal)) {
-            return refusal;
-        }
-        QJsonArray rows;
-        // The key arrives encoded ("user_ids%5B%5D"); compare it decoded.
-        for (const auto& [key, id] : r.query.queryItems(QUrl::FullyDecoded)) {
-            if (key == QLatin1String("user_ids[]")) {
-                rows.append(devCallLinePresence(backend, id));
-            }
-        }
-        return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
-    });
+    backend.on("GET", QStringLiteral("/calls/presences"),
+               [caller, &backend](const FakeHttpRequest& r) {
+                   FakeHttpReply refusal;
+                   if (!caller(r, &refusal)) {
+                       return refusal;
+                   }
+                   QJsonArray rows;
+                   // The key arrives encoded ("user_ids%5B%5D"); compare it decoded.
+                   for (const auto& [key, id] : r.query.queryItems(QUrl::FullyDecoded)) {
+                       if (key == QLatin1String("user_ids[]")) {
+                           rows.append(devCallLinePresence(backend, id));
+                       }
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+               });
 
-    backend.on(
-        "GET", QStringLiteral("/calls/history"),
-        [&accounts, world](const FakeHttpRequest& request) {
-            DevAccounts::User* user = accounts.signedInUser(request);
-            if (!user) {
-                return DevAccounts::unauthenticated();
-            }
-            const QUrlQuery& query = request.query;
-            const int limit =
-                std::clamp(query.queryItemValue(QStringLiteral("limit")).toInt(), 1, 100);
-            const int offset = std::max(0, query.queryItemValue(QStringLiteral("offset")).toInt());
-            const QString search =
-                query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
-            const QString peerId = query.queryItemValue(QStringLiteral("peer_id"));
-            QJsonArray matching;
-            for (const QJsonValue& value : devUserHistory(*world, user->id)) {
-                const QJsonObject row = value.toObject();
-                const QJsonObject peer = row.value("peer").toObject();
-                if (!peerId.isEmpty() && peer.value("id").toString() != peerId) {
-                    continue;
-                }
-                if (!search.isEmpty() &&
-                    !peer.value("name").toString().contains(search, Qt::CaseInsensitive) &&
-                    !row.value("peer_number").toString().contains(search)) {
-                    continue;
-                }
-                matching.append(row);
-            }
-            QJsonArray page;
-            for (int i = offset; i < matching.size() && i < offset + limit; ++i) {
-                page.append(matching[i]);
-            }
-            return FakeHttpReply::json(
-                200, QJsonObject{{"data", page},
-                                 {"meta", QJsonObject{{"offset", offset},
-                                                      {"limit", limit},
-                                                      {"total", matching.size()}}}});
-        });
+    backend.on("GET", QStringLiteral("/calls/history"),
+               [&accounts, world](const FakeHttpRequest& request) {
+                   DevAccounts::User* user = accounts.signedInUser(request);
+                   if (!user) {
+                       return DevAccounts::unauthenticated();
+                   }
+                   const QUrlQuery& query = request.query;
+                   const int limit =
+                       std::clamp(query.queryItemValue(QStringLiteral("limit")).toInt(), 1, 100);
+                   const int offset =
+                       std::max(0, query.queryItemValue(QStringLiteral("offset")).toInt());
+                   const QString search =
+                       query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
+                   const QString peerId = query.queryItemValue(QStringLiteral("peer_id"));
+                   QJsonArray matching;
+                   for (const QJsonValue& value : devUserHistory(*world, user->id)) {
+                       const QJsonObject row = value.toObject();
+                       const QJsonObject peer = row.value("peer").toObject();
+                       if (!peerId.isEmpty() && peer.value("id").toString() != peerId) {
+                           continue;
+                       }
+                       if (!search.isEmpty() &&
+                           !peer.value("name").toString().contains(search, Qt::CaseInsensitive) &&
+                           !row.value("peer_number").toString().contains(search)) {
+                           continue;
+                       }
+                       matching.append(row);
+                   }
+                   QJsonArray page;
+                   for (int i = offset; i < matching.size() && i < offset + limit; ++i) {
+                       page.append(matching[i]);
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", page},
+                                        {"meta", QJsonObject{{"offset", offset},
+                                                             {"limit", limit},
+                                                             {"total", matching.size()}}}});
+               });
 
     backend.on(
         "GET", QStringLiteral("/calls/history/{id}"),

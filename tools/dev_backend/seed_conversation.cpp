@@ -805,42 +805,41 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                        200, QJsonObject{{"data", world.messageJson(*m, user.id, host(request))}});
                }));
 
-    backend.on(
-        "GET", QStringLiteral("/message/{id}/see-more"),
-        accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-            if (!m) {
-                return refusal;
-            }
-            return FakeHttpReply::json(
-                200,
-                QJsonObject{{"data", world.messageJson(*m, user.id, host(request), true, true)}});
-        }));
-
-    backend.on("POST", QStringLiteral("/message/{id}/forward"),
-               accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
-                                                    DevAccounts::User& user) {
+    backend.on("GET", QStringLiteral("/message/{id}/see-more"),
+               accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
                    FakeHttpReply refusal;
-                   auto [from, m] = messageFor(world, user, request.param("id"), &refusal);
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
                        return refusal;
                    }
-                   if (auto refused = forwardRefusal(*from, *m)) {
-                       return *refused;
-                   }
-                   Conversation* target = conversationFor(
-                       world, user, request.field(QStringLiteral("slug")).trimmed(), &refusal);
-                   if (!target) {
-                       return refusal;
-                   }
-                   const Message& copy = forwardInto(world, *target, *m, user.id);
-                   announceNewMessage(world, backend, *target, copy, host(request));
-                   printLine(QStringLiteral("CHAT   %1 forwarded message %2 into %3")
-                                 .arg(user.name, m->id, target->slug));
-                   return messageReply(201, QStringLiteral("Message forwarded successfully."),
-                                       world.messageJson(copy, user.id, host(request)));
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", world.messageJson(*m, user.id, host(request), true,
+                                                                   true)}});
                }));
+
+    backend.on("POST", QStringLiteral("/message/{id}/forward"),
+               accounts.signedIn(
+                   [&backend, &world](const FakeHttpRequest& request, DevAccounts::User& user) {
+                       FakeHttpReply refusal;
+                       auto [from, m] = messageFor(world, user, request.param("id"), &refusal);
+                       if (!m) {
+                           return refusal;
+                       }
+                       if (auto refused = forwardRefusal(*from, *m)) {
+                           return *refused;
+                       }
+                       Conversation* target = conversationFor(
+                           world, user, request.field(QStringLiteral("slug")).trimmed(), &refusal);
+                       if (!target) {
+                           return refusal;
+                       }
+                       const Message& copy = forwardInto(world, *target, *m, user.id);
+                       announceNewMessage(world, backend, *target, copy, host(request));
+                       printLine(QStringLiteral("CHAT   %1 forwarded message %2 into %3")
+                                     .arg(user.name, m->id, target->slug));
+                       return messageReply(201, QStringLiteral("Message forwarded successfully."),
+                                           world.messageJson(copy, user.id, host(request)));
+                   }));
 
     // Several messages into one conversation, oldest first; nothing goes when one may not.
     backend.on(
@@ -1035,30 +1034,30 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     for (const bool pin : {true, false}) {
         const QString path =
             pin ? QStringLiteral("/message/{id}/pin") : QStringLiteral("/message/{id}/unpin");
-        backend.on("POST", path,
-                   accounts.signedIn([&backend, &world, pin](const FakeHttpRequest& request,
-                                                             DevAccounts::User& user) {
-                       FakeHttpReply refusal;
-                       auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-                       if (!m) {
-                           return refusal;
-                       }
-                       const QString slug = request.field(QStringLiteral("slug")).trimmed();
-                       if (!slug.isEmpty() && slug != c->slug) {
-                           return DevAccounts::error(
-                               422, QStringLiteral("The message is not in this conversation."),
-                               QStringLiteral("slug"));
-                       }
-                       if (pin && (m->deleted || m->messageType == QLatin1String("system"))) {
-                           return DevAccounts::error(
-                               422, QStringLiteral("This message cannot be pinned."));
-                       }
-                       const QString done = pin ? QStringLiteral("Message pinned successfully.")
-                                                : QStringLiteral("Message unpinned successfully.");
-                       setPinned(world, backend, *c, *m, user.id, pin);
-                       return messageReply(200, done,
-                                           world.messageJson(*m, user.id, host(request)));
-                   }));
+        backend.on(
+            "POST", path,
+            accounts.signedIn(
+                [&backend, &world, pin](const FakeHttpRequest& request, DevAccounts::User& user) {
+                    FakeHttpReply refusal;
+                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                    if (!m) {
+                        return refusal;
+                    }
+                    const QString slug = request.field(QStringLiteral("slug")).trimmed();
+                    if (!slug.isEmpty() && slug != c->slug) {
+                        return DevAccounts::error(
+                            422, QStringLiteral("The message is not in this conversation."),
+                            QStringLiteral("slug"));
+                    }
+                    if (pin && (m->deleted || m->messageType == QLatin1String("system"))) {
+                        return DevAccounts::error(422,
+                                                  QStringLiteral("This message cannot be pinned."));
+                    }
+                    const QString done = pin ? QStringLiteral("Message pinned successfully.")
+                                             : QStringLiteral("Message unpinned successfully.");
+                    setPinned(world, backend, *c, *m, user.id, pin);
+                    return messageReply(200, done, world.messageJson(*m, user.id, host(request)));
+                }));
     }
 
     backend.on("POST", QStringLiteral("/message/seen/{id}"),
@@ -1205,34 +1204,35 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             return syncReply(request, user, true);
         }));
 
-    backend.on(
-        "GET", QStringLiteral("/message/pinned-list"),
-        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                        DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            Conversation* c = conversationFor(world, user, queryText(request, "slug"), &refusal);
-            if (!c) {
-                return refusal;
-            }
-            QList<const Message*> pinned;
-            for (const Message& m : c->messages) {
-                if (m.pinned) {
-                    pinned.append(&m);
-                }
-            }
-            std::sort(pinned.begin(), pinned.end(),
-                      [](const Message* a, const Message* b) { return a->pinnedAt > b->pinnedAt; });
-            const int page = queryNumber(request, "page", 1, 1, 100000);
-            const int perPage = queryNumber(request, "per_page", 30, 1, 100);
-            QJsonArray rows;
-            for (qsizetype i = qsizetype(page - 1) * perPage;
-                 i < pinned.size() && rows.size() < perPage; ++i) {
-                rows.append(world.messageJson(*pinned[i], user.id, host(request)));
-            }
-            return FakeHttpReply::json(
-                200,
-                QJsonObject{{"data", rows}, {"meta", devPageMeta(page, perPage, int(pinned.size()))}});
-        }));
+    backend.on("GET", QStringLiteral("/message/pinned-list"),
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   Conversation* c =
+                       conversationFor(world, user, queryText(request, "slug"), &refusal);
+                   if (!c) {
+                       return refusal;
+                   }
+                   QList<const Message*> pinned;
+                   for (const Message& m : c->messages) {
+                       if (m.pinned) {
+                           pinned.append(&m);
+                       }
+                   }
+                   std::sort(pinned.begin(), pinned.end(), [](const Message* a, const Message* b) {
+                       return a->pinnedAt > b->pinnedAt;
+                   });
+                   const int page = queryNumber(request, "page", 1, 1, 100000);
+                   const int perPage = queryNumber(request, "per_page", 30, 1, 100);
+                   QJsonArray rows;
+                   for (qsizetype i = qsizetype(page - 1) * perPage;
+                        i < pinned.size() && rows.size() < perPage; ++i) {
+                       rows.append(world.messageJson(*pinned[i], user.id, host(request)));
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", rows},
+                                        {"meta", devPageMeta(page, perPage, int(pinned.size()))}});
+               }));
 
     backend.on("GET", QStringLiteral("/message/pinned-list/check"),
                accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
@@ -1497,43 +1497,43 @@ void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevCh
                                                        DevChatWorld::isoText(world.stamp())}}}});
         }));
 
-    backend.on(
-        "POST", QStringLiteral("/message/{id}/auto-delete/start"),
-        accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-            if (!m) {
-                return refusal;
-            }
-            if (m->deleted) {
-                return DevAccounts::error(422, QStringLiteral("The message is deleted."));
-            }
-            if (m->refusesSelfDeleteStart) {
-                return DevAccounts::error(
-                    422, QStringLiteral("The self-delete clock of this message cannot start."));
-            }
-            printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
-                          .arg(user.name, m->id));
-            return FakeHttpReply::json(
-                200, QJsonObject{{"success", true},
-                                 {"message", QStringLiteral("Auto-delete started.")}});
-        }));
-
-    backend.on("DELETE", QStringLiteral("/message/{id}/auto-delete"),
-               accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
-                                                    DevAccounts::User& user) {
+    backend.on("POST", QStringLiteral("/message/{id}/auto-delete/start"),
+               accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
                        return refusal;
                    }
-                   if (!m->deleted) {
-                       deleteMessage(world, backend, *c, *m);
+                   if (m->deleted) {
+                       return DevAccounts::error(422, QStringLiteral("The message is deleted."));
                    }
+                   if (m->refusesSelfDeleteStart) {
+                       return DevAccounts::error(
+                           422,
+                           QStringLiteral("The self-delete clock of this message cannot start."));
+                   }
+                   printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
+                                 .arg(user.name, m->id));
                    return FakeHttpReply::json(
                        200, QJsonObject{{"success", true},
-                                        {"message", QStringLiteral("Message auto-deleted.")}});
+                                        {"message", QStringLiteral("Auto-delete started.")}});
                }));
+
+    backend.on("DELETE", QStringLiteral("/message/{id}/auto-delete"),
+               accounts.signedIn(
+                   [&backend, &world](const FakeHttpRequest& request, DevAccounts::User& user) {
+                       FakeHttpReply refusal;
+                       auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                       if (!m) {
+                           return refusal;
+                       }
+                       if (!m->deleted) {
+                           deleteMessage(world, backend, *c, *m);
+                       }
+                       return FakeHttpReply::json(
+                           200, QJsonObject{{"success", true},
+                                            {"message", QStringLiteral("Message auto-deleted.")}});
+                   }));
 
     backend.on("GET", QStringLiteral("/conversation/forward-targets"),
                accounts.signedIn([&world](const FakeHttpRequest&, DevAccounts::User& user) {

@@ -123,22 +123,21 @@ void seedConversationMembers(FakeBackend& backend) {
                        }
                        const auto [name, email] = nameOf(id);
                        const DevChatWorld::Person* person = world.person(id);
-                       const QString systemRole =
-                           c->creatorId == id ? QStringLiteral("owner")
-                           : person && !person->systemRole.isEmpty() ? person->systemRole
-                                                                     : QStringLiteral("staff");
-                       rows.append(
-                           QJsonObject{{"id", id},
-                                       {"participant_id", participantIdOf(c->slug, id)},
-                                       {"conversation_role", roleOf(*state, *c, id)},
-                                       {"system_role", systemRole},
-                                       {"name", name},
-                                       {"email", email},
-                                       {"is_external", false},
-                                       {"profile", QJsonValue::Null},
-                                       {"conversation", c->slug},
-                                       {"user_status", "offline"},
-                                       {"status", status}});
+                       const QString systemRole = c->creatorId == id ? QStringLiteral("owner")
+                                                  : person && !person->systemRole.isEmpty()
+                                                      ? person->systemRole
+                                                      : QStringLiteral("staff");
+                       rows.append(QJsonObject{{"id", id},
+                                               {"participant_id", participantIdOf(c->slug, id)},
+                                               {"conversation_role", roleOf(*state, *c, id)},
+                                               {"system_role", systemRole},
+                                               {"name", name},
+                                               {"email", email},
+                                               {"is_external", false},
+                                               {"profile", QJsonValue::Null},
+                                               {"conversation", c->slug},
+                                               {"user_status", "offline"},
+                                               {"status", status}});
                    }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                });

@@ -80,8 +80,8 @@ void registerConversationUpdate(FakeBackend& backend) {
             }
             if (!photo.isEmpty()) {
                 c->photo = photo;
-                printLine(QStringLiteral("CHAT   %1 changed the picture of %2")
-                              .arg(user->name, c->slug));
+                printLine(
+                    QStringLiteral("CHAT   %1 changed the picture of %2").arg(user->name, c->slug));
             }
             c->updatedAt = world.stamp();
             for (const QString& id : world.accountParticipants(*c)) {
@@ -103,13 +103,11 @@ void registerConversationUpdate(FakeBackend& backend) {
                        switches->failUpdates = body.value(QLatin1String("fail_updates")).toBool();
                    }
                    if (body.contains(QLatin1String("settle_uploads"))) {
-                       switches->settling.set(
-                           body.value(QLatin1String("settle_uploads")).toBool());
+                       switches->settling.set(body.value(QLatin1String("settle_uploads")).toBool());
                    }
-                   return FakeHttpReply::json(200,
-                                              QJsonObject{{"fail_updates", switches->failUpdates},
-                                                          {"settle_uploads",
-                                                           switches->settling.on}});
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"fail_updates", switches->failUpdates},
+                                        {"settle_uploads", switches->settling.on}});
                });
 }
 
@@ -118,11 +116,11 @@ void seedLargeGroup(FakeBackend& backend) {
     constexpr int kMembers = 2000;
     static const char* const kSystemRoles[] = {"bod",   "management", "supervisor",
                                                "staff", "contractor", "entry"};
-    static const char* const kGivenNames[] = {"Aung", "Hla",  "Khin", "Min",  "Mya",
-                                              "Nay",  "Nu",   "Phyo", "Su",   "Thant",
-                                              "Thet", "Tin",  "Win",  "Yin",  "Zaw"};
-    static const char* const kFamilyNames[] = {"Aye", "Htun", "Kyaw", "Lwin", "Moe", "Myint",
-                                               "Naing", "Oo", "Soe", "Thein", "Tun", "Zin"};
+    static const char* const kGivenNames[] = {"Aung", "Hla", "Khin", "Min", "Mya",
+                                              "Nay",  "Nu",  "Phyo", "Su",  "Thant",
+                                              "Thet", "Tin", "Win",  "Yin", "Zaw"};
+    static const char* const kFamilyNames[] = {"Aye",   "Htun", "Kyaw", "Lwin",  "Moe", "Myint",
+                                               "Naing", "Oo",   "Soe",  "Thein", "Tun", "Zin"};
     DevChatWorld::Conversation group;
     group.slug = QStringLiteral("shwe-pyi-members-2000");
     group.name = QStringLiteral("Members 2000");
@@ -134,12 +132,11 @@ void seedLargeGroup(FakeBackend& backend) {
     group.participantIds.append(QStringLiteral("1"));
     for (int i = 1; i < kMembers; ++i) {
         const QString id = QString::number(50000 + i);
-        const QString name = QStringLiteral("%1 %2 %3")
-                                 .arg(QLatin1String(kGivenNames[i % 15]),
-                                      QLatin1String(kFamilyNames[(i / 15) % 12]))
-                                 .arg(i);
-        DevChatWorld::Person person{id, name,
-                                    QStringLiteral("member%1@shwepyi.example").arg(i),
+        const QString name =
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(kGivenNames[i % 15]), QLatin1String(kFamilyNames[(i / 15) % 12]))
+                .arg(i);
+        DevChatWorld::Person person{id, name, QStringLiteral("member%1@shwepyi.example").arg(i),
                                     QString::fromLatin1(kSystemRoles[i % 6])};
         if (i == 7) {
             person.systemRole = QStringLiteral("external_user");

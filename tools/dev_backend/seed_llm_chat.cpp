@@ -350,8 +350,8 @@ void seedLlmChat(FakeBackend& backend) {
                          *world, userId, r.query.queryItemValue("provider"), true)) {
                     latest = latest.isValid() ? std::max(latest, s.updatedAt) : s.updatedAt;
                 }
-                return FakeHttpReply::json(200,
-                                           llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
+                return FakeHttpReply::json(
+                    200, llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
             }
             const LlmDevSession* s = world->find(userId, id);
             if (!s || s->deleted) {
@@ -383,7 +383,8 @@ void seedLlmChat(FakeBackend& backend) {
             for (const LlmDevMessage& m : s->messages) {
                 latest = latest.isValid() ? std::max(latest, m.updatedAt) : m.updatedAt;
             }
-            return FakeHttpReply::json(200, llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
+            return FakeHttpReply::json(
+                200, llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
         });
 
     backend.on(
@@ -397,8 +398,8 @@ void seedLlmChat(FakeBackend& backend) {
             if (!s) {
                 return FakeHttpReply::json(404, QJsonObject{{"message", "Session not found."}});
             }
-            const QDateTime since =
-                QDateTime::fromString(r.query.queryItemValue("since", QUrl::FullyDecoded), Qt::ISODateWithMs);
+            const QDateTime since = QDateTime::fromString(
+                r.query.queryItemValue("since", QUrl::FullyDecoded), Qt::ISODateWithMs);
             QList<LlmDevMessage> changed;
             for (const LlmDevMessage& m : s->messages) {
                 if (!since.isValid() || m.updatedAt > since) {

@@ -595,47 +595,47 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
 
     // AI behaviour assignment: the member rows carry the behaviour under "gem".
     DevGems& gems = DevGems::of(backend);
-    backend.on("POST", QStringLiteral("/gems/{id}/users"),
-               [rosters, companyOf, &gems](const FakeHttpRequest& request) {
-                   QString companyId;
-                   if (auto refused = companyOf(request, &companyId)) {
-                       return *refused;
-                   }
-                   const DevGems::Gem* gem =
-                       gems.gem(companyId, request.param(QStringLiteral("id")));
-                   if (!gem || !gem->active) {
-                       return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
-                   }
-                   const QJsonArray ids = request.jsonObject().value("user_ids").toArray();
-                   if (ids.isEmpty()) {
-                       return DevAccounts::error(422, QStringLiteral("The user ids field is required."),
-                                                 QStringLiteral("user_ids"));
-                   }
-                   for (const QJsonValue& id : ids) {
-                       if (RosterEntry* entry = rosters->find(companyId, id.toVariant().toString())) {
-                           entry->gemId = gem->id;
-                           entry->gemName = gem->name;
-                           entry->updatedAt = rosters->tick();
-                       }
-                   }
-                   return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior assigned."}});
-               });
-    backend.on("DELETE", QStringLiteral("/gems/{id}/users/{user}"),
-               [rosters, companyOf](const FakeHttpRequest& request) {
-                   QString companyId;
-                   if (auto refused = companyOf(request, &companyId)) {
-                       return *refused;
-                   }
-                   RosterEntry* entry =
-                       rosters->find(companyId, request.param(QStringLiteral("user")));
-                   if (!entry || entry->gemId != request.param(QStringLiteral("id"))) {
-                       return DevAccounts::error(404, QStringLiteral("Assignment not found."));
-                   }
-                   entry->gemId.clear();
-                   entry->gemName.clear();
-                   entry->updatedAt = rosters->tick();
-                   return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior removed."}});
-               });
+    backend.on(
+        "POST", QStringLiteral("/gems/{id}/users"),
+        [rosters, companyOf, &gems](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            const DevGems::Gem* gem = gems.gem(companyId, request.param(QStringLiteral("id")));
+            if (!gem || !gem->active) {
+                return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
+            }
+            const QJsonArray ids = request.jsonObject().value("user_ids").toArray();
+            if (ids.isEmpty()) {
+                return DevAccounts::error(422, QStringLiteral("The user ids field is required."),
+                                          QStringLiteral("user_ids"));
+            }
+            for (const QJsonValue& id : ids) {
+                if (RosterEntry* entry = rosters->find(companyId, id.toVariant().toString())) {
+                    entry->gemId = gem->id;
+                    entry->gemName = gem->name;
+                    entry->updatedAt = rosters->tick();
+                }
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior assigned."}});
+        });
+    backend.on(
+        "DELETE", QStringLiteral("/gems/{id}/users/{user}"),
+        [rosters, companyOf](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            RosterEntry* entry = rosters->find(companyId, request.param(QStringLiteral("user")));
+            if (!entry || entry->gemId != request.param(QStringLiteral("id"))) {
+                return DevAccounts::error(404, QStringLiteral("Assignment not found."));
+            }
+            entry->gemId.clear();
+            entry->gemName.clear();
+            entry->updatedAt = rosters->tick();
+            return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior removed."}});
+        });
 }
 
 } // namespace

@@ -348,25 +348,25 @@ void seedReportPage(FakeBackend& backend) {
 
     backend.on(
         "GET", QStringLiteral("/message/{id}/edit-logs"),
-        accounts.signedIn([&world, reportFor](const FakeHttpRequest& request,
-                                              DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            auto [c, m] = reportFor(request, user, &refusal);
-            if (!m) {
-                return refusal;
-            }
-            QJsonArray rows;
-            for (qsizetype i = m->editLogs.size() - 1; i >= 0; --i) {
-                const PageMessage::EditLog& log = m->editLogs.at(i);
-                rows.append(QJsonObject{
-                    {"id", int(i + 1)},
-                    {"edited_by", QJsonObject{{"id", log.editorId},
-                                              {"name", reportPersonName(world, log.editorId)}}},
-                    {"from", log.from},
-                    {"created_at", DevChatWorld::isoText(log.at)}});
-            }
-            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
-        }));
+        accounts.signedIn(
+            [&world, reportFor](const FakeHttpRequest& request, DevAccounts::User& user) {
+                FakeHttpReply refusal;
+                auto [c, m] = reportFor(request, user, &refusal);
+                if (!m) {
+                    return refusal;
+                }
+                QJsonArray rows;
+                for (qsizetype i = m->editLogs.size() - 1; i >= 0; --i) {
+                    const PageMessage::EditLog& log = m->editLogs.at(i);
+                    rows.append(QJsonObject{
+                        {"id", int(i + 1)},
+                        {"edited_by", QJsonObject{{"id", log.editorId},
+                                                  {"name", reportPersonName(world, log.editorId)}}},
+                        {"from", log.from},
+                        {"created_at", DevChatWorld::isoText(log.at)}});
+                }
+                return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+            }));
 
     auto memories = std::make_shared<int>(1);
     backend.on(

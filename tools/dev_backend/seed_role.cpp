@@ -93,7 +93,8 @@ DevRoles& DevRoles::of(FakeBackend& backend) {
     return *new DevRoles(backend);
 }
 
-DevRoles::DevRoles(FakeBackend& backend) : QObject(&backend) {}
+DevRoles::DevRoles(FakeBackend& backend) : QObject(&backend) {
+}
 
 QList<DevRoles::Role>& DevRoles::rolesOf(const QString& companyId) {
     auto found = roles_.find(companyId);

@@ -6,13 +6,13 @@
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page.h"
 #include "features/ask/presentation/providers/ask_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/message_notifier.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
-#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/widgets/ask_chat_view.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "framework/async/coro.h"
@@ -94,8 +94,9 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
     }
     backend.serveJson(
         "/llm/configs",
-        QJsonObject{{"data", QJsonArray{stillConfig("chatgpt", true), stillConfig("claude", true),
-                                        stillConfig("gemini", false), stillConfig("deepseek", false)}}});
+        QJsonObject{
+            {"data", QJsonArray{stillConfig("chatgpt", true), stillConfig("claude", true),
+                                stillConfig("gemini", false), stillConfig("deepseek", false)}}});
     backend.serveJson(
         "/bot-behaviors",
         QJsonObject{{"data", QJsonObject{{"bot_behavior",
@@ -160,13 +161,15 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
     for (const Look& look : kLooks) {
         applyLook(app, look);
         ask::AskPage* page = openPage();
-        settleUntil([&] {
-            ask::AskChatView* chat = chatOf(page);
-            return chat && chat->body() == ask::AskChatView::Body::greetingWithComposer;
-        }, 4000);
+        settleUntil(
+            [&] {
+                ask::AskChatView* chat = chatOf(page);
+                return chat && chat->body() == ask::AskChatView::Body::greetingWithComposer;
+            },
+            4000);
         settleFor(300);
-        ok = chatOf(page) && save(window, QStringLiteral("ask_page_greeting") + look.suffix()) &&
-             ok;
+        ok =
+            chatOf(page) && save(window, QStringLiteral("ask_page_greeting") + look.suffix()) && ok;
         close();
     }
 
@@ -177,28 +180,29 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
         ask::AskPage* page = openPage();
         settleUntil([&] { return chatOf(page) != nullptr; }, 4000);
         settleFor(300);
-        ask::MessageNotifier& notifier =
-            container.read(ask::messageListProvider(slug)).notifier();
+        ask::MessageNotifier& notifier = container.read(ask::messageListProvider(slug)).notifier();
         if (notifier.state().messages.isEmpty()) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
             Q_UNUSED(now);
             notifier.addIncomingMessage(ask::ChatMessageModel::fromJson(stillMessage(
                 QStringLiteral("s1"), QStringLiteral("What did the Yangon team report yesterday?"),
                 true, 1)));
-            notifier.addIncomingMessage(ask::ChatMessageModel::fromJson(stillMessage(
-                QStringLiteral("s2"),
-                QStringLiteral("The Yangon team filed **three reports** yesterday:\n\n"
-                               "- Stock count at the Hlaing warehouse finished\n"
-                               "- Two deliveries to Mandalay delayed by rain\n"
-                               "- A new supplier quote for packing boxes"),
-                false, 2)));
+            notifier.addIncomingMessage(ask::ChatMessageModel::fromJson(
+                stillMessage(QStringLiteral("s2"),
+                             QStringLiteral("The Yangon team filed **three reports** yesterday:\n\n"
+                                            "- Stock count at the Hlaing warehouse finished\n"
+                                            "- Two deliveries to Mandalay delayed by rain\n"
+                                            "- A new supplier quote for packing boxes"),
+                             false, 2)));
             notifier.sendMessage(std::nullopt, QStringLiteral("Which deliveries were delayed?"),
                                  ask::MessageType::text);
         }
-        settleUntil([&] {
-            ask::AskChatView* chat = chatOf(page);
-            return chat && chat->thinkingRow() != nullptr;
-        }, 3000);
+        settleUntil(
+            [&] {
+                ask::AskChatView* chat = chatOf(page);
+                return chat && chat->thinkingRow() != nullptr;
+            },
+            3000);
         settleFor(500);
         ok = chatOf(page) && chatOf(page)->thinkingRow() &&
              save(window, QStringLiteral("ask_page_conversation") + look.suffix()) && ok;
@@ -206,18 +210,16 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
     }
 
     // The model menu in both key modes.
-    const std::pair<QString, QString> modes[] = {{QStringLiteral("company"), QStringLiteral("company")},
-                                                 {QStringLiteral("individual"),
-                                                  QStringLiteral("individual")}};
+    const std::pair<QString, QString> modes[] = {
+        {QStringLiteral("company"), QStringLiteral("company")},
+        {QStringLiteral("individual"), QStringLiteral("individual")}};
     for (const auto& [mode, name] : modes) {
         setKeyMode(container, mode);
         for (const Look& look : {kLooks[0], kLooks[3]}) {
             applyLook(app, look);
             ask::AskPage* page = openPage();
             settleUntil([&] { return page->modelDropdown() != nullptr; }, 4000);
-            settleUntil([&] {
-                return !container.read(aiConfigsLoadingProvider).state();
-            }, 3000);
+            settleUntil([&] { return !container.read(aiConfigsLoadingProvider).state(); }, 3000);
             settleFor(300);
             if (!page->modelDropdown()) {
                 ok = false;

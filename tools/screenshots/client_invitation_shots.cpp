@@ -25,8 +25,11 @@ namespace {
 QJsonObject shotClient(const QString& id, const QString& name, const QString& email,
                        const QString& status, const QString& createdAt,
                        const QString& approvedAt = {}) {
-    QJsonObject row{{"id", id},         {"company_name", name}, {"email", email},
-                    {"status", status}, {"created_at", createdAt}};
+    QJsonObject row{{"id", id},
+                    {"company_name", name},
+                    {"email", email},
+                    {"status", status},
+                    {"created_at", createdAt}};
     if (!approvedAt.isEmpty()) {
         row.insert("approved_at", approvedAt);
     }
@@ -54,8 +57,8 @@ void serveClientWorld(StillBackend& backend) {
     QJsonObject accepted = shotClient("ci-a4", "Irrawaddy Traders", "hello@irrawaddy-traders.com",
                                       "approved", "2026-09-04T09:00:00Z", "2026-09-06T02:30:00Z");
     accepted.insert("template_access", "selected");
-    accepted.insert("templates", QJsonArray{QJsonObject{{"id", "st-1"}},
-                                            QJsonObject{{"id", "st-3"}}});
+    accepted.insert("templates",
+                    QJsonArray{QJsonObject{{"id", "st-1"}}, QJsonObject{{"id", "st-3"}}});
     backend.serveJson("/work-request-clients/ci-a4", QJsonObject{{"data", accepted}});
 
     QJsonArray pending;
@@ -71,16 +74,17 @@ void serveClientWorld(StillBackend& backend) {
                                       .arg(20 - i, 2, 10, QLatin1Char('0'))
                                       .arg(i % 9)));
     }
-    backend.serveJson("/work-request-clients?page=1&status=invited", shotClientPage(pending, 2, 38));
-    QJsonArray approved{
-        shotClient("ci-a1", "Golden Land Logistics", "hello@goldenland.com", "approved",
-                   "2026-09-01T09:00:00Z", "2026-09-03T04:00:00Z"),
-        shotClient("ci-a2", "Shan Hills Tea", "orders@shanhills.com", "approved",
-                   "2026-09-02T09:00:00Z"),
-        shotClient("ci-a3", "Yangon Freight", "ops@yangonfreight.com", "approved",
-                   "2026-09-03T09:00:00Z", "2026-09-05T10:45:00Z"),
-        accepted};
-    backend.serveJson("/work-request-clients?page=1&status=approved", shotClientPage(approved, 1, 4));
+    backend.serveJson("/work-request-clients?page=1&status=invited",
+                      shotClientPage(pending, 2, 38));
+    QJsonArray approved{shotClient("ci-a1", "Golden Land Logistics", "hello@goldenland.com",
+                                   "approved", "2026-09-01T09:00:00Z", "2026-09-03T04:00:00Z"),
+                        shotClient("ci-a2", "Shan Hills Tea", "orders@shanhills.com", "approved",
+                                   "2026-09-02T09:00:00Z"),
+                        shotClient("ci-a3", "Yangon Freight", "ops@yangonfreight.com", "approved",
+                                   "2026-09-03T09:00:00Z", "2026-09-05T10:45:00Z"),
+                        accepted};
+    backend.serveJson("/work-request-clients?page=1&status=approved",
+                      shotClientPage(approved, 1, 4));
     QJsonArray revoked{shotClient("ci-c1", "Old Harbour Traders", "old@harbour.com", "revoked",
                                   "2026-08-11T09:00:00Z"),
                        shotClient("ci-c2", "Delta Paper Works", "paper@delta.com", "revoked",
@@ -90,15 +94,14 @@ void serveClientWorld(StillBackend& backend) {
     // The invite form: an address leading to one linked company and one to invite, and terms.
     backend.serveJson(
         "/work-request-clients/lookup",
-        QJsonObject{{"data",
-                     QJsonObject{{"is_host_member", false},
-                                 {"companies",
-                                  QJsonArray{QJsonObject{{"id", "client-1"},
-                                                         {"name", "Golden Land Logistics"},
-                                                         {"already_linked", true}},
-                                             QJsonObject{{"id", "client-7"},
-                                                         {"name", "River Group Trading"},
-                                                         {"already_linked", false}}}}}}});
+        QJsonObject{{"data", QJsonObject{{"is_host_member", false},
+                                         {"companies",
+                                          QJsonArray{QJsonObject{{"id", "client-1"},
+                                                                 {"name", "Golden Land Logistics"},
+                                                                 {"already_linked", true}},
+                                                     QJsonObject{{"id", "client-7"},
+                                                                 {"name", "River Group Trading"},
+                                                                 {"already_linked", false}}}}}}});
     const auto clause = [](const char* heading, const char* body) {
         return QJsonObject{{"heading", QString::fromUtf8(heading)},
                            {"body", QString::fromUtf8(body)}};
@@ -122,10 +125,9 @@ void serveClientWorld(StillBackend& backend) {
                  QJsonObject{
                      {"language", "my"},
                      {"title", QString::fromUtf8("ဖောက်သည် ဖိတ်ကြားမှု စည်းကမ်းများ")},
-                     {"items",
-                      QJsonArray{clause("ဝင်ရောက်ခွင့်", "မျှဝေထားသော ပုံစံများမှသာ တောင်းဆိုနိုင်သည်။"),
-                                 clause("ဒေတာ", "တောင်းဆိုချက်များသည် သင့်ကုမ္ပဏီတွင် ရှိနေမည်။"),
-                                 clause("အဆုံးသတ်ခြင်း", "နှစ်ဖက်စလုံး အချိန်မရွေး ရပ်စဲနိုင်သည်။")}},
+                     {"items", QJsonArray{clause("ဝင်ရောက်ခွင့်", "မျှဝေထားသော ပုံစံများမှသာ တောင်းဆိုနိုင်သည်။"),
+                                          clause("ဒေတာ", "တောင်းဆိုချက်များသည် သင့်ကုမ္ပဏီတွင် ရှိနေမည်။"),
+                                          clause("အဆုံးသတ်ခြင်း", "နှစ်ဖက်စလုံး အချိန်မရွေး ရပ်စဲနိုင်သည်။")}},
                      {"agreement",
                       QJsonObject{{"text", QString::fromUtf8("ဖောက်သည် ဖိတ်ကြားမှု "
                                                              "စည်းကမ်းများကို သဘောတူပါသည်။")}}}}}}});
@@ -148,14 +150,13 @@ void serveClientWorld(StillBackend& backend) {
     backend.serveJson("/work-request-templates/st-1", QJsonObject{{"data", detail}});
     backend.serveJson(
         "/work-request-templates",
-        QJsonObject{{"data", QJsonArray{shotClientTemplate("st-1", "Leave Request", "request",
-                                                           "2026-11-03T09:00:00Z"),
-                                        shotClientTemplate("st-2", "Laptop Purchase", "request",
-                                                           "2026-10-21T09:00:00Z"),
-                                        shotClientTemplate("st-3", "IT Support", "support",
-                                                           "2026-09-14T09:00:00Z"),
-                                        shotClientTemplate("st-4", "Travel Advance", "request",
-                                                           {})}}});
+        QJsonObject{
+            {"data",
+             QJsonArray{
+                 shotClientTemplate("st-1", "Leave Request", "request", "2026-11-03T09:00:00Z"),
+                 shotClientTemplate("st-2", "Laptop Purchase", "request", "2026-10-21T09:00:00Z"),
+                 shotClientTemplate("st-3", "IT Support", "support", "2026-09-14T09:00:00Z"),
+                 shotClientTemplate("st-4", "Travel Advance", "request", {})}}});
 }
 
 ClientInvitation shotAcceptedClient() {
@@ -323,8 +324,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
             container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4")))
                 .showPreview(QStringLiteral("st-1"));
             settleFor(600);
-            ok = save(narrow, QStringLiteral("client_access_narrow_preview") + look.suffix()) &&
-                 ok;
+            ok = save(narrow, QStringLiteral("client_access_narrow_preview") + look.suffix()) && ok;
         }
     }
     kShotLooks[0].apply(app);

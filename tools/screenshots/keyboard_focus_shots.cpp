@@ -10,8 +10,8 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
-#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/offered/message_input_widget.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/emoji_sticker/emoji_sticker_popup.h"
 // The section header names Route only; its QPointer needs the class.
 #include "framework/navigation/route.h"

@@ -37,10 +37,9 @@ public:
             minute.updatedAt = minute.meetingAt;
             minutes_.append(minute);
         };
-        const QStringList titles{QStringLiteral("Weekly planning"),
-                                 QStringLiteral("Client onboarding"),
-                                 QStringLiteral("Sprint retrospective"),
-                                 QStringLiteral("Hiring panel")};
+        const QStringList titles{
+            QStringLiteral("Weekly planning"), QStringLiteral("Client onboarding"),
+            QStringLiteral("Sprint retrospective"), QStringLiteral("Hiring panel")};
         for (int offset = -20; offset <= 20; ++offset) {
             const QDate day = today.addDays(offset);
             if (day.dayOfWeek() > 5 || offset % 3 == 0) {
@@ -54,8 +53,7 @@ public:
         add(today, QTime(14, 0), QStringLiteral("Design review"));
         add(today, QTime(14, 10), QStringLiteral("Budget sync"));
         add(today, QTime(14, 20), QStringLiteral("Vendor call"));
-        add(today, QTime(16, 30),
-            QStringLiteral("ဈေးကွက်ရှာဖွေရေး အစည်းအဝေး၊ နောက်လအတွက် အစီအစဉ်များ"));
+        add(today, QTime(16, 30), QStringLiteral("ဈေးကွက်ရှာဖွေရေး အစည်းအဝေး၊ နောက်လအတွက် အစီအစဉ်များ"));
         add(today.addDays(-1), QTime(0, 30), QStringLiteral("Night shift handover"));
         add(today.addDays(-1), QTime(23, 30), QStringLiteral("Late release check"));
         add(today.addDays(1), QTime(12, 0),
@@ -88,10 +86,9 @@ private:
 };
 
 std::unique_ptr<ProviderContainer> calendarShotContainer(const QString& failure = QString()) {
-    return std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{meetingMinuteRepositoryProvider.overrideWithValue(
-            std::shared_ptr<MeetingMinuteRepository>(
-                std::make_shared<ShotCalendarRepository>(failure)))});
+    return std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        meetingMinuteRepositoryProvider.overrideWithValue(std::shared_ptr<MeetingMinuteRepository>(
+            std::make_shared<ShotCalendarRepository>(failure)))});
 }
 
 // Whether the active view's body shows what it was waiting for.
@@ -161,8 +158,7 @@ bool saveMeetingMinuteCalendarShots(MyApp& app,
             ok = false;
         }
         // A month without minutes.
-        container->read(meetingMinuteCalendarProvider)
-            .selectDay(QDate::currentDate().addMonths(6));
+        container->read(meetingMinuteCalendarProvider).selectDay(QDate::currentDate().addMonths(6));
         ok = showCalendarView(*container, page, MeetingMinuteCalendarView::month) && ok;
         ok = save(window, base + QStringLiteral("month_empty_light_en")) && ok;
         kShotLooks[3].apply(app);

@@ -180,9 +180,8 @@ ShotScene makeScene(const MeetingMinute& minute) {
             std::shared_ptr<TranslateTextUseCase>(std::make_shared<ShotTranslation>())),
         meetingMinuteAudioGatewayFactoryProvider.overrideWithValue(
             MeetingMinuteAudioGatewayFactory([gateway] { return gateway; })),
-        summarizeAllNotesNotifierProvider.overrideWith([](const QString& id) {
-            return std::make_unique<ShotSummarizeAllNotifier>(id);
-        }),
+        summarizeAllNotesNotifierProvider.overrideWith(
+            [](const QString& id) { return std::make_unique<ShotSummarizeAllNotifier>(id); }),
     });
     return scene;
 }
@@ -258,9 +257,10 @@ bool saveMeetingMinuteDetailShots(QWidget& window, MyApp& app,
             own->actionsMenu()->open();
             settleFor(300);
             CommonPopupMenu* menu = own->actionsMenu()->openMenu();
-            ok = menu && saveWithPopup(window, menu,
-                                       QStringLiteral("meeting_minute_detail_own_card_menu_light_en"),
-                                       save) &&
+            ok = menu &&
+                 saveWithPopup(window, menu,
+                               QStringLiteral("meeting_minute_detail_own_card_menu_light_en"),
+                               save) &&
                  ok;
             if (CommonPopupMenu* open = own->actionsMenu()->openMenu()) {
                 open->close();
@@ -346,9 +346,9 @@ bool saveMeetingMinuteDetailShots(QWidget& window, MyApp& app,
         ok = settleUntil([&] { return panel->loadedDetail() && panel->loadedDetail()->tabView(); },
                          3000) &&
              ok;
-        ok = saveLooks(window, app, QStringLiteral("meeting_minute_detail_key_notes_empty"),
-                       save) &&
-             ok;
+        ok =
+            saveLooks(window, app, QStringLiteral("meeting_minute_detail_key_notes_empty"), save) &&
+            ok;
         closeAll(navigator);
         c.dispose();
 
@@ -360,9 +360,11 @@ bool saveMeetingMinuteDetailShots(QWidget& window, MyApp& app,
         ProviderContainer& s = *second.container;
         MeetingMinuteDetailPanel* summaryPanel = pushPanel(navigator, s);
         setTab(s, MeetingMinuteDetailTab::summary);
-        ok = settleUntil([&] {
-                 return summaryPanel->loadedDetail() && summaryPanel->loadedDetail()->tabView();
-             }, 3000) &&
+        ok = settleUntil(
+                 [&] {
+                     return summaryPanel->loadedDetail() && summaryPanel->loadedDetail()->tabView();
+                 },
+                 3000) &&
              ok;
         ok = saveLooks(window, app, QStringLiteral("meeting_minute_detail_summary_empty"), save) &&
              ok;

@@ -63,20 +63,20 @@ QList<MeetingMinute> pageShotMinutes() {
                        QStringLiteral("Quarterly budget review with finance, procurement and the "
                                       "regional leads about the delayed vendor parts and the "
                                       "revised invoice export"),
-                       QStringLiteral("Head office, 12th floor, large meeting room"),
-                       QTime(10, 15), true, false, true, 1520),
-        pageShotMinute(3, QStringLiteral("ဈေးနှုန်းအသစ် ဆွေးနွေးပွဲ"),
-                       QStringLiteral("ရုံးခန်း ၂"), QTime(11, 0), false, true, false),
+                       QStringLiteral("Head office, 12th floor, large meeting room"), QTime(10, 15),
+                       true, false, true, 1520),
+        pageShotMinute(3, QStringLiteral("ဈေးနှုန်းအသစ် ဆွေးနွေးပွဲ"), QStringLiteral("ရုံးခန်း ၂"),
+                       QTime(11, 0), false, true, false),
         pageShotMinute(4, QStringLiteral("Design sync"), QString(), QTime(13, 0), false, false,
                        false),
-        pageShotMinute(5, QStringLiteral("Customer call: onboarding"),
-                       QStringLiteral("Online"), QTime(14, 30), true, false, false),
-        pageShotMinute(6, QStringLiteral("Hiring panel"), QStringLiteral("Room 1B"),
-                       QTime(15, 45), false, false, true, 2710),
-        pageShotMinute(7, QStringLiteral("Release retro"), QStringLiteral("Room 3A"),
-                       QTime(16, 30), true, true, false),
-        pageShotMinute(8, QStringLiteral("Daily stand-up"), QStringLiteral("Online"),
-                       QTime(17, 45), true, true, true, 612),
+        pageShotMinute(5, QStringLiteral("Customer call: onboarding"), QStringLiteral("Online"),
+                       QTime(14, 30), true, false, false),
+        pageShotMinute(6, QStringLiteral("Hiring panel"), QStringLiteral("Room 1B"), QTime(15, 45),
+                       false, false, true, 2710),
+        pageShotMinute(7, QStringLiteral("Release retro"), QStringLiteral("Room 3A"), QTime(16, 30),
+                       true, true, false),
+        pageShotMinute(8, QStringLiteral("Daily stand-up"), QStringLiteral("Online"), QTime(17, 45),
+                       true, true, true, 612),
     };
 }
 
@@ -168,9 +168,8 @@ bool saveMeetingMinutePageShots(QWidget& window, MyApp& app,
     {
         auto container = pageShotContainer(pageShotState(minutes));
         pushPage(navigator, *container, minutes[1].id);
-        ok = settleUntil([&] {
-                 return window.findChild<MeetingMinuteLoadedList*>() != nullptr;
-             }, 3000) &&
+        ok = settleUntil([&] { return window.findChild<MeetingMinuteLoadedList*>() != nullptr; },
+                         3000) &&
              ok;
         settleFor(600);
         ok = savePageLooks(window, app, QStringLiteral("meeting_minute_page_desktop"), save) && ok;

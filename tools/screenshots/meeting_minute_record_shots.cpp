@@ -2,10 +2,10 @@
 
 #include "shot_settle.h"
 
+#include "common_widget/composer/live_recording_waveform.h"
 #include "core/session/app_keys.h"
 #include "features/meeting_minute/presentation/providers/record_meeting_minute_notifier.h"
 #include "features/meeting_minute/presentation/widgets/edit_transcription_side_sheet.h"
-#include "common_widget/composer/live_recording_waveform.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_text_edit_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summarize_with_ai_side_sheet.h"
@@ -95,7 +95,8 @@ bool saveMeetingMinuteRecordShots(QWidget& window, MyApp& app,
     });
     const RecordMeetingMinuteSheetKey key = shotKey();
     auto keep = flow.listen(recordMeetingMinuteNotifierProvider(key), [] {});
-    auto& notifier = static_cast<ShotRecordNotifier&>(flow.read(recordMeetingMinuteNotifierProvider(key)));
+    auto& notifier =
+        static_cast<ShotRecordNotifier&>(flow.read(recordMeetingMinuteNotifierProvider(key)));
     const RecordMeetingMinuteState initial = notifier.state();
 
     // The record sheet, step 1 and step 2.
@@ -140,8 +141,8 @@ bool saveMeetingMinuteRecordShots(QWidget& window, MyApp& app,
     ok = saveLooks(window, app, QStringLiteral("meeting_minute_edit_transcript"), save) && ok;
     closeSheets(navigator);
 
-    TaskResult<void> summaryEdit(showEditSummarySheet(navigator, flow, QString::fromUtf8(kShotSummary),
-                                                      QStringLiteral("9001")));
+    TaskResult<void> summaryEdit(showEditSummarySheet(
+        navigator, flow, QString::fromUtf8(kShotSummary), QStringLiteral("9001")));
     ok = settleUntil([&] { return window.findChild<EditSummarySideSheet*>(); }, 3000) && ok;
     ok = saveLooks(window, app, QStringLiteral("meeting_minute_edit_summary"), save) && ok;
     if (auto* sheet = window.findChild<EditSummarySideSheet*>()) {

@@ -6,11 +6,11 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 
 #include "features/conversation/presentation/offered/file_message_widget.h"
-#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 #include "features/conversation/presentation/offered/image_message_widget.h"
+#include "features/conversation/presentation/offered/sending_attachment_stack.h"
+#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
-#include "features/conversation/presentation/offered/sending_attachment_stack.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 
 #include "framework/state/provider_container.h"

@@ -115,7 +115,8 @@ QWidget* activeCallTilesPage() {
                                 {"assets/svgs/call_record_icon.svg", "Recording", true, true},
                                 {"assets/svgs/call_keypad_icon.svg", "Keypad", true, false}};
         for (const State& state : states) {
-            auto* tile = new CallActionTile({QString::fromLatin1(state.icon), compact, translucent});
+            auto* tile =
+                new CallActionTile({QString::fromLatin1(state.icon), compact, translucent});
             tile->apply(QString::fromLatin1(state.label), state.enabled, state.active, [] {});
             tiles->addWidget(tile);
         }

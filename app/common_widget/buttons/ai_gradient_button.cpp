@@ -38,8 +38,7 @@ void AiGradientButton::setLoading(bool loading) {
 
 QSize AiGradientButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {2 * kAiButtonPadding + kAiButtonIcon + kAiButtonGap +
-                metrics.horizontalAdvance(text()),
+    return {2 * kAiButtonPadding + kAiButtonIcon + kAiButtonGap + metrics.horizontalAdvance(text()),
             44};
 }
 

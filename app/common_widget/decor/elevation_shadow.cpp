@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-void paintElevationShadow(QPainter& painter, const QRectF& card, qreal radius, int rings,
-                          int drop, int alpha) {
+void paintElevationShadow(QPainter& painter, const QRectF& card, qreal radius, int rings, int drop,
+                          int alpha) {
     for (int i = rings; i >= 1; --i) {
         QPainterPath ring;
         ring.addRoundedRect(card.adjusted(-i, -i + drop, i, i + drop), radius + i, radius + i);

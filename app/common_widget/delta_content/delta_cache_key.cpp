@@ -33,12 +33,11 @@ size_t qHash(const DeltaCacheKey& key, size_t seed) {
                ? qHash(content, seed)
                : qHashMulti(seed, content.size(), content.first(kHashedEnds),
                             content.last(kHashedEnds));
-    seed = qHashMulti(seed, key.prefix.value_or(QString()), key.prefix.has_value(),
-                      key.maxLines.value_or(-1),
-                      static_cast<int>(key.overflow.value_or(DeltaOverflow::ellipsis)),
-                      key.overflow.has_value(), key.leading ? key.leading->chars : -1,
-                      key.leading ? key.leading->lines : -1, key.chipsInPreview, key.chipVerticalPadding,
-                      static_cast<int>(key.brightness), key.userId.value_or(QString()),
-                      key.userId.has_value(), key.selectable, key.textScale);
+    seed = qHashMulti(
+        seed, key.prefix.value_or(QString()), key.prefix.has_value(), key.maxLines.value_or(-1),
+        static_cast<int>(key.overflow.value_or(DeltaOverflow::ellipsis)), key.overflow.has_value(),
+        key.leading ? key.leading->chars : -1, key.leading ? key.leading->lines : -1,
+        key.chipsInPreview, key.chipVerticalPadding, static_cast<int>(key.brightness),
+        key.userId.value_or(QString()), key.userId.has_value(), key.selectable, key.textScale);
     return styleHash(key.style, seed);
 }

@@ -18,5 +18,6 @@ const Provider<std::optional<QString>> signedInUserIdProvider(
     },
     {.name = "signedInUserId", .autoDispose = true});
 
-const Provider<std::shared_ptr<DeltaRenderingPool>> deltaRenderingPoolProvider(
-    [](Ref&) { return std::make_shared<DeltaRenderingPool>(); }, {.name = "deltaRenderingPool"});
+const Provider<std::shared_ptr<DeltaRenderingPool>>
+    deltaRenderingPoolProvider([](Ref&) { return std::make_shared<DeltaRenderingPool>(); },
+                               {.name = "deltaRenderingPool"});

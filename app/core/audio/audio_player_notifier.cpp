@@ -259,8 +259,8 @@ void AudioPlayerNotifier::onFailed(const QString& reason) {
     devLog(QStringLiteral("playback stopped for clip ") + *state().activeClipId +
                QStringLiteral(": ") + reason,
            kLogName);
-    setState(
-        state().copyWith({.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(reason)}));
+    setState(state().copyWith(
+        {.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(reason)}));
 }
 
 const NotifierProvider<AudioPlayerNotifier> audioPlayerProvider(

@@ -38,4 +38,6 @@ int addDevLogSink(DevLogSink sink) {
     return id;
 }
 
-void removeDevLogSink(int id) { sinks().sinks.erase(id); }
+void removeDevLogSink(int id) {
+    sinks().sinks.erase(id);
+}

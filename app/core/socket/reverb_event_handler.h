@@ -46,8 +46,8 @@ public:
                 consume(data, *std::static_pointer_cast<T>(made));
             });
         handler.function_ = std::make_shared<const Function>(
-            [prepare = handler.prepare_, consume = handler.consume_](
-                const QJsonValue& data, const std::optional<QString>&) {
+            [prepare = handler.prepare_,
+             consume = handler.consume_](const QJsonValue& data, const std::optional<QString>&) {
                 (*consume)(data, (*prepare)(data));
             });
         return handler;

@@ -28,8 +28,7 @@ public:
     static constexpr int kMaxExtensionBytes = 16;
 
     // Saves `bytes`; telling the user is the caller's (saveFileWithToast).
-    static QCoro::Task<SaveFileResult> saveBytes(QByteArray bytes, QString extension,
-                                                 QString name);
+    static QCoro::Task<SaveFileResult> saveBytes(QByteArray bytes, QString extension, QString name);
     static QCoro::Task<bool> saveFileSilently(QByteArray bytes, QString fileExtension,
                                               QString identifier);
     // Moves a downloaded file (copying across volumes) into the folder tree.

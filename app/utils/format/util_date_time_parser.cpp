@@ -1,8 +1,8 @@
 #include "utils/format/util_date_time_parser.h"
 
-#include "utils/format/iso_date_time_fields.h"
 #include "utils/format/date_pattern.h"
 #include "utils/format/date_time_context.h"
+#include "utils/format/iso_date_time_fields.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

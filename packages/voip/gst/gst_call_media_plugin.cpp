@@ -50,6 +50,7 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT CallMediaEngine* velmora_call_media_engine(const CallMediaSettings* settings) {
+extern "C" Q_DECL_EXPORT CallMediaEngine*
+velmora_call_media_engine(const CallMediaSettings* settings) {
     return new GstCallMediaEngine(settings ? *settings : CallMediaSettings{});
 }

@@ -175,8 +175,8 @@ void onDescriptionCreated(GstPromise* promise, gpointer data) {
         return;
     }
     if (GstElement* webrtc = ref->relay->element(&GstCallRelay::webrtc)) {
-        GstPromise* set = gst_promise_new_with_change_func(onLocalSet, relayRef(ref->relay, op),
-                                                           freeRelayRef);
+        GstPromise* set =
+            gst_promise_new_with_change_func(onLocalSet, relayRef(ref->relay, op), freeRelayRef);
         g_signal_emit_by_name(webrtc, "set-local-description", description, set);
         gst_object_unref(webrtc);
     }
@@ -333,9 +333,9 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
             VideoFrame frame;
             frame.size = QSize(GST_VIDEO_FRAME_WIDTH(&mapped), GST_VIDEO_FRAME_HEIGHT(&mapped));
             frame.stride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0);
-            frame.pixels = QByteArray(
-                static_cast<const char*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0)),
-                qsizetype(frame.stride) * frame.size.height());
+            frame.pixels =
+                QByteArray(static_cast<const char*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0)),
+                           qsizetype(frame.stride) * frame.size.height());
             frame.rotation = feed->rotation.load();
             gst_video_frame_unmap(&mapped);
             feed->mailbox->put(std::move(frame));
@@ -354,9 +354,7 @@ GstPadProbeReturn onSinkTags(GstPad*, GstPadProbeInfo* info, gpointer data) {
         gchar* orientation = nullptr;
         if (tags && gst_tag_list_get_string(tags, GST_TAG_IMAGE_ORIENTATION, &orientation)) {
             const QString text = fromGString(orientation);
-            const int degrees = text.startsWith(QLatin1String("rotate-"))
-                                    ? text.mid(7).toInt()
-                                    : 0;
+            const int degrees = text.startsWith(QLatin1String("rotate-")) ? text.mid(7).toInt() : 0;
             feed->rotation = degrees;
         }
     }
@@ -366,8 +364,8 @@ GstPadProbeReturn onSinkTags(GstPad*, GstPadProbeInfo* info, gpointer data) {
 // videoconvert → RGBx → appsink feeding `mailbox`; the elements, first to last.
 QList<GstElement*> frameSinkChain(const std::shared_ptr<VideoFrameMailbox>& mailbox) {
     GstElement* queue = make("queue");
-    g_object_set(queue, "max-size-buffers", 2, "max-size-bytes", 0, "max-size-time",
-                 guint64(0), nullptr);
+    g_object_set(queue, "max-size-buffers", 2, "max-size-bytes", 0, "max-size-time", guint64(0),
+                 nullptr);
     gst_util_set_object_arg(G_OBJECT(queue), "leaky", "downstream");
     GstElement* convert = make("videoconvert");
     GstElement* sink = make("appsink");
@@ -380,8 +378,8 @@ QList<GstElement*> frameSinkChain(const std::shared_ptr<VideoFrameMailbox>& mail
     feed->mailbox = mailbox;
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = onNewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks,
-                               new std::shared_ptr<FrameFeed>(feed), freeFrameFeed);
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new std::shared_ptr<FrameFeed>(feed),
+                               freeFrameFeed);
     GstPad* pad = gst_element_get_static_pad(sink, "sink");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onSinkTags,
                       new std::shared_ptr<FrameFeed>(feed), freeFrameFeed);
@@ -441,11 +439,13 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
             g_object_set(output, "sync", TRUE, "async", FALSE, nullptr);
         else if (output)
             g_object_set(output, "async-handling", TRUE, nullptr);
-        chain = {make("rtpopusdepay"), make("opusdec"), make("audioconvert"), make("audioresample")};
+        chain = {make("rtpopusdepay"), make("opusdec"), make("audioconvert"),
+                 make("audioresample")};
         if (ref->relay->measureHeard) {
             GstElement* level = make("level");
             if (level) {
-                g_object_set(level, "interval", guint64(GST_SECOND), "post-messages", TRUE, nullptr);
+                g_object_set(level, "interval", guint64(GST_SECOND), "post-messages", TRUE,
+                             nullptr);
                 chain.append(level);
             }
         }
@@ -474,7 +474,8 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
         (media == QLatin1String("audio") && encoding != QLatin1String("OPUS")) ||
         (media == QLatin1String("video") && encoding != QLatin1String("VP8")))
         return;
-    ref->relay->post([media, mailbox](GstCallSession* session) { session->onRemoteTrack(media, mailbox); });
+    ref->relay->post(
+        [media, mailbox](GstCallSession* session) { session->onRemoteTrack(media, mailbox); });
 }
 
 gboolean onBus(GstBus*, GstMessage* message, gpointer data) {
@@ -599,8 +600,7 @@ GstCaps* rtpCaps(bool video, guint ssrc, int payload) {
                           : gst_caps_from_string(
                                 "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                                 "encoding-params=(string)2");
-    gst_caps_set_simple(caps, "payload", G_TYPE_INT, payload, "ssrc",
-                        G_TYPE_UINT, ssrc, nullptr);
+    gst_caps_set_simple(caps, "payload", G_TYPE_INT, payload, "ssrc", G_TYPE_UINT, ssrc, nullptr);
     return caps;
 }
 
@@ -720,7 +720,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
         }
         if (url->turn) {
             gboolean added = FALSE;
-            g_signal_emit_by_name(webrtc_, "add-turn-server", url->url.toUtf8().constData(), &added);
+            g_signal_emit_by_name(webrtc_, "add-turn-server", url->url.toUtf8().constData(),
+                                  &added);
             if (!added)
                 log(QStringLiteral("TURN server not accepted"));
         } else if (!stunSet) {
@@ -763,8 +764,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
 
     g_signal_connect_data(webrtc_, "notify::ice-gathering-state", G_CALLBACK(onGatheringState),
                           relayRef(relay_), freeRelayRefClosure, GConnectFlags(0));
-    g_signal_connect_data(webrtc_, "on-ice-candidate", G_CALLBACK(onIceCandidate),
-                          relayRef(relay_), freeRelayRefClosure, GConnectFlags(0));
+    g_signal_connect_data(webrtc_, "on-ice-candidate", G_CALLBACK(onIceCandidate), relayRef(relay_),
+                          freeRelayRefClosure, GConnectFlags(0));
     g_signal_connect_data(webrtc_, "pad-added", G_CALLBACK(onPadAdded), relayRef(relay_),
                           freeRelayRefClosure, GConnectFlags(0));
 
@@ -789,8 +790,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     QString label;
     if (settings_.testSources) {
         microphone = make("audiotestsrc");
-        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2,
-                     "samplesperbuffer", 960, nullptr);
+        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2, "samplesperbuffer",
+                     960, nullptr);
         label = QStringLiteral("test tone");
     } else {
         microphone = make("pulsesrc");
@@ -831,8 +832,14 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     if (rtpShape)
         g_object_set(rtpShape, "caps", caps, nullptr);
     audioRtpShape_ = rtpShape;
-    const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
-                                   audioShape, volume_, encoder, payloader, rtpShape};
+    const QList<GstElement*> audio{microphone,
+                                   make("audioconvert"),
+                                   make("audioresample"),
+                                   audioShape,
+                                   volume_,
+                                   encoder,
+                                   payloader,
+                                   rtpShape};
     if (!addAndLink(pipeline_, audio)) {
         gst_caps_unref(caps);
         return fail(QStringLiteral("the audio encoder could not be built"));
@@ -867,8 +874,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     local_->tracks.append(audioTrack_);
 
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline_));
-    busWatch_ = gst_bus_add_watch_full(bus, G_PRIORITY_DEFAULT, onBus, relayRef(relay_),
-                                       freeRelayRef);
+    busWatch_ =
+        gst_bus_add_watch_full(bus, G_PRIORITY_DEFAULT, onBus, relayRef(relay_), freeRelayRef);
     gst_object_unref(bus);
 
     if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
@@ -934,13 +941,13 @@ bool GstCallSession::onBusMessage(GstMessage* message) {
             break;
         const GValue* rms = gst_structure_get_value(structure, "rms");
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        const GValueArray* channels =
-            rms && G_VALUE_HOLDS_BOXED(rms) ? static_cast<GValueArray*>(g_value_get_boxed(rms))
-                                            : nullptr;
+        const GValueArray* channels = rms && G_VALUE_HOLDS_BOXED(rms)
+                                          ? static_cast<GValueArray*>(g_value_get_boxed(rms))
+                                          : nullptr;
         if (channels && channels->n_values > 0)
             log(QStringLiteral("Heard audio at %1 dB")
-                    .arg(g_value_get_double(g_value_array_get_nth(
-                             const_cast<GValueArray*>(channels), 0)),
+                    .arg(g_value_get_double(
+                             g_value_array_get_nth(const_cast<GValueArray*>(channels), 0)),
                          0, 'f', 1));
         G_GNUC_END_IGNORE_DEPRECATIONS
         break;
@@ -1026,7 +1033,8 @@ void GstCallSession::runNext() {
         // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
         // On the offer's VP8 payload type: webrtcbin matches no sender of another one.
         if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) &&
-            !buildVideoSender(SdpNormalizer::payloadType(op.sdp, "video", "VP8").value_or(kVideoPayload)))
+            !buildVideoSender(
+                SdpNormalizer::payloadType(op.sdp, "video", "VP8").value_or(kVideoPayload)))
             log(QStringLiteral("The video sender could not be built; video is received only"));
         if (op.kind == Op::Kind::Answer)
             matchAudioSender(op.sdp);
@@ -1055,7 +1063,8 @@ bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
     if (offer) {
         // webrtcbin answers "sendrecv" as ever; the answer handed over says what the peer asked.
         op.offered = sdpDirections(remote);
-        sdp = sdpWithDirections(remote, [](int, const QByteArray&) { return QByteArray("sendrecv"); });
+        sdp = sdpWithDirections(remote,
+                                [](int, const QByteArray&) { return QByteArray("sendrecv"); });
     } else {
         // The reverse of what webrtcbin itself offered, whatever the peer's answer says of hold.
         QList<QByteArray> local;
@@ -1152,8 +1161,8 @@ void GstCallSession::onReofferMade(quint64 op, const QByteArray& made) {
     QByteArray sdp = made;
     // A video line never negotiated and without a camera is what a failed upgrade left.
     if (!senderTrack_)
-        sdp = SdpNormalizer::withoutNewMedia(sdp, descriptionText(webrtc_, "current-local-description"),
-                                             "video");
+        sdp = SdpNormalizer::withoutNewMedia(
+            sdp, descriptionText(webrtc_, "current-local-description"), "video");
     pendingReoffer_ = sdp;
     handOverDescription(sdp);
 }
@@ -1234,7 +1243,8 @@ void GstCallSession::handOverDescription(QByteArray sdp) {
         // An idle video sender (no camera yet) only receives.
         if (!sendsVideo && index < media.size() && media[index] == "video")
             said = sdpDirectionMeet(said, "recvonly");
-        if (op.kind == Op::Kind::Answer && index < op.offered.size() && !op.offered[index].isEmpty())
+        if (op.kind == Op::Kind::Answer && index < op.offered.size() &&
+            !op.offered[index].isEmpty())
             said = sdpDirectionMeet(said, sdpReverseDirection(op.offered[index]));
         return held ? sdpHeldDirection(said) : said;
     });
@@ -1346,10 +1356,10 @@ void GstCallSession::updateSending() {
     const bool paused = held_ || peerHeld_;
     paused_->store(paused);
     if (volume_)
-        g_object_set(volume_, "mute",
-                     paused || !audioTrack_ || !audioTrack_->enabled || audioTrack_->stopped ? TRUE
-                                                                                            : FALSE,
-                     nullptr);
+        g_object_set(
+            volume_, "mute",
+            paused || !audioTrack_ || !audioTrack_->enabled || audioTrack_->stopped ? TRUE : FALSE,
+            nullptr);
 }
 
 void GstCallSession::setAudioEnabled(bool enabled) {
@@ -1403,8 +1413,8 @@ MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameR
         if (!ok)
             break;
     }
-    const bool screen = kind == QLatin1String("screen") && numbers.size() == 4 &&
-                        numbers[2] > 0 && numbers[3] > 0;
+    const bool screen =
+        kind == QLatin1String("screen") && numbers.size() == 4 && numbers[2] > 0 && numbers[3] > 0;
     const bool window = kind == QLatin1String("window") && numbers.size() == 1 && numbers[0] > 0;
     if (!screen && !window) {
         if (error)
@@ -1453,17 +1463,17 @@ MediaStreamPtr GstCallSession::openVideo(GstElement* device, const QString& labe
         return nullptr;
     }
     GstElement* shape = make("capsfilter");
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width",
-                                        G_TYPE_INT, width, "height", G_TYPE_INT, height,
-                                        "framerate", GST_TYPE_FRACTION, fps, 1,
-                                        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    GstCaps* caps =
+        gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT,
+                            width, "height", G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION,
+                            fps, 1, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
     g_object_set(shape, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstElement* tee = make("tee");
     g_object_set(tee, "allow-not-linked", TRUE, nullptr);
     auto frames = std::make_shared<VideoFrameSink>();
-    QList<GstElement*> chain{device, make("videoconvert"), make("videoscale"), make("videorate"),
-                             shape, tee};
+    QList<GstElement*> chain{
+        device, make("videoconvert"), make("videoscale"), make("videorate"), shape, tee};
     QList<GstElement*> preview = frameSinkChain(frames->mailbox());
     if (!addAndLink(pipeline_, chain) || !addAndLink(pipeline_, preview) ||
         !gst_element_link(tee, preview.first())) {
@@ -1574,7 +1584,8 @@ bool GstCallSession::buildVideoSender(int payload) {
     GArray* transceivers = nullptr;
     g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
     for (guint i = 0; transceivers && i < transceivers->len; ++i) {
-        GstWebRTCRTPTransceiver* transceiver = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+        GstWebRTCRTPTransceiver* transceiver =
+            g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
         GstWebRTCKind kind = GST_WEBRTC_KIND_UNKNOWN;
         g_object_get(transceiver, "kind", &kind, nullptr);
         if (kind == GST_WEBRTC_KIND_VIDEO)
@@ -1712,9 +1723,9 @@ void GstCallSession::onRemoteTrack(const QString& kind,
                                    const std::shared_ptr<VideoFrameMailbox>& frames) {
     if (closed_)
         return;
-    auto track = std::make_shared<MediaTrack>(
-        MediaTrack{kind, kind == QLatin1String("video") ? QStringLiteral("peer video")
-                                                        : QStringLiteral("peer audio")});
+    auto track = std::make_shared<MediaTrack>(MediaTrack{kind, kind == QLatin1String("video")
+                                                                   ? QStringLiteral("peer video")
+                                                                   : QStringLiteral("peer audio")});
     if (frames)
         track->frames = std::make_shared<VideoFrameSink>(frames);
     remoteTracks_.append(track);

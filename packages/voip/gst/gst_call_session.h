@@ -110,7 +110,7 @@ private:
     GstElement* audioPayloader_ = nullptr;
     GstElement* audioRtpShape_ = nullptr;
     GstWebRTCRTPTransceiver* audioTransceiver_ = nullptr; // own reference
-    GstPad* audioHoldPad_ = nullptr; // own reference
+    GstPad* audioHoldPad_ = nullptr;                      // own reference
     unsigned long audioHold_ = 0;
     quint32 audioSsrc_ = 0;
     int audioPayload_ = 111; // until an offer of another stack says otherwise

@@ -39,9 +39,10 @@ CallMediaSettings callMediaSettingsFromEnvironment(const std::function<void(cons
             log(QStringLiteral("CALL_MEDIA_LOCAL_ADDRESSES=") + environment.addresses.trimmed());
     }
     CallMediaSettings settings;
-    settings.testSources = environment.sources.compare(QLatin1String("test"), Qt::CaseInsensitive) == 0;
-    settings.localAddresses =
-        environment.addresses.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    settings.testSources =
+        environment.sources.compare(QLatin1String("test"), Qt::CaseInsensitive) == 0;
+    settings.localAddresses = environment.addresses.split(
+        QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
     settings.log = log;
     return settings;
 }
@@ -60,7 +61,8 @@ CallMediaEngineLoad loadCallMediaEngine(const CallMediaSettings& settings, const
         load.error = QStringLiteral("call media plug-in not loaded: ") + library.errorString();
         return load;
     }
-    const auto entry = reinterpret_cast<CallMediaEngineEntry>(library.resolve(VELMORA_CALL_MEDIA_ENTRY));
+    const auto entry =
+        reinterpret_cast<CallMediaEngineEntry>(library.resolve(VELMORA_CALL_MEDIA_ENTRY));
     if (entry == nullptr) {
         load.error = QStringLiteral("call media plug-in has no entry point: ") + library.fileName();
         return load;
@@ -73,14 +75,16 @@ CallMediaEngineLoad loadCallMediaEngine(const CallMediaSettings& settings, const
 
 LoadingCallMediaEngine::LoadingCallMediaEngine(std::function<CallMediaSettings()> settings,
                                                QString path)
-    : settings_(std::move(settings)), path_(std::move(path)) {}
+    : settings_(std::move(settings)), path_(std::move(path)) {
+}
 
 std::unique_ptr<CallMediaSession>
 LoadingCallMediaEngine::createSession(bool video, const QList<MediaIceServer>& iceServers,
                                       QString* error) {
     if (!loaded_) {
         loaded_ = true;
-        const CallMediaSettings settings = settings_ ? settings_() : callMediaSettingsFromEnvironment({});
+        const CallMediaSettings settings =
+            settings_ ? settings_() : callMediaSettingsFromEnvironment({});
         load_ = loadCallMediaEngine(settings, path_);
         if (!load_.engine && settings.log)
             settings.log(load_.error + QStringLiteral(" — calls have no media"));

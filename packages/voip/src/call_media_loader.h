@@ -49,8 +49,7 @@ CallMediaEngineLoad loadCallMediaEngine(const CallMediaSettings& settings,
 class LoadingCallMediaEngine final : public CallMediaEngine {
 public:
     // Loads with `settings` (the environment's when none are given).
-    explicit LoadingCallMediaEngine(std::function<CallMediaSettings()> settings,
-                                    QString path = {});
+    explicit LoadingCallMediaEngine(std::function<CallMediaSettings()> settings, QString path = {});
     std::unique_ptr<CallMediaSession>
     createSession(bool video, const QList<MediaIceServer>& iceServers, QString* error) override;
 

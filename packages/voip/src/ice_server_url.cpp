@@ -34,6 +34,7 @@ std::optional<WebrtcIceUrl> webrtcIceUrl(const MediaIceServer& server) {
     };
     QString url = scheme + QStringLiteral("://");
     if (server.username || server.credential)
-        url += encode(server.username) + QLatin1Char(':') + encode(server.credential) + QLatin1Char('@');
+        url += encode(server.username) + QLatin1Char(':') + encode(server.credential) +
+               QLatin1Char('@');
     return WebrtcIceUrl{true, url + rest + query};
 }

@@ -259,7 +259,8 @@ QByteArray SdpNormalizer::remote(const QByteArray& sdp, const QByteArray& local)
             continue;
         // The mid our side gave this section keeps webrtcbin's transceiver on it.
         section.removeIf([](const QByteArray& line) { return isAttribute(line, "mid"); });
-        QByteArray mid = i < ours.media.size() ? attributeValue(ours.media[i], "mid") : QByteArray();
+        QByteArray mid =
+            i < ours.media.size() ? attributeValue(ours.media[i], "mid") : QByteArray();
         if (mid.isEmpty() || mids.contains(mid))
             mid = QByteArray::number(i);
         while (mids.contains(mid))

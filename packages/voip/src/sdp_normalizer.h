@@ -23,9 +23,9 @@ public:
     // One of webrtcbin's descriptions as it goes out: Opus says its two channels, and each
     // media section's "m=", "c=" and "a=rtcp" carry its default (host) candidate instead of
     // the placeholder "9 IN IP4 0.0.0.0"; an offer also names an RTCP component on the RTP
-    // address, for peers that answer without multiplexing. Given the peer's offer, the answer also keeps to
-    // what it offered: no BUNDLE group or mids it did not use, its transport profile, and an
-    // RTCP component (on the RTP address) where it did not offer to multiplex RTCP.
+    // address, for peers that answer without multiplexing. Given the peer's offer, the answer also
+    // keeps to what it offered: no BUNDLE group or mids it did not use, its transport profile, and
+    // an RTCP component (on the RTP address) where it did not offer to multiplex RTCP.
     static QByteArray local(const QByteArray& sdp, const QByteArray& remoteOffer = {});
 
     // The offer without its sections of type `media` whose mid `current` (the description in

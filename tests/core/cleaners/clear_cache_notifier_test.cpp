@@ -1,8 +1,8 @@
 #include "cleaner_test_support.h"
 
+#include "core/cleaners/cache_refresh_signals.h"
 #include "core/cleaners/clear_cache_invalidations.h"
 #include "core/cleaners/clear_cache_notifier.h"
-#include "core/cleaners/cache_refresh_signals.h"
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"

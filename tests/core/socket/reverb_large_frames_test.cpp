@@ -130,11 +130,10 @@ TEST_F(ReverbLargeFramesTest, PreparedHandlersReadBigFramesOffTheUiThread) {
         prepare, [&](const QJsonValue& data, Reading reading) {
             consumed.emplace_back(reading, data.toObject().value("seq").toInt());
         });
-    h.subscribe(channel,
-                {{QStringLiteral("Read"), prepared},
-                 {QStringLiteral("Read"), [&](const QJsonValue& data) {
-                      plain.push_back(data.toObject().value("seq").toInt());
-                  }}});
+    h.subscribe(channel, {{QStringLiteral("Read"), prepared},
+                          {QStringLiteral("Read"), [&](const QJsonValue& data) {
+                               plain.push_back(data.toObject().value("seq").toInt());
+                           }}});
     for (const auto& [seq, chars] : {std::pair{1, 10}, {2, 1 << 20}, {3, 10}, {4, 1 << 20}}) {
         h.backend.pushEvent(channel, QStringLiteral("Read"), payload(seq, chars));
     }

@@ -59,12 +59,11 @@ void AiBehaviorFixture::SetUp() {
             rows.append(all[i]);
         }
         const int last = qMax(1, int((all.size() + perPage - 1) / perPage));
-        return FakeHttpReply::json(
-            200, QJsonObject{{"data", rows},
-                             {"meta", QJsonObject{{"current_page", page},
-                                                  {"last_page", last},
-                                                  {"per_page", perPage},
-                                                  {"total", all.size()}}}});
+        return FakeHttpReply::json(200, QJsonObject{{"data", rows},
+                                                    {"meta", QJsonObject{{"current_page", page},
+                                                                         {"last_page", last},
+                                                                         {"per_page", perPage},
+                                                                         {"total", all.size()}}}});
     });
     backend.on("GET", "/gems/{id}", [this](const FakeHttpRequest&) {
         if (detailStatus_ != 200) {
@@ -125,7 +124,8 @@ void AiBehaviorFixture::SetUp() {
         return FakeHttpReply::json(200, QJsonObject{{"data", avatars_}});
     });
     serveConfigs(QJsonArray{
-        QJsonObject{{"provider", "chatgpt"}, {"id", "cfg-1"}, {"api_key", "sk-abcdefghijklmnopqrst"}},
+        QJsonObject{
+            {"provider", "chatgpt"}, {"id", "cfg-1"}, {"api_key", "sk-abcdefghijklmnopqrst"}},
         QJsonObject{{"provider", "claude"}, {"id", "cfg-2"}, {"api_key", "sk-zyxwvutsrqponmlkjih"}},
     });
 }

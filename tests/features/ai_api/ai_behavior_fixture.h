@@ -28,8 +28,7 @@ public:
 // Answers an upload after `delayMs` of virtual time: an upload id and address, or a failure.
 class ScriptedUploadUseCase final : public UploadFileUseCase {
 public:
-    explicit ScriptedUploadUseCase(TimeSource& time)
-        : UploadFileUseCase(nullptr), time_(time) {}
+    explicit ScriptedUploadUseCase(TimeSource& time) : UploadFileUseCase(nullptr), time_(time) {}
     QCoro::Task<Result<UploadedFile>> call(Params params) override;
 
     std::optional<QString> failure;

@@ -248,8 +248,7 @@ TEST(AiProviderCatalogueTest, NamesIconsAddressesColoursAndMaskedKeys) {
         EXPECT_EQ(AiProviderLabels::brandColor(c.key), c.color) << c.key;
     }
     EXPECT_EQ(AiProviderLabels::modelsHeading(en, "chatgpt"), "ChatGPT models");
-    EXPECT_EQ(AiProviderLabels::modelsHeading(my, "claude"),
-              QString::fromUtf8("Claude မော်ဒယ်များ"));
+    EXPECT_EQ(AiProviderLabels::modelsHeading(my, "claude"), QString::fromUtf8("Claude မော်ဒယ်များ"));
 
     QStringList keys;
     for (const AiProvider& p : defaultAiProviders()) {

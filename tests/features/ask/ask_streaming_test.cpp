@@ -14,9 +14,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
-#include <QTextBrowser>
 #include <QPaintEvent>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -308,8 +308,8 @@ TEST_F(AskStreamingTest, AGrowingRunKeepsItsWidgetAndRepaintsOnlyFromItsFirstCha
     }
 
     // A code block after it leaves the run as it is.
-    view->setMarkdown(first +
-                      QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
+    view->setMarkdown(
+        first + QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_TRUE(view->findChildren<ask::AskTextBlock*>().contains(run));
@@ -317,8 +317,9 @@ TEST_F(AskStreamingTest, AGrowingRunKeepsItsWidgetAndRepaintsOnlyFromItsFirstCha
 
     // Changed above the end, the run is painted from there: here from the top.
     painted.rects.clear();
-    view->setMarkdown(QStringLiteral("Changed. ") + first +
-                      QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
+    view->setMarkdown(
+        QStringLiteral("Changed. ") + first +
+        QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_FALSE(painted.rects.isEmpty());

@@ -49,8 +49,8 @@ public:
         }
         QList<DevSipAccount> accounts;
         for (const char* extension : {"1001", "1002", "10300"})
-            accounts.append({QString::fromLatin1(extension),
-                             devSipPassword(QString::fromLatin1(extension))});
+            accounts.append(
+                {QString::fromLatin1(extension), devSipPassword(QString::fromLatin1(extension))});
         started_ = registrar_.start(accounts, defines);
         if (media == RegistrarMedia::Scripted) {
             engine_ = std::make_shared<ScriptedMediaEngine>();
@@ -164,9 +164,9 @@ public:
                 return;
             outcome->received = 0;
             for (const QVariantMap& report : *reports) {
-                const QString reportKind = report.value(QStringLiteral("kind"),
-                                                        report.value(QStringLiteral("mediaType")))
-                                               .toString();
+                const QString reportKind =
+                    report.value(QStringLiteral("kind"), report.value(QStringLiteral("mediaType")))
+                        .toString();
                 if (report.value(QStringLiteral("type")) == QLatin1String("inbound-rtp") &&
                     reportKind == kind)
                     outcome->received +=

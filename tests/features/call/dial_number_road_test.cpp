@@ -1,8 +1,8 @@
 // A number typed on the dial pad, end to end: the app's call state and SIP phone on the line the
 // development backend's call session gives the signed-in user (1001), the real development
 // registrar, and the backend's peer on Aye Chan's line (10300), which answers what reaches it.
-#include "click_where_it_lands.h"
 #include "call_test_support.h"
+#include "click_where_it_lands.h"
 #include "scripted_media_engine.h"
 
 #include "core/logging/dev_log.h"

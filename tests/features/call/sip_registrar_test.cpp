@@ -48,7 +48,8 @@ TEST(SipRegistrarTest, APortAnotherProcessListensOnIsNotTakenForTheRegistrars) {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
     KamailioRegistrar registrar;
-    const QList<DevSipAccount> accounts{{QStringLiteral("1001"), devSipPassword(QStringLiteral("1001"))}};
+    const QList<DevSipAccount> accounts{
+        {QStringLiteral("1001"), devSipPassword(QStringLiteral("1001"))}};
     EXPECT_FALSE(registrar.startOn(other.serverPort(), accounts));
     EXPECT_EQ(registrar.port(), 0);
 
@@ -98,7 +99,10 @@ TEST_P(SipRegistrarCallTest, OneLineCallsAnotherHoldsAndHangsUp) {
     ASSERT_TRUE(a.phone->setHeld(aId, true));
     ASSERT_TRUE(a.waitFor<SipCallHoldChanged>(1, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return b.logged(QStringLiteral("Re-INVITE: audio true, video false, streams audio:sendonly")); },
+        [&] {
+            return b.logged(
+                QStringLiteral("Re-INVITE: audio true, video false, streams audio:sendonly"));
+        },
         kWaitMs));
     ASSERT_TRUE(a.phone->setHeld(aId, false) ||
                 QTest::qWaitFor([&] { return a.phone->setHeld(aId, false); }, kWaitMs));
@@ -132,8 +136,7 @@ TEST_P(SipRegistrarCallTest, OneLineCallsAnotherHoldsAndHangsUp) {
 INSTANTIATE_TEST_SUITE_P(Media, SipRegistrarCallTest,
                          testing::Values(RegistrarMedia::Scripted, RegistrarMedia::Real),
                          [](const testing::TestParamInfo<RegistrarMedia>& info) {
-                             return info.param == RegistrarMedia::Real ? "RealMedia"
-                                                                       : "Signalling";
+                             return info.param == RegistrarMedia::Real ? "RealMedia" : "Signalling";
                          });
 
 TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
@@ -152,7 +155,8 @@ TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
     peer.start({registrar.wsUrl(), QStringLiteral("10300"), QStringLiteral("dev-sip-10300"),
                 QStringLiteral("127.0.0.1"), QStringLiteral("Aye \"AC\" Chan")});
     ASSERT_TRUE(phone.waitForRegistered(kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.isRegistered(); }, kWaitMs)) << peerLines.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.isRegistered(); }, kWaitMs))
+        << peerLines.join('\n').toStdString();
 
     // The header passes the registrar untouched.
     ASSERT_TRUE(peer.ring(QStringLiteral("1001"), QStringLiteral("dev-call-7"), false));

@@ -5,8 +5,8 @@
 #include "framework/async/coro.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/channels/binary_messenger.h"
-#include "video_frame_sink.h"
 #include "test_env_path.h"
+#include "video_frame_sink.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -57,14 +57,14 @@ struct MediaRoad {
 
     // The far end answers each offer (first INVITE and re-INVITEs alike) once it has one.
     void answerLater(const SipMessage& invite) {
-        far->createAnswer(invite.body(), [this, invite](std::optional<QByteArray> sdp,
-                                                        const QString& error) {
-            ASSERT_TRUE(sdp) << error.toStdString();
-            SipMessage ok = FakeSipServer::reply(invite, 200, "OK");
-            ok.addHeader("Contact", "<sip:2000@peer.invalid;transport=ws>");
-            ok.setBody(*sdp, "application/sdp");
-            server.send(ok);
-        });
+        far->createAnswer(invite.body(),
+                          [this, invite](std::optional<QByteArray> sdp, const QString& error) {
+                              ASSERT_TRUE(sdp) << error.toStdString();
+                              SipMessage ok = FakeSipServer::reply(invite, 200, "OK");
+                              ok.addHeader("Contact", "<sip:2000@peer.invalid;transport=ws>");
+                              ok.setBody(*sdp, "application/sdp");
+                              server.send(ok);
+                          });
     }
 
     bool connect() {
@@ -163,7 +163,8 @@ TEST(SipUaPhoneMediaTest, ACallThroughSipCarriesAudioHoldAndVideoOnLoopback) {
 
     EXPECT_TRUE(road.phone->setHeld(id, true));
     ASSERT_TRUE(road.server.waitForRequests("INVITE", 2, kWaitMs));
-    EXPECT_TRUE(road.invites[1].body().contains("a=sendonly")) << road.invites[1].body().toStdString();
+    EXPECT_TRUE(road.invites[1].body().contains("a=sendonly"))
+        << road.invites[1].body().toStdString();
     ASSERT_TRUE(road.server.waitForRequests("ACK", 2, kWaitMs));
     EXPECT_TRUE(road.phone->setHeld(id, false));
     ASSERT_TRUE(road.server.waitForRequests("ACK", 3, kWaitMs));

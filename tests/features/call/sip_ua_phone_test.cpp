@@ -4,12 +4,12 @@
 #include "fake_sip_server.h"
 #include "features/call/data/sip/screen_capture_access.h"
 #include "features/call/data/sip/sip_ua_phone.h"
+#include "framework/async/coro.h"
+#include "framework/async/virtual_time_source.h"
 #include "framework/channels/binary_messenger.h"
 #include "framework/channels/method_call.h"
 #include "framework/channels/method_channel.h"
 #include "framework/channels/method_result.h"
-#include "framework/async/coro.h"
-#include "framework/async/virtual_time_source.h"
 
 #include <QTest>
 
@@ -574,9 +574,11 @@ TEST(SipUaPhoneTest, ScreenSharingReplacesTheCameraAndGivesItBackAsItWas) {
 
     // Without access: the host is asked for it and nothing is shared.
     h.screenAccess = false;
-    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("window:42"))).value_or(nullptr));
+    EXPECT_FALSE(
+        runTask(h.phone->startScreenShare(id, QStringLiteral("window:42"))).value_or(nullptr));
     EXPECT_EQ(h.hostCalls, QStringList({"hasAccess", "requestAccess"}));
-    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen share: no Screen Recording access"));
+    EXPECT_TRUE(
+        h.logged(QStringLiteral("Call ") + id + " screen share: no Screen Recording access"));
     EXPECT_EQ(media->replacements, 0);
     EXPECT_FALSE(camera->stopped);
 
@@ -589,7 +591,8 @@ TEST(SipUaPhoneTest, ScreenSharingReplacesTheCameraAndGivesItBackAsItWas) {
     EXPECT_TRUE(camera->stopped) << "the camera is off while sharing";
     EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " sharing screen window:42"));
     // A second share of the same call does nothing.
-    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("window:7"))).value_or(nullptr));
+    EXPECT_FALSE(
+        runTask(h.phone->startScreenShare(id, QStringLiteral("window:7"))).value_or(nullptr));
 
     const int localStreams = h.eventsOf<SipCallStream>().size();
     EXPECT_TRUE(runTask(h.phone->stopScreenShare(id)).value_or(false));
@@ -601,7 +604,8 @@ TEST(SipUaPhoneTest, ScreenSharingReplacesTheCameraAndGivesItBackAsItWas) {
     ASSERT_EQ(h.eventsOf<SipCallStream>().size(), localStreams + 1);
     EXPECT_TRUE(h.eventsOf<SipCallStream>().last().isLocal);
     EXPECT_EQ(h.eventsOf<SipCallStream>().last().stream, media->camera);
-    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen share stopped, camera back: true"));
+    EXPECT_TRUE(
+        h.logged(QStringLiteral("Call ") + id + " screen share stopped, camera back: true"));
     // The new camera answers the camera toggle.
     h.phone->setCameraEnabled(id, true);
     EXPECT_TRUE(back->enabled);
@@ -620,7 +624,8 @@ TEST(SipUaPhoneTest, ScreenSharingNeedsAVideoSenderAndEndsWithTheCall) {
     runTask(h.phone->call(QStringLiteral("sip:2000@fake.test")));
     ASSERT_TRUE(h.waitFor<SipCallConnected>());
     const QString audioId = h.eventsOf<SipCallConnected>().first().id;
-    EXPECT_FALSE(runTask(h.phone->startScreenShare(audioId, QStringLiteral("window:42"))).value_or(nullptr));
+    EXPECT_FALSE(
+        runTask(h.phone->startScreenShare(audioId, QStringLiteral("window:42"))).value_or(nullptr));
     EXPECT_TRUE(h.logged(QStringLiteral("Call ") + audioId + " has no video sender to share on"));
     EXPECT_TRUE(h.hostCalls.isEmpty());
     h.phone->hangUp(audioId);
@@ -631,11 +636,13 @@ TEST(SipUaPhoneTest, ScreenSharingNeedsAVideoSenderAndEndsWithTheCall) {
     const QString id = h.eventsOf<SipCallConnected>().last().id;
     ScriptedMediaSession* media = h.engine->sessions.last();
     media->screensWork = false;
-    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480"))).value_or(nullptr));
+    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480")))
+                     .value_or(nullptr));
     EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen capture failed: no display"));
     media->screensWork = true;
     const MediaStreamPtr screen =
-        runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480"))).value_or(nullptr);
+        runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480")))
+            .value_or(nullptr);
     ASSERT_TRUE(screen);
     h.phone->hangUp(id);
     ASSERT_TRUE(h.waitFor<SipCallEnded>(2));

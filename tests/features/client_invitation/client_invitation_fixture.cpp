@@ -13,9 +13,9 @@
 
 ClientInvitationFixture::ClientInvitationFixture()
     : container({clientInvitationRepositoryProvider.overrideWithValue(
-                    std::static_pointer_cast<ClientInvitationRepository>(
-                        std::make_shared<ClientInvitationRepositoryImpl>(
-                            std::make_shared<ClientInvitationRemoteDatasource>(*h.service)))),
+                     std::static_pointer_cast<ClientInvitationRepository>(
+                         std::make_shared<ClientInvitationRepositoryImpl>(
+                             std::make_shared<ClientInvitationRemoteDatasource>(*h.service)))),
                  ticketTemplateRepositoryProvider.overrideWithValue(
                      std::static_pointer_cast<TicketTemplateRepository>(
                          std::make_shared<TicketTemplateRepositoryImpl>(

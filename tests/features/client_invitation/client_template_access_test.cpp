@@ -236,11 +236,9 @@ struct AccessPage : AccessFixture {
         static int minutes = 0;
         h.time.setNow(
             QDateTime(QDate(2026, 5, 1), QTime(9, 0), QTimeZone::utc()).addSecs(60 * ++minutes));
-        h.backend.on("GET", kTemplateList + QStringLiteral("/{id}"),
-                     [](const FakeHttpRequest& r) {
-                         return FakeHttpReply::json(200,
-                                                    QJsonObject{{"data", templateRow(r.param("id"))}});
-                     });
+        h.backend.on("GET", kTemplateList + QStringLiteral("/{id}"), [](const FakeHttpRequest& r) {
+            return FakeHttpReply::json(200, QJsonObject{{"data", templateRow(r.param("id"))}});
+        });
         h.backend.on("GET", kTemplateList + QStringLiteral("/{id}/actor-preview"),
                      [](const FakeHttpRequest&) {
                          return FakeHttpReply::json(200, QJsonObject{{"data", QJsonArray{}}});
@@ -276,9 +274,7 @@ struct AccessPage : AccessFixture {
         }
         return out;
     }
-    bool confirmEnabled() const {
-        return accessPage()->confirmRow()->confirmButton()->canPress();
-    }
+    bool confirmEnabled() const { return accessPage()->confirmRow()->confirmButton()->canPress(); }
 
     RecordingToasts toasts;
     QWidget window;
@@ -378,7 +374,8 @@ TEST(ClientTemplateAccessPage, TheClientPaneShowsTheAcceptanceOnlyWhenKnown) {
     TicketTemplate undated;
     undated.id = QStringLiteral("t9");
     undated.name = QStringLiteral("Undated");
-    ClientTemplateOptionCard card(undated, false, [] {}, [] {});
+    ClientTemplateOptionCard card(
+        undated, false, [] {}, [] {});
     EXPECT_EQ(card.createdAt(), nullptr) << "the kind chip alone";
     EXPECT_EQ(card.previewButton()->button()->toolTip(), QStringLiteral("Preview"));
 }

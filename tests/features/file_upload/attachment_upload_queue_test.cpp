@@ -183,7 +183,8 @@ TEST_F(AttachmentUploadQueueTest, WithoutAnUploadAddressTheQueueStandsAndTheFile
     // The queue was built by the fixture's listener; a fresh one is built here too.
     Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"), QString());
     const AttachmentUploadKey other{QStringLiteral("llm_ask"), QStringLiteral("cfg")};
-    ProviderSubscription second = h.container.listen(attachmentUploadNotifierProvider(other), [] {});
+    ProviderSubscription second =
+        h.container.listen(attachmentUploadNotifierProvider(other), [] {});
     EXPECT_TRUE(h.container.read(attachmentUploadNotifierProvider(other)).state().files.isEmpty());
 
     auto pending = add("notes.pdf");

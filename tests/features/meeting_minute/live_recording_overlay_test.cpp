@@ -1,10 +1,10 @@
 #include "record_flow_support.h"
 #include "recording_toasts.h"
 
+#include "common_widget/composer/live_recording_waveform.h"
 #include "core/session/app_keys.h"
 #include "features/meeting_minute/presentation/providers/live_recording_notifier.h"
 #include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
-#include "common_widget/composer/live_recording_waveform.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "shared/toast/app_toast.h"
 
@@ -62,8 +62,9 @@ protected:
     }
 
     ProviderContainer& session(bool signedIn) {
-        return makeContainer(signedIn, {liveRecordingNotifierProvider.overrideWith(
-                                           [] { return std::make_unique<ScriptedLiveRecording>(); })});
+        return makeContainer(signedIn, {liveRecordingNotifierProvider.overrideWith([] {
+                                 return std::make_unique<ScriptedLiveRecording>();
+                             })});
     }
     ScriptedLiveRecording& recording() {
         return static_cast<ScriptedLiveRecording&>(container->read(liveRecordingNotifierProvider));
@@ -79,7 +80,9 @@ protected:
         host->resize(1400, 900);
         host->show();
     }
-    void settle() { spinDraftUntil([] { return false; }, 80); }
+    void settle() {
+        spinDraftUntil([] { return false; }, 80);
+    }
     // The shown toast's timer starts after its first frame; then its time and the repeat
     // window pass, so an equal text may show again.
     void passToastWindow() {

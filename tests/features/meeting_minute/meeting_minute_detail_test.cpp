@@ -20,8 +20,8 @@
 #include "features/meeting_minute/presentation/widgets/transcript_paragraphs.h"
 #include "features/translate/domain/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
-#include "features/translate/presentation/translate_providers.h"
 #include "features/translate/presentation/offered/translate_toggle.h"
+#include "features/translate/presentation/translate_providers.h"
 #include "shared/toast/app_toast.h"
 
 #include <QAccessible>

@@ -15,8 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -141,9 +141,8 @@ protected:
     }
     int draftCount() {
         auto counted = runTask(db->run([](SQLite::Database& raw) {
-                                   return raw.execAndGet("SELECT COUNT(*) FROM transcript_drafts")
-                                       .getInt();
-                               }),
+            return raw.execAndGet("SELECT COUNT(*) FROM transcript_drafts").getInt();
+        }),
                                10000);
         return counted ? *counted : -1;
     }

@@ -3,6 +3,7 @@
 #include "socket_harness.h"
 
 #include "base_repositories/api/base_api_service.h"
+#include "common_widget/buttons/ai_gradient_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "core/socket/reverb_providers.h"
@@ -13,7 +14,6 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_template_providers.h"
 #include "features/meeting_minute/presentation/providers/record_meeting_minute_notifier.h"
-#include "common_widget/buttons/ai_gradient_button.h"
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summarize_with_ai_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
@@ -53,15 +53,14 @@ protected:
             std::make_shared<MeetingMinuteRemoteDatasource>(*api),
             std::make_shared<MeetingMinuteLocalDataSource>(db->cachedMeetingMinutesDao()),
             socket.service, socket.time);
-        socket.backend.onDeferred(
-            "POST", "/meeting-minutes/{id}",
-            [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                if (holdTranscript) {
-                    held.push_back(responder);
-                    return;
-                }
-                responder->send(transcriptReply());
-            });
+        socket.backend.onDeferred("POST", "/meeting-minutes/{id}",
+                                  [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                                      if (holdTranscript) {
+                                          held.push_back(responder);
+                                          return;
+                                      }
+                                      responder->send(transcriptReply());
+                                  });
         socket.backend.on("POST", "/meeting-minutes/{id}/summarize", [](const FakeHttpRequest&) {
             return FakeHttpReply::json(202, QJsonObject{{"message", "Summarizing."}});
         });
@@ -101,13 +100,14 @@ protected:
         key = RecordMeetingMinuteSheetKey{.audioPath = QString(),
                                           .draftId = kFlowDraft,
                                           .eventId = QStringLiteral("e7"),
-                                          .initialTranscript = QStringLiteral("We met.\n\nWe agreed."),
+                                          .initialTranscript =
+                                              QStringLiteral("We met.\n\nWe agreed."),
                                           .meetingMinuteId = minuteId,
                                           .recordingSeconds = 95};
-        ProviderContainer& c = makeContainer(
-            true, {reverbServiceProvider.overrideWithValue(socket.service),
-                   meetingMinuteRepositoryProvider.overrideWithValue(
-                       std::shared_ptr<MeetingMinuteRepository>(repository))});
+        ProviderContainer& c =
+            makeContainer(true, {reverbServiceProvider.overrideWithValue(socket.service),
+                                 meetingMinuteRepositoryProvider.overrideWithValue(
+                                     std::shared_ptr<MeetingMinuteRepository>(repository))});
         subscriptions.push_back(c.listen(recordMeetingMinuteNotifierProvider(key), [] {}));
         return c;
     }
@@ -199,9 +199,9 @@ TEST_F(RecordFlowTest, WithoutAnEditSummarizeSendsTheTranscriptOnceThenTheReques
                   .value("summary")
                   .toString(),
               "## Summary");
-    EXPECT_TRUE(spinDraftUntil(
-        [&] { return socket.backend.requestsTo("/meeting-minutes/m7", "GET").size() == 2; }))
-        << "the detail was invalidated";
+    EXPECT_TRUE(spinDraftUntil([&] {
+        return socket.backend.requestsTo("/meeting-minutes/m7", "GET").size() == 2;
+    })) << "the detail was invalidated";
 
     // Closing both sheets disposes the notifier, its stream and the channel subscription.
     subscriptions.clear();

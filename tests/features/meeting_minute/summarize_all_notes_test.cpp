@@ -79,10 +79,10 @@ protected:
         held.clear();
     }
     ProviderContainer& start() {
-        ProviderContainer& c = makeContainer(
-            true, {reverbServiceProvider.overrideWithValue(socket.service),
-                   meetingMinuteRepositoryProvider.overrideWithValue(
-                       std::shared_ptr<MeetingMinuteRepository>(repository))});
+        ProviderContainer& c =
+            makeContainer(true, {reverbServiceProvider.overrideWithValue(socket.service),
+                                 meetingMinuteRepositoryProvider.overrideWithValue(
+                                     std::shared_ptr<MeetingMinuteRepository>(repository))});
         subscriptions.push_back(c.listen(summarizeAllNotesNotifierProvider(kAllMinute), [] {}));
         return c;
     }
@@ -179,7 +179,8 @@ TEST_F(SummarizeAllTest, TheSheetShowsItsThreeBodiesAndCannotSaveABlankSummary) 
     EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Summarize with AI"));
 
     // Refused: the error body, and the message toasted once.
-    ASSERT_TRUE(spinDraftUntil([&] { return sheet.body() == SummarizeAllNotesSideSheet::Body::failed; }));
+    ASSERT_TRUE(
+        spinDraftUntil([&] { return sheet.body() == SummarizeAllNotesSideSheet::Body::failed; }));
     EXPECT_EQ(toasts.texts(ToastKind::error).size(), 1);
     EXPECT_FALSE(sheet.footer()->isVisibleTo(&sheet));
 
@@ -189,7 +190,8 @@ TEST_F(SummarizeAllTest, TheSheetShowsItsThreeBodiesAndCannotSaveABlankSummary) 
     ASSERT_TRUE(socket.waitConfirmed(kAllChannel));
     ASSERT_TRUE(spinDraftUntil([&] { return summarizeRequests() == 2; }));
     delta("   \n ", 1);
-    ASSERT_TRUE(spinDraftUntil([&] { return sheet.body() == SummarizeAllNotesSideSheet::Body::ready; }));
+    ASSERT_TRUE(
+        spinDraftUntil([&] { return sheet.body() == SummarizeAllNotesSideSheet::Body::ready; }));
     EXPECT_TRUE(sheet.streamingDot()->isVisibleTo(&sheet));
     complete(1);
     ASSERT_TRUE(spinDraftUntil([&] { return !state().isStreaming; }));

@@ -22,8 +22,8 @@
 #include "features/ticket_template/presentation/assign_control/template_for_form.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
-#include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
+#include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "shared/toast/app_toast.h"
 #include "silent_report_scope.h"
 

@@ -15,11 +15,11 @@
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/data/repositories/ticket_template_repository_impl.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
-#include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
+#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
+#include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/request_information_form.h"
-#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "shared/toast/app_toast.h"
 
 #include <QJsonArray>

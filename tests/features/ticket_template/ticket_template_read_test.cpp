@@ -131,8 +131,7 @@ TEST(TicketTemplateRead, AssigneeModeAndSourceRules) {
          {}},
     };
     for (const Case& c : cases) {
-        const TicketTemplateDetail detail =
-            TicketTemplateDetailModel::fromJson(readObject(c.json));
+        const TicketTemplateDetail detail = TicketTemplateDetailModel::fromJson(readObject(c.json));
         EXPECT_EQ(detail.assigneeMode, c.mode) << c.json;
         EXPECT_EQ(detail.assignee(), c.assignee) << c.json;
         EXPECT_EQ(detail.assigneeTargetIds(), c.ids) << c.json;
@@ -179,8 +178,7 @@ TEST(TicketTemplateRead, StrictKeysOfAnotherTypeFailTheWholeRead) {
         R"({"is_system":1})",
     };
     for (const char* json : failing) {
-        EXPECT_THROW(TicketTemplateDetailModel::fromJson(readObject(json)), JsonShapeError)
-            << json;
+        EXPECT_THROW(TicketTemplateDetailModel::fromJson(readObject(json)), JsonShapeError) << json;
     }
     EXPECT_THROW(TicketTemplateModel::fromJson(readObject(R"({"audience_types":"user"})")),
                  JsonShapeError);
@@ -259,8 +257,7 @@ TEST(TicketTemplateRead, AudienceAndKindTexts) {
     for (const std::optional<QString>& other :
          {std::optional<QString>(), std::optional<QString>("Support"),
           std::optional<QString>("")}) {
-        EXPECT_EQ(TicketTemplateKindDisplay::fromApiValue(other),
-                  TicketTemplateKind::requestForm);
+        EXPECT_EQ(TicketTemplateKindDisplay::fromApiValue(other), TicketTemplateKind::requestForm);
     }
 }
 

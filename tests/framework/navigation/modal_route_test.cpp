@@ -7,9 +7,9 @@
 
 #include <QGuiApplication>
 #include <QLayout>
-#include <QStyleHints>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <functional>

@@ -174,10 +174,9 @@ TEST_F(ListenTest, ListenWithPreviousPairsEachStateWithTheOneSeenBefore) {
 
     // Without an initial state the first pair starts from a default one.
     std::vector<std::pair<int, int>> second;
-    container->listenWithPrevious(valueProvider, &context,
-                                  [&](const int& previous, const int& next) {
-                                      second.emplace_back(previous, next);
-                                  });
+    container->listenWithPrevious(
+        valueProvider, &context,
+        [&](const int& previous, const int& next) { second.emplace_back(previous, next); });
     value().set(8);
     EXPECT_EQ(second, (std::vector<std::pair<int, int>>{{0, 8}}));
 }

@@ -1,18 +1,18 @@
 #include "call_media.h"
 #include "call_media_loader.h"
-#include "video_frame_sink.h"
 #include "test_env_path.h"
+#include "video_frame_sink.h"
 
 #include "framework/async/virtual_time_source.h"
 
 #include <QFileInfo>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -159,13 +159,15 @@ qint64 packets(CallMediaSession& session, const QString& type, const QString& ki
     qint64 sum = 0;
     if (qEnvironmentVariableIsSet("DUMP_STATS"))
         for (const QVariantMap& report : *reports)
-            if (report.value("type").toString().contains("rtp") || report.value("type").toString() == "codec")
+            if (report.value("type").toString().contains("rtp") ||
+                report.value("type").toString() == "codec")
                 qInfo() << report;
     for (const QVariantMap& report : *reports) {
         if (report.value("type").toString() != type || report.value("kind").toString() != kind)
             continue;
-        sum += report.value(type == QLatin1String("inbound-rtp") ? "packetsReceived" : "packetsSent")
-                   .toLongLong();
+        sum +=
+            report.value(type == QLatin1String("inbound-rtp") ? "packetsReceived" : "packetsSent")
+                .toLongLong();
     }
     return sum;
 }
@@ -210,7 +212,8 @@ double brightness(const VideoFrame& frame) {
     qint64 sum = 0;
     qint64 n = 0;
     for (int y = 0; y < frame.size.height(); y += 8) {
-        const auto* row = reinterpret_cast<const uchar*>(frame.pixels.constData()) + y * frame.stride;
+        const auto* row =
+            reinterpret_cast<const uchar*>(frame.pixels.constData()) + y * frame.stride;
         for (int x = 0; x < frame.size.width(); x += 8) {
             sum += row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
             n += 3;
@@ -241,8 +244,8 @@ TEST(CallMediaEngine, TwoSessionsOnLoopbackReceiveEachOthersAudio) {
     EXPECT_TRUE(receives(*a.session, QStringLiteral("audio")));
     EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
     EXPECT_GT(packets(*a.session, QStringLiteral("outbound-rtp"), QStringLiteral("audio")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.remoteTrack("audio") && b.remoteTrack("audio"); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a.remoteTrack("audio") && b.remoteTrack("audio"); }, kWaitMs));
     EXPECT_EQ(a.session->localStream()->tracksOf("audio").size(), 1);
     EXPECT_EQ(a.session->localStream()->tracksOf("audio").first()->label, "test tone");
 }
@@ -257,7 +260,8 @@ TEST(CallMediaEngine, HoldOffersSendOnlyAndResumeSendRecv) {
         const char* offered;
         const char* answered;
     };
-    for (const Step& step : {Step{true, "sendonly", "recvonly"}, Step{false, "sendrecv", "sendrecv"}}) {
+    for (const Step& step :
+         {Step{true, "sendonly", "recvonly"}, Step{false, "sendrecv", "sendrecv"}}) {
         a.session->setHeld(step.held);
         const auto [offer, answer] = negotiate(a, b);
         EXPECT_EQ(directionOf(offer, "audio"), step.offered) << offer.toStdString();
@@ -333,7 +337,10 @@ TEST(CallMediaEngine, ReplacedAndDisabledVideoKeepsFramesComingWithoutRenegotiat
     ASSERT_TRUE(first);
     first->setEnabled(false);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return brightness(remote->frames->frame()) >= 0 && brightness(remote->frames->frame()) < 10; },
+        [&] {
+            return brightness(remote->frames->frame()) >= 0 &&
+                   brightness(remote->frames->frame()) < 10;
+        },
         kWaitMs))
         << brightness(remote->frames->frame());
 
@@ -374,7 +381,8 @@ TEST(CallMediaEngine, TeardownWhileNegotiatingOrConnectingIsSafe) {
         const QByteArray offer = offerOf(*b.session);
         c->session->createAnswer(offer, [](std::optional<QByteArray>, const QString&) {});
         bool statsDone = false;
-        c->session->getStats([&](std::optional<QList<QVariantMap>>, const QString&) { statsDone = true; });
+        c->session->getStats(
+            [&](std::optional<QList<QVariantMap>>, const QString&) { statsDone = true; });
         c.reset();
         EXPECT_TRUE(QTest::qWaitFor([&] { return statsDone; }, kWaitMs));
     }
@@ -448,7 +456,8 @@ TEST(CallMediaEngine, AnOfferWaitsForGatheringOnlyUntilTheDeadline) {
 }
 
 // A region of the X display replaces the camera on the same sender; the peer's picture changes
-// size without a renegotiation. Needs an X display (DISPLAY); elsewhere there is nothing to capture.
+// size without a renegotiation. Needs an X display (DISPLAY); elsewhere there is nothing to
+// capture.
 TEST(CallMediaEngine, ScreenCaptureFeedsTheVideoSenderInPlaceOfTheCamera) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display to capture";
@@ -463,12 +472,14 @@ TEST(CallMediaEngine, ScreenCaptureFeedsTheVideoSenderInPlaceOfTheCamera) {
     QString error;
     EXPECT_FALSE(a.session->openScreen(QStringLiteral("screen:0,0,0,0"), 15, &error));
     EXPECT_FALSE(a.session->openScreen(QStringLiteral("window:x"), 15, &error));
-    const MediaStreamPtr screen = a.session->openScreen(QStringLiteral("screen:0,0,320,200"), 15, &error);
+    const MediaStreamPtr screen =
+        a.session->openScreen(QStringLiteral("screen:0,0,320,200"), 15, &error);
     ASSERT_TRUE(screen) << error.toStdString();
     const auto camera = a.session->videoSenderTrack();
     ASSERT_TRUE(a.session->replaceVideoTrack(screen->tracks.first()));
     camera->stop();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return remote->frames->size() == QSize(1280, 720); }, kWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return remote->frames->size() == QSize(1280, 720); }, kWaitMs))
         << remote->frames->size().width() << "x" << remote->frames->size().height();
     EXPECT_TRUE(framesArrive(screen->tracks.first(), 2)) << "the shared screen's own preview";
 }
@@ -637,14 +648,14 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
         bool bundled;
     };
     // baresip with its vp8 module: the video has a transport of its own.
-    const QByteArray withVideo = kBaresipOffer +
-                                 "m=video 6694 UDP/TLS/RTP/SAVPF 100\r\n"
-                                 "c=IN IP4 127.0.0.1\r\n"
-                                 "a=rtpmap:100 VP8/90000\r\n"
-                                 "a=rtcp:6695 IN IP4 127.0.0.1\r\n"
-                                 "a=sendrecv\r\n"
-                                 "a=candidate:c0000202 1 UDP 2113929471 127.0.0.1 6694 typ host\r\n"
-                                 "a=candidate:c0000202 2 UDP 2113929470 127.0.0.1 6695 typ host\r\n";
+    const QByteArray withVideo =
+        kBaresipOffer + "m=video 6694 UDP/TLS/RTP/SAVPF 100\r\n"
+                        "c=IN IP4 127.0.0.1\r\n"
+                        "a=rtpmap:100 VP8/90000\r\n"
+                        "a=rtcp:6695 IN IP4 127.0.0.1\r\n"
+                        "a=sendrecv\r\n"
+                        "a=candidate:c0000202 1 UDP 2113929471 127.0.0.1 6694 typ host\r\n"
+                        "a=candidate:c0000202 2 UDP 2113929470 127.0.0.1 6695 typ host\r\n";
     for (const Case& c : {Case{"baresip", kBaresipOffer, "96", false},
                           Case{"baresip with video", withVideo, "96", false},
                           Case{"ICE-lite gateway", kIceLiteOffer, "109", true}}) {
@@ -668,9 +679,10 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
         expectDefaultCandidate(answer, "audio");
         // baresip offers no RTCP multiplexing and looks for an RTCP component.
         const QList<QByteArray> audio = sectionOf(answer, "audio");
-        const auto rtcpComponents = std::count_if(audio.begin(), audio.end(), [](const QByteArray& l) {
-            return l.startsWith("a=candidate:") && l.split(' ').value(1) == "2";
-        });
+        const auto rtcpComponents =
+            std::count_if(audio.begin(), audio.end(), [](const QByteArray& l) {
+                return l.startsWith("a=candidate:") && l.split(' ').value(1) == "2";
+            });
         EXPECT_EQ(rtcpComponents > 0, !c.bundled) << answer.toStdString();
         if (c.offer.contains("m=video")) {
             expectDefaultCandidate(answer, "video");
@@ -885,13 +897,13 @@ TEST(CallMediaEngine, ACallFromBaresipCarriesAudioBothWays) {
     const QByteArray answer = answerOf(*b.session, sipBody(invite.data()));
     ASSERT_FALSE(answer.isEmpty());
     const QByteArray& request = invite.data();
-    sip.writeDatagram(withBody({"SIP/2.0 200 OK", sipHeader(request, "Via"),
-                                sipHeader(request, "From"), sipHeader(request, "To") + ";tag=engine",
-                                sipHeader(request, "Call-ID"), sipHeader(request, "CSeq"),
-                                "Contact: <sip:peer@127.0.0.1:" +
-                                    QByteArray::number(sip.localPort()) + ">"},
-                               answer),
-                      invite.senderAddress(), quint16(invite.senderPort()));
+    sip.writeDatagram(
+        withBody({"SIP/2.0 200 OK", sipHeader(request, "Via"), sipHeader(request, "From"),
+                  sipHeader(request, "To") + ";tag=engine", sipHeader(request, "Call-ID"),
+                  sipHeader(request, "CSeq"),
+                  "Contact: <sip:peer@127.0.0.1:" + QByteArray::number(sip.localPort()) + ">"},
+                 answer),
+        invite.senderAddress(), quint16(invite.senderPort()));
 
     EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
     EXPECT_TRUE(phone.saysSoon("incoming rtp for 'audio' established")) << phone.said.toStdString();
@@ -922,12 +934,12 @@ TEST(CallMediaEngine, ACallToBaresipCarriesAudioBothWays) {
                       QHostAddress::LocalHost, phone.port);
     const QNetworkDatagram ok = sipMessage(sip, "SIP/2.0 200");
     ASSERT_TRUE(ok.isValid()) << phone.said.toStdString();
-    sip.writeDatagram(withBody({"ACK " + target + " SIP/2.0",
-                                "Via: SIP/2.0/UDP " + us + ";branch=z9hG4bK-engine-2;rport",
-                                "Max-Forwards: 70", dialog[0], sipHeader(ok.data(), "To"),
-                                dialog[1], "CSeq: 1 ACK"},
-                               {}),
-                      QHostAddress::LocalHost, phone.port);
+    sip.writeDatagram(
+        withBody({"ACK " + target + " SIP/2.0",
+                  "Via: SIP/2.0/UDP " + us + ";branch=z9hG4bK-engine-2;rport", "Max-Forwards: 70",
+                  dialog[0], sipHeader(ok.data(), "To"), dialog[1], "CSeq: 1 ACK"},
+                 {}),
+        QHostAddress::LocalHost, phone.port);
     const QByteArray answer = sipBody(ok.data());
     EXPECT_FALSE(answer.contains("a=mid:")) << answer.toStdString();
     applyAnswer(*a.session, answer);

@@ -45,10 +45,9 @@ TEST(SdpDirectionTest, DirectionsAreReadAndRewrittenPerSection) {
     EXPECT_EQ(held.size(), kTwoSections.size());
 
     // A section without the attribute gets one, before the next section.
-    const QByteArray added = sdpWithDirections("v=0\nm=audio 1 RTP/AVP 0\nm=video 2 RTP/AVP 96\n",
-                                               [](int i, const QByteArray&) {
-                                                   return QByteArray(i == 0 ? "sendonly" : "inactive");
-                                               });
+    const QByteArray added = sdpWithDirections(
+        "v=0\nm=audio 1 RTP/AVP 0\nm=video 2 RTP/AVP 96\n",
+        [](int i, const QByteArray&) { return QByteArray(i == 0 ? "sendonly" : "inactive"); });
     EXPECT_EQ(added, "v=0\nm=audio 1 RTP/AVP 0\na=sendonly\nm=video 2 RTP/AVP 96\na=inactive\n");
 }
 

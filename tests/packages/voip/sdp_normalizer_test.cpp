@@ -163,10 +163,9 @@ TEST(SdpNormalizerTest, LocalDescriptionsNameOpusInStereoAndTheirDefaultCandidat
 }
 
 TEST(SdpNormalizerTest, AnswersKeepToWhatTheOfferUsed) {
-    const QByteArray answer =
-        "v=0\r\ns=-\r\nt=0 0\r\na=group:BUNDLE 0\r\n"
-        "m=audio 9 UDP/TLS/RTP/SAVPF 96\r\nc=IN IP4 0.0.0.0\r\na=mid:0\r\n"
-        "a=rtpmap:96 OPUS/48000/2\r\n";
+    const QByteArray answer = "v=0\r\ns=-\r\nt=0 0\r\na=group:BUNDLE 0\r\n"
+                              "m=audio 9 UDP/TLS/RTP/SAVPF 96\r\nc=IN IP4 0.0.0.0\r\na=mid:0\r\n"
+                              "a=rtpmap:96 OPUS/48000/2\r\n";
     struct Case {
         const char* name;
         QByteArray offer;
@@ -180,8 +179,9 @@ TEST(SdpNormalizerTest, AnswersKeepToWhatTheOfferUsed) {
          "m=audio 9 UDP/TLS/RTP/SAVP 96"},
         {"mids without BUNDLE", "v=0\r\nm=audio 6692 UDP/TLS/RTP/SAVPF 96\r\na=mid:0\r\n", false,
          true, "m=audio 9 UDP/TLS/RTP/SAVPF 96"},
-        {"BUNDLE and mids", "v=0\r\na=group:BUNDLE 0\r\nm=audio 1 UDP/TLS/RTP/SAVPF 96\r\na=mid:0\r\n",
-         true, true, "m=audio 9 UDP/TLS/RTP/SAVPF 96"},
+        {"BUNDLE and mids",
+         "v=0\r\na=group:BUNDLE 0\r\nm=audio 1 UDP/TLS/RTP/SAVPF 96\r\na=mid:0\r\n", true, true,
+         "m=audio 9 UDP/TLS/RTP/SAVPF 96"},
         {"plain RTP is no profile of ours to take", "v=0\r\nm=audio 1 RTP/AVP 96\r\na=mid:0\r\n",
          false, true, "m=audio 9 UDP/TLS/RTP/SAVPF 96"},
     };
@@ -220,10 +220,9 @@ TEST(SdpNormalizerTest, AnswersWithoutMultiplexedRtcpGiveAnRtcpComponent) {
 
 TEST(SdpNormalizerTest, NewMediaOfAKindLeaveAnOffer) {
     const QByteArray current = "v=0\r\nm=audio 1 UDP/TLS/RTP/SAVPF 111\r\na=mid:audio0\r\n";
-    const QByteArray offer =
-        "v=0\r\nt=0 0\r\na=group:BUNDLE audio0 video1\r\n"
-        "m=audio 1 UDP/TLS/RTP/SAVPF 111\r\na=mid:audio0\r\n"
-        "m=video 0 UDP/TLS/RTP/SAVPF 96\r\na=mid:video1\r\na=recvonly\r\n";
+    const QByteArray offer = "v=0\r\nt=0 0\r\na=group:BUNDLE audio0 video1\r\n"
+                             "m=audio 1 UDP/TLS/RTP/SAVPF 111\r\na=mid:audio0\r\n"
+                             "m=video 0 UDP/TLS/RTP/SAVPF 96\r\na=mid:video1\r\na=recvonly\r\n";
     const QByteArray out = SdpNormalizer::withoutNewMedia(offer, current, "video");
     EXPECT_FALSE(out.contains("m=video")) << out.toStdString();
     EXPECT_TRUE(sessionOf(out).contains("a=group:BUNDLE audio0")) << out.toStdString();

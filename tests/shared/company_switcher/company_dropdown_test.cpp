@@ -1,8 +1,8 @@
 #include "switcher_test_support.h"
 
 #include "common_widget/common_ink_well.h"
-#include "features/company/presentation/offered/company_page.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/company/presentation/offered/company_page.h"
 #include "shared/company_switcher/company_dropdown.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/company_row.h"

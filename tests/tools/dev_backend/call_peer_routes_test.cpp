@@ -88,8 +88,8 @@ protected:
                                  QStringLiteral("Desk"));
         line_ = std::make_unique<OwnLine>(registrar_.wsUrl());
         ASSERT_TRUE(QTest::qWaitFor([this] { return line_->agent.isRegistered(); }, kWaitMs));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ayeChan().value("connected").toBool(); },
-                                    kWaitMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return ayeChan().value("connected").toBool(); }, kWaitMs))
             << "the peer's line never registered";
     }
 
@@ -130,8 +130,11 @@ protected:
     }
 
     QJsonObject ayeChan() {
-        return send("GET", "/calls/presences?user_ids[]=300").json.value("data").toArray()
-            .at(0).toObject();
+        return send("GET", "/calls/presences?user_ids[]=300")
+            .json.value("data")
+            .toArray()
+            .at(0)
+            .toObject();
     }
 
     // Answers the newest ring of the own line and waits for both sides to be connected.
@@ -179,8 +182,11 @@ TEST_F(DevCallPeerRoutes, AnOriginateRingsTheOwnLineWithItsCallIdAndTheHangUpEnd
     QJsonObject newest;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            newest = send("GET", "/calls/history?limit=1&offset=0").json.value("data").toArray()
-                .at(0).toObject();
+            newest = send("GET", "/calls/history?limit=1&offset=0")
+                         .json.value("data")
+                         .toArray()
+                         .at(0)
+                         .toObject();
             return newest.value("id").toInt() > 9000;
         },
         kWaitMs));

@@ -26,8 +26,8 @@ protected:
         DevAccounts::User* user = accounts.userWith(
             {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
         ASSERT_NE(user, nullptr);
-        token_ = accounts.signIn(*user, QStringLiteral("device-clients"),
-                                 QStringLiteral("desktop"), QStringLiteral("Desk"));
+        token_ = accounts.signIn(*user, QStringLiteral("device-clients"), QStringLiteral("desktop"),
+                                 QStringLiteral("Desk"));
     }
 
     QPair<int, QJsonObject> get(const QString& pathAndQuery) {
@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(DevClientRoutes, FixedPathsAreNotReadAsAnInvitationId) {
-    const auto lookup = get(QStringLiteral("/work-request-clients/lookup?email=buyer%40river-group.com"));
+    const auto lookup =
+        get(QStringLiteral("/work-request-clients/lookup?email=buyer%40river-group.com"));
     EXPECT_EQ(lookup.first, 200);
     EXPECT_EQ(lookup.second.value("data").toObject().value("companies").toArray().size(), 2);
     const auto terms = get(QStringLiteral("/work-request-clients/terms"));

@@ -40,8 +40,9 @@ protected:
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply =
-            method == "GET" ? nam_.get(request)
-                            : nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            method == "GET"
+                ? nam_.get(request)
+                : nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -84,21 +85,20 @@ TEST_F(DevMeetingMinuteTemplateRoutes, TemplatesComeOverTwoPagesEscapedAsStored)
 }
 
 TEST_F(DevMeetingMinuteTemplateRoutes, ASavedSummaryIsWhatTheDetailCarries) {
-    const TemplateRouteReply list = send(
-        "GET", QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1")
-                   .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+    const TemplateRouteReply list =
+        send("GET", QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1")
+                        .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
     ASSERT_EQ(list.status, 200);
-    const QString id =
-        list.json.value("data").toArray().first().toObject().value("id").toString();
+    const QString id = list.json.value("data").toArray().first().toObject().value("id").toString();
     ASSERT_FALSE(id.isEmpty());
 
     EXPECT_EQ(send("POST", "/meeting-minutes/" + id + "/summarize", {{"template_id", "2"}}).status,
               202);
     EXPECT_EQ(send("POST", "/meeting-minutes/" + id + "/summary", {{"summary", 5}}).status, 422);
-    ASSERT_EQ(send("POST", "/meeting-minutes/" + id + "/summary/edit",
-                   {{"summary", "## Done & dusted"}})
-                  .status,
-              200);
+    ASSERT_EQ(
+        send("POST", "/meeting-minutes/" + id + "/summary/edit", {{"summary", "## Done & dusted"}})
+            .status,
+        200);
     const TemplateRouteReply detail = send("GET", "/meeting-minutes/" + id);
     ASSERT_EQ(detail.status, 200);
     EXPECT_EQ(detail.json.value("data").toObject().value("ai_summary").toString(),
@@ -112,19 +112,19 @@ TEST_F(DevMeetingMinuteTemplateRoutes, TheNextSummaryModeIsChecked) {
 }
 
 TEST_F(DevMeetingMinuteTemplateRoutes, ASavedTranscriptIsWhatTheDetailCarriesUnlessRefused) {
-    const TemplateRouteReply list = send(
-        "GET", QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1")
-                   .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+    const TemplateRouteReply list =
+        send("GET", QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1")
+                        .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
     ASSERT_EQ(list.status, 200);
     const QJsonObject before = list.json.value("data").toArray().first().toObject();
     const QString id = before.value("id").toString();
 
     EXPECT_EQ(send("POST", "/meeting-minutes/" + id, {{"recording_time", 60}}).status, 422);
     ASSERT_EQ(send("POST", "/debug/meeting-minute-transcript", {{"next", "refuse"}}).status, 200);
-    EXPECT_EQ(send("POST", "/meeting-minutes/" + id,
-                   {{"transcript", "Refused"}, {"recording_time", 60}})
-                  .status,
-              422);
+    EXPECT_EQ(
+        send("POST", "/meeting-minutes/" + id, {{"transcript", "Refused"}, {"recording_time", 60}})
+            .status,
+        422);
     ASSERT_EQ(send("POST", "/meeting-minutes/" + id,
                    {{"transcript", "First point.\n\nSecond point."}, {"recording_time", 95}})
                   .status,

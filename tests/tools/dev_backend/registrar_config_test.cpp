@@ -15,9 +15,9 @@ namespace {
 
 TEST(DevRegistrarConfig, ListensOnEachAddressOfItsPortAndTakesOnlyThatPortForItself) {
     QString error;
-    const QByteArray config = devRegistrarConfig(
-        5071, {{QStringLiteral("1001"), QStringLiteral("dev-sip-1001")}}, &error,
-        {QStringLiteral("10.231.0.1"), QStringLiteral("::1")});
+    const QByteArray config =
+        devRegistrarConfig(5071, {{QStringLiteral("1001"), QStringLiteral("dev-sip-1001")}}, &error,
+                           {QStringLiteral("10.231.0.1"), QStringLiteral("::1")});
     ASSERT_FALSE(config.isEmpty()) << error.toStdString();
     for (const char* line : {"alias=\"127.0.0.1:5071\"\n", "listen=tcp:127.0.0.1:5071\n",
                              "listen=tcp:10.231.0.1:5071\n", "listen=tcp:[::1]:5071\n",
@@ -29,8 +29,8 @@ TEST(DevRegistrarConfig, ListensOnEachAddressOfItsPortAndTakesOnlyThatPortForIts
 }
 
 TEST(DevRegistrarConfig, RefusesWhatIsNotAnAddress) {
-    for (const char* address : {"bogus", "10.0.0.1\nlisten=udp:0.0.0.0:5060", "", "fe80::1%eth0",
-                                "127.0.0.1:5060"}) {
+    for (const char* address :
+         {"bogus", "10.0.0.1\nlisten=udp:0.0.0.0:5060", "", "fe80::1%eth0", "127.0.0.1:5060"}) {
         QString error;
         EXPECT_TRUE(devRegistrarConfig(5071, {}, &error, {QString::fromLatin1(address)}).isEmpty())
             << address;
@@ -96,16 +96,14 @@ TEST(DevRegistrarDeskPhone, RegistersOverTcpOnAFurtherAddress) {
         ASSERT_TRUE(socket.waitForConnected(5000)) << socket.errorString().toStdString();
         const QByteArray callId = "desk-" + QByteArray::number(++call);
         const auto registerWith = [&](int cseq, const QByteArray& authorization) {
-            QByteArray request = "REGISTER " + uri + " SIP/2.0\r\n" +
-                                 "Via: SIP/2.0/TCP " + further.toLatin1() +
-                                 ":5999;rport;branch=z9hG4bK-" + callId + '-' +
-                                 QByteArray::number(cseq) + "\r\n" + "Max-Forwards: 70\r\n" +
-                                 "From: <sip:" + extension + '@' + host + ">;tag=t" + callId +
-                                 "\r\n" + "To: <sip:" + extension + '@' + host + ">\r\n" +
-                                 "Call-ID: " + callId + "\r\n" + "CSeq: " +
-                                 QByteArray::number(cseq) + " REGISTER\r\n" + "Contact: <sip:" +
-                                 extension + '@' + further.toLatin1() +
-                                 ":5999;transport=tcp>\r\n" + "Expires: 60\r\n";
+            QByteArray request =
+                "REGISTER " + uri + " SIP/2.0\r\n" + "Via: SIP/2.0/TCP " + further.toLatin1() +
+                ":5999;rport;branch=z9hG4bK-" + callId + '-' + QByteArray::number(cseq) + "\r\n" +
+                "Max-Forwards: 70\r\n" + "From: <sip:" + extension + '@' + host + ">;tag=t" +
+                callId + "\r\n" + "To: <sip:" + extension + '@' + host + ">\r\n" +
+                "Call-ID: " + callId + "\r\n" + "CSeq: " + QByteArray::number(cseq) +
+                " REGISTER\r\n" + "Contact: <sip:" + extension + '@' + further.toLatin1() +
+                ":5999;transport=tcp>\r\n" + "Expires: 60\r\n";
             if (!authorization.isEmpty())
                 request += "Authorization: " + authorization + "\r\n";
             request += "Content-Length: 0\r\n\r\n";

@@ -86,7 +86,7 @@ TEST(RunSlicesHere, RethrowsTheFirstFailureOnlyAfterEverySliceHasEnded) {
     PoolSize poolOfFour(4);
     std::atomic<int> running = 0;
     std::function<QList<int>(qsizetype, qsizetype)> work = [&running](qsizetype from,
-                                                                       qsizetype to) {
+                                                                      qsizetype to) {
         ++running;
         QList<int> values = indexesOf()(from, to);
         --running;

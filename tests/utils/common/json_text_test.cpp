@@ -76,12 +76,8 @@ TEST(JsonText, StringBodiesReadAsTheParserReadsThem) {
 
 TEST(JsonText, StringBodiesTheParserRefusesOrReadsApartGiveNothing) {
     const QString bodies[] = {
-        QStringLiteral(R"(cut \)"),
-        QStringLiteral(R"(\x unknown)"),
-        QStringLiteral(R"(\u12)"),
-        QStringLiteral(R"(\u12G4)"),
-        QStringLiteral("raw\nbreak"),
-        QString(QChar(0x01)),
+        QStringLiteral(R"(cut \)"),    QStringLiteral(R"(\x unknown)"), QStringLiteral(R"(\u12)"),
+        QStringLiteral(R"(\u12G4)"),   QStringLiteral("raw\nbreak"),    QString(QChar(0x01)),
         QString(QChar(0xD83D)) + u'x', // lone high surrogate
         QString(u'x') + QChar(0xDE00), // lone low surrogate
         QString(QChar(0xD83D)),        // high surrogate at the end

@@ -107,7 +107,7 @@ void AiBehaviorFormUiNotifier::update(const std::function<void(AiBehaviorFormUiS
 
 std::optional<qint64> AiBehaviorFormUiNotifier::currentStepOneQuotaValue() {
     return QuotaOptionListLookup::quotaFor(loadedQuotaOptions(ref().container()),
-                                              state().usageLimit);
+                                           state().usageLimit);
 }
 
 void AiBehaviorFormUiNotifier::setName(const QString& name) {

@@ -78,7 +78,8 @@ RequestTicketRepository::getTemplateOptions(RequestTicketCatalogue catalogue) {
             co_return Failure{QString::fromLatin1(templateOptionsFailedMessage)};
         }
         QList<RequestTicketTemplateOption> options;
-        for (const QJsonValue& value : response.data.toObject().value(QStringLiteral("data")).toArray()) {
+        for (const QJsonValue& value :
+             response.data.toObject().value(QStringLiteral("data")).toArray()) {
             const QJsonObject row = value.toObject();
             const QString id = row.value(QStringLiteral("id")).toVariant().toString();
             if (id.isEmpty()) {

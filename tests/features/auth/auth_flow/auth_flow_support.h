@@ -17,8 +17,8 @@
 #include "shared/env.h"
 #include "silent_report_scope.h"
 #include "test_dirs.h"
-#include "utils/shared_pref_utils.h"
 #include "test_env_path.h"
+#include "utils/shared_pref_utils.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -145,9 +145,8 @@ struct AuthFlowHarness {
                 reverbServiceProvider.overrideWithValue(std::shared_ptr<ReverbService>()),
                 sessionScopeControllerProvider.overrideWithValue(
                     std::shared_ptr<SessionScopeController>(scopeController)),
-                transcriptDraftRestoreProvider.overrideWith([count = drafts] {
-                    return std::make_unique<RecordingDraftRestore>(count);
-                }),
+                transcriptDraftRestoreProvider.overrideWith(
+                    [count = drafts] { return std::make_unique<RecordingDraftRestore>(count); }),
             },
             &api.time);
         container->read(sessionProvider).restoreSession();

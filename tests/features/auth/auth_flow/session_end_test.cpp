@@ -7,9 +7,9 @@
 #include "dev_log_capture.h"
 #include "features/auth/domain/forced_logout_use_case.h"
 #include "features/auth/domain/session_handover_use_case.h"
+#include "features/auth/presentation/logout_confirm_sheet_body.h"
 #include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/offered/logout_confirm.h"
-#include "features/auth/presentation/logout_confirm_sheet_body.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
 

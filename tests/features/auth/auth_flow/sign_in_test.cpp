@@ -2,8 +2,8 @@
 #include "dev_log_capture.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/auth_validators.h"
-#include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/auth_form_notifier.h"
+#include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/session_token_store.h"
 
 namespace {

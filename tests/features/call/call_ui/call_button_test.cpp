@@ -2,8 +2,8 @@
 
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/direct_chat_peer_providers.h"
-#include "features/call/presentation/voice_call_providers.h"
 #include "features/call/presentation/offered/call_button.h"
+#include "features/call/presentation/voice_call_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/call_texts.h"
 

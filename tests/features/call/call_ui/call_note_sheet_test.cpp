@@ -40,9 +40,10 @@ struct SheetHarness : CallUiHarness {
         navigator->resize(1280, 800);
         navigator->setHome(new QLabel(QStringLiteral("call")));
         host->show();
-        api.backend.onJson("GET", "/work-request-templates", 200,
-                           QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 3}, {"name", "IT"}},
-                                                           QJsonObject{{"id", 5}, {"name", "HR"}}}}});
+        api.backend.onJson(
+            "GET", "/work-request-templates", 200,
+            QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 3}, {"name", "IT"}},
+                                            QJsonObject{{"id", 5}, {"name", "HR"}}}}});
     }
     ~SheetHarness() {
         AppToast::setOverlayService(nullptr);
@@ -149,10 +150,9 @@ TEST(CallNoteSheet, AFailureIsToastedOnceAndTheFormKeepsItsInput) {
 TEST(CallNoteSheet, ClosingDuringANoteSubmitShowsNoToastAndTheNoteIsStillCreated) {
     SheetHarness h;
     QPointer<FakeHttpResponder> pending;
-    h.api.backend.onDeferred("POST", "/notes",
-                             [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                 pending = responder;
-                             });
+    h.api.backend.onDeferred(
+        "POST", "/notes",
+        [&](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     h.open();
     CallNoteFormTab* note = h.tab(CallNoteTab::note);
     h.type(note->titleField(), "Follow up");
@@ -172,7 +172,8 @@ TEST(CallNoteSheet, ClosingDuringANoteSubmitShowsNoToastAndTheNoteIsStillCreated
 
 TEST(CallNoteSheet, TheTicketTabListsTheUsableTemplatesAndSendsTheChosenMember) {
     SheetHarness h;
-    h.api.backend.onJson("POST", "/work-requests", 201, QJsonObject{{"data", QJsonObject{{"id", 8}}}});
+    h.api.backend.onJson("POST", "/work-requests", 201,
+                         QJsonObject{{"data", QJsonObject{{"id", 8}}}});
     h.open();
     const auto loads = h.api.backend.requestsTo("/work-request-templates", "GET");
     ASSERT_EQ(loads.size(), 1);
@@ -236,8 +237,7 @@ TEST(CallNoteSheet, ADueMomentInThePastWarnsAndTheTaskNeedsADate) {
     EXPECT_FALSE(task->submitButton()->hasAction()) << "a task needs its due date and time";
     const QDateTime now = h.api.time.now().toLocalTime();
     h.container.read(requestTicketCreateTaskNotifierProvider).setDueDate(now.date());
-    h.container.read(requestTicketCreateTaskNotifierProvider)
-        .setDueTime(now.time().addSecs(-3600));
+    h.container.read(requestTicketCreateTaskNotifierProvider).setDueTime(now.time().addSecs(-3600));
     h.settle();
     if (now.time().hour() >= 1) {
         EXPECT_TRUE(task->pastWarning()->isVisibleTo(task));

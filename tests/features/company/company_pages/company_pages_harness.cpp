@@ -11,8 +11,8 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
-#include "utils/shared_pref_utils.h"
 #include "test_env_path.h"
+#include "utils/shared_pref_utils.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/overlays/snack_bar.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_list/company_edit_side_sheet.h"
 #include "features/company/presentation/company_list/company_info_side_sheet.h"
 #include "features/company/presentation/company_list/company_update_controller.h"
-#include "common_widget/overlays/snack_bar.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>

@@ -13,8 +13,8 @@
 #include "framework/navigation/navigator.h"
 #include "shared/env.h"
 #include "shared/toast/app_toast.h"
-#include "utils/shared_pref_utils.h"
 #include "test_env_path.h"
+#include "utils/shared_pref_utils.h"
 
 #include <QFile>
 #include <QJsonArray>

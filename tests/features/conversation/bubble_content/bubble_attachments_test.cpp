@@ -1,11 +1,11 @@
 #include "bubble_content_fixture.h"
 
-#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/offered/file_message_widget.h"
-#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 #include "features/conversation/presentation/offered/image_message_widget.h"
-#include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 #include "features/conversation/presentation/offered/sending_attachment_stack.h"
+#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
+#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
+#include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 #include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
 
 #include <QApplication>

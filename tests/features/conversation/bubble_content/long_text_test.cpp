@@ -18,11 +18,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <climits>
 
@@ -128,7 +128,8 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         EXPECT_LE(charactersHeld(first), CollapsibleMessageBody::pieceChars + 1);
         EXPECT_GT(charactersHeld(first), CollapsibleMessageBody::pieceChars / 2);
 
-        const QStringList expected = deltaContentPieces(c.content, CollapsibleMessageBody::pieceChars);
+        const QStringList expected =
+            deltaContentPieces(c.content, CollapsibleMessageBody::pieceChars);
         ASSERT_TRUE(spinUntil([body] { return body->piecesComplete(); }));
         ASSERT_EQ(body->pieceCount(), expected.size() - 1);
         auto* pieces = body->findChild<QWidget*>(QStringLiteral("collapsiblePieces"));
@@ -184,7 +185,8 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         QGuiApplication::clipboard()->clear();
         passToastRepeatWindow();
         QTest::mouseClick(copy, Qt::LeftButton);
-        EXPECT_TRUE(QGuiApplication::clipboard()->text() == deltaToReadableText(c.content).trimmed());
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() ==
+                    deltaToReadableText(c.content).trimmed());
 
         // Closing it has only the pieces near the view to destroy.
         EXPECT_LT(body->findChildren<QObject*>().size(), 1000);

@@ -1,8 +1,8 @@
 #include "bubble_content_fixture.h"
 
 #include "common_widget/composer/composer_file_preview.h"
-#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/offered/file_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
 #include "features/file_upload/presentation/offered/attachment_upload_preview.h"
 #include "utils/files/command_runner.h"

@@ -5,12 +5,12 @@
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/sheets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/buzz_providers.h"
-#include "features/conversation/presentation/chat/sheets/group_info_side_sheet.h"
 #include "features/member/presentation/offered/invite_member_stepper_side_sheet.h"
 
 #include <QCoreApplication>

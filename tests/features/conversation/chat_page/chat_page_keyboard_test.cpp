@@ -6,10 +6,10 @@
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/offered/chat_message_actions.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
-#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QAbstractButton>

@@ -3,11 +3,11 @@
 #include "common_widget/delta_content/delta_rendering_pool.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
-#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QLabel>

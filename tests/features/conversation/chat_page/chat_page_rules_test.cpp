@@ -6,6 +6,7 @@
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
@@ -14,7 +15,6 @@
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
-#include "features/conversation/presentation/offered/message_input_widget.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 
 #include "common_widget/common_svg.h"

@@ -5,10 +5,10 @@
 #include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
 #include "features/conversation/presentation/chat/sheets/pinned_message_item.h"
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
+#include "features/conversation/presentation/offered/image_message_widget.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
-#include "features/conversation/presentation/offered/image_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 
 #include "framework/navigation/navigator.h"

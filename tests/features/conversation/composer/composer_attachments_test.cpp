@@ -16,8 +16,8 @@
 #include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
-#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "features/file_upload/presentation/offered/attachment_upload_preview.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "shared/data_directories.h"
 #include "shared/toast/toast_overlay_service.h"
 

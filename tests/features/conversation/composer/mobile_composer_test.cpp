@@ -4,10 +4,10 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
+#include "features/conversation/presentation/offered/message_input_widget_mobile.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
-#include "features/conversation/presentation/offered/message_input_widget_mobile.h"
 #include "features/conversation/presentation/widgets/composer/stop_button.h"
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "features/file_upload/domain/usecases/pick_media_use_cases.h"
@@ -152,7 +152,8 @@ protected:
     }
     const AttachmentUploadState& mobileFiles() {
         return container
-            ->read(attachmentUploadNotifierProvider(AttachmentUploadKey{"chat_input_mobile", "team"}))
+            ->read(
+                attachmentUploadNotifierProvider(AttachmentUploadKey{"chat_input_mobile", "team"}))
             .state();
     }
     QStringList errors() { return toasts.texts(ToastKind::error); }
@@ -207,17 +208,26 @@ TEST_F(MobileComposerTest, TheFileLimitRefusesAndCutsPicks) {
         QStringList errors;
     };
     const Case cases[] = {
-        {"an eleventh file with no limit set", std::nullopt, 10, 1, 10,
+        {"an eleventh file with no limit set",
+         std::nullopt,
+         10,
+         1,
+         10,
          {"Maximum 10 files allowed"}},
         {"a limit of 0 is a limit of 10", 0, 10, 1, 10, {"Maximum 10 files allowed"}},
-        {"five picked for three free slots", std::nullopt, 7, 5, 10,
+        {"five picked for three free slots",
+         std::nullopt,
+         7,
+         5,
+         10,
          {"Cannot upload more than 10 files due to the limit."}},
         {"an own limit", 2, 1, 3, 2, {"Cannot upload more than 2 files due to the limit."}},
     };
     for (const Case& c : cases) {
         makeMobile(params(InputAttachmentPolicy{.maxFiles = c.maxFiles}));
         container
-            ->read(attachmentUploadNotifierProvider(AttachmentUploadKey{"chat_input_mobile", "team"}))
+            ->read(
+                attachmentUploadNotifierProvider(AttachmentUploadKey{"chat_input_mobile", "team"}))
             .clear();
         filePick->next = files(QStringLiteral("first"), c.queuedFirst);
         run(mobile->pickAttachments());
@@ -248,8 +258,8 @@ TEST_F(MobileComposerTest, ATooLargePhotoIsRefusedByName) {
 }
 
 TEST_F(MobileComposerTest, ThePolicyDecidesTheControlsAndBusyShowsStop) {
-    makeMobile(params(InputAttachmentPolicy{.allowImages = false, .allowFiles = false,
-                                            .allowCamera = false}));
+    makeMobile(params(
+        InputAttachmentPolicy{.allowImages = false, .allowFiles = false, .allowCamera = false}));
     EXPECT_EQ(mobile->cameraButton(), nullptr);
     EXPECT_EQ(mobile->attachButton(), nullptr);
     int stops = 0;
@@ -324,5 +334,6 @@ TEST_F(MobileComposerTest, MentionsAreOfferedOnlyWhenOnAndADraftKeepsItsChip) {
     mobile->send();
     ASSERT_EQ(sentMobile.size(), 1);
     EXPECT_EQ(sentMobile[0].text, *draft);
-    EXPECT_FALSE(container->read(chatDraftProvider).textFor("chat_input_mobile", "team").has_value());
+    EXPECT_FALSE(
+        container->read(chatDraftProvider).textFor("chat_input_mobile", "team").has_value());
 }

@@ -1,6 +1,6 @@
+#include "features/attachment/domain/build_optimistic_attachments.h"
 #include "features/attachment/domain/entities/attachment_model.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
-#include "features/attachment/domain/build_optimistic_attachments.h"
 #include "json_fixture.h"
 #include "test_env_path.h"
 

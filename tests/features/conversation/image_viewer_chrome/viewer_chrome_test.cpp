@@ -1,9 +1,9 @@
+#include "common_widget/decor/markup_background_pattern.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/images/memory_image_cache.h"
 #include "features/conversation/presentation/widgets/image_viewer/expiry_countdown_bar.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_filmstrip.h"
-#include "common_widget/decor/markup_background_pattern.h"
 #include "l10n/app_localizations_scope.h"
 
 #include "api_harness.h"

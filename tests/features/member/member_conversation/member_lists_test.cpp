@@ -227,14 +227,11 @@ TEST_F(MemberListsTest, ACardRefilledForAnotherMemberShowsWhatACardBuiltForItSho
     const CompanyMember pictured = CompanyMember::fromJson(QJsonObject{
         {"id", "m3"}, {"name", "Kyaw"}, {"profile", "profiles/kyaw.png"}, {"status", "pending"}});
     const auto shown = [](const MemberListCard& card) {
-        return QStringList{card.nameText(),
-                           card.emailText(),
-                           card.roleText(),
-                           card.deviceText(),
-                           card.statusPill()->text(),
-                           card.statusPill()->background().name(QColor::HexArgb),
-                           card.avatar()->initial(),
-                           card.avatar()->fullUrl()};
+        return QStringList{
+            card.nameText(),           card.emailText(),
+            card.roleText(),           card.deviceText(),
+            card.statusPill()->text(), card.statusPill()->background().name(QColor::HexArgb),
+            card.avatar()->initial(),  card.avatar()->fullUrl()};
     };
     MemberListCard refilled(*container, known);
     // Each step shows exactly what a fresh card of that member shows, nothing of the one before.

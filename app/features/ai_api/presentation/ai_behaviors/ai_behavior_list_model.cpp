@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-AiBehaviorListModel::AiBehaviorListModel(QObject* parent) : QAbstractListModel(parent) {}
+AiBehaviorListModel::AiBehaviorListModel(QObject* parent) : QAbstractListModel(parent) {
+}
 
 void AiBehaviorListModel::setItems(const QList<AiBehavior>& items) {
     beginResetModel();
@@ -67,7 +68,8 @@ QVariant AiBehaviorListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-AiBehaviorItemDelegate::AiBehaviorItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+AiBehaviorItemDelegate::AiBehaviorItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+}
 
 QRect AiBehaviorItemDelegate::editIconRect(const QRect& row) {
     const QRect card = row.adjusted(0, 0, 0, -kGap);
@@ -98,8 +100,8 @@ void AiBehaviorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(name, Qt::ElideRight, nameBox.width()));
     if (canEdit_) {
-        CommonSvg::paint(*painter, editIconRect(option.rect), QStringLiteral("assets/svgs/edit.svg"),
-                         appColors(theme).brandText);
+        CommonSvg::paint(*painter, editIconRect(option.rect),
+                         QStringLiteral("assets/svgs/edit.svg"), appColors(theme).brandText);
     }
     painter->restore();
     const auto* model = qobject_cast<const AiBehaviorListModel*>(index.model());
@@ -132,8 +134,7 @@ const QPixmap& AiBehaviorItemDelegate::cardImage(const QSize& size, const QColor
     return card_;
 }
 
-const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio,
-                                                   const QColor& ink) const {
+const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio, const QColor& ink) const {
     const QString key = QStringLiteral("%1 %2 %3").arg(side).arg(ratio).arg(ink.rgba());
     if (key != avatarKey_) {
         avatarKey_ = key;
@@ -158,8 +159,9 @@ bool AiBehaviorItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mode
     if (event->type() == QEvent::MouseButtonRelease && canEdit_ && onEdit_) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* list = qobject_cast<AiBehaviorListModel*>(model);
-        if (list && editIconRect(option.rect).adjusted(-6, -6, 6, 6).contains(
-                        mouse->position().toPoint())) {
+        if (list && editIconRect(option.rect)
+                        .adjusted(-6, -6, 6, 6)
+                        .contains(mouse->position().toPoint())) {
             const AiBehavior behavior = list->behaviorAt(index.row());
             onEdit_(behavior);
             return true;

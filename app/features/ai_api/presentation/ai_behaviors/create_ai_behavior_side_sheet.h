@@ -68,7 +68,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-
     AiBehaviorFormUiNotifier& form() const;
     void close();
     QWidget* buildHeader();

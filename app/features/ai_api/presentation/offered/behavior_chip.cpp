@@ -70,8 +70,9 @@ qreal BehaviorChip::emojiOpacity() const {
 }
 
 QFont BehaviorChip::labelFont() const {
-    return AppTheme::font(ThemeController::themeOf(this),
-                          AppTextStyle{style_.labelSize, selected_ ? 600 : style_.labelWeight, 1.2});
+    return AppTheme::font(
+        ThemeController::themeOf(this),
+        AppTextStyle{style_.labelSize, selected_ ? 600 : style_.labelWeight, 1.2});
 }
 
 QFont BehaviorChip::emojiFont() const {
@@ -119,8 +120,8 @@ void BehaviorChip::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath outline;
     outline.addRoundedRect(box, style_.radius, style_.radius);
-    const QColor fill = selected_ ? QColor(kChipSelectedBg)
-                                  : style_.background.value_or(theme.colorScheme.surface);
+    const QColor fill =
+        selected_ ? QColor(kChipSelectedBg) : style_.background.value_or(theme.colorScheme.surface);
     painter.fillPath(outline, fill);
     if (!readOnly_ && (hovered_ || pressed_) && style_.inkFeedback) {
         QColor wash(kChipSelectedText);
@@ -130,8 +131,8 @@ void BehaviorChip::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(selected_ ? style_.selectedBorderColor : style_.borderColor, border));
     painter.drawPath(outline);
 
-    const QRect inner = rect().adjusted(style_.paddingH, style_.paddingV, -style_.paddingH,
-                                        -style_.paddingV);
+    const QRect inner =
+        rect().adjusted(style_.paddingH, style_.paddingV, -style_.paddingH, -style_.paddingV);
     int x = inner.left();
     painter.save();
     painter.setOpacity(emojiOpacity());
@@ -147,10 +148,10 @@ void BehaviorChip::paintEvent(QPaintEvent*) {
     painter.setPen(selected_ ? QColor(kChipSelectedText)
                              : style_.labelColor.value_or(theme.colorScheme.onSurface));
     const QRect labelBox(x, inner.top(), qMax(0, labelRight - x), inner.height());
-    const QString shown = style_.ellipsizeLabel
-                              ? QFontMetrics(labelFont()).elidedText(label_, Qt::ElideRight,
-                                                                     labelBox.width())
-                              : label_;
+    const QString shown =
+        style_.ellipsizeLabel
+            ? QFontMetrics(labelFont()).elidedText(label_, Qt::ElideRight, labelBox.width())
+            : label_;
     painter.save();
     painter.setClipRect(labelBox);
     painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, shown);

@@ -120,8 +120,7 @@ protected:
         painter.setBrush(QColor(kAvatarBadge));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         const qreal mark = width() * 0.55;
-        CommonSvg::paint(painter,
-                         QRectF((width() - mark) / 2, (height() - mark) / 2, mark, mark),
+        CommonSvg::paint(painter, QRectF((width() - mark) / 2, (height() - mark) / 2, mark, mark),
                          QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"), Qt::white);
     }
 };
@@ -177,8 +176,8 @@ ChangeAvatarSideSheet::ChangeAvatarSideSheet(ProviderContainer& container, Chang
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new SideSheetBackHeader(QString(), [this] { closeAiBehaviorSheet(this); }, nullptr,
-                                      this);
+    header_ = new SideSheetBackHeader(
+        QString(), [this] { closeAiBehaviorSheet(this); }, nullptr, this);
     column->addWidget(header_);
 
     auto* scroll = new QScrollArea(this);
@@ -210,12 +209,11 @@ ChangeAvatarSideSheet::ChangeAvatarSideSheet(ProviderContainer& container, Chang
     footer->addWidget(update_);
     column->addLayout(footer);
 
-    container_.listen(changeAvatarProvider(args_), this,
-                      [this](const ChangeAvatarState& state) {
-                          const ChangeAvatarState previous = state_;
-                          state_ = state;
-                          onState(previous, state);
-                      });
+    container_.listen(changeAvatarProvider(args_), this, [this](const ChangeAvatarState& state) {
+        const ChangeAvatarState previous = state_;
+        state_ = state;
+        onState(previous, state);
+    });
     state_ = notifier().state();
     container_.listen(
         aiAvatarsProvider, this,
@@ -291,10 +289,9 @@ void ChangeAvatarSideSheet::rebuildCustomTile() {
     });
     tile->setObjectName(QStringLiteral("customAvatarTile"));
     tile->setMarked(active, active && !state_.isUploading);
-    QWidget* visual = state_.customPath
-                          ? buildAvatarVisual(container_, *state_.customPath, 80,
-                                              state_.pickedLocalPath)
-                          : nullptr;
+    QWidget* visual = state_.customPath ? buildAvatarVisual(container_, *state_.customPath, 80,
+                                                            state_.pickedLocalPath)
+                                        : nullptr;
     if (visual) {
         visual->setObjectName(QStringLiteral("customAvatarImage"));
         if (state_.isUploading) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/socket/check/llm_check_result.h"
 #include "core/types/result.h"
 #include "features/ai_api/domain/entities/chat_history_session.h"
 #include "features/ask/domain/entities/chat_message.h"
-#include "core/socket/check/llm_check_result.h"
 #include "features/ask/domain/entities/llm_message_sync_result.h"
 
 #include <QCoroTask>

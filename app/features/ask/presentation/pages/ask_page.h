@@ -58,8 +58,7 @@ public:
     QCoro::Task<void> openConnectSideSheet(AiProvider provider);
 
     // True when a start-up retried after an error failed again.
-    static bool isFailedRetry(bool retrying,
-                              const AsyncValue<std::optional<QString>>& next);
+    static bool isFailedRetry(bool retrying, const AsyncValue<std::optional<QString>>& next);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,17 +8,17 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QCache>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -488,8 +488,8 @@ void AskTextBlock::paintEvent(QPaintEvent* event) {
 
 int AskTextBlock::positionAt(const QPoint& point) const {
     QTextDocument& document = laidOut();
-    const int position = document.documentLayout()->hitTest(point - contentsRect().topLeft(),
-                                                            Qt::FuzzyHit);
+    const int position =
+        document.documentLayout()->hitTest(point - contentsRect().topLeft(), Qt::FuzzyHit);
     return std::clamp(position, 0, std::max(0, document.characterCount() - 1));
 }
 

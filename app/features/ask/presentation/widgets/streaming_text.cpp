@@ -4,7 +4,6 @@
 
 #include <QVBoxLayout>
 
-
 namespace ask {
 
 StreamingText::StreamingText(QString text, AskLinkAction linkAction, QWidget* parent,

@@ -2,8 +2,8 @@
 
 #include "common_widget/common_svg.h"
 #include "features/attachment/domain/repositories/attachment_download_queue.h"
-#include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/attachment/presentation/offered/download_actions.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/attachment_texts.h"

@@ -92,7 +92,8 @@ QList<ScreenSource> listScreenSources(QString* error) {
         const xcb_window_t window = windows[i];
         QString name = QString::fromUtf8(property(connection, window, wmName, utf8));
         if (name.isEmpty())
-            name = QString::fromLocal8Bit(property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+            name = QString::fromLocal8Bit(
+                property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
         if (name.isEmpty())
             continue;
         ScreenSource source;

@@ -79,7 +79,7 @@ QList<TableIconAction> clientInvitationActions(const ClientInvitation& invitatio
 } // namespace
 
 QString ClientInvitationStatusLabel::label(ClientInvitationStatus status,
-                                              const AppLocalizations& texts) {
+                                           const AppLocalizations& texts) {
     switch (status) {
     case ClientInvitationStatus::invited:
         return texts.clientInvitationTexts().client_invitation_pending();
@@ -152,8 +152,7 @@ void ClientInvitationTable::rebuild() {
             TableCell::ofText(clientInvitationShownDate(invitation)),
             TableCell::ofText(invitation.name),
             TableCell::ofText(invitation.email),
-            TableCell::ofText(
-                ClientInvitationStatusLabel::label(invitation.status, *textsOfRows)),
+            TableCell::ofText(ClientInvitationStatusLabel::label(invitation.status, *textsOfRows)),
         };
         if (cancelled) {
             return cells;

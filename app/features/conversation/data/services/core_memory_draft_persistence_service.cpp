@@ -1,8 +1,8 @@
 #include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 
 #include "core/logging/dev_log.h"
-#include "utils/pref_write_log.h"
 #include "utils/common/json_text.h"
+#include "utils/pref_write_log.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>

@@ -3,8 +3,8 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/types/json_fields.h"
-#include "utils/pref_write_log.h"
 #include "utils/common/json_text.h"
+#include "utils/pref_write_log.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "features/conversation/presentation/offered/image_message_widget.h"
 
 #include "common_widget/common_svg.h"
-#include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/attachment/presentation/offered/download_actions.h"
+#include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/image_preview_size_memo.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"

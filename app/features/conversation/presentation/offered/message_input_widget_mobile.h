@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/attachment/domain/entities/uploaded_file.h"
-#include "features/conversation/presentation/providers/composer_key.h"
 #include "features/conversation/presentation/offered/input_attachment_policy.h"
+#include "features/conversation/presentation/providers/composer_key.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
 
 #include "framework/state/provider_subscription.h"

@@ -45,15 +45,15 @@ QJsonObject TranscriptDraftRow::toJson() const {
 }
 
 QString TranscriptDraftRow::toString() const {
-    return draftFieldsText("TranscriptDraftRow",
-                           {QStringLiteral("id: ") + id, QStringLiteral("eventId: ") + eventId,
-                            QStringLiteral("meetingMinuteId: ") + meetingMinuteId,
-                            QStringLiteral("transcript: ") + transcript,
-                            QStringLiteral("recordingSeconds: ") +
-                                QString::number(recordingSeconds),
-                            QStringLiteral("audioPath: ") + audioPath,
-                            QStringLiteral("createdAt: ") + draftRowTimeText(createdAt),
-                            QStringLiteral("updatedAt: ") + draftRowTimeText(updatedAt)});
+    return draftFieldsText(
+        "TranscriptDraftRow",
+        {QStringLiteral("id: ") + id, QStringLiteral("eventId: ") + eventId,
+         QStringLiteral("meetingMinuteId: ") + meetingMinuteId,
+         QStringLiteral("transcript: ") + transcript,
+         QStringLiteral("recordingSeconds: ") + QString::number(recordingSeconds),
+         QStringLiteral("audioPath: ") + audioPath,
+         QStringLiteral("createdAt: ") + draftRowTimeText(createdAt),
+         QStringLiteral("updatedAt: ") + draftRowTimeText(updatedAt)});
 }
 
 std::optional<QString> TranscriptDraftsCompanion::missingColumn() const {
@@ -76,16 +76,15 @@ std::optional<QString> TranscriptDraftsCompanion::missingColumn() const {
 }
 
 QString TranscriptDraftsCompanion::toString() const {
-    return draftFieldsText("TranscriptDraftsCompanion",
-                           {QStringLiteral("id: ") + draftCompanionText(id),
-                            QStringLiteral("eventId: ") + draftCompanionText(eventId),
-                            QStringLiteral("meetingMinuteId: ") +
-                                draftCompanionText(meetingMinuteId),
-                            QStringLiteral("transcript: ") + draftCompanionText(transcript),
-                            QStringLiteral("recordingSeconds: ") +
-                                draftCompanionText(recordingSeconds),
-                            QStringLiteral("audioPath: ") + draftCompanionText(audioPath),
-                            QStringLiteral("createdAt: ") + draftCompanionText(createdAt),
-                            QStringLiteral("updatedAt: ") + draftCompanionText(updatedAt),
-                            QStringLiteral("rowid: ") + draftCompanionText(rowid)});
+    return draftFieldsText(
+        "TranscriptDraftsCompanion",
+        {QStringLiteral("id: ") + draftCompanionText(id),
+         QStringLiteral("eventId: ") + draftCompanionText(eventId),
+         QStringLiteral("meetingMinuteId: ") + draftCompanionText(meetingMinuteId),
+         QStringLiteral("transcript: ") + draftCompanionText(transcript),
+         QStringLiteral("recordingSeconds: ") + draftCompanionText(recordingSeconds),
+         QStringLiteral("audioPath: ") + draftCompanionText(audioPath),
+         QStringLiteral("createdAt: ") + draftCompanionText(createdAt),
+         QStringLiteral("updatedAt: ") + draftCompanionText(updatedAt),
+         QStringLiteral("rowid: ") + draftCompanionText(rowid)});
 }

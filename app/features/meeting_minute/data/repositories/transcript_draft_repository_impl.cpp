@@ -10,7 +10,6 @@ QCoro::Task<void> TranscriptDraftRepositoryImpl::deleteById(QString id) {
     return local_->deleteById(std::move(id));
 }
 
-QCoro::Task<void> TranscriptDraftRepositoryImpl::updateTranscript(QString id,
-                                                                  QString transcript) {
+QCoro::Task<void> TranscriptDraftRepositoryImpl::updateTranscript(QString id, QString transcript) {
     return local_->updateTranscript(std::move(id), std::move(transcript));
 }

@@ -17,7 +17,7 @@ QCoro::Task<QVariant> noMeetingMinuteListRoute() {
 }
 
 QCoro::Task<QVariant> pushMeetingMinutePage(QWidget* context, ProviderContainer& container,
-                               std::optional<QString> initialMinuteId) {
+                                            std::optional<QString> initialMinuteId) {
     Navigator* navigator = Navigator::of(context);
     if (!navigator) {
         devLog(QStringLiteral("[openMeetingMinuteList] no navigator — page not shown"));

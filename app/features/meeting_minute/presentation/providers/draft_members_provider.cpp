@@ -25,7 +25,6 @@ const ProviderFamily<AsyncValue<QList<MeetingMinuteMember>>, QString> draftMembe
         if (!detail.hasValue()) {
             return AsyncValue<QList<MeetingMinuteMember>>::loading();
         }
-        return AsyncValue<QList<MeetingMinuteMember>>::data(
-            draftMembersOf(detail.value().members));
+        return AsyncValue<QList<MeetingMinuteMember>>::data(draftMembersOf(detail.value().members));
     },
     {.name = "draftMembers", .autoDispose = true});

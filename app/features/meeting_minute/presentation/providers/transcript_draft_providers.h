@@ -23,8 +23,7 @@ using LiveRecordingDirectory = std::function<QCoro::Task<QString>()>;
 // All kept alive for the container's life.
 extern const Provider<std::shared_ptr<TranscriptDraftLocalDataSource>>
     transcriptDraftLocalDataSourceProvider;
-extern const Provider<std::shared_ptr<TranscriptDraftRepository>>
-    transcriptDraftRepositoryProvider;
+extern const Provider<std::shared_ptr<TranscriptDraftRepository>> transcriptDraftRepositoryProvider;
 extern const Provider<LiveRecordingDirectory> liveRecordingDirectoryProvider;
 
 // Offers the newest restorable draft once per run of the application: the state is that

@@ -56,6 +56,5 @@ private:
 };
 
 // The confirmed text, or nothing when the sheet was left without confirming.
-QCoro::Task<std::optional<QString>> showEditTranscriptionSheet(QWidget* context,
-                                                               ProviderContainer& container,
-                                                               QString transcript);
+QCoro::Task<std::optional<QString>>
+showEditTranscriptionSheet(QWidget* context, ProviderContainer& container, QString transcript);

@@ -1,6 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_key_note_side_sheet.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/ai_gradient_button.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_button_task.h"
@@ -15,7 +16,6 @@
 #include "features/meeting_minute/data/services/meeting_key_note_draft_persistence_service.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_note_providers.h"
-#include "common_widget/buttons/ai_gradient_button.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/event_calendar_texts.h"
 #include "shared/composer_close/composer_route_guard.h"

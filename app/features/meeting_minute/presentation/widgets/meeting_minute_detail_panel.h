@@ -24,8 +24,7 @@ class QVBoxLayout;
 enum class MeetingMinuteDetailTab { keyNote, transcript, summary };
 
 // The detail panel's tab; back to Key Note once no panel watches it.
-extern const NotifierProvider<ValueNotifier<MeetingMinuteDetailTab>>
-    meetingMinuteDetailTabProvider;
+extern const NotifierProvider<ValueNotifier<MeetingMinuteDetailTab>> meetingMinuteDetailTabProvider;
 
 // The tab a newly selected minute opens on.
 MeetingMinuteDetailTab tabForNewSelection(const MeetingMinute& minute);
@@ -41,7 +40,9 @@ public:
     ~MeetingMinuteDetailPanel() override;
 
     // The detail shown now, null without a selection.
-    class MeetingMinuteLoadedDetail* loadedDetail() const { return loaded_; }
+    class MeetingMinuteLoadedDetail* loadedDetail() const {
+        return loaded_;
+    }
 
 private:
     void onSelection(const std::optional<MeetingMinute>& minute);

@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
-MeetingMinuteListModel::MeetingMinuteListModel(QObject* parent) : QAbstractListModel(parent) {}
+MeetingMinuteListModel::MeetingMinuteListModel(QObject* parent) : QAbstractListModel(parent) {
+}
 
 void MeetingMinuteListModel::setState(const MeetingMinuteListState& state,
                                       const std::optional<QString>& selectedId) {
@@ -127,8 +128,7 @@ QSize MeetingMinuteListDelegate::sizeHint(const QStyleOptionViewItem& option,
     // The view asks with rectangles of several widths (none at all for its first row); a
     // card always takes the viewport's width inside the list's spacing.
     const auto* view = qobject_cast<const QListView*>(option.widget);
-    const int width =
-        view ? view->viewport()->width() - 2 * view->spacing() : option.rect.width();
+    const int width = view ? view->viewport()->width() - 2 * view->spacing() : option.rect.width();
     if (!model) {
         return {width, 0};
     }
@@ -144,8 +144,8 @@ QSize MeetingMinuteListDelegate::sizeHint(const QStyleOptionViewItem& option,
     if (found != heights_.constEnd()) {
         return {width, *found};
     }
-    const int height = MeetingMinuteCard::heightFor(
-        *minute, width, AppLocalizations::orEnglish(option.widget));
+    const int height =
+        MeetingMinuteCard::heightFor(*minute, width, AppLocalizations::orEnglish(option.widget));
     heights_.insert(minute->id, height);
     return {width, height};
 }
@@ -173,9 +173,9 @@ void MeetingMinuteListDelegate::paint(QPainter* painter, const QStyleOptionViewI
         QString::number(qHash(minute->title) ^ qHash(minute->location) ^
                         qHash(minute->meetingAt.toMSecsSinceEpoch()) ^
                         qHash(qint64(minute->recordingDuration.count()))) +
-        QLatin1Char('|') + QString::number(int(minute->hasTranscript) |
-                                           int(minute->hasSummary) << 1 |
-                                           int(minute->hasRecording) << 2) +
+        QLatin1Char('|') +
+        QString::number(int(minute->hasTranscript) | int(minute->hasSummary) << 1 |
+                        int(minute->hasRecording) << 2) +
         QLatin1Char('|') + QString::number(option.rect.width()) + QLatin1Char('x') +
         QString::number(option.rect.height()) + QLatin1Char('|') +
         QString::number(int(selected) | int(hovered) << 1 | int(theme.isDark()) << 2) +
@@ -188,8 +188,8 @@ void MeetingMinuteListDelegate::paint(QPainter* painter, const QStyleOptionViewI
         card.fill(Qt::transparent);
         {
             QPainter cardPainter(&card);
-            MeetingMinuteCard::paint(cardPainter, QRect(QPoint(0, 0), option.rect.size()),
-                                     *minute, selected, hovered, theme, texts);
+            MeetingMinuteCard::paint(cardPainter, QRect(QPoint(0, 0), option.rect.size()), *minute,
+                                     selected, hovered, theme, texts);
         }
         QPixmapCache::insert(key, card);
     }

@@ -31,7 +31,9 @@ public:
 
     // Hidden below desktop size.
     MeetingMinuteListHeader* header() const { return header_; }
-    class MeetingMinuteListBody* body() const { return body_; }
+    class MeetingMinuteListBody* body() const {
+        return body_;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,10 @@
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 
+#include "common_widget/buttons/ai_gradient_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/dialogs/common_outlined_button.h"
-#include "common_widget/buttons/ai_gradient_button.h"
 #include "features/meeting_minute/presentation/widgets/edit_transcription_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_sheet_route.h"
 #include "features/meeting_minute/presentation/widgets/summarize_with_ai_side_sheet.h"

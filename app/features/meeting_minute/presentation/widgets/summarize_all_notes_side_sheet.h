@@ -101,8 +101,7 @@ private:
 
 // Opens the sheet from the right; true when the summary was saved.
 QCoro::Task<bool> showSummarizeAllNotesSheet(QWidget* context, ProviderContainer& container,
-                                             QList<MeetingMinuteMember> members,
-                                             QString minuteId);
+                                             QList<MeetingMinuteMember> members, QString minuteId);
 
 // "AI Generate All Note" on the AI gradient, 46 px high and 250 px wide (or as wide as its
 // space); opens the summarize-all sheet for the minute's members.

@@ -1,7 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/summarizing_indicator.h"
 
-#include "shared/assets/svg_pixmap.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
+#include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 
 #include <QFrame>

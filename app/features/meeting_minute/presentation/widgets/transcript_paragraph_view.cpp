@@ -76,7 +76,6 @@ int TranscriptParagraphView::contentHeight() const {
     return totalHeight_;
 }
 
-
 void TranscriptParagraphView::relayout() {
     const int width = textWidth();
     if (width == laidWidth_) {
@@ -93,7 +92,8 @@ void TranscriptParagraphView::relayout() {
     laid_.resize(static_cast<std::size_t>(paragraphs_.size()));
     int top = padding_;
     for (qsizetype i = 0; i < paragraphs_.size(); ++i) {
-        const qreal lines = std::max<qreal>(1, std::ceil(paragraphs_[i].size() * charWidth / width));
+        const qreal lines =
+            std::max<qreal>(1, std::ceil(paragraphs_[i].size() * charWidth / width));
         Laid& laid = laid_[static_cast<std::size_t>(i)];
         laid.top = top;
         laid.height = int(std::ceil(lines * lineHeight));
@@ -163,8 +163,7 @@ void TranscriptParagraphView::paintEvent(QPaintEvent* event) {
         QList<QTextLayout::FormatRange> selections;
         if (hasSelection() && index >= from.paragraph && index <= to.paragraph) {
             const int start = index == from.paragraph ? from.offset : 0;
-            const int end = index == to.paragraph ? to.offset
-                                                  : int(paragraphs_[index].size());
+            const int end = index == to.paragraph ? to.offset : int(paragraphs_[index].size());
             if (end > start) {
                 QTextLayout::FormatRange range;
                 range.start = start;
@@ -317,13 +316,13 @@ void TranscriptParagraphView::contextMenuEvent(QContextMenuEvent* event) {
     }
     // The same entries and shortcuts as the toolkit's own read-only text menu.
     QMenu menu(this);
-    QAction* copy = menu.addAction(QApplication::translate("QWidgetTextControl", "&Copy"),
-                                   this, [this] { QApplication::clipboard()->setText(selectedText()); });
+    QAction* copy = menu.addAction(QApplication::translate("QWidgetTextControl", "&Copy"), this,
+                                   [this] { QApplication::clipboard()->setText(selectedText()); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(hasSelection());
     menu.addSeparator();
-    QAction* all = menu.addAction(QApplication::translate("QWidgetTextControl", "Select All"),
-                                  this, [this] { selectAll(); });
+    QAction* all = menu.addAction(QApplication::translate("QWidgetTextControl", "Select All"), this,
+                                  [this] { selectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!paragraphs_.isEmpty());
     menu.exec(event->globalPos());

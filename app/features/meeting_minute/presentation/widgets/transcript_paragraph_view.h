@@ -10,9 +10,9 @@
 #include <vector>
 
 // A transcript as its paragraphs: split at blank lines, each trimmed, empty ones dropped,
-// 10 px apart, 13 px text at line height 1.5 unless a style says otherwise. One painted view, not a widget per
-// paragraph: a paragraph is laid out once for a width (again only when the width, the text or
-// the font changes), the first time it comes into view; until then its height is estimated
+// 10 px apart, 13 px text at line height 1.5 unless a style says otherwise. One painted view, not a
+// widget per paragraph: a paragraph is laid out once for a width (again only when the width, the
+// text or the font changes), the first time it comes into view; until then its height is estimated
 // from its length. Only paragraphs in view are painted, so a two-hour transcript opens and
 // scrolls at frame rate.
 class TranscriptParagraphView : public QAbstractScrollArea {

@@ -87,8 +87,8 @@ public:
                                         const CompanyMember& member,
                                         const std::optional<CompanyBot>& bot);
     // The actions as a row of buttons 6 px apart for the cards; null without actions.
-    MemberActionRow* actionRow(const QList<MemberRowAction>& actions,
-                               const CompanyMember& member, const std::optional<CompanyBot>& bot);
+    MemberActionRow* actionRow(const QList<MemberRowAction>& actions, const CompanyMember& member,
+                               const std::optional<CompanyBot>& bot);
     // Refills a card's row for another member (or the same one anew): from then on its
     // buttons act on `member`.
     void refillActionRow(MemberActionRow& row, const QList<MemberRowAction>& actions,

@@ -268,8 +268,7 @@ TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json
     return detail;
 }
 
-TicketTemplateStepCandidates
-TicketTemplateActorPreviewModel::fromJson(const QJsonObject& json) {
+TicketTemplateStepCandidates TicketTemplateActorPreviewModel::fromJson(const QJsonObject& json) {
     TicketTemplateStepCandidates step;
     const QJsonValue number = json.value(QStringLiteral("step_no"));
     if (!isMissing(number)) {

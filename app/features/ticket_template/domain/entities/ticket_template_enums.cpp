@@ -71,14 +71,14 @@ TicketTemplateKind TicketTemplateKindDisplay::fromApiValue(const std::optional<Q
 }
 
 QString TicketTemplateKindDisplay::localizedTitle(TicketTemplateKind kind,
-                                                     const AppLocalizations& texts) {
+                                                  const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_support_ticket()
                : texts.ticketTemplateTexts().ticket_template_request_form();
 }
 
 QString TicketTemplateKindDisplay::localizedApproverLabel(TicketTemplateKind kind,
-                                                             const AppLocalizations& texts) {
+                                                          const AppLocalizations& texts) {
     return kind == TicketTemplateKind::supportTicket
                ? texts.ticketTemplateTexts().ticket_template_acceptable_persons()
                : texts.ticketTemplateTexts().ticket_template_approval_persons();
@@ -102,12 +102,12 @@ TicketTemplateAudienceApi::fromApiValue(const QString& value) {
 }
 
 QString TicketTemplateAudienceDisplay::localizedTitle(TicketTemplateAudience audience,
-                                                         const AppLocalizations& texts) {
+                                                      const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).title)();
 }
 
 QString TicketTemplateAudienceDisplay::localizedTargetLabel(TicketTemplateAudience audience,
-                                                               const AppLocalizations& texts) {
+                                                            const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*audienceRow(audience).target)();
 }
 
@@ -221,12 +221,12 @@ QString TicketTemplateAttributeKindApi::defaultWrittenLabel(TicketTemplateAttrib
 }
 
 QString TicketTemplateAttributeKindDisplay::localizedTitle(TicketTemplateAttributeKind kind,
-                                                               const AppLocalizations& texts) {
+                                                           const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).title)();
 }
 
 QString TicketTemplateAttributeKindDisplay::localizedAddLabel(TicketTemplateAttributeKind kind,
-                                                                  const AppLocalizations& texts) {
+                                                              const AppLocalizations& texts) {
     return (texts.ticketTemplateTexts().*attributeKindRow(kind).addLabel)();
 }
 

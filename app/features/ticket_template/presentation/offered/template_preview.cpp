@@ -2,8 +2,8 @@
 
 #include "common_widget/views/async_value_widget.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
-#include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"

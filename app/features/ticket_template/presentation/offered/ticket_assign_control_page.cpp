@@ -2,8 +2,8 @@
 
 #include "features/ticket_template/presentation/assign_control/assign_control_template_list.h"
 #include "features/ticket_template/presentation/assign_control/template_for_form.h"
-#include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
+#include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

@@ -2,12 +2,12 @@
 
 #include "common_widget/views/async_value_widget.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
+#include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/reason_list_editor.h"
 #include "features/ticket_template/presentation/widgets/request_information_form.h"
-#include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
-#include "features/ticket_template/presentation/offered/ticket_template_pane_header.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -51,8 +51,7 @@ QWidget* templateSummaryOf(const TicketTemplateDetail& detail, QWidget* parent) 
         column->addWidget(summaryLine(texts.ticketTemplateTexts().ticket_template_fields(), 15,
                                       QFont::DemiBold, body));
         for (const TicketTemplateAttribute& field : detail.attributes) {
-            QString line =
-                TicketTemplateAttributeKindDisplay::localizedTitle(field.kind, texts);
+            QString line = TicketTemplateAttributeKindDisplay::localizedTitle(field.kind, texts);
             if (!field.label.isEmpty()) {
                 line += QStringLiteral(" · ") + field.label;
             }

@@ -1,12 +1,12 @@
 #include "features/ticket_template/presentation/widgets/audience_target_picker.h"
 
+#include "common_widget/fields/ticket_template_field_label.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_entry_chip.h"
-#include "common_widget/fields/ticket_template_field_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 
@@ -28,8 +28,8 @@ AudienceTargetPicker::AudienceTargetPicker(ProviderContainer& container,
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     column->addWidget(new TicketTemplateFieldLabel(
-        TicketTemplateAudienceDisplay::localizedTargetLabel(audience, texts), true,
-        QFont::Medium, this));
+        TicketTemplateAudienceDisplay::localizedTargetLabel(audience, texts), true, QFont::Medium,
+        this));
     const auto report = [this](const QStringList& ids) {
         if (onChanged_) {
             onChanged_(ids);

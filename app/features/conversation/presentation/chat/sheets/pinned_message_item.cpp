@@ -2,9 +2,9 @@
 
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_avatar.h"
-#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/offered/file_message_widget.h"
 #include "features/conversation/presentation/offered/image_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"

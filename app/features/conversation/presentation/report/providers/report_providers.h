@@ -7,12 +7,12 @@
 #include "core/cleaners/cache_refresh_signals.h"
 #include "core/socket/families/socket_family_signals.h"
 #include "features/company/domain/company.h"
+#include "features/conversation/presentation/offered/message_refactor_notifier.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/comment_notifier.h"
 #include "features/conversation/presentation/report/providers/draft_translation_notifier.h"
 #include "features/conversation/presentation/report/providers/edit_history_notifier.h"
 #include "features/conversation/presentation/report/providers/message_draft_list_notifier.h"
-#include "features/conversation/presentation/offered/message_refactor_notifier.h"
 #include "features/conversation/presentation/report/providers/sub_report_side_sheet_notifier.h"
 #include "features/conversation/presentation/report/utils/report_date_line.h"
 

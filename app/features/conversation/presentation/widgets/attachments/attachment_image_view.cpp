@@ -109,9 +109,8 @@ QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray byte
         done(view, std::move(picture));
     } else if (!picture.image.isNull()) {
         // The view went (a fast scroll): its picture is let go on the worker as well.
-        pictureDecodePool()->start([image = std::move(picture.image)]() mutable {
-            image = QImage();
-        });
+        pictureDecodePool()->start(
+            [image = std::move(picture.image)]() mutable { image = QImage(); });
     }
 }
 

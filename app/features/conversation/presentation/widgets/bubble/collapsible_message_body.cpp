@@ -17,16 +17,16 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QScopedValueRollback>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <vector>
-#include <cmath>
 
 namespace {
 
@@ -170,8 +170,7 @@ class CollapsiblePieces final : public QWidget {
 public:
     CollapsiblePieces(ProviderContainer& container, DeltaContentOptions base, const QFont& font,
                       std::function<void()> grown, QWidget* parent)
-        : QWidget(parent), container_(container), base_(std::move(base)),
-          grown_(std::move(grown)) {
+        : QWidget(parent), container_(container), base_(std::move(base)), grown_(std::move(grown)) {
         base_.leading.reset();
         base_.keepShapes = false;
         base_.reuseRendering = false;
@@ -303,9 +302,9 @@ private:
     }
 
     QString pieceText(qsizetype index) const {
-        return cut_.texts.isEmpty() ? cut_.source.sliced(cut_.spans[index].first,
-                                                         cut_.spans[index].second)
-                                    : cut_.texts[index];
+        return cut_.texts.isEmpty()
+                   ? cut_.source.sliced(cut_.spans[index].first, cut_.spans[index].second)
+                   : cut_.texts[index];
     }
     qsizetype pieceChars(qsizetype index) const { return cut_.spans[index].second; }
 
@@ -847,7 +846,8 @@ std::optional<DeltaLeading> CollapsibleMessageBody::leadingAt(int width) const {
             return std::nullopt;
         }
         // Worked out once per text: the pieces follow on from exactly this start.
-        if (firstPieceOf_.constData() != text_.constData() || firstPieceOf_.size() != text_.size()) {
+        if (firstPieceOf_.constData() != text_.constData() ||
+            firstPieceOf_.size() != text_.size()) {
             firstPieceOf_ = text_;
             firstPieceChars_ = deltaFirstPieceChars(text_, pieceChars);
         }
@@ -861,8 +861,7 @@ void CollapsibleMessageBody::applyLeading() {
     if (!content) {
         return;
     }
-    const std::optional<DeltaLeading> leading =
-        leadingAt(width() > 0 ? width() : unboundedWidthPx);
+    const std::optional<DeltaLeading> leading = leadingAt(width() > 0 ? width() : unboundedWidthPx);
     if (content->options().leading != leading) {
         DeltaContentOptions options = content->options();
         options.leading = leading;

@@ -70,9 +70,8 @@ public:
     // What a text body for `text` renders while it starts folded (none: it shows whole), so
     // its first rendering is already cut.
     static std::optional<DeltaLeading> clampedLeading(ProviderContainer& container,
-                                                      const QString& messageId,
-                                                      const QString& text, const QFont& font,
-                                                      int width);
+                                                      const QString& messageId, const QString& text,
+                                                      const QFont& font, int width);
 
     bool isLong() const { return long_; }
     bool isExpanded() const { return expanded_; }

@@ -209,10 +209,11 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->fillRect(rect, theme.colorScheme.surface);
     }
     if (buzzing) {
-        const qreal shake = still_ ? 0
-                                   : BuzzRingEffect::shakeOffsetAt(
-                                         qreal(elapsedMs_ % BuzzRingEffect::shakePeriodMs) /
-                                         BuzzRingEffect::shakePeriodMs);
+        const qreal shake =
+            still_
+                ? 0
+                : BuzzRingEffect::shakeOffsetAt(qreal(elapsedMs_ % BuzzRingEffect::shakePeriodMs) /
+                                                BuzzRingEffect::shakePeriodMs);
         rect.translate(shake, 0);
         const QRectF frame = rect.adjusted(4, 3, -4, -3);
         BuzzRingEffect::paintFrame(painter, frame, theme.colorScheme.surface, dark);

@@ -1,9 +1,9 @@
 #include "features/conversation/presentation/widgets/composer/recording_input_bar.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/composer/live_recording_waveform.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/widgets/composer/amplitude_visualizer.h"
-#include "common_widget/composer/live_recording_waveform.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"

@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pager.h"
 
+#include "common_widget/decor/markup_background_pattern.h"
 #include "common_widget/photo_view/photo_view.h"
 #include "features/conversation/presentation/providers/conversation_media_gallery_notifier.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
@@ -9,7 +10,6 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
-#include "common_widget/decor/markup_background_pattern.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 

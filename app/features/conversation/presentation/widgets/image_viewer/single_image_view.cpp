@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/image_viewer/single_image_view.h"
 
+#include "common_widget/decor/markup_background_pattern.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
 #include "features/conversation/presentation/widgets/image_viewer/image_action_bar.h"
@@ -7,7 +8,6 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
-#include "common_widget/decor/markup_background_pattern.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
