@@ -4,6 +4,7 @@
 #include "core/logging/dev_log.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/text_look.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -53,8 +54,5 @@ QStringList AppFonts::families() {
 }
 
 void AppFonts::apply(QWidget& widget, int pixelSize, QFont::Weight weight) {
-    QFont font = widget.font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    widget.setFont(font);
+    applyTextStyle(&widget, AppTextStyle{.size = pixelSize, .weight = int(weight)});
 }
