@@ -1,0 +1,72 @@
+#include "shared/theme/message_row_look.h"
+
+#include "shared/theme/text_look.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QWidget>
+
+#include <array>
+
+MessageRowLook MessageRowLook::from(const AppThemeData& theme, const QFont& base) {
+    const AppSemanticColors& colors = theme.colors;
+    const AppColorScheme& scheme = theme.colorScheme;
+    const AppTextTheme& text = theme.textTheme;
+    MessageRowLook look;
+    look.dark = theme.isDark();
+
+    look.bubble.fill = colors.brandTintBg;
+    look.bubble.selectedFill =
+        theme.isDark() ? scheme.surfaceContainerHighest() : QColor::fromRgba(0xFFBCC3FF);
+    look.bubble.failedOutline = scheme.error;
+    look.bubble.highlightOutline = colors.highlight;
+
+    look.meta.font = withTextStyle(base, text.micro);
+    look.meta.text = colors.mutedText;
+    look.meta.readMark = colors.accent;
+
+    look.chip.font = base;
+    look.chip.text = scheme.onSurface;
+    look.chip.fill = colors.panelBg;
+    look.chip.border = colors.fieldBorder;
+
+    look.receipt.font = withTextStyle(base, text.micro);
+    look.receipt.text = colors.mutedText;
+
+    look.expiry.font = withTextStyle(base, text.microSemiBold);
+    look.expiry.fill = colors.brandTintBg;
+    look.expiry.accent = colors.accent;
+
+    look.card.fill = scheme.surfaceContainer();
+    look.card.site = colors.accent;
+    look.card.title = scheme.onSurface;
+    look.card.description = scheme.onSurfaceVariant();
+    look.card.bar = colors.accent;
+
+    look.quote.nameFont = withTextStyle(base, text.bodySmallSemiBold);
+    look.quote.fill = scheme.surfaceContainer();
+    look.quote.text = scheme.onSurfaceVariant();
+    return look;
+}
+
+const MessageRowLook& MessageRowLook::of(const QWidget* context) {
+    struct Kept {
+        bool dark = false;
+        QFont base;
+        MessageRowLook look;
+        bool used = false;
+    };
+    // Two themes, and a window's font or two: a handful of looks at most.
+    static std::array<Kept, 4> kept;
+    static std::size_t next = 0;
+    const AppThemeData& theme = ThemeController::themeOf(context);
+    const QFont base = context ? context->font() : QFont();
+    for (const Kept& each : kept) {
+        if (each.used && each.dark == theme.isDark() && each.base == base) {
+            return each.look;
+        }
+    }
+    Kept& slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = Kept{theme.isDark(), base, from(theme, base), true};
+    return slot.look;
+}
