@@ -21,16 +21,21 @@ MessageRowLook MessageRowLook::from(const AppThemeData& theme, const QFont& base
     look.bubble.highlightOutline = colors.highlight;
 
     look.meta.font = withTextStyle(base, text.micro);
+    look.meta.nameFont = base;
+    look.meta.nameFont.setPointSize(11);
+    look.meta.nameFont.setWeight(QFont::DemiBold);
     look.meta.text = colors.mutedText;
     look.meta.readMark = colors.accent;
 
-    look.chip.font = base;
-    look.chip.text = scheme.onSurface;
+    // As the application's button rule styled the chips' buttons: its text size, weight
+    // and colour under the chips' own border and fill.
+    look.chip.font = withTextStyle(base, theme.elevatedButton.text);
+    look.chip.text = scheme.primary;
     look.chip.fill = colors.panelBg;
     look.chip.border = colors.fieldBorder;
 
     look.receipt.font = withTextStyle(base, text.micro);
-    look.receipt.text = colors.mutedText;
+    look.receipt.text = scheme.onSurface;
 
     look.expiry.font = withTextStyle(base, text.microSemiBold);
     look.expiry.fill = colors.brandTintBg;

@@ -23,30 +23,45 @@ struct MessageRowLook {
     };
     // The sender's name and the time and marks under the bubble.
     struct Meta {
-        QFont font;
-        QColor text; // muted
+        QFont font;     // the time and the "edited" mark
+        QFont nameFont; // the sender's name (its colour is the sender's own)
+        QColor text;    // muted
         QColor readMark;
+        int nameAvatarSide = 16; // the sender's disc beside the name
+        int nameSpacing = 8;
+        int spacing = 6; // between the footer's parts
     };
-    // A reaction chip: the emoji with its count above 1.
+    // A reaction chip: the emoji with its count above 1, in the look of the elevated
+    // button's text.
     struct Chip {
         QFont font;
         QColor text;
         QColor fill;
         QColor border;
         qreal radius = 10;
-        QMargins padding{7, 2, 7, 2}; // inside the 1 px border
+        int borderWidth = 1;
+        QMargins padding{6, 1, 6, 1}; // inside the border
         int spacing = 4;
+        int rowTop = 4; // above the chips
     };
     // The seen-by receipt: the first reader's disc and "+ n".
     struct Receipt {
         QFont font;
         QColor text;
+        int height = 18;
+        qreal avatarRadius = 9;
+        int spacing = 2;
+        int markSide = 14; // the read mark shown before anyone else saw it
     };
-    // The self-delete chip.
+    // The self-delete chip: a clock and the time left, or the "delete after seen" mark.
     struct Expiry {
         QFont font;
         QColor fill;
         QColor accent;
+        QMargins padding{6, 2, 6, 2};
+        int gap = 4; // between the clock and the text
+        int clockSide = 11;
+        int seenSide = 30;
     };
     // The link preview card.
     struct Card {
