@@ -44,6 +44,7 @@
 #include "features/conversation/presentation/widgets/chat_page/reply_preview_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
+#include "features/conversation/presentation/widgets/message_list/message_list_view.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
@@ -210,11 +211,15 @@ const ChatDetailPage::Args& ChatDetailPage::args() const {
 }
 
 PositionedList* ChatDetailPage::messageList() const {
-    return state_->list_;
+    return state_->listView_->list();
+}
+
+MessageListView* ChatDetailPage::messageListView() const {
+    return state_->listView_.get();
 }
 
 int ChatDetailPage::rowFillCount() const {
-    return state_->rowFills_;
+    return state_->listView_->rowFills();
 }
 
 MessageInputWidget* ChatDetailPage::composer() const {
@@ -224,9 +229,8 @@ MessageInputWidget* ChatDetailPage::composer() const {
 // ---- State: lifecycle ----
 
 ChatDetailPage::State::State(ChatDetailPage& page, ProviderContainer& container, Args args)
-    : ConversationListBadgeSync(container), AnchoredWindowScroll(container),
-      MessageListRefreshSync(container), args_(std::move(args)), page_(page), container_(container),
-      time_(container.timeSource()),
+    : ConversationListBadgeSync(container), MessageListRefreshSync(container),
+      args_(std::move(args)), page_(page), container_(container), time_(container.timeSource()),
       actions_(std::make_unique<ChatMessageActions>(container, *this)) {
     conversation_ = args_.conversation;
 }
@@ -239,8 +243,8 @@ ChatDetailPage::State::~State() {
     if (jumpLoaderTimer_ != 0) {
         time_.cancel(jumpLoaderTimer_);
     }
-    if (seenDwell_) {
-        seenDwell_->cancelAll();
+    if (listView_) {
+        listView_->dispose();
     }
     slugListeners_.clear();
     membersWatch_ = ProviderSubscription();
@@ -289,16 +293,8 @@ QObject* ChatDetailPage::State::badgeSyncContext() const {
     return disposing_ ? nullptr : &page_;
 }
 
-QObject* ChatDetailPage::State::windowContext() const {
-    return disposing_ ? nullptr : &page_;
-}
-
 ConversationListType ChatDetailPage::State::badgeSyncListType() const {
     return args_.isExternal ? ConversationListType::client : ConversationListType::chat;
-}
-
-int ChatDetailPage::State::windowAnchorIndex(const LastSeen& marker) const {
-    return computeInitialScrollIndex(displayItems_, marker);
 }
 
 std::optional<Conversation> ChatDetailPage::State::hostConversation() const {
@@ -343,7 +339,6 @@ void ChatDetailPage::State::afterFrame(std::function<void()> step) {
 }
 
 void ChatDetailPage::State::startOpening() {
-    positionsListener_.addListener(&page_, [this] { onItemPositionsChanged(); });
     afterFrame([this] { QCoro::Task<void> opening = runOpening(); });
 }
 
@@ -380,31 +375,13 @@ void ChatDetailPage::State::switchTo(Args args) {
         refreshPage();
         return;
     }
-    if (seenDwell_) {
-        seenDwell_->cancelAll();
-    }
     args_ = std::move(args);
     conversation_ = args_.conversation;
-    anchorLastSeen_.reset();
-    listBuiltOnce_ = false;
-    initialAnchorSettled_ = false;
     deepLinkConsumed_ = false;
     previousState_.reset();
     facts_.reset();
-    displayItems_.clear();
-    resetWindowPaging();
+    listView_->switchTo(args_.slug);
     writeActiveChatSlug();
-    // The list is keyed by the slug: the new conversation gets a new list.
-    if (list_) {
-        list_->setScrollController(nullptr);
-        list_->setPositionsListener(nullptr);
-        list_->setDelegate({[] { return 0; }, [](int) { return QString(); }, [](int) { return 0; },
-                            [](int, QWidget* recycled) { return recycled; }});
-        list_->hide();
-        list_->deleteLater();
-        list_ = nullptr;
-        rowsById_.clear();
-    }
     listenToSources();
     refreshPage();
     afterFrame([this, oldSlug] { QCoro::Task<void> switching = runSwitch(oldSlug); });
@@ -536,20 +513,9 @@ void ChatDetailPage::State::buildUi() {
 
     jumpSkeleton_ = new ChatJumpSkeleton(listHost_);
     jumpSkeleton_->hide();
-    scrollButton_ =
-        new ScrollToLatestButton(l10n.conversationTexts().scroll_to_latest_messages(), listHost_);
-    scrollButton_->hide();
-    QObject::connect(scrollButton_, &QAbstractButton::clicked, &page_, [this] {
-        if (messageState().mode == ChatMode::jumped) {
-            QCoro::Task<void> exiting = exitJumpToLatest();
-        } else {
-            jumpToLatest();
-        }
-    });
+    listView_ = std::make_unique<MessageListView>(container_, *this, listHost_, args_.slug);
     listHost->placeLayers = [this](const QSize& size) {
-        if (list_) {
-            list_->setGeometry(QRect(QPoint(0, 0), size));
-        }
+        listView_->placeList(size);
         if (datePill_) {
             const QSize pill = datePill_->sizeHint();
             datePill_->setGeometry((size.width() - pill.width()) / 2, 8, pill.width(),
@@ -558,11 +524,7 @@ void ChatDetailPage::State::buildUi() {
         }
         jumpSkeleton_->setGeometry(QRect(QPoint(0, 0), size));
         jumpSkeleton_->raise();
-        const QSize button = scrollButton_->sizeHint();
-        scrollButton_->setGeometry(size.width() - 12 - button.width(),
-                                   size.height() - 12 - button.height(), button.width(),
-                                   button.height());
-        scrollButton_->raise();
+        listView_->placeScrollButton(size);
     };
 
     dragOverlay_ = makeChatDragDropOverlay(messageArea_);
@@ -631,11 +593,9 @@ void ChatDetailPage::State::listenToSources() {
     slugListeners_.push_back(
         container_.listen(chatVisibilityProvider(slug), [this](const bool& visible) {
             if (!visible) {
-                if (seenDwell_) {
-                    seenDwell_->cancelAll();
-                }
+                listView_->cancelSeen();
             } else {
-                onItemPositionsChanged();
+                listView_->onItemPositionsChanged();
             }
         }));
     // A ban or an archive takes a narrow window's page away.
@@ -669,17 +629,17 @@ void ChatDetailPage::State::listenToSources() {
             jumpSkeleton_->raise();
         }));
     slugListeners_.push_back(
-        container_.listen(chatScrollProvider(slug), [this] { refreshScrollButton(); }));
+        container_.listen(chatScrollProvider(slug), [this] { listView_->refreshScrollButton(); }));
     slugListeners_.push_back(
         container_.listen(replyToMessageProvider(slug), [this] { refreshBottomArea(); }));
-    slugListeners_.push_back(
-        container_.listen(isConversationConfidentialProvider(slug), [this] { refreshAllRows(); }));
+    slugListeners_.push_back(container_.listen(isConversationConfidentialProvider(slug),
+                                               [this] { listView_->refreshAllRows(); }));
     slugListeners_.push_back(
         container_.listen(confidentialWatermarkNameProvider(slug), [this] { refreshWatermark(); }));
     slugListeners_.push_back(container_.listen(buzzNotifierProvider, [this](const BuzzState& now) {
         if (now.highlightedMessageIds != buzzHighlightedIds_) {
             buzzHighlightedIds_ = now.highlightedMessageIds;
-            refreshAllRows();
+            listView_->refreshAllRows();
         }
     }));
     slugListeners_.push_back(container_.listen(messageSelectionProvider(slug),
@@ -689,7 +649,7 @@ void ChatDetailPage::State::listenToSources() {
                                                    if (wasActive != selectionActive_) {
                                                        refreshBottomArea();
                                                    }
-                                                   refreshAllRows();
+                                                   listView_->refreshAllRows();
                                                }));
     slugListeners_.push_back(
         container_.listen(highlightedMessageIdProvider(slug),
@@ -728,11 +688,8 @@ void ChatDetailPage::State::listenToSources() {
     delete typing_;
     typing_ = new ChatTypingIndicator(container_, slug, messageArea_);
     typing_->setObjectName(QStringLiteral("chat-typing-indicator-layer"));
-    QObject::connect(typing_, &ChatTypingIndicator::shownChanged, &page_, [this] {
-        if (list_) {
-            list_->setPadding(listPadding());
-        }
-    });
+    QObject::connect(typing_, &ChatTypingIndicator::shownChanged, &page_,
+                     [this] { listView_->setPadding(listPadding()); });
     static_cast<ChatMessageArea*>(listHost_)->relayout();
     messageArea_->relayout();
 }
@@ -750,15 +707,15 @@ void ChatDetailPage::State::onMessageState(const MessageState& next) {
         }
     }
     // 2.
-    handleAnchoredWindowOpened(next, previous);
+    listView_->handleAnchoredWindowOpened(next, previous);
     // 3. A load or sync just ended: what is on screen may now be marked seen.
     if (previous && (previous->isLoading || previous->syncStatus == MessageSyncStatus::syncing) &&
         !next.isLoading && next.syncStatus != MessageSyncStatus::syncing) {
-        afterFrame([this] { onItemPositionsChanged(); });
+        afterFrame([this] { listView_->onItemPositionsChanged(); });
     }
     // 4.
-    handleAnchorMarkerArrival(next, previous);
-    handleNewTailMessage(next, previous);
+    listView_->handleAnchorMarkerArrival(next, previous);
+    listView_->handleNewTailMessage(next, previous);
 
     const ChatPageListFacts facts = ChatPageListFacts::of(next);
     if (!facts_ || !(*facts_ == facts)) {
@@ -766,12 +723,12 @@ void ChatDetailPage::State::onMessageState(const MessageState& next) {
         facts_ = facts;
         refreshPage();
         if (!shapeChanged && previous) {
-            refreshChangedRows(*previous, next);
+            listView_->refreshChangedRows(*previous, next);
         }
     } else if (previous) {
-        refreshChangedRows(*previous, next);
+        listView_->refreshChangedRows(*previous, next);
     }
-    refreshScrollButton();
+    listView_->refreshScrollButton();
     previousState_ = next;
 }
 
@@ -824,14 +781,11 @@ void ChatDetailPage::State::refreshPage() {
     }
     if (state.messages.isEmpty()) {
         messageLayer_->setCurrentWidget(state.isLoading ? listLoading_ : emptyState_);
-        displayItems_.clear();
-        if (list_) {
-            list_->reload();
-        }
+        listView_->clear();
         return;
     }
     messageLayer_->setCurrentWidget(listHost_);
-    rebuildList(state, true);
+    listView_->rebuild(state);
 }
 
 void ChatDetailPage::changeEvent(QEvent* event) {
@@ -1068,11 +1022,4 @@ QString ChatDetailPage::State::privatePeerId() {
 void ChatDetailPage::State::dropFiles(const QList<QUrl>& files) {
     showDragging(false);
     composer_->handleDroppedFiles(files);
-}
-
-void ChatDetailPage::State::refreshAllRows() {
-    ++rowContextGeneration_;
-    if (list_) {
-        list_->reload();
-    }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class MessageInputWidget;
+class MessageListView;
 class PositionedList;
 class ProviderContainer;
 
@@ -34,9 +35,10 @@ public:
     void setArgs(Args args);
     const Args& args() const;
 
-    // For tests and benches: the message list (none before the first rows), how many rows
-    // were filled with a message since the page started, and the composer.
+    // For tests and benches: the message list (none before the first rows), its view, how
+    // many rows were filled with a message since the page started, and the composer.
     PositionedList* messageList() const;
+    MessageListView* messageListView() const;
     int rowFillCount() const;
     MessageInputWidget* composer() const;
 

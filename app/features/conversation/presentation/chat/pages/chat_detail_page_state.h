@@ -2,13 +2,12 @@
 
 // The chat page's state, shared by the files that implement it; nothing else includes it.
 
-#include "common_widget/positioned_list/positioned_list.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
 #include "features/conversation/presentation/chat/pages/chat_page_host.h"
 #include "features/conversation/presentation/providers/message_state.h"
 #include "features/conversation/presentation/widgets/bubble/avatar_prewarm_mixin.h"
-#include "features/conversation/presentation/widgets/mixins/anchored_window_scroll_mixin.h"
+#include "features/conversation/presentation/widgets/message_list/message_list_delegate.h"
 #include "features/conversation/presentation/widgets/mixins/conversation_list_badge_sync_mixin.h"
 #include "features/conversation/presentation/widgets/mixins/message_list_refresh_sync_mixin.h"
 
@@ -16,9 +15,7 @@
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 
 #include <memory>
@@ -34,15 +31,12 @@ class MessageInputWidget;
 class RichTextController;
 class MessageNotifier;
 class ProviderContainer;
-class MessageListKeyboard;
+class MessageListView;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 class ReplyPreviewWidget;
-class ScrollToLatestButton;
-class SeenDwellTracker;
 class ChatMessageArea;
-class ChatPageMessageRow;
 struct ChatBubbleRowContext;
 
 // The facts of the message state that rebuild the page; the typing users and the sync
@@ -62,17 +56,16 @@ struct ChatPageListFacts {
 };
 
 class ChatDetailPage::State final : public ConversationListBadgeSync,
-                                    public AnchoredWindowScroll,
                                     public MessageListRefreshSync,
                                     public ChatPageHost,
-                                    public AvatarPrewarmMixin {
+                                    public AvatarPrewarmMixin,
+                                    public MessageListDelegate {
 public:
     // The jump loader's delay and the flash's life.
     static constexpr std::int64_t jumpLoaderDelayMs = 350;
     static constexpr std::int64_t highlightClearMs = 1200;
     static constexpr std::int64_t flashMs = 1100;
     static constexpr std::int64_t jumpScrollMs = 600;
-    static constexpr std::int64_t newestScrollMs = 400;
     // The landing waits this long at most for the jump's scroll animation.
     static constexpr std::int64_t jumpScrollWaitMs = 1200;
     static constexpr double draggingOpacity = 0.2;
@@ -94,13 +87,25 @@ public:
     ConversationListType badgeSyncListType() const override;
     QObject* badgeSyncContext() const override;
 
-    // AnchoredWindowScroll
-    int windowDisplayItemCount() const override { return int(displayItems_.size()); }
-    ItemScrollController& windowScrollController() override { return scrollController_; }
-    int windowAnchorIndex(const LastSeen& marker) const override;
-    MessageNotifier* windowNotifier() const override { return messageNotifier_; }
-    void windowScrollToNewest() override { scrollToNewest(); }
-    QObject* windowContext() const override;
+    // MessageListDelegate
+    QList<ChatDisplayItem> displayItems(const MessageList& messages) const override;
+    ChatReportMessageBubble::Params bubbleParams(const ChatMessage& message,
+                                                 bool showAvatar) override;
+    bool showsAvatar(const QList<ChatDisplayItem>& items, qsizetype k) const override;
+    std::optional<QString> highlightedMessageId() const override { return highlightedId_; }
+    QString listObjectName() const override;
+    // The list's insets: the typing row, laid over the list's bottom edge, gets room below
+    // the newest message while it shows.
+    QMargins listPadding() const override;
+    void raiseListOverlays() override;
+    FloatingDatePill* datePill() const override { return datePill_; }
+    QWidget* readsAfterList() const override;
+    MessageNotifier* messageNotifier() const override { return messageNotifier_; }
+    std::optional<LastSeen> unreadMarker(const MessageState& state) const override;
+    bool marksSeenNow(const MessageState& state) const override;
+    bool hasScrollTarget() const override { return deepLinkConsumed_; }
+    bool anchorsOnLiveArrival() const override { return true; }
+    bool holdsWindowPaging() const override { return jumpLanding_; }
 
     void switchTo(Args args);
 
@@ -123,8 +128,8 @@ public:
     void refreshOverlays();
     std::optional<int> fallbackUnreadCount() const;
     bool hasPendingDeepLinkTarget() const;
-    const MessageState& messageState() const;
-    QString viewerId() const;
+    const MessageState& messageState() const override;
+    QString viewerId() const override;
     void showDragging(bool dragging);
     // Pops the page when it is its own, current route on a narrow window.
     void popIfCurrentRoute();
@@ -133,18 +138,8 @@ public:
     QString privatePeerId();
     void dropFiles(const QList<QUrl>& files);
 
-    // ---- the list (chat_detail_page_list.cpp) ----
-    void rebuildList(const MessageState& state, bool contentChanged);
-    void refreshChangedRows(const MessageState& previous, const MessageState& next);
-    QWidget* buildRow(int index, QWidget* recycled);
+    // ---- the list (chat_detail_page_list.cpp): the rows' context and the jumps ----
     ChatBubbleRowContext rowContext() const;
-    void onItemPositionsChanged();
-    void syncTopVisibleDay(const QList<ItemPosition>& positions);
-    void onListScrollNotification(const ListScrollNotification& notification);
-    void jumpToLatest();
-    void scrollToNewest();
-    void handleNewTailMessage(const MessageState& next, const MessageState* previous);
-    void handleAnchorMarkerArrival(const MessageState& next, const MessageState* previous);
     void consumePendingScrollTarget();
     QCoro::Task<void> scrollToMessageByIdTask(QString messageId);
     void armJumpLoader();
@@ -152,19 +147,8 @@ public:
     void centreLandedMessage(int displayIndex);
     void flashHighlight(const QString& messageId);
     void applyHighlight(const std::optional<QString>& id);
-    // Something every bubble shows changed: every built row is filled again.
-    void refreshAllRows();
-    void onSeenDwellEnded(const QString& messageId);
-    bool isListAttached() const { return scrollController_.isAttached(); }
+    bool isListAttached() const;
     void afterFrame(std::function<void()> step);
-    void refreshScrollButton();
-    // The list's insets: the typing row, laid over the list's bottom edge, gets room below
-    // the newest message while it shows.
-    QMargins listPadding() const;
-
-    // ---- the keyboard in the list: one Tab stop, arrows between messages and their actions ----
-    void installListKeys();
-    MessageListKeyboard* listKeys_ = nullptr;
 
     ChatDetailPage& page_;
     ProviderContainer& container_;
@@ -191,10 +175,8 @@ public:
     QWidget* listLoading_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QWidget* listHost_ = nullptr;
-    PositionedList* list_ = nullptr;
     FloatingDatePill* datePill_ = nullptr;
     QWidget* jumpSkeleton_ = nullptr;
-    ScrollToLatestButton* scrollButton_ = nullptr;
     ChatTypingIndicator* typing_ = nullptr;
     QWidget* watermark_ = nullptr;
     QWidget* syncPill_ = nullptr;
@@ -209,15 +191,9 @@ public:
     // The expanded editor's document, owned by the page.
     RichTextController* composerRichText_ = nullptr;
 
-    ItemScrollController scrollController_;
-    ItemPositionsListener positionsListener_;
-    QList<ChatDisplayItem> displayItems_;
-    bool showOlderLoader_ = false;
+    // The message list: rows, scrolling, seen receipts and the scroll-to-latest button.
+    std::unique_ptr<MessageListView> listView_;
     MessageNotifier* messageNotifier_ = nullptr;
-    std::unique_ptr<SeenDwellTracker> seenDwell_;
-    std::optional<LastSeen> anchorLastSeen_;
-    bool listBuiltOnce_ = false;
-    bool initialAnchorSettled_ = false;
     bool deepLinkConsumed_ = false;
     bool isDraggingFiles_ = false;
     bool jumpLanding_ = false;
@@ -229,13 +205,7 @@ public:
     std::optional<ChatMessage> editing_;
     bool disposing_ = false;
     bool selectionActive_ = false;
-    // Rows refilled since the page started: for tests and benches.
-    int rowFills_ = 0;
-    // Raised when something every bubble shows changes (policy, buzz, selection).
-    int rowContextGeneration_ = 0;
-    int rowBuilds_ = 0;
 
-    QHash<QString, QPointer<ChatPageMessageRow>> rowsById_;
     std::optional<QString> highlightedId_;
     QSet<QString> buzzHighlightedIds_;
     QString presencePeer_;

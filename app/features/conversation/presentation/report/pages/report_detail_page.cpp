@@ -25,6 +25,7 @@
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+#include "features/conversation/presentation/widgets/message_list/message_list_view.h"
 #include "features/member/presentation/offered/members_side_sheet.h"
 #include "features/member/presentation/profile_card_providers.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
@@ -219,7 +220,6 @@ ReportDetailPage::ReportDetailPage(ProviderContainer& container, QString slug,
     state_->writeActiveChatSlug();
     state_->buildUi();
     state_->listenToSources();
-    state_->positionsListener_.addListener(this, [this] { state_->onItemPositionsChanged(); });
     state_->refreshPage();
     State* s = state_;
     s->afterFrame([s] { QCoro::Task<void> starting = s->runStartUp(); });
@@ -261,15 +261,19 @@ bool ReportDetailPage::isChatRoleParticipant() const {
 }
 
 PositionedList* ReportDetailPage::reportList() const {
-    return state_->list_;
+    return state_->listView_->list();
+}
+
+MessageListView* ReportDetailPage::messageListView() const {
+    return state_->listView_.get();
 }
 
 int ReportDetailPage::rowFillCount() const {
-    return state_->rowFills_;
+    return state_->listView_->rowFills();
 }
 
 int ReportDetailPage::displayItemCount() const {
-    return int(state_->displayItems_.size());
+    return int(state_->listView_->displayItems().size());
 }
 
 SubReportSideSheetParams
@@ -285,17 +289,16 @@ SubReportSideSheetParams ReportDetailPage::editReportEditorParams(const ChatMess
 
 ReportDetailPage::State::State(ReportDetailPage& page, ProviderContainer& container, QString slug,
                                bool isChatRoleParticipant, std::optional<Conversation> conversation)
-    : ConversationListBadgeSync(container), AnchoredWindowScroll(container),
-      MessageListRefreshSync(container), page_(page), container_(container),
-      time_(container.timeSource()), slug_(std::move(slug)),
+    : ConversationListBadgeSync(container), MessageListRefreshSync(container), page_(page),
+      container_(container), time_(container.timeSource()), slug_(std::move(slug)),
       isChatRoleParticipant_(isChatRoleParticipant), conversation_(std::move(conversation)) {
 }
 
 ReportDetailPage::State::~State() {
     disposing_ = true;
     guard_.renew();
-    if (seenDwell_) {
-        seenDwell_->cancelAll();
+    if (listView_) {
+        listView_->dispose();
     }
     slugListeners_.clear();
     positionCard_ = ProviderSubscription();
@@ -320,14 +323,6 @@ ReportDetailPage::State::~State() {
 
 QObject* ReportDetailPage::State::badgeSyncContext() const {
     return disposing_ ? nullptr : &page_;
-}
-
-QObject* ReportDetailPage::State::windowContext() const {
-    return disposing_ ? nullptr : &page_;
-}
-
-int ReportDetailPage::State::windowAnchorIndex(const LastSeen& marker) const {
-    return computeInitialScrollIndex(displayItems_, marker);
 }
 
 std::optional<QString> ReportDetailPage::State::companyId() const {
@@ -418,12 +413,6 @@ void ReportDetailPage::State::switchTo(QString slug, bool isChatRoleParticipant,
         return;
     }
     const QString oldSlug = slug_;
-    if (seenDwell_) {
-        seenDwell_->cancelAll();
-    }
-    unreadAnchor_.reset();
-    unreadAnchorSettled_ = false;
-    resetWindowPaging();
     slug_ = std::move(slug);
     isChatRoleParticipant_ = isChatRoleParticipant;
     conversation_ = std::move(conversation);
@@ -433,22 +422,10 @@ void ReportDetailPage::State::switchTo(QString slug, bool isChatRoleParticipant,
         container_.read(messageListProvider(oldSlug)).notifier().unsubscribeFromChannel();
     }
     messageNotifier_ = nullptr;
-    listBuiltOnce_ = false;
     previousState_.reset();
     facts_.reset();
-    displayItems_.clear();
     headerSignature_.clear();
-    // The list is keyed by the slug: the new conversation gets a new list.
-    if (list_) {
-        list_->setScrollController(nullptr);
-        list_->setPositionsListener(nullptr);
-        list_->setDelegate({[] { return 0; }, [](int) { return QString(); }, [](int) { return 0; },
-                            [](int, QWidget* recycled) { return recycled; }});
-        list_->hide();
-        list_->deleteLater();
-        list_ = nullptr;
-        rowsById_.clear();
-    }
+    listView_->switchTo(slug_);
     listenToSources();
     refreshPage();
     afterFrame([this, oldSlug] { QCoro::Task<void> switching = runSwitch(oldSlug); });
@@ -502,17 +479,15 @@ void ReportDetailPage::State::listenToSources() {
     slugListeners_.push_back(
         container_.listen(chatVisibilityProvider(slug), [this](const bool& visible) {
             if (!visible) {
-                if (seenDwell_) {
-                    seenDwell_->cancelAll();
-                }
+                listView_->cancelSeen();
             } else {
-                onItemPositionsChanged();
+                listView_->onItemPositionsChanged();
             }
         }));
     slugListeners_.push_back(container_.listen(currentCompanyProvider, [this] {
         headerSignature_.clear();
         refreshPage();
-        refreshAllRows();
+        listView_->refreshAllRows();
     }));
     // 6. The message state.
     slugListeners_.push_back(container_.listen(
@@ -539,11 +514,11 @@ void ReportDetailPage::State::listenToSources() {
         }));
     }
     slugListeners_.push_back(
-        container_.listen(chatScrollProvider(slug), [this] { refreshScrollButton(); }));
+        container_.listen(chatScrollProvider(slug), [this] { listView_->refreshScrollButton(); }));
     slugListeners_.push_back(container_.listen(conversationPermissionPolicyProvider(slug),
-                                               [this] { refreshAllRows(); }));
+                                               [this] { listView_->refreshAllRows(); }));
     slugListeners_.push_back(
-        container_.listen(editingMessageProvider, [this] { refreshAllRows(); }));
+        container_.listen(editingMessageProvider, [this] { listView_->refreshAllRows(); }));
 
     if (datePill_) {
         delete datePill_;
@@ -567,16 +542,16 @@ void ReportDetailPage::State::onMessageState(const MessageState& next) {
         }
     }
     // (b)
-    handleAnchoredWindowOpened(next, previous);
+    listView_->handleAnchoredWindowOpened(next, previous);
     // (c)
-    handleAnchorMarkerArrival(next, previous);
+    listView_->handleAnchorMarkerArrival(next, previous);
     // (d) A load or sync just ended: what is on screen may now be marked seen.
     if (previous && (previous->isLoading || previous->syncStatus == MessageSyncStatus::syncing) &&
         !next.isLoading && next.syncStatus != MessageSyncStatus::syncing) {
-        afterFrame([this] { onItemPositionsChanged(); });
+        afterFrame([this] { listView_->onItemPositionsChanged(); });
     }
     // (e)
-    handleNewTailMessage(next, previous);
+    listView_->handleNewTailMessage(next, previous);
 
     const ReportPageFacts facts = ReportPageFacts::of(next);
     if (!facts_ || !(*facts_ == facts)) {
@@ -584,12 +559,12 @@ void ReportDetailPage::State::onMessageState(const MessageState& next) {
         facts_ = facts;
         refreshBody();
         if (!shapeChanged && previous) {
-            refreshChangedRows(*previous, next);
+            listView_->refreshChangedRows(*previous, next);
         }
     } else if (previous) {
-        refreshChangedRows(*previous, next);
+        listView_->refreshChangedRows(*previous, next);
     }
-    refreshScrollButton();
+    listView_->refreshScrollButton();
     previousState_ = next;
 }
 
@@ -701,32 +676,17 @@ void ReportDetailPage::State::buildUi() {
     listLayer_->addWidget(listLoading_);
     listLayer_->addWidget(emptyState_);
     listLayer_->addWidget(listHost_);
-    scrollButton_ =
-        new ScrollToLatestButton(l10n.conversationTexts().scroll_to_latest_messages(), listHost_);
-    scrollButton_->setObjectName(QStringLiteral("report-scroll-to-latest"));
-    scrollButton_->hide();
-    QObject::connect(scrollButton_, &QAbstractButton::clicked, &page_, [this] {
-        if (messageState().mode == ChatMode::jumped) {
-            QCoro::Task<void> exiting = exitJumpToLatest();
-        } else {
-            jumpToLatest();
-        }
-    });
+    listView_ = std::make_unique<MessageListView>(container_, *this, listHost_, slug_);
+    listView_->scrollButton()->setObjectName(QStringLiteral("report-scroll-to-latest"));
     listHost_->placeLayers = [this](const QSize& size) {
-        if (list_) {
-            list_->setGeometry(QRect(QPoint(0, 0), size));
-        }
+        listView_->placeList(size);
         if (datePill_) {
             const QSize pill = datePill_->sizeHint();
             datePill_->setGeometry((size.width() - pill.width()) / 2, 8, pill.width(),
                                    pill.height());
             datePill_->raise();
         }
-        const QSize button = scrollButton_->sizeHint();
-        scrollButton_->setGeometry(size.width() - 12 - button.width(),
-                                   size.height() - 12 - button.height(), button.width(),
-                                   button.height());
-        scrollButton_->raise();
+        listView_->placeScrollButton(size);
     };
     dragOverlay_ = makeReportDropOverlay(bodyArea_);
     dragOverlay_->hide();
@@ -766,7 +726,8 @@ void ReportDetailPage::State::retranslate() {
     errorDismiss_->setText(l10n.chat_error_dismiss());
     emptyState_->setTexts(l10n.conversationTexts().no_messages_yet(),
                           l10n.conversationTexts().send_message_to_start_conversation());
-    labelHeaderButton(scrollButton_, l10n.conversationTexts().scroll_to_latest_messages());
+    labelHeaderButton(listView_->scrollButton(),
+                      l10n.conversationTexts().scroll_to_latest_messages());
     dropLabel_->setText(l10n.conversationTexts().drop_files_here_to_upload());
 }
 
@@ -881,15 +842,12 @@ void ReportDetailPage::State::refreshBody() {
     }
     if (state.messages.isEmpty()) {
         listLayer_->setCurrentWidget(state.isLoading ? listLoading_ : emptyState_);
-        displayItems_.clear();
-        if (list_) {
-            list_->reload();
-        }
-        refreshScrollButton();
+        listView_->clear();
+        listView_->refreshScrollButton();
         return;
     }
     listLayer_->setCurrentWidget(listHost_);
-    rebuildList(state);
+    listView_->rebuild(state);
 }
 
 void ReportDetailPage::State::showDragging(bool dragging) {

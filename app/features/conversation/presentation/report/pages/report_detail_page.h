@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class MessageListView;
 class PositionedList;
 class ProviderContainer;
 struct SubReportSideSheetParams;
@@ -36,6 +37,7 @@ public:
     // For tests and benches: the report list (none before the first reports), the rows
     // filled with a report since the page started, and the list's rows (oldest first).
     PositionedList* reportList() const;
+    MessageListView* messageListView() const;
     int rowFillCount() const;
     int displayItemCount() const;
 

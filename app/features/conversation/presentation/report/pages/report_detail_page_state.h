@@ -2,7 +2,6 @@
 
 // The report page's state, shared by the files that implement it; nothing else includes it.
 
-#include "common_widget/positioned_list/positioned_list.h"
 #include "features/conversation/domain/entities/message_draft.h"
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
 #include "features/conversation/presentation/providers/message_markdown_export_notifier.h"
@@ -11,7 +10,7 @@
 #include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
 #include "features/conversation/presentation/widgets/bubble/avatar_prewarm_mixin.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
-#include "features/conversation/presentation/widgets/mixins/anchored_window_scroll_mixin.h"
+#include "features/conversation/presentation/widgets/message_list/message_list_delegate.h"
 #include "features/conversation/presentation/widgets/mixins/conversation_list_badge_sync_mixin.h"
 #include "features/conversation/presentation/widgets/mixins/message_list_refresh_sync_mixin.h"
 
@@ -20,9 +19,7 @@
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -30,17 +27,14 @@
 #include <optional>
 
 class ChatOpacityFade;
-class ChatPageMessageRow;
 class EmptyStateView;
 class FloatingDatePill;
-class MessageListKeyboard;
+class MessageListView;
 class MessageNotifier;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
 class ReportBodyArea;
-class ScrollToLatestButton;
-class SeenDwellTracker;
 struct ConversationPermissionPolicy;
 
 // The facts of the message state that rebuild the page: typing, syncing and the rest of
@@ -59,12 +53,11 @@ struct ReportPageFacts {
 };
 
 class ReportDetailPage::State final : public ConversationListBadgeSync,
-                                      public AnchoredWindowScroll,
                                       public MessageListRefreshSync,
-                                      public AvatarPrewarmMixin {
+                                      public AvatarPrewarmMixin,
+                                      public MessageListDelegate {
 public:
     static constexpr std::int64_t dwellMs = 300;
-    static constexpr std::int64_t newestScrollMs = 400;
     static constexpr std::int64_t jumpScrollMs = 600;
     static constexpr double draggingOpacity = 0.3;
 
@@ -77,13 +70,22 @@ public:
     ConversationListType badgeSyncListType() const override { return ConversationListType::report; }
     QObject* badgeSyncContext() const override;
 
-    // AnchoredWindowScroll
-    int windowDisplayItemCount() const override { return int(displayItems_.size()); }
-    ItemScrollController& windowScrollController() override { return scrollController_; }
-    int windowAnchorIndex(const LastSeen& marker) const override;
-    MessageNotifier* windowNotifier() const override { return messageNotifier_; }
-    void windowScrollToNewest() override { scrollToNewest(); }
-    QObject* windowContext() const override;
+    // MessageListDelegate
+    QList<ChatDisplayItem> displayItems(const MessageList& messages) const override;
+    ChatReportMessageBubble::Params bubbleParams(const ChatMessage& message, bool) override {
+        return bubbleParamsFor(message);
+    }
+    // Every report shows its reporter's avatar.
+    bool showsAvatar(const QList<ChatDisplayItem>&, qsizetype) const override { return true; }
+    QString listObjectName() const override;
+    QMargins listPadding() const override { return QMargins(10, 10, 10, 10); }
+    void raiseListOverlays() override;
+    FloatingDatePill* datePill() const override { return datePill_; }
+    QWidget* readsAfterList() const override { return writeBarHost_; }
+    MessageNotifier* messageNotifier() const override { return messageNotifier_; }
+    std::optional<LastSeen> unreadMarker(const MessageState& state) const override;
+    bool marksSeenNow(const MessageState& state) const override;
+    bool followsNewestInJumpedWindow() const override { return true; }
 
     // ---- lifecycle, layout and header (report_detail_page.cpp) ----
     void buildUi();
@@ -110,33 +112,17 @@ public:
         const QString role = companyRole();
         return role == QLatin1String("owner") || role == QLatin1String("management");
     }
-    const MessageState& messageState() const;
-    QString viewerId() const;
+    const MessageState& messageState() const override;
+    QString viewerId() const override;
     QString viewerName() const;
     std::optional<int> fallbackUnreadCount() const;
     void afterFrame(std::function<void()> step);
     QCoro::Task<void> showSearchSideSheet();
     void showPendingListSideSheet();
 
-    // ---- the list (report_detail_page_list.cpp) ----
-    void rebuildList(const MessageState& state);
-    void refreshChangedRows(const MessageState& previous, const MessageState& next);
-    QWidget* buildRow(int index, QWidget* recycled);
-    void onItemPositionsChanged();
-    void syncTopVisibleDay(const QList<ItemPosition>& positions);
-    void onListScrollNotification(const ListScrollNotification& notification);
-    void refreshScrollButton();
-    void jumpToLatest();
-    void scrollToNewest();
-    void handleNewTailMessage(const MessageState& next, const MessageState* previous);
-    void handleAnchorMarkerArrival(const MessageState& next, const MessageState* previous);
+    // ---- the list (report_detail_page_list.cpp): the jump to a report ----
     void scrollToMessageById(const QString& messageId);
     QCoro::Task<void> scrollToMessageByIdTask(QString messageId);
-    void onSeenDwellEnded(const QString& messageId);
-    void refreshAllRows();
-    bool isListAttached() const { return scrollController_.isAttached(); }
-    // The list is one Tab stop, arrows between reports and their actions, as on the chat page.
-    void installListKeys();
 
     // ---- the editor and its callbacks (report_detail_page_editor.cpp) ----
     SubReportSideSheetParams newReportEditorParams(const std::optional<MessageDraft>& draft);
@@ -212,22 +198,14 @@ public:
     QWidget* listLoading_ = nullptr;
     EmptyStateView* emptyState_ = nullptr;
     ReportBodyArea* listHost_ = nullptr;
-    PositionedList* list_ = nullptr;
     FloatingDatePill* datePill_ = nullptr;
-    ScrollToLatestButton* scrollButton_ = nullptr;
     QWidget* dragOverlay_ = nullptr;
     QLabel* dropLabel_ = nullptr;
     QWidget* writeBarHost_ = nullptr;
 
-    ItemScrollController scrollController_;
-    ItemPositionsListener positionsListener_;
-    QList<ChatDisplayItem> displayItems_;
-    bool showLoader_ = false;
+    // The report list: rows, scrolling, seen marking and the scroll-to-latest button.
+    std::unique_ptr<MessageListView> listView_;
     MessageNotifier* messageNotifier_ = nullptr;
-    std::unique_ptr<SeenDwellTracker> seenDwell_;
-    std::optional<LastSeen> unreadAnchor_;
-    bool unreadAnchorSettled_ = false;
-    bool listBuiltOnce_ = false;
     bool isDragging_ = false;
     bool disposing_ = false;
     std::optional<ReportPageFacts> facts_;
@@ -235,10 +213,6 @@ public:
     std::optional<MessageMarkdownExportState> previousExport_;
     std::optional<QString> translationError_;
     QString headerSignature_;
-    int rowFills_ = 0;
-    int rowContextGeneration_ = 0;
-    QHash<QString, QPointer<ChatPageMessageRow>> rowsById_;
-    MessageListKeyboard* listKeys_ = nullptr;
     // Listeners of the current slug; replaced on a switch.
     std::vector<ProviderSubscription> slugListeners_;
     ProviderSubscription positionCard_;
