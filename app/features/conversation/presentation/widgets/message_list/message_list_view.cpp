@@ -131,6 +131,8 @@ bool MessageListView::isAtBottom() const {
 // ---- rows ----
 
 void MessageListView::rebuild(const MessageState& state) {
+    const QString newestBefore =
+        displayItems_.isEmpty() ? QString() : chatDisplayItemKey(displayItems_.last());
     displayItems_ = delegate_.displayItems(state.messages);
     showOlderLoader_ = state.isLoading && !state.messages.isEmpty() && !state.isSilentRefreshing &&
                        state.mode != ChatMode::jumped && state.hasMore;
@@ -138,6 +140,12 @@ void MessageListView::rebuild(const MessageState& state) {
         makeList(state);
     }
     list_->reload();
+    // Rows of one height moved up by a new newest row leave the positions equal, and the list
+    // tells nothing: the new row is looked at all the same (seen dwell, the button).
+    if (!newestBefore.isEmpty() && !displayItems_.isEmpty() &&
+        chatDisplayItemKey(displayItems_.last()) != newestBefore) {
+        afterFrame([this] { onItemPositionsChanged(); });
+    }
 }
 
 void MessageListView::clear() {
