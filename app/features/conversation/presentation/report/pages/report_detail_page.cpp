@@ -18,7 +18,6 @@
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
-#include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/pages/report_detail_page_state.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/report/widgets/sub_report_pending_list_side_sheet.h"
