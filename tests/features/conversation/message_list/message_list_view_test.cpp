@@ -443,6 +443,62 @@ void anotherConversationGetsANewListAtItsNewestRow(MessageListTest& t) {
     EXPECT_NE(t.page->findChild<ChatPageMessageRow*>("o30"), nullptr);
 }
 
+void theFifthOldestRowOnTopLoadsOlderMessages(MessageListTest& t) {
+    // 250 cached, the newest 200 shown: older rows come from the cache.
+    t.openSettled(MessageListTest::rowRange(1, 250));
+    ASSERT_EQ(t.state().messages.size(), 200);
+    // One day row over the 200 messages.
+    const int items = int(t.view()->displayItems().size());
+    ASSERT_EQ(items, 201);
+    t.list()->jumpTo(items - 6, 0.95);
+    t.advance(100);
+    ASSERT_EQ(t.topVisible()->index, items - 6);
+    EXPECT_EQ(t.state().messages.size(), 200);
+    t.list()->jumpTo(items - 5, 0.95);
+    t.advance(100);
+    EXPECT_TRUE(t.until([&] {
+        t.drainEvents();
+        return t.state().messages.size() > 200;
+    }));
+}
+
+void aJumpedWindowsButtonCountsNewMessagesAndBringsTheNewestBack(MessageListTest& t) {
+    t.openSettled(MessageListTest::rowRange(61, 100));
+    t.hold("GET", "/message/list");
+    QCoro::Task<void> jumping = t.notifier().jumpToMessage("m20");
+    ASSERT_TRUE(t.until([&] {
+        t.drainEvents();
+        return t.heldCount() == 1;
+    }));
+    QJsonArray rows;
+    for (int i = 27; i >= 13; --i) {
+        rows.append(chatRow(QStringLiteral("m%1").arg(i), i, false, true));
+    }
+    t.release(0, 200, chatListReply(rows, 6, 7));
+    ASSERT_TRUE(t.until([&] {
+        t.drainEvents();
+        return t.state().mode == ChatMode::jumped && t.state().containsMessage("m20");
+    }));
+    t.advance(100);
+    // The window's day row and its fifteen messages.
+    EXPECT_EQ(t.view()->displayItems().size(), 16);
+    EXPECT_FALSE(t.list()->itemPositions().isEmpty());
+    EXPECT_TRUE(t.button()->isVisible());
+    EXPECT_EQ(t.button()->count(), 0);
+    t.arrives("p101", 101);
+    t.advance(100);
+    EXPECT_EQ(t.button()->count(), 1) << "new while away from the newest";
+    t.button()->click();
+    ASSERT_TRUE(t.until([&] {
+        t.advance(100);
+        return t.state().mode == ChatMode::tail && !t.state().isLoading &&
+               t.state().containsMessage("m100");
+    }));
+    t.advance(600);
+    EXPECT_TRUE(t.newestShown());
+    EXPECT_NE(t.page->findChild<ChatPageMessageRow*>(t.state().messages.last().id), nullptr);
+}
+
 const SharedBehaviour kSharedBehaviours[] = {
     {"OpensAtTheNewestRow", opensAtTheNewestRow},
     {"TheButtonShowsScrolledUpAndBringsTheNewestBack",
@@ -461,6 +517,9 @@ const SharedBehaviour kSharedBehaviours[] = {
     {"TheListIsOneTabStopWithArrowsBetweenMessages", theListIsOneTabStopWithArrowsBetweenMessages},
     {"AnotherConversationGetsANewListAtItsNewestRow",
      anotherConversationGetsANewListAtItsNewestRow},
+    {"TheFifthOldestRowOnTopLoadsOlderMessages", theFifthOldestRowOnTopLoadsOlderMessages},
+    {"AJumpedWindowsButtonCountsNewMessagesAndBringsTheNewestBack",
+     aJumpedWindowsButtonCountsNewMessagesAndBringsTheNewestBack},
 };
 
 } // namespace
