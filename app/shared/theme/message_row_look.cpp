@@ -41,15 +41,45 @@ MessageRowLook MessageRowLook::from(const AppThemeData& theme, const QFont& base
     look.expiry.fill = colors.brandTintBg;
     look.expiry.accent = colors.accent;
 
-    look.card.fill = scheme.surfaceContainer();
+    const auto sized = [&base](int pixelSize, QFont::Weight weight) {
+        QFont font = base;
+        font.setPixelSize(pixelSize);
+        font.setWeight(weight);
+        return font;
+    };
+    look.card.siteFont = sized(12, QFont::DemiBold);
+    look.card.titleFont = sized(14, QFont::DemiBold);
+    look.card.descriptionFont = sized(13, QFont::Normal);
+    // A faint wash of the accent on light; on dark the accent would glare.
+    if (theme.isDark()) {
+        look.card.fill = scheme.surfaceContainerHighest();
+    } else {
+        look.card.fill = colors.accent;
+        look.card.fill.setAlphaF(0.06);
+    }
     look.card.site = colors.accent;
     look.card.title = scheme.onSurface;
     look.card.description = scheme.onSurfaceVariant();
     look.card.bar = colors.accent;
+    look.card.imageFill = scheme.surfaceContainer();
+    look.card.brokenImage = scheme.onSurfaceVariant();
 
+    // The brand blue of replies, lighter for names on dark.
+    const QColor brandBlue = QColor::fromRgba(0xFF1D2AA6);
     look.quote.nameFont = withTextStyle(base, text.bodySmallSemiBold);
-    look.quote.fill = scheme.surfaceContainer();
+    look.quote.textFont = base;
+    look.quote.textFont.setPixelSize(12);
+    if (theme.isDark()) {
+        look.quote.fill = scheme.surfaceContainerHigh();
+    } else {
+        look.quote.fill = QColor::fromRgba(0xFFE6E4FA);
+        look.quote.fill.setAlphaF(0.5);
+    }
+    look.quote.name = theme.isDark() ? QColor::fromRgba(0xFF8E9BFF) : brandBlue;
     look.quote.text = scheme.onSurfaceVariant();
+    look.quote.bar = brandBlue;
+    look.quote.mediaFill = scheme.surfaceContainer();
+    look.quote.mediaGlyph = scheme.onSurfaceVariant();
     return look;
 }
 

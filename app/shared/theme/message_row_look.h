@@ -73,6 +73,8 @@ struct MessageRowLook {
         QColor title;
         QColor description;
         QColor bar;
+        QColor imageFill;   // the picture's box while it loads
+        QColor brokenImage; // the glyph of a picture that failed
     };
     // The quote of the message replied to.
     struct Quote {
@@ -82,6 +84,8 @@ struct MessageRowLook {
         QColor name;
         QColor text;
         QColor bar;
+        QColor mediaFill;  // the box behind an attachment's glyph
+        QColor mediaGlyph; // a voice message's microphone, a failed picture's glyph
     };
 
     bool dark = false;

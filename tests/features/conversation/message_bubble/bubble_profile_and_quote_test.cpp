@@ -173,13 +173,13 @@ TEST_F(BubbleProfileAndQuoteTest, ReplyQuoteShowsAThumbnailOfTheQuotedAttachment
     for (const auto& c : cases) {
         ReplyMessageWidget quote(container, QStringLiteral("Aye Chan"), QString(), c.attachments,
                                  {}, {}, home);
-        QWidget* thumbnail = quote.thumbnail();
-        ASSERT_EQ(thumbnail != nullptr, c.thumbnail) << c.name;
-        if (!thumbnail) {
+        const QRect thumbnail = quote.quoteLayout().mediaRect();
+        ASSERT_EQ(!thumbnail.isEmpty(), c.thumbnail) << c.name;
+        if (thumbnail.isEmpty()) {
             continue;
         }
-        EXPECT_EQ(thumbnail->size(), QSize(40, 40)) << c.name;
-        auto* cached = qobject_cast<CommonCachedImage*>(thumbnail);
+        EXPECT_EQ(thumbnail.size(), QSize(40, 40)) << c.name;
+        CommonCachedImage* cached = quote.thumbnail();
         EXPECT_EQ(cached != nullptr, !c.imageUrl.isEmpty()) << c.name;
         if (cached) {
             EXPECT_EQ(cached->fullUrl(), c.imageUrl) << c.name;
@@ -199,7 +199,7 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
     std::unique_ptr<ChatReportMessageBubble> bubble(show(params, QSize(1280, 800)));
     auto* quote = bubble->findChild<ReplyMessageWidget*>();
     ASSERT_TRUE(quote);
-    auto* cached = qobject_cast<CommonCachedImage*>(quote->thumbnail());
+    CommonCachedImage* cached = quote->thumbnail();
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->fullUrl(), image.fileUrl);
 }

@@ -111,16 +111,19 @@ TEST_F(QuoteAndLinkCardTest, QuoteLabelsByAttachmentKind) {
         ReplyMessageWidget quote(container, QStringLiteral("Kyaw"), c.text, c.attachments, {}, {});
         EXPECT_EQ(quote.previewText(), c.shown);
         EXPECT_EQ(quote.showsLabel(), c.label);
-        ASSERT_EQ(quote.media() != nullptr, !c.attachments.isEmpty());
-        if (!quote.media()) {
+        const QuoteLayout& laidOut = quote.quoteLayout();
+        ASSERT_EQ(!laidOut.mediaRect().isEmpty(), !c.attachments.isEmpty());
+        if (laidOut.mediaRect().isEmpty()) {
+            EXPECT_EQ(quote.thumbnail(), nullptr);
             continue;
         }
-        EXPECT_EQ(quote.media()->size(), QSize(40, 40));
+        EXPECT_EQ(laidOut.mediaRect().size(), QSize(40, 40));
         if (c.glyph.isEmpty()) {
-            EXPECT_TRUE(qobject_cast<CommonCachedImage*>(quote.thumbnail()));
+            EXPECT_TRUE(quote.thumbnail());
+            EXPECT_TRUE(laidOut.glyphPath().isEmpty());
         } else {
-            EXPECT_TRUE(quote.media()->glyphPath().contains(c.glyph))
-                << quote.media()->glyphPath().toStdString();
+            EXPECT_EQ(quote.thumbnail(), nullptr);
+            EXPECT_TRUE(laidOut.glyphPath().contains(c.glyph)) << laidOut.glyphPath().toStdString();
         }
     }
 
@@ -178,7 +181,7 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
         container,
         LinkPreview{"https://example.com/p", {}, {}, " http://127.0.0.1:9/og.png ", std::nullopt},
         [&] { ++taps; }, &host);
-    imageOnly->setGeometry(0, 0, 382, 300);
+    imageOnly->setGeometry(0, 0, 382, imageOnly->heightForWidth(382));
     imageOnly->show();
     QApplication::processEvents();
     EXPECT_EQ(imageOnly->siteText(), "example.com");
@@ -188,12 +191,13 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
     ASSERT_TRUE(imageOnly->image());
     EXPECT_EQ(imageOnly->image()->fullUrl(), "http://127.0.0.1:9/og.png");
     EXPECT_EQ(imageOnly->image()->decodeWidthPx(), std::optional<int>(900));
-    QWidget* box = imageOnly->image()->parentWidget();
-    EXPECT_EQ(box->heightForWidth(382), 200);
-    // The picture spans the card below the site line.
-    EXPECT_EQ(box->width(), 382);
-    EXPECT_GT(box->y(), imageOnly->siteRect().bottom());
-    QTest::mouseClick(imageOnly, Qt::LeftButton, {}, QPoint(20, 250));
+    // The picture spans the card below the site line, at 1.91 : 1.
+    const QRect box = imageOnly->cardLayout().imageRect();
+    EXPECT_EQ(box.size(), QSize(382, 200));
+    EXPECT_GT(box.y(), imageOnly->siteRect().bottom());
+    EXPECT_EQ(imageOnly->image()->geometry(), box);
+    // On the picture, which lets clicks through to the card.
+    QTest::mouseClick(imageOnly, Qt::LeftButton, {}, box.center());
     EXPECT_EQ(taps, 1);
     // On the drawn site text, too.
     QTest::mouseClick(imageOnly, Qt::LeftButton, {}, imageOnly->siteRect().center());

@@ -1,62 +1,65 @@
 #pragma once
 
 #include "features/conversation/domain/entities/link_preview.h"
+#include "features/conversation/presentation/widgets/bubble/link_card_layout.h"
 
-#include <QFrame>
+#include <QWidget>
+
+#include <array>
 
 #include <functional>
 
 class CommonCachedImage;
-class LinkCardText;
 class ProviderContainer;
 
-// The card of a link under a message: the site label, the title, the description and,
-// across the full width below them, the picture at 1.91 : 1 decoded 900 px wide. A click
-// anywhere calls `onTap`. The card draws its three texts itself; screen readers get them
-// as its accessible name (the title, else the site) and description.
-class LinkPreviewCard : public QFrame {
+// Hosts a link's card (LinkCardLayout) in the bubble's widget tree: lays it out at the width it
+// is given, paints it and opens the link on a click on the card. The picture is the one child,
+// placed where the card leaves room for it. Screen readers get the card's name and description.
+class LinkPreviewCard : public QWidget {
     Q_OBJECT
 public:
-    // The width the card asks for; the bubble gives it its own.
-    static constexpr int maxWidthPx = 300;
-    static constexpr double imageAspect = 1.91;
-    static constexpr int imageDecodeWidthPx = 900;
+    static constexpr int maxWidthPx = LinkCardLayout::maxWidthPx;
+    static constexpr double imageAspect = LinkCardLayout::imageAspect;
+    static constexpr int imageDecodeWidthPx = LinkCardLayout::imageDecodeWidthPx;
 
     LinkPreviewCard(ProviderContainer& container, LinkPreview preview, std::function<void()> onTap,
                     QWidget* parent = nullptr);
     ~LinkPreviewCard() override;
 
     const LinkPreview& preview() const { return preview_; }
-    // The trimmed site name; without one the address's host (empty for an address without
-    // one); an address that does not parse as written.
-    static QString siteLabel(const LinkPreview& preview);
-    // What the card shows: the site on one line (elided), the trimmed title and description
-    // (empty when the preview has none; an empty one takes no room).
-    QString siteText() const;
-    QString titleText() const;
-    QString descriptionText() const;
-    // Where each text is drawn; empty for a text the card does not show.
-    QRect siteRect() const;
-    QRect titleRect() const;
-    QRect descriptionRect() const;
+    static QString siteLabel(const LinkPreview& preview) {
+        return LinkCardLayout::siteLabel(preview);
+    }
+    // The card as laid out at the card's width.
+    const LinkCardLayout& cardLayout() const;
+    QString siteText() const { return cardLayout().siteText(); }
+    QString titleText() const { return cardLayout().titleText(); }
+    QString descriptionText() const { return cardLayout().descriptionText(); }
+    QRect siteRect() const { return cardLayout().siteRect(); }
+    QRect titleRect() const { return cardLayout().titleRect(); }
+    QRect descriptionRect() const { return cardLayout().descriptionRect(); }
     // The picture, or null when the preview has no image address.
     CommonCachedImage* image() const { return image_; }
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void applyFonts();
+    // The card at `width`: the bubble's layouts ask for the same two or three widths again and
+    // again, so the last few are kept.
+    const LinkCardLayout& laidOut(int width) const;
+    void placeImage();
 
     LinkPreview preview_;
     std::function<void()> onTap_;
-    // Owned by the card's layout.
-    LinkCardText* site_;
-    LinkCardText* title_;
-    LinkCardText* description_;
     CommonCachedImage* image_ = nullptr;
+    mutable std::array<LinkCardLayout, 3> layouts_;
+    mutable std::size_t next_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
@@ -21,7 +22,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,10 +33,6 @@
 #include <memory>
 
 namespace {
-
-constexpr QRgb kReplyBrandBlue = 0xFF1D2AA6;
-constexpr QRgb kReplyLightBlue = 0xFF8E9BFF;
-constexpr QRgb kReplyLavender = 0xFFE6E4FA;
 
 // The 40 x 40 rounded box behind a glyph.
 void paintGlyphBox(QWidget* widget) {
@@ -60,75 +56,6 @@ protected:
 
 } // namespace
 
-// The sender's name where a one-line label stood in the quote's layout: sized, placed and
-// drawn as that label (its text's box; left and centred in the room it is given; clipped to
-// it), shaped once.
-class ReplySenderText final : public QLayoutItem {
-public:
-    void setText(const QString& text, const QFont& font) {
-        text_ = text;
-        layout_ = labelTextLayout(text, font);
-        const QString& shown = layout_->text();
-        const QFontMetricsF metrics(font);
-        qreal width = 0;
-        qreal height = 0;
-        if (shown.isEmpty()) {
-            height = metrics.height();
-        } else {
-            // Lines on whole pixels, the font's leading apart, as QPainter::drawText sets them.
-            height = -metrics.leading();
-            layout_->beginLayout();
-            for (QTextLine line = layout_->createLine(); line.isValid();
-                 line = layout_->createLine()) {
-                line.setLineWidth(0x01000000);
-                height = std::ceil(height + metrics.leading());
-                line.setPosition(QPointF(0, height));
-                height += line.ascent() + line.descent();
-                width = std::max(width, line.naturalTextWidth());
-            }
-            layout_->endLayout();
-        }
-        height_ = height;
-        size_ = QSize(int(std::ceil(width)), int(std::ceil(height)));
-    }
-    void setColor(const QColor& color) { color_ = color; }
-    const QString& text() const { return text_; }
-
-    QSize sizeHint() const override { return size_; }
-    QSize minimumSize() const override { return size_; }
-    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& rect) override { rect_ = rect; }
-    QRect geometry() const override { return rect_; }
-    bool isEmpty() const override { return false; }
-
-    void draw(QPainter& painter) const {
-        if (!layout_ || text_.isEmpty() || !rect_.isValid()) {
-            return;
-        }
-        painter.save();
-        painter.setClipRect(rect_, Qt::IntersectClip);
-        painter.setPen(color_);
-        const qreal top = rect_.top() + (rect_.height() - height_) / 2;
-        const bool rightToLeft = text_.isRightToLeft();
-        for (int i = 0; i < layout_->lineCount(); ++i) {
-            const QTextLine line = layout_->lineAt(i);
-            const qreal left =
-                rect_.left() + (rightToLeft ? rect_.width() - line.horizontalAdvance() : 0.0);
-            line.draw(&painter, QPointF(left, top));
-        }
-        painter.restore();
-    }
-
-private:
-    QString text_;
-    QColor color_;
-    std::unique_ptr<QTextLayout> layout_;
-    qreal height_ = 0;
-    QSize size_;
-    QRect rect_;
-};
-
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments) {
     if (attachments.isEmpty()) {
         return std::nullopt;
@@ -146,31 +73,35 @@ QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& m
     return profiles;
 }
 
-bool ReplyQuoteBody::showsText(const QString& text) {
-    return !text.trimmed().isEmpty() &&
-           text != ChatReportMessageBubbleContent::voiceMessagePlaceholder();
-}
-
-std::optional<QString> ReplyQuoteBody::mediaLabel(const AppLocalizations& texts,
-                                                  const std::optional<Attachment>& attachment) {
-    if (!attachment) {
-        return std::nullopt;
-    }
-    switch (attachment->type) {
-    case AttachmentType::image:
-        return texts.conversationTexts().reply_quote_image();
-    case AttachmentType::audio:
-        return texts.reply_quote_voice_message();
-    case AttachmentType::file:
-    case AttachmentType::video:
-    case AttachmentType::unknown:
-        break;
-    }
-    const QString name = attachment->fileName.value_or(QString());
-    return name.isEmpty() ? texts.conversationTexts().reply_quote_file() : name;
-}
-
 namespace {
+
+// The quoted text with its mentions as chips, as DeltaContent previews them; a child of
+// `parent`, passing taps through to it.
+QWidget* makeMentionPreview(ProviderContainer& container, const QString& text, const QString& shown,
+                            int pixelSize, const QColor& color, int maxLines,
+                            const QHash<QString, QString>& mentionProfiles, QWidget* parent) {
+    DeltaContentOptions options;
+    options.content = text;
+    options.maxLines = maxLines;
+    QTextCharFormat style;
+    style.setProperty(QTextFormat::FontPixelSize, pixelSize);
+    style.setForeground(color);
+    options.style = style;
+    MentionProfiles profiles;
+    for (auto it = mentionProfiles.cbegin(); it != mentionProfiles.cend(); ++it) {
+        profiles.insert(it.key(), it.value());
+    }
+    options.mentionProfiles = profiles;
+    options.chipsInPreview = true;
+    options.chipVerticalPadding = 0.0;
+    options.reuseRendering = true;
+    auto* content = new DeltaContent(&container, options, parent);
+    content->setObjectName(QStringLiteral("replyPreview"));
+    content->setAccessibleName(shown);
+    // A tap anywhere on the quote jumps to it.
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return content;
+}
 
 struct QuotePreview {
     QWidget* widget = nullptr;
@@ -211,27 +142,8 @@ QuotePreview makeQuotePreview(ProviderContainer& container, const QString& text,
     }
     // Mention tokens read as their names.
     preview.shown = stripMentionTokens(messageTextFactsFor(text)->plainText()).simplified();
-    DeltaContentOptions options;
-    options.content = text;
-    options.maxLines = maxLines;
-    QTextCharFormat style;
-    style.setProperty(QTextFormat::FontPixelSize, pixelSize);
-    style.setForeground(color);
-    options.style = style;
-    MentionProfiles profiles;
-    for (auto it = mentionProfiles.cbegin(); it != mentionProfiles.cend(); ++it) {
-        profiles.insert(it.key(), it.value());
-    }
-    options.mentionProfiles = profiles;
-    options.chipsInPreview = true;
-    options.chipVerticalPadding = 0.0;
-    options.reuseRendering = true;
-    auto* content = new DeltaContent(&container, options, parent);
-    content->setObjectName(QStringLiteral("replyPreview"));
-    content->setAccessibleName(preview.shown);
-    // A tap anywhere on the quote jumps to it.
-    content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    preview.widget = content;
+    preview.widget = makeMentionPreview(container, text, preview.shown, pixelSize, color, maxLines,
+                                        mentionProfiles, parent);
     return preview;
 }
 
@@ -298,105 +210,142 @@ void ReplyQuoteMedia::paintEvent(QPaintEvent*) {
     paintGlyphBox(this);
 }
 
+namespace {
+
+// The one line of a short text, else the widest of the line counts a wrapped label tries (80
+// average characters, then half and a quarter of that while it stays short), as the quote has
+// always been sized.
+int labelWidth(const QFont& font, const QString& text, int flags) {
+    const QFontMetrics metrics(font);
+    const int tryWidth = metrics.averageCharWidth() * 80;
+    QRect box = metrics.boundingRect(QRect(0, 0, tryWidth, 2000), flags, text);
+    if (box.height() < 4 * metrics.lineSpacing() && box.width() > tryWidth / 2) {
+        box = metrics.boundingRect(QRect(0, 0, tryWidth / 2, 2000), flags, text);
+    }
+    if (box.height() < 2 * metrics.lineSpacing() && box.width() > tryWidth / 4) {
+        box = metrics.boundingRect(QRect(0, 0, tryWidth / 4, 2000), flags, text);
+    }
+    return box.width();
+}
+
+} // namespace
+
 ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QString& senderName,
                                        const QString& text, const QList<Attachment>& attachments,
                                        std::function<void()> onTap,
                                        QHash<QString, QString> mentionProfiles, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap)), senderName_(senderName) {
+    : QWidget(parent), onTap_(std::move(onTap)),
+      quoted_(QuotedMessage::of(AppLocalizations::orEnglish(this), senderName, text, attachments)) {
     setObjectName(QStringLiteral("replyMessageWidget"));
-    setAccessibleName(senderName);
+    setAccessibleName(quoted_.senderName);
+    setAccessibleDescription(quoted_.shownText);
     if (onTap_) {
         setCursor(Qt::PointingHandCursor);
     }
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    auto* outer = new QVBoxLayout(this);
-    // 6 px of space below the box, which is padded 10 x 8 (after its 3 px border).
-    outer->setContentsMargins(3 + 10, 8, 10, 8 + 6);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    outer->addLayout(row);
-    const std::optional<Attachment> quoted = replyQuoteAttachment(attachments);
-    if (quoted) {
-        media_ = new ReplyQuoteMedia(container, *quoted, this);
-        row->addWidget(media_, 0, Qt::AlignVCenter);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const MessageRowLook& look = MessageRowLook::of(this);
+    if (!quoted_.label) {
+        preview_ =
+            makeMentionPreview(container, text, quoted_.shownText, look.quote.textFont.pixelSize(),
+                               look.quote.text, QuoteLayout::kTextLines, mentionProfiles, this);
     }
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    row->addLayout(column, 1);
-    sender_ = new ReplySenderText;
-    sender_->setColor(QColor::fromRgba(theme.isDark() ? kReplyLightBlue : kReplyBrandBlue));
-    applyFont();
-    column->addItem(sender_);
-    const QuotePreview preview =
-        makeQuotePreview(container, text, quoted, 12, theme.colorScheme.onSurfaceVariant(), 2,
-                         mentionProfiles, this, this);
-    preview_ = preview.widget;
-    shown_ = preview.shown;
-    label_ = preview.label;
-    column->addWidget(preview_);
+    if (quoted_.attachment && quoted_.attachment->type == AttachmentType::image) {
+        const Attachment& attachment = *quoted_.attachment;
+        const QString url = attachment.fileResizeUrl.value_or(QString()).isEmpty()
+                                ? attachment.fileUrl
+                                : *attachment.fileResizeUrl;
+        thumbnail_ = new CommonCachedImage(container, url, this);
+        thumbnail_->setObjectName(QStringLiteral("replyThumbnail"));
+        thumbnail_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        thumbnail_->setWidth(kThumbnailSize);
+        thumbnail_->setHeight(kThumbnailSize);
+        thumbnail_->setFit(CommonSvgFit::cover);
+        thumbnail_->setBorderRadius(CornerRadii::all(6));
+        auto* broken = new ReplyGlyphBox(nullptr);
+        auto* brokenLayout = new QHBoxLayout(broken);
+        brokenLayout->setContentsMargins(0, 0, 0, 0);
+        brokenLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"),
+                                              18, 18, look.quote.mediaGlyph),
+                                0, Qt::AlignCenter);
+        thumbnail_->setErrorWidget(broken);
+        thumbnail_->setFixedSize(kThumbnailSize, kThumbnailSize);
+    }
 }
 
 ReplyMessageWidget::~ReplyMessageWidget() = default;
 
-void ReplyMessageWidget::applyFont() {
-    QFont font = withTextStyle(this->font(), appTextTheme(this).bodySmallSemiBold);
-    sender_->setText(QFontMetrics(font).elidedText(senderName_, Qt::ElideRight, 260), font);
+const QuoteLayout& ReplyMessageWidget::quoteLayout() const {
+    return laidOut(width());
 }
 
-QString ReplyMessageWidget::senderText() const {
-    return sender_->text();
-}
-
-QRect ReplyMessageWidget::senderRect() const {
-    return sender_->geometry();
-}
-
-QWidget* ReplyMessageWidget::thumbnail() const {
-    if (!media_) {
-        return nullptr;
+const QuoteLayout& ReplyMessageWidget::laidOut(int width) const {
+    const MessageRowLook& look = MessageRowLook::of(this);
+    for (const QuoteLayout& each : layouts_) {
+        if (!each.size().isNull() && each.width() == width && each.uses(look)) {
+            return each;
+        }
     }
-    return media_->image() ? media_->image() : media_;
+    QuoteLayout& slot = layouts_[next_];
+    next_ = (next_ + 1) % layouts_.size();
+    QWidget* preview = preview_;
+    slot = QuoteLayout(quoted_, width, look, [preview](int textWidth) {
+        return preview ? preview->heightForWidth(textWidth) : 0;
+    });
+    return slot;
+}
+
+QSize ReplyMessageWidget::sizeHint() const {
+    const MessageRowLook& look = MessageRowLook::of(this);
+    const QuoteLayout& probe = laidOut(0);
+    // As wide as the name, or the text on the lines it prefers.
+    int column = probe.senderWidth();
+    if (preview_) {
+        column = std::max(column, preview_->sizeHint().width());
+    } else {
+        column = std::max(column, labelWidth(look.quote.textFont, probe.labelText(),
+                                             Qt::AlignLeft | Qt::TextWordWrap));
+    }
+    const int width = QuoteLayout::widthAround(column, quoted_.attachment.has_value());
+    return {width, heightForWidth(width)};
+}
+
+int ReplyMessageWidget::heightForWidth(int width) const {
+    return laidOut(width).size().height();
+}
+
+void ReplyMessageWidget::placeChildren() {
+    const QuoteLayout& quote = quoteLayout();
+    if (preview_) {
+        preview_->setGeometry(quote.textRect());
+    }
+    if (thumbnail_) {
+        thumbnail_->setGeometry(quote.mediaRect());
+    }
 }
 
 void ReplyMessageWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        applyFont();
-        invalidateNestedLayouts(layout());
         updateGeometry();
+        placeChildren();
         update();
     }
     QWidget::changeEvent(event);
 }
 
+void ReplyMessageWidget::resizeEvent(QResizeEvent*) {
+    placeChildren();
+}
+
 void ReplyMessageWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -6);
-    QColor fill = QColor::fromRgba(kReplyLavender);
-    if (theme.isDark()) {
-        fill = theme.colorScheme.surfaceContainerHigh();
-    } else {
-        fill.setAlphaF(0.5);
-    }
-    // The 3 px brand border on the left, clipped to the rounded box.
-    const BubbleLeftBar bar{QColor::fromRgba(kReplyBrandBlue), 3};
-    const BubbleCornerRadii corners = BubbleCornerRadii::circular(8, 8, 8, 8);
-    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
-    // makes to blend a see-through outline's many spans.
-    if (!corners.fillKept(painter, box, fill, bar)) {
-        const QPainterPath path = corners.roundedRect(box);
-        painter.fillPath(path, fill);
-        painter.setClipPath(path);
-        painter.fillRect(QRectF(box.left(), box.top(), bar.width, box.height()), bar.color);
-    }
-    painter.restore();
-    sender_->draw(painter);
+    quoteLayout().paint(painter, QPoint(0, 0));
 }
 
 void ReplyMessageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->pos())) {
+    if (event->button() == Qt::LeftButton &&
+        quoteLayout().hitTest(event->pos(), bool(onTap_)) == QuoteLayout::Action::jump) {
         event->accept();
         onTap_();
         return;

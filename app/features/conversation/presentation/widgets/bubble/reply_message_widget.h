@@ -2,18 +2,20 @@
 
 #include "features/attachment/domain/entities/attachment.h"
 #include "features/conversation/domain/entities/message_mention.h"
+#include "features/conversation/presentation/widgets/bubble/quote_layout.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 class AppLocalizations;
+class CommonCachedImage;
 class ProviderContainer;
-class ReplySenderText;
 
 // The attachment a quote shows: the first one, if any.
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
@@ -22,7 +24,8 @@ std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachme
 QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& mentions);
 
 // The quoted text rendered as a preview (mentions as chips), or, when the text is empty or
-// only the voice placeholder, a label naming the quoted attachment.
+// only the voice placeholder, a label naming the quoted attachment. The composer's reply
+// banner shows it.
 class ReplyQuoteBody : public QWidget {
     Q_OBJECT
 public:
@@ -31,12 +34,11 @@ public:
                    int maxLines, QHash<QString, QString> mentionProfiles,
                    QWidget* parent = nullptr);
 
-    // "Image"; a file's, video's or unknown kind's name, else "File"; "Voice message";
-    // nothing without an attachment.
     static std::optional<QString> mediaLabel(const AppLocalizations& texts,
-                                             const std::optional<Attachment>& attachment);
-    // Whether the text is shown (not empty once trimmed, not the voice placeholder).
-    static bool showsText(const QString& text);
+                                             const std::optional<Attachment>& attachment) {
+        return QuotedMessage::attachmentLabel(texts, attachment);
+    }
+    static bool showsText(const QString& text) { return QuotedMessage::showsText(text); }
     // What a reader sees: the label, or the text with mentions as names.
     QString shownText() const { return shown_; }
     bool showsLabel() const { return label_; }
@@ -46,11 +48,11 @@ private:
     bool label_ = false;
 };
 
-// The quoted attachment's 40 x 40 picture or glyph.
+// The quoted attachment's 40 x 40 picture or glyph, in the composer's reply banner.
 class ReplyQuoteMedia : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSize = 40;
+    static constexpr int kSize = QuoteLayout::kMediaSize;
 
     ReplyQuoteMedia(ProviderContainer& container, const Attachment& attachment,
                     QWidget* parent = nullptr);
@@ -68,14 +70,15 @@ private:
     QWidget* image_ = nullptr;
 };
 
-// The quoted reply at the top of a bubble: the quoted sender's name (drawn by the quote,
-// which screen readers get as its name) over the quoted text or attachment label and, when
-// the quote carries an attachment, its thumbnail; a tap calls back (the page scrolls to the
-// quote).
+// Hosts the quote at the top of a bubble (QuoteLayout) in the bubble's widget tree: lays it out
+// at the width it is given, paints it and calls back on a tap on it (the page scrolls to the
+// quote). Its children are what the quote cannot paint: the quoted text with its mention chips
+// and a quoted picture. Screen readers get the sender as its name, what is quoted as its
+// description.
 class ReplyMessageWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kThumbnailSize = ReplyQuoteMedia::kSize;
+    static constexpr int kThumbnailSize = QuoteLayout::kMediaSize;
 
     ReplyMessageWidget(ProviderContainer& container, const QString& senderName, const QString& text,
                        const QList<Attachment>& attachments, std::function<void()> onTap,
@@ -86,32 +89,38 @@ public:
         return replyQuoteAttachment(attachments);
     }
 
-    // What a reader sees below the name, as ReplyQuoteBody tells it.
-    QString previewText() const { return shown_; }
-    bool showsLabel() const { return label_; }
+    // The quote as laid out at the widget's width.
+    const QuoteLayout& quoteLayout() const;
+    // What a reader sees below the name.
+    QString previewText() const { return quoted_.shownText; }
+    bool showsLabel() const { return quoted_.label.has_value(); }
     // The shown sender name (elided) and where it is drawn.
-    QString senderText() const;
-    QRect senderRect() const;
-    // The quoted text (a preview with mention chips) or the attachment label.
+    QString senderText() const { return quoteLayout().senderText(); }
+    QRect senderRect() const { return quoteLayout().senderRect(); }
+    // The quoted text with its mention chips; null when the quote draws an attachment's label.
     QWidget* preview() const { return preview_; }
-    // The thumbnail control (a cached image or a glyph box); null without an attachment.
-    QWidget* thumbnail() const;
-    ReplyQuoteMedia* media() const { return media_; }
+    // The quoted picture; null for a glyph the quote draws, or without an attachment.
+    CommonCachedImage* thumbnail() const { return thumbnail_; }
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void applyFont();
+    const QuoteLayout& laidOut(int width) const;
+    void placeChildren();
 
     std::function<void()> onTap_;
-    QString senderName_;
-    // Owned by the quote's layout.
-    ReplySenderText* sender_ = nullptr;
+    QuotedMessage quoted_;
     QWidget* preview_ = nullptr;
-    QString shown_;
-    bool label_ = false;
-    ReplyQuoteMedia* media_ = nullptr;
+    CommonCachedImage* thumbnail_ = nullptr;
+    // The bubble's layouts ask for the same few widths again and again.
+    mutable std::array<QuoteLayout, 3> layouts_;
+    mutable std::size_t next_ = 0;
 };

@@ -1,0 +1,175 @@
+#include "features/conversation/presentation/widgets/bubble/link_card_layout.h"
+
+#include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kRadius = 8;
+constexpr int kBar = 3;
+constexpr int kPadLeft = kBar + 10;
+constexpr int kPadRight = 10;
+constexpr int kPadTop = 8;
+constexpr int kPadBottom = 8;
+constexpr int kTextGap = 3;
+constexpr int kTitleLines = 2;
+constexpr int kDescriptionLines = 3;
+constexpr double kDescriptionLineHeight = 1.3;
+// Room for the last glyph's overhang, which Qt counts when it breaks a line.
+constexpr int kOverhangSpare = 4;
+// Where a wrapped text that fits its width unbroken is laid out: every such width shares it.
+constexpr qreal kFitsUnbroken = QWIDGETSIZE_MAX;
+
+QString trimmedOrEmpty(const std::optional<QString>& text) {
+    return text ? text->trimmed() : QString();
+}
+
+// The site on one line with an ellipsis, whatever the width the card gets. Eliding shapes the
+// text: plain ASCII that fits even in the font's widest characters needs none.
+QString elidedSite(const QString& site, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int width = LinkCardLayout::maxWidthPx - kBar - 20;
+    const bool fits =
+        std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        site.size() * metrics.maxWidth() <= width;
+    return fits ? site : metrics.elidedText(site, Qt::ElideRight, width);
+}
+
+// A wrapped text's lines at `width`, at most `maxHeight` of them shaped.
+ShapedTextLines wrapped(const QString& text, const QFont& font, int width, int maxHeight) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const ShapedTextLines unbroken =
+        ShapedTextLines::shared(text, font, kFitsUnbroken, qreal(maxHeight));
+    if (width >= int(std::ceil(unbroken.naturalWidth())) + kOverhangSpare) {
+        return unbroken;
+    }
+    return ShapedTextLines::shared(text, font, qreal(std::max(0, width)), qreal(maxHeight));
+}
+
+int linesHigh(const QFont& font, double lineHeight, int lines) {
+    return int(std::ceil(QFontMetricsF(font).height() * lineHeight * lines));
+}
+
+} // namespace
+
+QString LinkCardLayout::siteLabel(const LinkPreview& preview) {
+    if (const QString site = trimmedOrEmpty(preview.siteName); !site.isEmpty()) {
+        return site;
+    }
+    const QUrl url(preview.url, QUrl::StrictMode);
+    return url.isValid() ? url.host() : preview.url;
+}
+
+LinkCardLayout::LinkCardLayout(const LinkPreview& preview, int width, const MessageRowLook& look)
+    : preview_(preview), look_(look.card), imageUrl_(trimmedOrEmpty(preview.imageUrl)) {
+    width = std::max(0, width);
+    const int textWidth = std::max(0, width - kPadLeft - kPadRight);
+    int y = gapAbovePx + kPadTop;
+
+    site_ = ShapedTextLines::shared(elidedSite(siteLabel(preview), look_.siteFont), look_.siteFont,
+                                    ShapedTextLines::kUnbroken);
+    const int siteHeight = int(std::ceil(site_.height()));
+    siteRect_ = QRect(kPadLeft, y, textWidth, siteHeight);
+    y += siteHeight;
+
+    const int titleMax = linesHigh(look_.titleFont, 1.0, kTitleLines);
+    title_ = wrapped(trimmedOrEmpty(preview.title), look_.titleFont, textWidth, titleMax);
+    if (!title_.isNull()) {
+        y += kTextGap;
+        titleRect_ = QRect(kPadLeft, y, textWidth, title_.boxHeight(titleMax));
+        y += titleRect_.height();
+    }
+    const int descriptionMax =
+        linesHigh(look_.descriptionFont, kDescriptionLineHeight, kDescriptionLines);
+    description_ = wrapped(trimmedOrEmpty(preview.description), look_.descriptionFont, textWidth,
+                           descriptionMax);
+    if (!description_.isNull()) {
+        y += kTextGap;
+        descriptionRect_ = QRect(kPadLeft, y, textWidth, description_.boxHeight(descriptionMax));
+        y += descriptionRect_.height();
+    }
+    y += kPadBottom;
+    if (!imageUrl_.isEmpty()) {
+        const int imageHeight = int(std::lround(width / imageAspect));
+        imageRect_ = QRect(0, y, width, imageHeight);
+        y += imageHeight;
+    }
+    size_ = QSize(width, y);
+    card_ = QRect(0, gapAbovePx, width, y - gapAbovePx);
+}
+
+bool LinkCardLayout::uses(const MessageRowLook& look) const {
+    const MessageRowLook::Card& card = look.card;
+    return card.siteFont == look_.siteFont && card.titleFont == look_.titleFont &&
+           card.descriptionFont == look_.descriptionFont && card.fill == look_.fill &&
+           card.site == look_.site && card.title == look_.title &&
+           card.description == look_.description && card.bar == look_.bar &&
+           card.imageFill == look_.imageFill;
+}
+
+void LinkCardLayout::paint(QPainter& painter, QPoint origin) const {
+    if (size_.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.translate(origin);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(card_);
+    const BubbleLeftBar bar{look_.bar, kBar};
+    const BubbleCornerRadii corners =
+        BubbleCornerRadii::circular(kRadius, kRadius, kRadius, kRadius);
+    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
+    // makes to blend a see-through outline's many spans.
+    if (!corners.fillKept(painter, card, look_.fill, bar)) {
+        const QPainterPath path = corners.roundedRect(card);
+        painter.fillPath(path, look_.fill);
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(card.left(), card.top(), bar.width, card.height()), bar.color);
+    }
+    painter.restore();
+    painter.setPen(look_.site);
+    site_.draw(painter, siteRect_, true);
+    painter.setPen(look_.title);
+    title_.draw(painter, titleRect_, false);
+    painter.setPen(look_.description);
+    description_.draw(painter, descriptionRect_, false);
+    if (!imageRect_.isEmpty()) {
+        // Square over the card's bottom corners; the plain box shows while the picture loads.
+        painter.fillRect(imageRect_, look_.imageFill);
+    }
+    painter.restore();
+}
+
+LinkCardLayout::Action LinkCardLayout::hitTest(QPoint point) const {
+    return card_.contains(point) ? Action::open : Action::none;
+}
+
+QString LinkCardLayout::accessibleName() const {
+    const QString title = titleText();
+    return title.isEmpty() ? siteLabel(preview_) : title;
+}
+
+QString LinkCardLayout::accessibleDescription() const {
+    const QString site = siteLabel(preview_);
+    QStringList details;
+    if (!titleText().isEmpty() && !site.isEmpty()) {
+        details << site;
+    }
+    if (!descriptionText().isEmpty()) {
+        details << descriptionText();
+    }
+    return details.join(u'\n');
+}
