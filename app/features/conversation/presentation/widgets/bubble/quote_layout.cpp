@@ -137,6 +137,16 @@ template <std::size_t N> void shareColumn(std::array<ColumnPart, N>& parts, int 
     }
 }
 
+// `text` with an ellipsis where it passes `width`. Eliding shapes the text: plain ASCII that
+// fits even in the font's widest characters needs none.
+QString elided(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    const bool fits =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        text.size() * metrics.maxWidth() <= width;
+    return fits ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 int labelFlags(const QString& text) {
     const bool rightToLeft = text.isRightToLeft();
     return (rightToLeft ? Qt::AlignRight | Qt::TextForceRightToLeft
@@ -172,24 +182,22 @@ QuoteLayout::QuoteLayout(QuotedMessage quoted, int width, const MessageRowLook& 
     const int left = kPadLeft + (media ? kMediaSize + kMediaGap : 0);
     const int columnWidth = std::max(0, width - left - kPadRight);
 
-    sender_ = ShapedTextLines::shared(
-        QFontMetrics(look_.nameFont)
-            .elidedText(quoted_.senderName, Qt::ElideRight, kSenderElideWidth),
-        look_.nameFont, ShapedTextLines::kUnbroken);
+    sender_ = ShapedTextLines::shared(elided(quoted_.senderName, look_.nameFont, kSenderElideWidth),
+                                      look_.nameFont, ShapedTextLines::kUnbroken);
 
     std::array<ColumnPart, 2> column;
     column[0].hint = int(std::ceil(sender_.height()));
     if (quoted_.label) {
         const QFontMetrics metrics(look_.textFont);
-        labelText_ = metrics.elidedText(*quoted_.label, Qt::ElideRight,
-                                        kLabelElideWidthPerLine * kTextLines);
+        labelText_ = elided(*quoted_.label, look_.textFont, kLabelElideWidthPerLine * kTextLines);
         column[1].max = metrics.lineSpacing() * kTextLines;
         column[1].hint = std::min(
             metrics.boundingRect(QRect(0, 0, columnWidth, 2000), labelFlags(labelText_), labelText_)
                 .height(),
             column[1].max);
     } else if (textHeightForWidth) {
-        column[1].hint = textHeightForWidth(columnWidth);
+        hostedTextHeight_ = textHeightForWidth(columnWidth);
+        column[1].hint = hostedTextHeight_;
     }
     const int needed = column[0].hint + kNameGap + column[1].hint;
     const int rowHeight = std::max(media ? kMediaSize : 0, needed);

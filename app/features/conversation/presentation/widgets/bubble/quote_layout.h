@@ -72,6 +72,8 @@ public:
     int senderWidth() const;
     // The quoted text's or the label's box.
     QRect textRect() const { return textRect_; }
+    // The hosted text's height it was laid out with (0 for a label).
+    int hostedTextHeight() const { return hostedTextHeight_; }
     bool showsLabel() const { return quoted_.label.has_value(); }
     // The label as drawn (elided to two lines' worth).
     QString labelText() const { return labelText_; }
@@ -102,6 +104,7 @@ private:
     ShapedTextLines sender_;
     QString labelText_;
     QString glyph_;
+    int hostedTextHeight_ = 0;
     QRect box_;
     QRect senderRect_;
     QRect textRect_;

@@ -283,7 +283,10 @@ const QuoteLayout& ReplyMessageWidget::quoteLayout() const {
 const QuoteLayout& ReplyMessageWidget::laidOut(int width) const {
     const MessageRowLook& look = MessageRowLook::of(this);
     for (const QuoteLayout& each : layouts_) {
-        if (!each.size().isNull() && each.width() == width && each.uses(look)) {
+        // The hosted text may have grown or shrunk since (its rendering arrives later).
+        if (!each.size().isNull() && each.width() == width && each.uses(look) &&
+            (!preview_ ||
+             preview_->heightForWidth(each.textRect().width()) == each.hostedTextHeight())) {
             return each;
         }
     }
@@ -298,7 +301,10 @@ const QuoteLayout& ReplyMessageWidget::laidOut(int width) const {
 
 QSize ReplyMessageWidget::sizeHint() const {
     const MessageRowLook& look = MessageRowLook::of(this);
-    const QuoteLayout& probe = laidOut(0);
+    if (probe_.size().isNull() || !probe_.uses(look)) {
+        probe_ = QuoteLayout(quoted_, 0, look);
+    }
+    const QuoteLayout& probe = probe_;
     // As wide as the name, or the text on the lines it prefers.
     int column = probe.senderWidth();
     if (preview_) {
@@ -306,6 +312,27 @@ QSize ReplyMessageWidget::sizeHint() const {
     } else {
         column = std::max(column, labelWidth(look.quote.textFont, probe.labelText(),
                                              Qt::AlignLeft | Qt::TextWordWrap));
+    }
+    const int width = QuoteLayout::widthAround(column, quoted_.attachment.has_value());
+    return {width, heightForWidth(width)};
+}
+
+QSize ReplyMessageWidget::minimumSizeHint() const {
+    const MessageRowLook& look = MessageRowLook::of(this);
+    if (probe_.size().isNull() || !probe_.uses(look)) {
+        probe_ = QuoteLayout(quoted_, 0, look);
+    }
+    const QuoteLayout& probe = probe_;
+    // Never narrower than the name; the text wraps down to its widest word.
+    int column = probe.senderWidth();
+    if (preview_) {
+        column = std::max(column, preview_->minimumSizeHint().width());
+    } else {
+        column =
+            std::max(column, QFontMetrics(look.quote.textFont)
+                                 .boundingRect(QRect(0, 0, 0, 2000),
+                                               Qt::AlignLeft | Qt::TextWordWrap, probe.labelText())
+                                 .width());
     }
     const int width = QuoteLayout::widthAround(column, quoted_.attachment.has_value());
     return {width, heightForWidth(width)};
@@ -323,6 +350,23 @@ void ReplyMessageWidget::placeChildren() {
     if (thumbnail_) {
         thumbnail_->setGeometry(quote.mediaRect());
     }
+}
+
+void ReplyMessageWidget::forgetLayouts() {
+    layouts_.fill(QuoteLayout());
+    probe_ = QuoteLayout();
+}
+
+bool ReplyMessageWidget::event(QEvent* event) {
+    // A child's size changed: the quoted text's rendering came, or the picture loaded.
+    if (event->type() == QEvent::LayoutRequest) {
+        forgetLayouts();
+        updateGeometry();
+        placeChildren();
+        update();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ReplyMessageWidget::changeEvent(QEvent* event) {

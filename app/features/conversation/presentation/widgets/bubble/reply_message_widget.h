@@ -103,10 +103,12 @@ public:
     CommonCachedImage* thumbnail() const { return thumbnail_; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +116,7 @@ protected:
 
 private:
     const QuoteLayout& laidOut(int width) const;
+    void forgetLayouts();
     void placeChildren();
 
     std::function<void()> onTap_;
@@ -123,4 +126,7 @@ private:
     // The bubble's layouts ask for the same few widths again and again.
     mutable std::array<QuoteLayout, 3> layouts_;
     mutable std::size_t next_ = 0;
+    // At no width: what the size hints read (the shown name and label), kept apart so asking
+    // for them does not push out a width in use.
+    mutable QuoteLayout probe_;
 };
