@@ -208,12 +208,8 @@ QuoteLayout::QuoteLayout(QuotedMessage quoted, int width, const MessageRowLook& 
     if (media) {
         mediaRect_ =
             QRect(kPadLeft, kPadTop + (rowHeight - kMediaSize) / 2, kMediaSize, kMediaSize);
-        const Attachment& attachment = *quoted_.attachment;
-        if (attachment.type == AttachmentType::audio) {
-            glyph_ = QStringLiteral("assets/svgs/microphone_icon.svg");
-        } else if (attachment.type != AttachmentType::image) {
-            glyph_ =
-                FileExtensionIconUtil::iconFor(attachment.fileName.value_or(attachment.fileUrl));
+        if (quoted_.attachment->type != AttachmentType::image) {
+            glyph_ = glyphFor(*quoted_.attachment);
         }
     }
     size_ = QSize(width, kPadTop + rowHeight + kPadBottom + kGapBelowPx);
@@ -236,15 +232,14 @@ bool QuoteLayout::uses(const MessageRowLook& look) const {
            quote.mediaGlyph == look_.mediaGlyph;
 }
 
-bool QuoteLayout::mediaIsPicture() const {
-    return quoted_.attachment && quoted_.attachment->type == AttachmentType::image;
+QString QuoteLayout::glyphFor(const Attachment& attachment) {
+    if (attachment.type == AttachmentType::audio) {
+        return QStringLiteral("assets/svgs/microphone_icon.svg");
+    }
+    return FileExtensionIconUtil::iconFor(attachment.fileName.value_or(attachment.fileUrl));
 }
 
-QString QuoteLayout::mediaPictureUrl() const {
-    if (!mediaIsPicture()) {
-        return {};
-    }
-    const Attachment& attachment = *quoted_.attachment;
+QString QuoteLayout::pictureUrlOf(const Attachment& attachment) {
     return attachment.fileResizeUrl.value_or(QString()).isEmpty() ? attachment.fileUrl
                                                                   : *attachment.fileResizeUrl;
 }

@@ -79,10 +79,10 @@ public:
     QString labelText() const { return labelText_; }
     // The thumbnail's box; empty without an attachment.
     QRect mediaRect() const { return mediaRect_; }
-    // Whether the thumbnail is a picture someone else draws (else a glyph the quote draws).
-    bool mediaIsPicture() const;
-    // The picture's address, or empty.
-    QString mediaPictureUrl() const;
+    // The glyph of an attachment that is not a picture.
+    static QString glyphFor(const Attachment& attachment);
+    // The picture a quote shows of an image: its resized copy, else the image.
+    static QString pictureUrlOf(const Attachment& attachment);
     // The glyph drawn on the thumbnail's box (empty for a picture or without an attachment).
     QString glyphPath() const { return glyph_; }
     // The rounded box, above the gap.

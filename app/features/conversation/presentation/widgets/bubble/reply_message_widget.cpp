@@ -4,28 +4,17 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_image.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
-#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 #include "l10n/app_localizations.h"
-#include "l10n/texts/conversation_texts.h"
-#include "shared/theme/app_colors_x.h"
-#include "shared/theme/app_semantic_colors.h"
-#include "shared/theme/app_theme.h"
 #include "shared/theme/message_row_look.h"
-#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
-#include "utils/common/file_extension_icon_util.h"
 #include "utils/text/mention_parser.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +42,25 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { paintGlyphBox(this); }
 };
+
+// The quoted picture, 40 x 40 with rounded corners; a failed one shows its glyph on the box.
+CommonCachedImage* makeQuotedPicture(ProviderContainer& container, const QString& url,
+                                     const QColor& glyphColor, QWidget* parent) {
+    auto* image = new CommonCachedImage(container, url, parent);
+    image->setWidth(QuoteLayout::kMediaSize);
+    image->setHeight(QuoteLayout::kMediaSize);
+    image->setFit(CommonSvgFit::cover);
+    image->setBorderRadius(CornerRadii::all(6));
+    auto* broken = new ReplyGlyphBox(nullptr);
+    auto* brokenLayout = new QHBoxLayout(broken);
+    brokenLayout->setContentsMargins(0, 0, 0, 0);
+    brokenLayout->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"), 18, 18, glyphColor), 0,
+        Qt::AlignCenter);
+    image->setErrorWidget(broken);
+    image->setFixedSize(QuoteLayout::kMediaSize, QuoteLayout::kMediaSize);
+    return image;
+}
 
 } // namespace
 
@@ -173,32 +181,15 @@ ReplyQuoteMedia::ReplyQuoteMedia(ProviderContainer& container, const Attachment&
     layout->setContentsMargins(0, 0, 0, 0);
     const QColor muted = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
     if (attachment.type == AttachmentType::image) {
-        const QString url = attachment.fileResizeUrl.value_or(QString()).isEmpty()
-                                ? attachment.fileUrl
-                                : *attachment.fileResizeUrl;
-        auto* image = new CommonCachedImage(container, url, this);
-        image->setWidth(kSize);
-        image->setHeight(kSize);
-        image->setFit(CommonSvgFit::cover);
-        image->setBorderRadius(CornerRadii::all(6));
-        auto* broken = new ReplyGlyphBox(nullptr);
-        auto* brokenLayout = new QHBoxLayout(broken);
-        brokenLayout->setContentsMargins(0, 0, 0, 0);
-        brokenLayout->addWidget(
-            new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"), 18, 18, muted), 0,
-            Qt::AlignCenter);
-        image->setErrorWidget(broken);
-        image->setFixedSize(kSize, kSize);
-        image_ = image;
-        layout->addWidget(image);
+        image_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(attachment), muted, this);
+        layout->addWidget(image_);
         return;
     }
     // The glyph sits on the box paintEvent draws.
+    glyph_ = QuoteLayout::glyphFor(attachment);
     if (attachment.type == AttachmentType::audio) {
-        glyph_ = QStringLiteral("assets/svgs/microphone_icon.svg");
         layout->addWidget(new CommonSvg(glyph_, 20, 20, muted), 0, Qt::AlignCenter);
     } else {
-        glyph_ = FileExtensionIconUtil::iconFor(attachment.fileName.value_or(attachment.fileUrl));
         layout->addWidget(new CommonSvg(glyph_, 22, 22), 0, Qt::AlignCenter);
     }
 }
@@ -252,25 +243,10 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
                                look.quote.text, QuoteLayout::kTextLines, mentionProfiles, this);
     }
     if (quoted_.attachment && quoted_.attachment->type == AttachmentType::image) {
-        const Attachment& attachment = *quoted_.attachment;
-        const QString url = attachment.fileResizeUrl.value_or(QString()).isEmpty()
-                                ? attachment.fileUrl
-                                : *attachment.fileResizeUrl;
-        thumbnail_ = new CommonCachedImage(container, url, this);
+        thumbnail_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(*quoted_.attachment),
+                                       look.quote.mediaGlyph, this);
         thumbnail_->setObjectName(QStringLiteral("replyThumbnail"));
         thumbnail_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        thumbnail_->setWidth(kThumbnailSize);
-        thumbnail_->setHeight(kThumbnailSize);
-        thumbnail_->setFit(CommonSvgFit::cover);
-        thumbnail_->setBorderRadius(CornerRadii::all(6));
-        auto* broken = new ReplyGlyphBox(nullptr);
-        auto* brokenLayout = new QHBoxLayout(broken);
-        brokenLayout->setContentsMargins(0, 0, 0, 0);
-        brokenLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"),
-                                              18, 18, look.quote.mediaGlyph),
-                                0, Qt::AlignCenter);
-        thumbnail_->setErrorWidget(broken);
-        thumbnail_->setFixedSize(kThumbnailSize, kThumbnailSize);
     }
 }
 
