@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int kRadius = 8;
-constexpr int kBar = 3;
-constexpr int kPadLeft = kBar + 10;
-constexpr int kPadRight = 10;
-constexpr int kPadTop = 8;
-constexpr int kPadBottom = 8;
+constexpr int kCardRadius = 8;
+constexpr int kCardBar = 3;
+constexpr int kCardPadLeft = kCardBar + 10;
+constexpr int kCardPadRight = 10;
+constexpr int kCardPadTop = 8;
+constexpr int kCardPadBottom = 8;
 constexpr int kTextGap = 3;
 constexpr int kTitleLines = 2;
 constexpr int kDescriptionLines = 3;
@@ -38,7 +38,7 @@ QString trimmedOrEmpty(const std::optional<QString>& text) {
 // text: plain ASCII that fits even in the font's widest characters needs none.
 QString elidedSite(const QString& site, const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width = LinkCardLayout::maxWidthPx - kBar - 20;
+    const int width = LinkCardLayout::maxWidthPx - kCardBar - 20;
     const bool fits =
         std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
         site.size() * metrics.maxWidth() <= width;
@@ -75,20 +75,20 @@ QString LinkCardLayout::siteLabel(const LinkPreview& preview) {
 LinkCardLayout::LinkCardLayout(const LinkPreview& preview, int width, const MessageRowLook& look)
     : preview_(preview), look_(look.card), imageUrl_(trimmedOrEmpty(preview.imageUrl)) {
     width = std::max(0, width);
-    const int textWidth = std::max(0, width - kPadLeft - kPadRight);
-    int y = gapAbovePx + kPadTop;
+    const int textWidth = std::max(0, width - kCardPadLeft - kCardPadRight);
+    int y = gapAbovePx + kCardPadTop;
 
     site_ = ShapedTextLines::shared(elidedSite(siteLabel(preview), look_.siteFont), look_.siteFont,
                                     ShapedTextLines::kUnbroken);
     const int siteHeight = int(std::ceil(site_.height()));
-    siteRect_ = QRect(kPadLeft, y, textWidth, siteHeight);
+    siteRect_ = QRect(kCardPadLeft, y, textWidth, siteHeight);
     y += siteHeight;
 
     const int titleMax = linesHigh(look_.titleFont, 1.0, kTitleLines);
     title_ = wrapped(trimmedOrEmpty(preview.title), look_.titleFont, textWidth, titleMax);
     if (!title_.isNull()) {
         y += kTextGap;
-        titleRect_ = QRect(kPadLeft, y, textWidth, title_.boxHeight(titleMax));
+        titleRect_ = QRect(kCardPadLeft, y, textWidth, title_.boxHeight(titleMax));
         y += titleRect_.height();
     }
     const int descriptionMax =
@@ -97,10 +97,11 @@ LinkCardLayout::LinkCardLayout(const LinkPreview& preview, int width, const Mess
                            descriptionMax);
     if (!description_.isNull()) {
         y += kTextGap;
-        descriptionRect_ = QRect(kPadLeft, y, textWidth, description_.boxHeight(descriptionMax));
+        descriptionRect_ =
+            QRect(kCardPadLeft, y, textWidth, description_.boxHeight(descriptionMax));
         y += descriptionRect_.height();
     }
-    y += kPadBottom;
+    y += kCardPadBottom;
     if (!imageUrl_.isEmpty()) {
         const int imageHeight = int(std::lround(width / imageAspect));
         imageRect_ = QRect(0, y, width, imageHeight);
@@ -128,9 +129,9 @@ void LinkCardLayout::paint(QPainter& painter, QPoint origin) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(card_);
-    const BubbleLeftBar bar{look_.bar, kBar};
+    const BubbleLeftBar bar{look_.bar, kCardBar};
     const BubbleCornerRadii corners =
-        BubbleCornerRadii::circular(kRadius, kRadius, kRadius, kRadius);
+        BubbleCornerRadii::circular(kCardRadius, kCardRadius, kCardRadius, kCardRadius);
     // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
     // makes to blend a see-through outline's many spans.
     if (!corners.fillKept(painter, card, look_.fill, bar)) {

@@ -20,18 +20,18 @@
 
 namespace {
 
-constexpr int kBar = 3;
-constexpr int kPadLeft = kBar + 10;
-constexpr int kPadRight = 10;
-constexpr int kPadTop = 8;
-constexpr int kPadBottom = 8;
-constexpr int kRadius = 8;
+constexpr int kQuoteBar = 3;
+constexpr int kQuotePadLeft = kQuoteBar + 10;
+constexpr int kQuotePadRight = 10;
+constexpr int kQuotePadTop = 8;
+constexpr int kQuotePadBottom = 8;
+constexpr int kQuoteRadius = 8;
 constexpr int kMediaGap = 8;
 constexpr int kNameGap = 2;
 constexpr int kMediaRadius = 6;
 constexpr int kSenderElideWidth = 260;
 constexpr int kLabelElideWidthPerLine = 240;
-constexpr int kUnbounded = QWIDGETSIZE_MAX;
+constexpr int kQuoteUnbounded = QWIDGETSIZE_MAX;
 
 } // namespace
 
@@ -64,7 +64,7 @@ namespace {
 // One part of the name-over-text column: the height it needs and the most it takes.
 struct ColumnPart {
     int hint = 0;
-    int max = kUnbounded;
+    int max = kQuoteUnbounded;
     int size = 0;
     int pos = 0;
     bool done = false;
@@ -179,8 +179,8 @@ QuoteLayout::QuoteLayout(QuotedMessage quoted, int width, const MessageRowLook& 
     : quoted_(std::move(quoted)), look_(look.quote) {
     width = std::max(0, width);
     const bool media = quoted_.attachment.has_value();
-    const int left = kPadLeft + (media ? kMediaSize + kMediaGap : 0);
-    const int columnWidth = std::max(0, width - left - kPadRight);
+    const int left = kQuotePadLeft + (media ? kMediaSize + kMediaGap : 0);
+    const int columnWidth = std::max(0, width - left - kQuotePadRight);
 
     sender_ = ShapedTextLines::shared(elided(quoted_.senderName, look_.nameFont, kSenderElideWidth),
                                       look_.nameFont, ShapedTextLines::kUnbroken);
@@ -202,22 +202,22 @@ QuoteLayout::QuoteLayout(QuotedMessage quoted, int width, const MessageRowLook& 
     const int needed = column[0].hint + kNameGap + column[1].hint;
     const int rowHeight = std::max(media ? kMediaSize : 0, needed);
     shareColumn(column, rowHeight, kNameGap);
-    senderRect_ = QRect(left, kPadTop + column[0].pos, columnWidth, column[0].size);
-    textRect_ = QRect(left, kPadTop + column[1].pos, columnWidth, column[1].size);
+    senderRect_ = QRect(left, kQuotePadTop + column[0].pos, columnWidth, column[0].size);
+    textRect_ = QRect(left, kQuotePadTop + column[1].pos, columnWidth, column[1].size);
 
     if (media) {
-        mediaRect_ =
-            QRect(kPadLeft, kPadTop + (rowHeight - kMediaSize) / 2, kMediaSize, kMediaSize);
+        mediaRect_ = QRect(kQuotePadLeft, kQuotePadTop + (rowHeight - kMediaSize) / 2, kMediaSize,
+                           kMediaSize);
         if (quoted_.attachment->type != AttachmentType::image) {
             glyph_ = glyphFor(*quoted_.attachment);
         }
     }
-    size_ = QSize(width, kPadTop + rowHeight + kPadBottom + kGapBelowPx);
+    size_ = QSize(width, kQuotePadTop + rowHeight + kQuotePadBottom + kGapBelowPx);
     box_ = QRect(0, 0, width, size_.height() - kGapBelowPx);
 }
 
 int QuoteLayout::widthAround(int columnWidth, bool hasMedia) {
-    return kPadLeft + (hasMedia ? kMediaSize + kMediaGap : 0) + columnWidth + kPadRight;
+    return kQuotePadLeft + (hasMedia ? kMediaSize + kMediaGap : 0) + columnWidth + kQuotePadRight;
 }
 
 int QuoteLayout::senderWidth() const {
@@ -254,9 +254,9 @@ void QuoteLayout::paint(QPainter& painter, QPoint origin) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(box_);
     // The bar on the left, clipped to the rounded box.
-    const BubbleLeftBar bar{look_.bar, kBar};
+    const BubbleLeftBar bar{look_.bar, kQuoteBar};
     const BubbleCornerRadii corners =
-        BubbleCornerRadii::circular(kRadius, kRadius, kRadius, kRadius);
+        BubbleCornerRadii::circular(kQuoteRadius, kQuoteRadius, kQuoteRadius, kQuoteRadius);
     // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
     // makes to blend a see-through outline's many spans.
     if (!corners.fillKept(painter, box, look_.fill, bar)) {
