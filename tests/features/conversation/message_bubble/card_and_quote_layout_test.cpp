@@ -59,10 +59,48 @@ QuotedMessage quotedOf(const QString& sender, const QString& text,
 QImage painted(const QSize& size, const std::function<void(QPainter&)>& paint) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    paint(painter);
+    {
+        QPainter painter(&image);
+        paint(painter);
+    }
     return image;
 }
+
+// A row holding a card below a quote, as the row's layout will hold them.
+class CardAndQuoteRow final : public QWidget {
+    Q_OBJECT
+public:
+    CardAndQuoteRow(LinkCardElement card, QuoteElement quote)
+        : card_(std::move(card)), quote_(std::move(quote)), host_(this, [this] {
+              return std::vector<MessageLayoutElement*>{&quote_, &card_};
+          }) {
+        static const bool registered = [] {
+            MessageElementHost::registerHostClass("CardAndQuoteRow", [](QWidget* widget) {
+                return &static_cast<CardAndQuoteRow*>(widget)->host_;
+            });
+            return true;
+        }();
+        Q_UNUSED(registered);
+        quote_.placeAt(QPoint(10, 4));
+        card_.placeAt(QPoint(10, 4 + quote_.quote().size().height()));
+        host_.relaidOut();
+        resize(card_.card().width() + 20, card_.rect.bottom() + 5);
+    }
+    LinkCardElement& card() { return card_; }
+    QuoteElement& quote() { return quote_; }
+
+protected:
+    bool event(QEvent* event) override { return host_.handle(event) || QWidget::event(event); }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        host_.paint(painter, event->rect(), MessageRowLook::of(this));
+    }
+
+private:
+    LinkCardElement card_;
+    QuoteElement quote_;
+    MessageElementHost host_;
+};
 
 class CardAndQuoteLayoutTest : public ::testing::Test {
 protected:
@@ -364,3 +402,66 @@ TEST_F(CardAndQuoteLayoutTest, LightAndDarkLooksComeFromTheTheme) {
     EXPECT_EQ(quoteShot.pixel(quote.width() / 2, quote.size().height() - 2),
               QColor(Qt::white).rgb());
 }
+
+// As elements of a row, the card and the quote answer the row's pointer and screen readers
+// from their rectangles and paint as their layouts do where they are placed.
+TEST_F(CardAndQuoteLayoutTest, CardAndQuoteServeAsElementsOfARow) {
+    QStringList pressed;
+    const MessageRowLook look = lightLook();
+    CardAndQuoteRow row(
+        LinkCardElement(LinkCardLayout(fullPreview(), 300, look), [&] { pressed << "open"; }),
+        QuoteElement(
+            QuoteLayout(quotedOf("Kyaw", "", {attachmentOf(AttachmentType::file, "report.pdf")}),
+                        300, look),
+            [&] { pressed << "jump"; }));
+    row.show();
+    QApplication::processEvents();
+    const LinkCardElement& card = row.card();
+    const QuoteElement& quote = row.quote();
+    // Painted where placed, as the layouts paint themselves.
+    QImage shot(row.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    row.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage expected = painted(row.size(), [&](QPainter& p) {
+        quote.quote().paint(p, quote.rect.topLeft());
+        card.card().paint(p, card.rect.topLeft() - card.card().cardRect().topLeft());
+    });
+    EXPECT_EQ(shot, expected);
+
+    // The gap above the card is below the quote's box: neither answers there.
+    const QPoint betweenThem(row.width() / 2, card.rect.top() - 2);
+    const struct {
+        const char* what;
+        QPoint at;
+        QStringList pressed;
+    } cases[] = {
+        {"the card's title",
+         card.rect.topLeft() + card.card().titleRect().center() - card.card().cardRect().topLeft(),
+         {"open"}},
+        {"the card's picture",
+         card.rect.topLeft() + card.card().imageRect().center() - card.card().cardRect().topLeft(),
+         {"open"}},
+        {"the quote's sender",
+         quote.rect.topLeft() + quote.quote().senderRect().center(),
+         {"jump"}},
+        {"the quote's glyph", quote.rect.topLeft() + quote.quote().mediaRect().center(), {"jump"}},
+        {"between them", betweenThem, {}},
+        {"left of both", QPoint(3, card.rect.center().y()), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressed.clear();
+        QTest::mouseClick(&row, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(pressed, c.pressed);
+    }
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_TRUE(accessible);
+    ASSERT_EQ(accessible->childCount(), 2);
+    EXPECT_EQ(accessible->child(0)->text(QAccessible::Name), QStringLiteral("Kyaw"));
+    EXPECT_EQ(accessible->child(0)->text(QAccessible::Description), QStringLiteral("report.pdf"));
+    EXPECT_EQ(accessible->child(1)->text(QAccessible::Name), QStringLiteral("Quarterly report"));
+    EXPECT_EQ(accessible->child(1)->role(), QAccessible::Link);
+}
+
+#include "card_and_quote_layout_test.moc"

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -173,4 +174,24 @@ QString LinkCardLayout::accessibleDescription() const {
         details << descriptionText();
     }
     return details.join(u'\n');
+}
+
+LinkCardElement::LinkCardElement(LinkCardLayout card, std::function<void()> onOpen)
+    : card_(std::move(card)), onOpen_(std::move(onOpen)) {
+    placeAt(QPoint(0, 0));
+}
+
+void LinkCardElement::placeAt(QPoint origin) {
+    rect = card_.cardRect().translated(origin);
+}
+
+void LinkCardElement::paint(QPainter& painter, const MessageRowLook&) const {
+    // Laid out with the row's look already.
+    card_.paint(painter, rect.topLeft() - card_.cardRect().topLeft());
+}
+
+void LinkCardElement::press() {
+    if (onOpen_) {
+        onOpen_();
+    }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "features/conversation/domain/entities/link_preview.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "features/conversation/presentation/widgets/bubble/shaped_text_lines.h"
 #include "shared/theme/message_row_look.h"
 
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
@@ -82,4 +85,27 @@ private:
     QRect titleRect_;
     QRect descriptionRect_;
     QRect imageRect_;
+};
+
+// The card as one element of a row: its rectangle is the filled card (the gap above it is the
+// row's), and pressing it opens the link.
+class LinkCardElement final : public MessageLayoutElement {
+public:
+    LinkCardElement(LinkCardLayout card, std::function<void()> onOpen);
+
+    const LinkCardLayout& card() const { return card_; }
+    // Places the card with its top left (the gap's) at `origin` in the host.
+    void placeAt(QPoint origin);
+
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QString name() const override { return card_.accessibleName(); }
+    QString description() const override { return card_.accessibleDescription(); }
+    QString toolTip() const override { return card_.toolTip(); }
+    bool isPressable() const override { return bool(onOpen_); }
+    void press() override;
+
+private:
+    LinkCardLayout card_;
+    std::function<void()> onOpen_;
 };

@@ -295,3 +295,23 @@ void QuoteLayout::paint(QPainter& painter, QPoint origin) const {
 QuoteLayout::Action QuoteLayout::hitTest(QPoint point, bool jumps) const {
     return jumps && box_.contains(point) ? Action::jump : Action::none;
 }
+
+QuoteElement::QuoteElement(QuoteLayout quote, std::function<void()> onJump)
+    : quote_(std::move(quote)), onJump_(std::move(onJump)) {
+    placeAt(QPoint(0, 0));
+}
+
+void QuoteElement::placeAt(QPoint origin) {
+    rect = quote_.boxRect().translated(origin);
+}
+
+void QuoteElement::paint(QPainter& painter, const MessageRowLook&) const {
+    // Laid out with the row's look already.
+    quote_.paint(painter, rect.topLeft() - quote_.boxRect().topLeft());
+}
+
+void QuoteElement::press() {
+    if (onJump_) {
+        onJump_();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "features/conversation/presentation/widgets/bubble/shaped_text_lines.h"
 #include "shared/theme/message_row_look.h"
 
@@ -109,4 +110,26 @@ private:
     QRect senderRect_;
     QRect textRect_;
     QRect mediaRect_;
+};
+
+// The quote as one element of a row: its rectangle is the box (the gap below it is the row's),
+// and pressing it jumps to the quoted message. The quoted text and picture it leaves to the
+// row stay where textRect() and mediaRect() say, offset as the box is.
+class QuoteElement final : public MessageLayoutElement {
+public:
+    QuoteElement(QuoteLayout quote, std::function<void()> onJump);
+
+    const QuoteLayout& quote() const { return quote_; }
+    // Places the quote with its top left at `origin` in the host.
+    void placeAt(QPoint origin);
+
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return quote_.accessibleName(); }
+    QString description() const override { return quote_.accessibleDescription(); }
+    bool isPressable() const override { return bool(onJump_); }
+    void press() override;
+
+private:
+    QuoteLayout quote_;
+    std::function<void()> onJump_;
 };
