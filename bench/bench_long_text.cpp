@@ -192,7 +192,7 @@ void runFor(int characters, const char* label) {
                 foldedMs, content->textContent()->rendering()->document()->characterCount() - 1);
 
     clock.start();
-    QTest::mouseClick(body->toggle(), Qt::LeftButton, {}, body->toggle()->rect().center());
+    QTest::mouseClick(body, Qt::LeftButton, {}, body->toggle()->rect.center());
     QApplication::processEvents();
     page.render(&viewport);
     std::printf("  See More to the first painted frame: %.1f ms\n", msSince(clock));

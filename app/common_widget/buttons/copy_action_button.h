@@ -19,9 +19,17 @@ public:
 
     QColor iconTint() const override;
 
-    // The size the button takes, and what it shows at rest (enabled, not hovered, pressed or
-    // focused) when it fills `rect` of `host`: a host can draw the button in its place until
-    // the control is needed.
+    // The size the button takes, and what it shows when it fills `rect` of `host`: at rest
+    // (enabled, not hovered, pressed or focused), hovered, pressed, and focused but neither
+    // (the focus ring is the host's). A host paints the button as one of its own parts.
     static QSize restingSize();
     static void paintResting(QPainter& painter, const QRect& rect, const QWidget* host);
+    static void paintHovered(QPainter& painter, const QRect& rect, const QWidget* host);
+    static void paintPressed(QPainter& painter, const QRect& rect, const QWidget* host);
+    static void paintFocused(QPainter& painter, const QRect& rect, const QWidget* host);
+
+private:
+    // The wash of the state (none at rest) under the tinted icon.
+    static void paintIn(QPainter& painter, const QRect& rect, const QWidget* host, bool down,
+                        bool hovered, bool focused);
 };

@@ -85,12 +85,30 @@ void InkIconButton::setBoxSize(const QSizeF& size) {
 }
 
 QColor InkIconButton::washColor() const {
+    return washFor(this);
+}
+
+QColor InkIconButton::washFor(const QWidget* context) {
     QColor wash = QColor::fromRgba(kBrandColor);
-    if (ThemeController::themeOf(this).isDark()) {
+    if (ThemeController::themeOf(context).isDark()) {
         wash = QColor::fromRgba(kBrandColorDarkFill);
     }
     wash.setAlphaF(0.15f);
     return wash;
+}
+
+QColor InkIconButton::washShown(QColor hoverWash, bool down, bool hovered, bool focused) {
+    const float hoverAlpha = hoverWash.alphaF();
+    if (down) {
+        hoverWash.setAlphaF(hoverAlpha * 2 / 3);
+    } else if (hovered) {
+        hoverWash.setAlphaF(hoverAlpha);
+    } else if (focused) {
+        hoverWash.setAlphaF(hoverAlpha / 3);
+    } else {
+        return {};
+    }
+    return hoverWash;
 }
 
 QSize InkIconButton::sizeHint() const {
@@ -126,17 +144,7 @@ void InkIconButton::paintEvent(QPaintEvent*) {
         p.fillPath(shape, fill);
     }
     if (isEnabled()) {
-        QColor wash = washColor();
-        const float hoverAlpha = wash.alphaF();
-        if (isDown()) {
-            wash.setAlphaF(hoverAlpha * 2 / 3);
-        } else if (underMouse()) {
-            wash.setAlphaF(hoverAlpha);
-        } else if (hasFocus()) {
-            wash.setAlphaF(hoverAlpha / 3);
-        } else {
-            wash = QColor();
-        }
+        const QColor wash = washShown(washColor(), isDown(), underMouse(), hasFocus());
         if (wash.isValid()) {
             p.fillPath(shape, wash);
         }

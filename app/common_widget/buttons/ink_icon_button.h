@@ -40,6 +40,11 @@ public:
     virtual QColor fillColor() const { return QColor(); }
     // The wash shown while hovered; its alpha is used for press and focus too.
     virtual QColor washColor() const;
+    // The default wash where `context` is shown: painted copies of a button wash as it does.
+    static QColor washFor(const QWidget* context);
+    // `hoverWash` as it shows in that state (pressed over hovered over focused); invalid at
+    // rest.
+    static QColor washShown(QColor hoverWash, bool down, bool hovered, bool focused);
     // The icon's tint in effect (the icon colour unless a subclass follows the theme).
     virtual QColor iconTint() const;
 

@@ -169,3 +169,9 @@ bool BubbleContentTest::spinUntil(const std::function<bool()>& done) {
 void BubbleContentTest::click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
+
+void BubbleContentTest::click(QWidget* host, const MessageLayoutElement* element) {
+    ASSERT_NE(element, nullptr);
+    ASSERT_FALSE(element->rect.isEmpty());
+    QTest::mouseClick(host, Qt::LeftButton, {}, element->rect.center());
+}

@@ -74,6 +74,8 @@ protected:
     // Processes events until `done` (real sockets), at most 10 s.
     static bool spinUntil(const std::function<bool()>& done);
     static void click(QWidget* widget);
+    // A click in the middle of a part `host` paints.
+    static void click(QWidget* host, const MessageLayoutElement* element);
     // Clears the toast on screen and passes the repeat window, so the same text can show
     // again.
     void passToastRepeatWindow();

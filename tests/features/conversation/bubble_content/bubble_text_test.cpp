@@ -4,9 +4,12 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
-#include <QEnterEvent>
+#include <QHash>
+#include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,11 +34,12 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isLong());
     EXPECT_FALSE(body->isExpanded());
+    ASSERT_NE(body->toggle(), nullptr);
     EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
-    EXPECT_EQ(content->seeMoreLabel(), nullptr);
+    EXPECT_EQ(content->seeMoreElement(), nullptr);
     const int clamped = body->heightForWidth(360);
 
-    click(body->toggle());
+    click(body, body->toggle());
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
     EXPECT_TRUE(body->isExpanded());
     EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
@@ -46,7 +50,8 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     auto* shortBody = qobject_cast<CollapsibleMessageBody*>(shortOne->collapsibleBody());
     ASSERT_NE(shortBody, nullptr);
     EXPECT_FALSE(shortBody->isLong());
-    EXPECT_TRUE(!shortBody->toggle() || !shortBody->toggle()->isVisible());
+    EXPECT_EQ(shortBody->toggle(), nullptr);
+    EXPECT_TRUE(shortBody->elementHost().elements().empty());
 }
 
 TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHandler) {
@@ -55,16 +60,18 @@ TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHa
 
     auto* inert = show(paramsFor(message));
     EXPECT_EQ(inert->collapsibleBody(), nullptr);
-    ASSERT_NE(inert->seeMoreLabel(), nullptr);
-    EXPECT_EQ(inert->seeMoreLabel()->text(), QStringLiteral("See More"));
-    click(inert->seeMoreLabel());
+    ASSERT_NE(inert->seeMoreElement(), nullptr);
+    EXPECT_EQ(inert->seeMoreElement()->text(), QStringLiteral("See More"));
+    EXPECT_FALSE(inert->seeMoreElement()->isPressable());
+    click(inert, inert->seeMoreElement());
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().isEmpty());
 
     int asked = 0;
     auto params = paramsFor(message);
     params.onSeeMore = [&asked] { ++asked; };
     auto* live = show(params);
-    click(live->seeMoreLabel());
+    ASSERT_TRUE(live->seeMoreElement()->isPressable());
+    click(live, live->seeMoreElement());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
 }
@@ -98,20 +105,19 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
         params.isEditing = c.editing;
         params.allowCopy = c.allowCopy;
         auto* content = show(params);
-        EXPECT_EQ(content->copyButton() != nullptr, c.copy);
-        if (CopyActionButton* copy = content->copyButton()) {
+        EXPECT_EQ(content->copyElement() != nullptr, c.copy);
+        if (const MessageLayoutElement* copy = content->copyElement()) {
             // At the right end of the caption's column, in a row of its own height.
-            QWidget* section = copy->parentWidget();
-            const QRect column = section->contentsRect();
-            EXPECT_EQ(copy->geometry().right(), column.right());
-            EXPECT_EQ(copy->size(), copy->sizeHint());
+            const QRect column = content->contentsRect();
+            EXPECT_EQ(copy->rect.right(), column.right());
+            EXPECT_EQ(copy->rect.size(), CopyActionButton::restingSize());
             // The rest of its row is not the button.
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
             passToastRepeatWindow();
-            QTest::mouseClick(section, Qt::LeftButton, {},
-                              QPoint(column.left() + 5, copy->geometry().center().y()));
+            QTest::mouseClick(content, Qt::LeftButton, {},
+                              QPoint(column.left() + 5, copy->rect.center().y()));
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-            QTest::mouseClick(copy, Qt::LeftButton);
+            click(content, copy);
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
         }
         EXPECT_EQ(content->textContent() != nullptr, c.text);
@@ -120,23 +126,181 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
     }
 }
 
-// Until the pointer comes, the caption's copy button is drawn by the content in the
-// button's own resting pixels; the control itself comes with the pointer, in its place.
-TEST_F(BubbleTextTest, TheCopyButtonIsDrawnAtRestAndMadeWhenThePointerComes) {
+// Copy is painted by the content in the copy button's own pixels at rest, under the
+// pointer and held down; a click copies once the button is let go.
+TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
     auto* content = show(paramsFor(textMessage(QStringLiteral("caption"))));
-    ASSERT_FALSE(content->findChild<CopyActionButton*>());
-    const QImage drawn = content->grab().toImage();
+    EXPECT_FALSE(content->findChild<CopyActionButton*>()) << "no control is made for Copy";
+    const MessageLayoutElement* copy = content->copyElement();
+    ASSERT_NE(copy, nullptr);
+    const QRect place = copy->rect;
+    const QPoint middle = place.center();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    passToastRepeatWindow();
 
-    QEnterEvent enter(QPointF(5, 5), content->mapToGlobal(QPointF(5, 5)),
-                      content->mapToGlobal(QPointF(5, 5)));
-    QApplication::sendEvent(content, &enter);
-    auto* copy = content->findChild<CopyActionButton*>();
-    ASSERT_TRUE(copy);
-    EXPECT_TRUE(copy->isVisible());
-    EXPECT_EQ(content->copyButton(), copy);
-    EXPECT_EQ(copy->geometry().right(), content->contentsRect().right());
-    EXPECT_EQ(content->grab().toImage(), drawn);
+    // The button itself in each state, beside the content.
+    CopyActionButton button([] {}, QStringLiteral("Copy"), window.get());
+    button.resize(CopyActionButton::restingSize());
+    button.show();
+    const auto reference = [&button](bool hovered, bool down) {
+        button.setAttribute(Qt::WA_UnderMouse, hovered);
+        button.setDown(down);
+        return button.grab().toImage();
+    };
+    const auto hover = [content](QEvent::Type type, QPoint at) {
+        QHoverEvent event(type, QPointF(at), QPointF(content->mapToGlobal(at)), QPointF(-1, -1));
+        QApplication::sendEvent(content, &event);
+    };
+    const auto painted = [content, place] { return content->grab(place).toImage(); };
+    // Neither holds the focus, which washes both a little.
+    content->clearFocus();
+    button.clearFocus();
+
+    EXPECT_EQ(painted(), reference(false, false)) << "at rest";
+    hover(QEvent::HoverEnter, middle);
+    EXPECT_EQ(painted(), reference(true, false)) << "hovered";
+    QTest::mousePress(content, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(painted(), reference(true, true)) << "pressed";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QTest::mouseRelease(content, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
+    EXPECT_EQ(painted(), reference(true, false)) << "let go, still hovered";
+    hover(QEvent::HoverMove, QPoint(place.left() - 20, middle.y()));
+    EXPECT_EQ(painted(), reference(false, false)) << "the pointer went";
+    EXPECT_NE(reference(true, false), reference(false, false)) << "the states look alike";
     delete content;
+}
+
+// Tab reaches each of the content's controls in the order they show, then leaves it; Enter
+// presses the one focused: Copy puts the text on the clipboard, See More opens the body.
+TEST_F(BubbleTextTest, TabReachesCopyAndSeeMoreAndEnterPressesThem) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool serverShortened;
+        bool allowCopy;
+        QStringList stops;
+    };
+    const QString longBody = longText();
+    const Case cases[] = {
+        {"short text", QStringLiteral("caption"), false, true, {"Copy"}},
+        {"long text", longBody, false, true, {"Copy", "See More"}},
+        {"long text, no copying", longBody, false, false, {"See More"}},
+        {"shortened by the server", longBody, true, true, {"Copy", "See More"}},
+        {"short, no copying", QStringLiteral("caption"), false, false, {}},
+    };
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        container->read(expandedMessageIdsProvider).set({});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        passToastRepeatWindow();
+        auto* before = new QPushButton(QStringLiteral("before"), window.get());
+        window->layout()->addWidget(before);
+        ChatMessage message = textMessage(c.text);
+        message.seeMore = c.serverShortened;
+        auto params = paramsFor(message);
+        params.allowCopy = c.allowCopy;
+        int askedFullText = 0;
+        params.onSeeMore = [&askedFullText] { ++askedFullText; };
+        auto* content = show(params);
+        auto* after = new QPushButton(QStringLiteral("after"), window.get());
+        window->layout()->addWidget(after);
+        QApplication::processEvents();
+        before->setFocus(Qt::TabFocusReason);
+
+        QStringList stops;
+        for (int i = 0; i < 8 && QApplication::focusWidget() != after; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+            QAccessibleInterface* focused = face ? face->focusChild() : nullptr;
+            if (!focused || focused == face || focused->role() != QAccessible::Button) {
+                continue; // a stop of the text itself
+            }
+            const QString name = focused->text(QAccessible::Name);
+            stops << name;
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (name == QStringLiteral("Copy")) {
+                EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+            } else {
+                EXPECT_TRUE(container->read(expandedMessageIdsProvider)
+                                .state()
+                                .contains(QStringLiteral("m1")))
+                    << "See More did not open the body";
+                EXPECT_EQ(askedFullText, c.serverShortened ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(QApplication::focusWidget(), after) << "Tab did not leave the content";
+        EXPECT_EQ(stops, c.stops);
+        delete before;
+        delete content;
+        delete after;
+    }
+}
+
+// Screen readers that start after the row was built see Copy and See More as buttons, named
+// and placed where they are painted, and press them.
+TEST_F(BubbleTextTest, ScreenReadersSeeCopyAndSeeMoreFromTheirPlaces) {
+    ASSERT_FALSE(QAccessible::isActive());
+    struct Case {
+        const char* name;
+        bool serverShortened;
+    };
+    for (const Case& c : {Case{"clamped body", false}, Case{"shortened by the server", true}}) {
+        SCOPED_TRACE(c.name);
+        container->read(expandedMessageIdsProvider).set({});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        passToastRepeatWindow();
+        ChatMessage message = textMessage(longText());
+        message.seeMore = c.serverShortened;
+        auto params = paramsFor(message);
+        params.onSeeMore = [] {};
+        auto* content = show(params);
+        auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+        ASSERT_EQ(body == nullptr, c.serverShortened);
+
+        // The buttons under the content, by name, as a screen reader walks the tree.
+        QHash<QString, QAccessibleInterface*> buttons;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+            for (int i = 0; i < face->childCount(); ++i) {
+                QAccessibleInterface* child = face->child(i);
+                if (child && child->role() == QAccessible::Button) {
+                    buttons.insert(child->text(QAccessible::Name), child);
+                } else if (child) {
+                    walk(child);
+                }
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(content));
+        EXPECT_EQ(buttons.size(), 2);
+        QAccessibleInterface* copy = buttons.value(QStringLiteral("Copy"));
+        QAccessibleInterface* more = buttons.value(QStringLiteral("See More"));
+        ASSERT_TRUE(copy && more);
+        EXPECT_EQ(copy->rect(), QRect(content->mapToGlobal(content->copyElement()->rect.topLeft()),
+                                      CopyActionButton::restingSize()));
+        const MessageLayoutElement* seeMore =
+            c.serverShortened ? static_cast<MessageLayoutElement*>(content->seeMoreElement())
+                              : body->toggle();
+        QWidget* seeMoreHost = c.serverShortened ? static_cast<QWidget*>(content) : body;
+        EXPECT_EQ(more->rect(),
+                  QRect(seeMoreHost->mapToGlobal(seeMore->rect.topLeft()), seeMore->rect.size()));
+        EXPECT_FALSE(more->state().invisible);
+
+        ASSERT_NE(copy->actionInterface(), nullptr);
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), longText());
+        ASSERT_NE(more->actionInterface(), nullptr);
+        more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(
+            container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
+        if (body) {
+            EXPECT_EQ(more->text(QAccessible::Name), QStringLiteral("See Less"));
+        }
+        delete content;
+    }
 }
 
 TEST_F(BubbleTextTest, EnterInTheInlineEditorBreaksTheLineInsteadOfSubmitting) {
@@ -326,12 +490,12 @@ TEST_F(BubbleTextTest, TranslationShowsInPlaceOfTheBodyUntilTheOriginalIsAsked) 
     ASSERT_NE(content->translatedText(), nullptr);
     EXPECT_EQ(content->translatedText()->text(), QStringLiteral("hello"));
     EXPECT_EQ(content->textContent(), nullptr);
-    EXPECT_EQ(content->seeMoreLabel(), nullptr);
+    EXPECT_EQ(content->seeMoreElement(), nullptr);
 
     content->setInputs(paramsFor(message), false,
                        TextTranslationView{QStringLiteral("hello"), true, false});
     EXPECT_NE(content->textContent(), nullptr);
-    EXPECT_NE(content->seeMoreLabel(), nullptr);
+    EXPECT_NE(content->seeMoreElement(), nullptr);
 }
 
 } // namespace

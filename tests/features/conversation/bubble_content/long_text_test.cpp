@@ -121,7 +121,7 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         QApplication::processEvents();
         auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
         ASSERT_NE(body, nullptr);
-        click(body->toggle());
+        click(body, body->toggle());
         ASSERT_TRUE(body->isExpanded());
         // What the first frame after the click lays out: the first piece.
         QTextDocument* first = content->textContent()->rendering()->document();
@@ -180,11 +180,11 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         QImage frame(list->size(), QImage::Format_ARGB32_Premultiplied);
         list->render(&frame);
         // Copy takes the whole message, whichever pieces are laid out.
-        CopyActionButton* copy = content->copyButton();
+        const MessageLayoutElement* copy = content->copyElement();
         ASSERT_NE(copy, nullptr);
         QGuiApplication::clipboard()->clear();
         passToastRepeatWindow();
-        QTest::mouseClick(copy, Qt::LeftButton);
+        click(content, copy);
         EXPECT_TRUE(QGuiApplication::clipboard()->text() ==
                     deltaToReadableText(c.content).trimmed());
 
@@ -195,7 +195,7 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         for (DeltaContent* part : pieces->findChildren<DeltaContent*>()) {
             QObject::connect(part, &QObject::destroyed, [&destroyed] { ++destroyed; });
         }
-        click(body->toggle());
+        click(body, body->toggle());
         QApplication::processEvents();
         EXPECT_FALSE(body->isExpanded());
         EXPECT_EQ(body->findChild<QWidget*>(QStringLiteral("collapsiblePieces")), nullptr);

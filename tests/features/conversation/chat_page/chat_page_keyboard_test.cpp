@@ -24,9 +24,14 @@
 
 namespace {
 
+// The name of what holds the focus in `object`: the object, or the painted part of it that
+// has the focus (the bubble's Copy).
 QString accessibleName(QObject* object) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-    return face ? face->text(QAccessible::Name) : QString();
+    QAccessibleInterface* focused = face ? face->focusChild() : nullptr;
+    return focused ? focused->text(QAccessible::Name)
+           : face  ? face->text(QAccessible::Name)
+                   : QString();
 }
 
 QString focusedRowId() {
@@ -92,8 +97,9 @@ TEST_F(ChatPageKeyboardTest, TheListIsOneTabStopAndArrowsMoveBetweenMessages) {
     ASSERT_NE(other, nullptr);
     auto* content = other->findChild<ChatReportMessageBubbleContent*>();
     ASSERT_NE(content, nullptr);
-    QWidget* copy = content->copyButton();
-    ASSERT_NE(copy, nullptr);
+    // Copy is a part the content paints: the content takes the focus for it.
+    ASSERT_NE(content->copyElement(), nullptr);
+    QWidget* copy = content;
     after->clearFocus();
     drainEvents();
     copy->setFocus(Qt::TabFocusReason);

@@ -56,6 +56,13 @@
 
 namespace {
 
+// A click on the body's See More / See Less, where the body paints it.
+void pressToggle(CollapsibleMessageBody* body) {
+    ASSERT_NE(body->toggle(), nullptr);
+    ASSERT_FALSE(body->toggle()->rect.isEmpty());
+    QTest::mouseClick(body, Qt::LeftButton, {}, body->toggle()->rect.center());
+}
+
 QString linesOf(int breaks) {
     return QStringLiteral("line\n").repeated(breaks) + QStringLiteral("end");
 }
@@ -222,10 +229,11 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
         EXPECT_FALSE(body->isExpanded());
         EXPECT_EQ(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
         EXPECT_TRUE(body->isFaded());
+        ASSERT_NE(body->toggle(), nullptr);
         EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
     }
 
-    QTest::mouseClick(bodyOf(first)->toggle(), Qt::LeftButton);
+    pressToggle(bodyOf(first));
     QApplication::processEvents();
     for (ChatReportMessageBubble* each : {first, second}) {
         CollapsibleMessageBody* body = bodyOf(each);
@@ -236,7 +244,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     }
     EXPECT_FALSE(bodyOf(other)->isExpanded());
 
-    QTest::mouseClick(bodyOf(second)->toggle(), Qt::LeftButton);
+    pressToggle(bodyOf(second));
     QApplication::processEvents();
     EXPECT_FALSE(bodyOf(first)->isExpanded());
     EXPECT_EQ(bodyOf(first)->clip()->height(), CollapsibleMessageBody::clampHeightPx);
@@ -245,7 +253,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     // A short body has no toggle and no fade.
     ChatReportMessageBubble* shortOne = bubble(frameMessage("m3", false, linesOf(12)));
     EXPECT_FALSE(bodyOf(shortOne)->isLong());
-    EXPECT_TRUE(!bodyOf(shortOne)->toggle() || bodyOf(shortOne)->toggle()->isHidden());
+    EXPECT_EQ(bodyOf(shortOne)->toggle(), nullptr);
     EXPECT_FALSE(bodyOf(shortOne)->isFaded());
 }
 
@@ -317,7 +325,7 @@ TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenW
                 }
                 body->setFixedWidth(step.width);
                 if (step.expand != body->isExpanded()) {
-                    QTest::mouseClick(body->toggle(), Qt::LeftButton);
+                    pressToggle(body);
                 }
                 QApplication::processEvents();
                 body->show();
@@ -330,11 +338,11 @@ TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenW
                 const int shown = step.clamped ? CollapsibleMessageBody::clampHeightPx
                                                : text->heightForWidth(step.width);
                 EXPECT_EQ(text->visibleRegion().boundingRect().height(), shown);
-                EXPECT_EQ(body->toggle() && body->toggle()->isVisible(), long_);
+                EXPECT_EQ(body->toggle() != nullptr, long_);
                 if (long_) {
                     EXPECT_EQ(body->toggle()->text(), step.expand ? QStringLiteral("See Less")
                                                                   : QStringLiteral("See More"));
-                    EXPECT_EQ(body->toggle()->geometry().top(), shown + 4);
+                    EXPECT_EQ(body->toggle()->rect.top(), shown + 4);
                 } else {
                     EXPECT_EQ(drawn(body), drawn(fresh));
                 }

@@ -8,6 +8,8 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -247,6 +249,16 @@ void MessageListKeyboard::pressAction(ChatPageMessageRow* row, QWidget* action) 
     }
     auto* button = qobject_cast<QAbstractButton*>(action);
     if (!button) {
+        // A painted part (the bubble's Copy): its host names the focused one, whose press
+        // screen readers use too.
+        QAccessibleInterface* host = QAccessible::queryAccessibleInterface(action);
+        QAccessibleInterface* focused = host ? host->focusChild() : nullptr;
+        QAccessibleActionInterface* press =
+            focused && focused != host ? focused->actionInterface() : nullptr;
+        if (press) {
+            row->setFocus(Qt::OtherFocusReason);
+            press->doAction(QAccessibleActionInterface::pressAction());
+        }
         return;
     }
     // The message keeps the focus unless the action takes it (Reply: the composer).

@@ -20,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
@@ -27,15 +28,13 @@
 
 #include "framework/state/provider_container.h"
 
-#include <QAccessible>
 #include <QClipboard>
-#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -87,10 +86,91 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
 
 } // namespace
 
+namespace {
+
+// Where a painted part stands in the text section: measured and placed as a control of
+// that size with that alignment was (Copy: its fixed size at the row's end, in the middle
+// of the row's height; See More: its text's width at the row's start, the row's height).
+// Owned by the section's layout; it places the element, and tells `placed` when it first
+// has a place (the host's Tab stop counts placed parts only).
+class ElementSlot final : public QLayoutItem {
+public:
+    ElementSlot(const QWidget* host, MessageLayoutElement* element, QSize size,
+                Qt::Alignment alignment, bool fixedHeight, std::function<void()> placed)
+        : QLayoutItem(alignment), host_(host), element_(element), size_(size),
+          fixedHeight_(fixedHeight), placed_(std::move(placed)) {}
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override {
+        return {QLAYOUTSIZE_MAX, fixedHeight_ ? size_.height() : QLAYOUTSIZE_MAX};
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return rect_; }
+    void setGeometry(const QRect& rect) override {
+        rect_ = rect;
+        const QSize shown(std::min(rect.width(), size_.width()),
+                          fixedHeight_ ? std::min(rect.height(), size_.height()) : rect.height());
+        const Qt::Alignment side = QStyle::visualAlignment(host_->layoutDirection(), alignment());
+        const int x = side & Qt::AlignRight ? rect.x() + rect.width() - shown.width() : rect.x();
+        const bool first = element_->rect.isEmpty();
+        element_->rect = QRect(QPoint(x, rect.y() + (rect.height() - shown.height()) / 2), shown);
+        if (first && !element_->rect.isEmpty() && placed_) {
+            placed_();
+        }
+    }
+
+private:
+    const QWidget* host_;
+    MessageLayoutElement* element_;
+    QSize size_;
+    bool fixedHeight_;
+    std::function<void()> placed_;
+    QRect rect_;
+};
+
+} // namespace
+
+// The caption's Copy: the copy button's looks at rest, hovered, pressed and focused.
+class ChatReportMessageBubbleContent::CopyElement final : public MessageLayoutElement {
+public:
+    explicit CopyElement(ChatReportMessageBubbleContent* content) : content_(content) {}
+
+    bool hovered = false;
+
+    void paint(QPainter& painter, const MessageRowLook&) const override {
+        if (pressed) {
+            CopyActionButton::paintPressed(painter, rect, content_);
+        } else if (hovered) {
+            CopyActionButton::paintHovered(painter, rect, content_);
+        } else if (content_->hasFocus() && content_->elementHost_.focused() == this) {
+            CopyActionButton::paintFocused(painter, rect, content_);
+        } else {
+            CopyActionButton::paintResting(painter, rect, content_);
+        }
+    }
+    QString name() const override { return AppLocalizations::orEnglish(content_).copy(); }
+    QString toolTip() const override { return name(); }
+    bool isPressable() const override { return true; }
+    void press() override { content_->copyMessage(content_->translation_); }
+
+private:
+    ChatReportMessageBubbleContent* content_;
+};
+
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
-    : QWidget(parent), container_(container), column_(new QVBoxLayout(this)),
-      textSection_(new QVBoxLayout) {
+    : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
+      column_(new QVBoxLayout(this)), textSection_(new QVBoxLayout) {
+    static const bool registered = [] {
+        MessageElementHost::registerHostClass(
+            "ChatReportMessageBubbleContent", [](QWidget* widget) {
+                return &static_cast<ChatReportMessageBubbleContent*>(widget)->elementHost_;
+            });
+        return true;
+    }();
+    Q_UNUSED(registered);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     // A layout rather than a control: every bubble has one, and its controls belong to the
@@ -274,76 +354,58 @@ QPlainTextEdit* ChatReportMessageBubbleContent::editField() const {
     return editor_ ? editor_->field() : nullptr;
 }
 
-CopyActionButton* ChatReportMessageBubbleContent::copyButton() {
-    makeCopyButton();
-    return copyButton_;
+MessageLayoutElement* ChatReportMessageBubbleContent::copyElement() const {
+    return copy_.get();
 }
 
-// Where the copy button stands in the text section: measured and placed as the button's own
-// item placed it (its fixed size at the row's end, in the middle of the row's height). Every
-// caption of a window has one, and most are never pointed at: the content draws the button
-// at rest in its place, and the control is made when it is needed.
-class ChatReportMessageBubbleContent::CopyButtonSlot final : public QLayoutItem {
-public:
-    explicit CopyButtonSlot(const QWidget* host)
-        : QLayoutItem(Qt::AlignRight), host_(host), size_(CopyActionButton::restingSize()) {}
-
-    QSize sizeHint() const override { return size_; }
-    QSize minimumSize() const override { return size_; }
-    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, size_.height()}; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool isEmpty() const override { return false; }
-    QRect geometry() const override { return rect_; }
-    void setGeometry(const QRect& rect) override {
-        rect_ = rect;
-        const QSize shown = rect.size().boundedTo(size_);
-        const Qt::Alignment side = QStyle::visualAlignment(host_->layoutDirection(), alignment());
-        const int x = side & Qt::AlignRight ? rect.x() + rect.width() - shown.width() : rect.x();
-        placed_ = QRect(QPoint(x, rect.y() + (rect.height() - shown.height()) / 2), shown);
-        if (button_) {
-            button_->setGeometry(placed_);
-        }
-    }
-
-    // The button's place, in the host's coordinates; empty before the first layout.
-    const QRect& placed() const { return placed_; }
-    void setButton(QWidget* button) {
-        button_ = button;
-        if (button_ && placed_.isValid()) {
-            button_->setGeometry(placed_);
-        }
-    }
-
-private:
-    const QWidget* host_;
-    QSize size_;
-    QRect rect_;
-    QRect placed_;
-    QPointer<QWidget> button_;
-};
-
-void ChatReportMessageBubbleContent::makeCopyButton() {
-    if (!copySlot_ || copyButton_) {
-        return;
-    }
-    copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
-                                       AppLocalizations::orEnglish(this).copy(), this);
-    copySlot_->setButton(copyButton_);
-    copyButton_->show();
+MessageMoreElement* ChatReportMessageBubbleContent::seeMoreElement() const {
+    return seeMore_.get();
 }
 
-void ChatReportMessageBubbleContent::enterEvent(QEnterEvent* event) {
-    // The pointer may go on to the button: its hover and press washes need the control.
-    makeCopyButton();
-    QWidget::enterEvent(event);
+std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() const {
+    std::vector<MessageLayoutElement*> all;
+    if (copy_) {
+        all.push_back(copy_.get());
+    }
+    if (seeMore_) {
+        all.push_back(seeMore_.get());
+    }
+    return all;
+}
+
+void ChatReportMessageBubbleContent::followCopyHover(const QPoint& pointer) {
+    const bool over = copy_ && copy_->rect.contains(pointer);
+    if (copy_ && copy_->hovered != over) {
+        copy_->hovered = over;
+        update(copy_->rect);
+    }
+}
+
+bool ChatReportMessageBubbleContent::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        followCopyHover(static_cast<QHoverEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+        followCopyHover(QPoint(-1, -1));
+        break;
+    default:
+        break;
+    }
+    return elementHost_.handle(event) || QWidget::event(event);
+}
+
+bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
+    return elementHost_.focusNext(next) || QWidget::focusNextPrevChild(next);
 }
 
 void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
-    if (copySlot_ && !copyButton_ && copySlot_->placed().isValid() &&
-        event->rect().intersects(copySlot_->placed())) {
-        QPainter painter(this);
-        CopyActionButton::paintResting(painter, copySlot_->placed(), this);
+    if (!copy_ && !seeMore_) {
+        return;
     }
+    QPainter painter(this);
+    elementHost_.paint(painter, event->rect(), MessageRowLook::of(this));
 }
 
 DeltaContent* ChatReportMessageBubbleContent::textContent() const {
@@ -352,10 +414,6 @@ DeltaContent* ChatReportMessageBubbleContent::textContent() const {
 
 QLabel* ChatReportMessageBubbleContent::translatedText() const {
     return translatedText_;
-}
-
-QLabel* ChatReportMessageBubbleContent::seeMoreLabel() const {
-    return seeMoreLabel_;
 }
 
 LinkPreviewCard* ChatReportMessageBubbleContent::linkPreviewCard() const {
@@ -391,9 +449,15 @@ void ChatReportMessageBubbleContent::rebuildText() {
 }
 
 void ChatReportMessageBubbleContent::rebuildTextSection() {
-    // The section's items went with the section; the button stood beside them.
-    copySlot_ = nullptr;
-    delete copyButton_.data();
+    // The section's slots went with the section; their parts go with them.
+    copy_.reset();
+    seeMore_.reset();
+    rebuildSectionParts();
+    elementHost_.relaidOut();
+    update();
+}
+
+void ChatReportMessageBubbleContent::rebuildSectionParts() {
     QVBoxLayout* column = textSection_;
     if (editingText()) {
         if (!editor_) {
@@ -416,12 +480,10 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
         return;
     }
     if (params_.allowCopy) {
-        copySlot_ = new CopyButtonSlot(this);
-        column->addItem(copySlot_);
-        // Screen readers list the button among the bubble's controls from the start.
-        if (QAccessible::isActive()) {
-            makeCopyButton();
-        }
+        copy_ = std::make_unique<CopyElement>(this);
+        column->addItem(new ElementSlot(this, copy_.get(), CopyActionButton::restingSize(),
+                                        Qt::AlignRight, true,
+                                        [this] { elementHost_.relaidOut(); }));
     }
     buildTextPart(column);
 }
@@ -482,9 +544,10 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         if (params_.onSeeMore) {
             onClick = [this] { handleServerSeeMore(); };
         }
-        seeMoreLabel_ = makeMessageMoreLabel(this, std::move(onClick));
-        seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
-        column->addWidget(seeMoreLabel_, 0, Qt::AlignLeft);
+        seeMore_ = std::make_unique<MessageMoreElement>(this, std::move(onClick));
+        seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
+        column->addItem(new ElementSlot(this, seeMore_.get(), seeMore_->sizeHint(), Qt::AlignLeft,
+                                        false, [this] { elementHost_.relaidOut(); }));
     }
 }
 
@@ -719,11 +782,10 @@ void ChatReportMessageBubbleContent::buildSendingPreview(QVBoxLayout* column) {
 
 void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && hasInputs_) {
-        if (copyButton_) {
-            copyButton_->setTooltip(AppLocalizations::orEnglish(this).copy());
-        }
-        if (seeMoreLabel_) {
-            seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
+        // Copy names itself when asked.
+        if (seeMore_) {
+            seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
+            update();
         }
     }
     if (event->type() == QEvent::PaletteChange && hasInputs_) {

@@ -3,6 +3,7 @@
 #include "features/conversation/domain/entities/link_preview.h"
 #include "features/conversation/presentation/report/utils/report_date_line.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "features/translate/presentation/offered/text_translation_view.h"
 
 #include "framework/async/time_source.h"
@@ -12,14 +13,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppLocalizations;
 class CollapsibleMessageBody;
-class CopyActionButton;
 class DeltaContent;
 class InlineMessageEditor;
 class LinkPreviewCard;
+class MessageMoreElement;
 class ProviderContainer;
 class QLabel;
 class QPlainTextEdit;
@@ -83,19 +85,22 @@ public:
     // The inline editor's Update and Cancel buttons (null while not editing).
     QWidget* updateButton() const;
     QWidget* cancelButton() const;
-    // The caption's copy button, made in its slot when first asked for (null without one).
-    CopyActionButton* copyButton();
+    // The caption's Copy and a server-shortened text's See More: painted parts of the
+    // content (null without one), pressed, focused and named through elementHost().
+    MessageLayoutElement* copyElement() const;
+    MessageMoreElement* seeMoreElement() const;
+    MessageElementHost& elementHost() { return elementHost_; }
     DeltaContent* textContent() const;
     QLabel* translatedText() const;
-    QLabel* seeMoreLabel() const;
     QWidget* collapsibleBody() const { return collapsible_; }
     LinkPreviewCard* linkPreviewCard() const;
     // None until the message first has attachments.
     QWidget* attachmentSection() const { return attachmentSection_; }
 
 protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -105,6 +110,7 @@ private:
     void followPreview();
     void rebuildText();
     void rebuildTextSection();
+    void rebuildSectionParts();
     void rebuildPreview();
     void rebuildAttachments();
     QWidget* ensurePreviewSection();
@@ -118,9 +124,9 @@ private:
     void buildSendingPreview(QVBoxLayout* column);
     void submitEdit();
     bool editingText() const;
-    // Makes the copy button where its slot stands (the pointer came, a screen reader
-    // listens, or a caller asks for it); until then the content draws it at rest.
-    void makeCopyButton();
+    std::vector<MessageLayoutElement*> elements() const;
+    // The pointer's place over Copy changed: its hover look follows.
+    void followCopyHover(const QPoint& pointer);
 
     ProviderContainer& container_;
     ChatReportMessageBubble::Params params_;
@@ -142,19 +148,20 @@ private:
     // The preview section's visibility has been decided once.
     bool previewSectionSet_ = false;
 
+    class CopyElement;
+    std::unique_ptr<CopyElement> copy_;
+    std::unique_ptr<MessageMoreElement> seeMore_;
+    // Copy and See More are painted by the content; this answers for them. Made before the
+    // content's first child, whose arrival is already an event.
+    MessageElementHost elementHost_;
     QVBoxLayout* column_;
     // The copy button, the editor or the body with its "See More".
     QVBoxLayout* textSection_;
     QWidget* previewSection_ = nullptr;
     QWidget* attachmentSection_ = nullptr;
     QPointer<InlineMessageEditor> editor_;
-    QPointer<CopyActionButton> copyButton_;
-    class CopyButtonSlot;
-    // The copy button's place in the text section; owned by the section's layout.
-    CopyButtonSlot* copySlot_ = nullptr;
     QPointer<DeltaContent> textContent_;
     QPointer<QLabel> translatedText_;
-    QPointer<QLabel> seeMoreLabel_;
     QPointer<QWidget> collapsible_;
     // The previous message body while the text section is rebuilt.
     QPointer<CollapsibleMessageBody> spareBody_;

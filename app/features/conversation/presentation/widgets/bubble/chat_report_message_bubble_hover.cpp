@@ -307,10 +307,9 @@ void ChatReportMessageBubble::setKeyboardActive(bool active) {
 
 QList<QWidget*> ChatReportMessageBubble::keyboardActions() {
     QList<QWidget*> controls;
-    if (params_.allowCopy && content_) {
-        if (QWidget* copy = content_->copyButton()) {
-            controls << copy;
-        }
+    // Copy is painted by the content, which takes the focus for it.
+    if (params_.allowCopy && content_ && content_->copyElement()) {
+        controls << content_;
     }
     if (hovered_) {
         fillHoverSlot();
@@ -329,6 +328,15 @@ QList<ChatReportMessageBubble::MenuAction> ChatReportMessageBubble::menuActions(
     QList<MenuAction> actions;
     if (!moreOnly) {
         for (QWidget* control : keyboardActions()) {
+            if (control == content_) {
+                const QPointer<ChatReportMessageBubbleContent> content(content_);
+                actions.append({content_->copyElement()->name(), [content] {
+                                    if (content && content->copyElement()) {
+                                        content->copyElement()->press();
+                                    }
+                                }});
+                continue;
+            }
             auto* button = qobject_cast<QAbstractButton*>(control);
             if (!button || control == menuButtonKey_) {
                 continue;

@@ -6,6 +6,7 @@
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/message_row_look.h"
 
 #include "common_widget/delta_content/delta_content.h"
 #include "framework/state/provider_container.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -31,24 +31,6 @@
 namespace {
 
 constexpr int kCollapsibleToggleGap = 4;
-
-// A label that reports a left click. One line, measured once per text and look: shown
-// unsized in a body without a layout, it first sizes itself to its hint.
-class ClickableMoreLabel : public BubbleTextLabel {
-public:
-    using BubbleTextLabel::BubbleTextLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onClick) {
-            onClick();
-            return;
-        }
-        BubbleTextLabel::mouseReleaseEvent(event);
-    }
-};
 
 } // namespace
 
@@ -539,16 +521,46 @@ MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context) {
     return style;
 }
 
-QLabel* makeMessageMoreLabel(QWidget* parent, std::function<void()> onClick) {
-    auto* label = new ClickableMoreLabel(parent);
-    label->setCursor(onClick ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    label->onClick = std::move(onClick);
-    const MessageMoreLabelStyle style = messageMoreLabelStyle(parent);
-    label->setFont(style.font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
+MessageMoreElement::MessageMoreElement(const QWidget* host, std::function<void()> onPress)
+    : host_(host), onPress_(std::move(onPress)), style_(messageMoreLabelStyle(host)) {
+}
+
+void MessageMoreElement::setText(const QString& text) {
+    if (text != text_) {
+        text_ = text;
+        line_ = PaintedTextLine();
+    }
+}
+
+void MessageMoreElement::restyle() {
+    style_ = messageMoreLabelStyle(host_);
+    line_ = PaintedTextLine();
+}
+
+QSize MessageMoreElement::sizeHint() const {
+    // As a label measures its one line: the text's box in a wide area.
+    return bubbleTextBox(style_.font, host_->logicalDpiY(), text_, 2000, Qt::AlignLeft).size();
+}
+
+void MessageMoreElement::paint(QPainter& painter, const MessageRowLook&) const {
+    painter.setPen(style_.color);
+    if (!PaintedTextLine::isPlainLine(text_)) {
+        painter.setFont(style_.font);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, text_);
+        return;
+    }
+    if (line_.isNull()) {
+        line_ = PaintedTextLine::shared(text_, style_.font, host_->layoutDirection(), host_);
+    }
+    line_.draw(painter, QRectF(rect));
+}
+
+void MessageMoreElement::press() {
+    // Opening may rebuild the body and this part with it.
+    const std::function<void()> onPress = onPress_;
+    if (onPress) {
+        onPress();
+    }
 }
 
 int lineBreakCount(QStringView text) {
@@ -648,7 +660,14 @@ bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
                                                QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      text_(std::move(text)), body_(body) {
+      text_(std::move(text)), body_(body), elementHost_(this, [this] { return elements(); }) {
+    static const bool registered = [] {
+        MessageElementHost::registerHostClass("CollapsibleMessageBody", [](QWidget* widget) {
+            return &static_cast<CollapsibleMessageBody*>(widget)->elementHost_;
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
     long_ = longAt(unboundedWidthPx);
     // Clamped from the start: the whole text is never laid out for a body that folds it.
     applyLeading();
@@ -747,9 +766,35 @@ void CollapsibleMessageBody::showEvent(QShowEvent* event) {
     }
 }
 
+std::vector<MessageLayoutElement*> CollapsibleMessageBody::elements() const {
+    if (!toggleShown_ || !toggle_) {
+        return {};
+    }
+    return {toggle_.get()};
+}
+
+bool CollapsibleMessageBody::event(QEvent* event) {
+    return elementHost_.handle(event) || QWidget::event(event);
+}
+
+bool CollapsibleMessageBody::focusNextPrevChild(bool next) {
+    return elementHost_.focusNext(next) || QWidget::focusNextPrevChild(next);
+}
+
+void CollapsibleMessageBody::paintEvent(QPaintEvent* event) {
+    if (toggleShown_) {
+        QPainter painter(this);
+        elementHost_.paint(painter, event->rect(), MessageRowLook::of(this));
+    }
+}
+
 void CollapsibleMessageBody::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    }
+    if (event->type() == QEvent::PaletteChange && toggle_) {
+        toggle_->restyle();
+        update(toggle_->rect);
     }
     QWidget::changeEvent(event);
 }
@@ -957,9 +1002,13 @@ void CollapsibleMessageBody::layoutChildren() {
     }
     showToggle();
     if (long_) {
-        const QSize toggleSize = toggle_->sizeHint();
-        toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
-                             toggleSize.height());
+        const QRect placed(QPoint(0, visible + kCollapsibleToggleGap), toggle_->sizeHint());
+        if (placed != toggle_->rect) {
+            update(toggle_->rect);
+            toggle_->rect = placed;
+            update(placed);
+            elementHost_.relaidOut();
+        }
     }
     applyFade();
 }
@@ -969,24 +1018,32 @@ void CollapsibleMessageBody::retranslate() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    toggle_->setText(expanded_ ? texts.see_less() : texts.see_more());
+    const QString text = expanded_ ? texts.see_less() : texts.see_more();
+    if (text != toggle_->text()) {
+        toggle_->setText(text);
+        update(toggle_->rect);
+    }
 }
 
-QLabel* CollapsibleMessageBody::ensureToggle() const {
+MessageMoreElement* CollapsibleMessageBody::ensureToggle() const {
     if (!toggle_) {
         // Most bodies are short and never show it, so it is made when a body is long.
         auto* self = const_cast<CollapsibleMessageBody*>(this);
-        toggle_ = makeMessageMoreLabel(self, [self] { self->toggleExpanded(); });
-        toggle_->hide();
+        toggle_ = std::make_unique<MessageMoreElement>(self, [self] { self->toggleExpanded(); });
         self->retranslate();
     }
-    return toggle_;
+    return toggle_.get();
 }
 
 void CollapsibleMessageBody::showToggle() {
     if (long_) {
-        ensureToggle()->show();
-    } else if (toggle_) {
-        toggle_->hide();
+        ensureToggle();
+    }
+    if (toggleShown_ != long_) {
+        toggleShown_ = long_;
+        if (toggle_) {
+            update(toggle_->rect);
+        }
+        elementHost_.relaidOut();
     }
 }

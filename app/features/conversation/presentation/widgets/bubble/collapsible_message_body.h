@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common_widget/delta_content/delta_content_options.h"
+#include "common_widget/painted_text_line.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,12 +13,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CollapsibleFadeClip;
 class CollapsiblePieces;
 struct LongBodyFacts;
 class ProviderContainer;
-class QLabel;
 
 // The look of "See More" under a message body: 13 px, weight 600, accent colour.
 struct MessageMoreLabelStyle {
@@ -24,8 +26,33 @@ struct MessageMoreLabelStyle {
     QColor color;
 };
 MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context);
-// A "See More" / "See Less" label in that look; a left click calls `onClick` (none: inert).
-QLabel* makeMessageMoreLabel(QWidget* parent, std::function<void()> onClick);
+
+// "See More" / "See Less" in that look, painted by `host` as a label of the text drew it:
+// one line at the start of its box, as wide as the text. Pressing it calls `onPress`; without
+// one it is inert text, no control.
+class MessageMoreElement final : public MessageLayoutElement {
+public:
+    MessageMoreElement(const QWidget* host, std::function<void()> onPress);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    // Takes the look again (the theme changed).
+    void restyle();
+    // The box the text takes, as a label of it measures.
+    QSize sizeHint() const;
+
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return text_; }
+    bool isPressable() const override { return bool(onPress_); }
+    void press() override;
+
+private:
+    const QWidget* host_;
+    std::function<void()> onPress_;
+    QString text_;
+    MessageMoreLabelStyle style_;
+    mutable PaintedTextLine line_;
+};
 
 // The long-body rule, one pass over the text: every line feed and every escaped "\n" of
 // a JSON delta (counted once) is a line break.
@@ -77,8 +104,9 @@ public:
     bool isExpanded() const { return expanded_; }
     // Clamped: the body fades out over the clip's last 28 px.
     bool isFaded() const;
-    // "See More" / "See Less"; none while the body has never been long.
-    QLabel* toggle() const { return toggle_; }
+    // "See More" / "See Less", a painted part of the body; none while the body is not long.
+    MessageMoreElement* toggle() const { return long_ ? toggle_.get() : nullptr; }
+    MessageElementHost& elementHost() { return elementHost_; }
     QWidget* body() const { return body_; }
     // The clipped box the body is shown in once it has been clamped; none while it never
     // was (a short body is a direct child).
@@ -97,6 +125,9 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -120,7 +151,8 @@ private:
     void layoutChildren();
     void retranslate();
     void applyFade();
-    QLabel* ensureToggle() const;
+    MessageMoreElement* ensureToggle() const;
+    std::vector<MessageLayoutElement*> elements() const;
     // Shown exactly while the body is long.
     void showToggle();
 
@@ -130,7 +162,10 @@ private:
     CollapsibleFadeClip* clip_ = nullptr;
     CollapsiblePieces* pieces_ = nullptr;
     QPointer<QWidget> body_;
-    mutable QLabel* toggle_ = nullptr;
+    mutable std::unique_ptr<MessageMoreElement> toggle_;
+    // Whether the toggle was shown at the last layout.
+    bool toggleShown_ = false;
+    MessageElementHost elementHost_;
     bool long_ = false;
     bool expanded_ = false;
     // The rule's answer for the last width asked, so layout passes do not re-run it.
