@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -29,9 +30,10 @@ namespace {
 QString accessibleName(QObject* object) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     QAccessibleInterface* focused = face ? face->focusChild() : nullptr;
-    return focused ? focused->text(QAccessible::Name)
-           : face  ? face->text(QAccessible::Name)
-                   : QString();
+    if (focused && focused != face && !focused->object()) {
+        return focused->text(QAccessible::Name);
+    }
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 QString focusedRowId() {
@@ -135,6 +137,15 @@ TEST_F(ChatPageKeyboardTest, ArrowsReachTheMessagesActionsAndEnterPressesThem) {
     }
     EXPECT_EQ(QApplication::focusWidget(), row);
 
+    // Copy is painted by the bubble: Enter on it copies the message, and the message keeps
+    // the focus.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    key(Qt::Key_Right);
+    ASSERT_EQ(accessibleName(QApplication::focusWidget()), "Copy");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Text m10");
+    EXPECT_EQ(QApplication::focusWidget(), row);
+
     while (accessibleName(QApplication::focusWidget()) != "Reply") {
         key(Qt::Key_Right);
     }
@@ -177,6 +188,21 @@ TEST_F(ChatPageKeyboardTest, TheMenuKeyOpensTheMessagesActions) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget(), row);
     }
+
+    // Copy from the menu copies the message.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(row, Qt::Key_Menu);
+    drainEvents();
+    auto* copying = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(copying, nullptr);
+    for (QAction* action : copying->actions()) {
+        if (action->text() == "Copy") {
+            action->trigger();
+        }
+    }
+    copying->close();
+    drainEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Text m9");
 
     // Reply from the menu: the caret goes to the composer.
     QTest::keyClick(row, Qt::Key_Menu);

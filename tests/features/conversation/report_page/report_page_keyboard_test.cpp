@@ -22,9 +22,10 @@ namespace {
 QString accessibleName(QObject* object) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     QAccessibleInterface* focused = face ? face->focusChild() : nullptr;
-    return focused ? focused->text(QAccessible::Name)
-           : face  ? face->text(QAccessible::Name)
-                   : QString();
+    if (focused && focused != face && !focused->object()) {
+        return focused->text(QAccessible::Name);
+    }
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 QString focusedRowId() {
