@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 
 #include <QAccessible>
@@ -169,6 +170,51 @@ TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
     EXPECT_EQ(painted(), reference(false, false)) << "the pointer went";
     EXPECT_NE(reference(true, false), reference(false, false)) << "the states look alike";
     delete content;
+}
+
+// See More and See Less are painted as their label drew them: same box, same pixels.
+TEST_F(BubbleTextTest, SeeMoreIsPaintedAsItsLabelDrewIt) {
+    struct Case {
+        const char* name;
+        bool serverShortened;
+        bool open;
+        QString text;
+    };
+    const Case cases[] = {
+        {"clamped body", false, false, QStringLiteral("See More")},
+        {"opened body", false, true, QStringLiteral("See Less")},
+        {"shortened by the server", true, false, QStringLiteral("See More")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        container->read(expandedMessageIdsProvider)
+            .set(c.open ? QSet<QString>{QStringLiteral("m1")} : QSet<QString>{});
+        ChatMessage message = textMessage(longText());
+        message.seeMore = c.serverShortened;
+        auto* content = show(paramsFor(message));
+        QWidget* host = content;
+        const MessageMoreElement* more = content->seeMoreElement();
+        if (!c.serverShortened) {
+            auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+            ASSERT_NE(body, nullptr);
+            host = body;
+            more = body->toggle();
+        }
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(more->text(), c.text);
+
+        BubbleTextLabel label(c.text, window.get());
+        const MessageMoreLabelStyle style = messageMoreLabelStyle(host);
+        label.setFont(style.font);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        label.setPalette(palette);
+        label.resize(label.sizeHint());
+        EXPECT_EQ(more->rect.size(), label.size());
+        EXPECT_EQ(more->rect.left(), 0);
+        EXPECT_EQ(host->grab(more->rect).toImage(), label.grab().toImage());
+        delete content;
+    }
 }
 
 // Tab reaches each of the content's controls in the order they show, then leaves it; Enter

@@ -84,10 +84,6 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Where a painted part stands in the text section: measured and placed as a control of
 // that size with that alignment was (Copy: its fixed size at the row's end, in the middle
 // of the row's height; See More: its text's width at the row's start, the row's height).
