@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
+#include <QHelpEvent>
 #include <QHoverEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -169,6 +171,12 @@ TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
     hover(QEvent::HoverMove, QPoint(place.left() - 20, middle.y()));
     EXPECT_EQ(painted(), reference(false, false)) << "the pointer went";
     EXPECT_NE(reference(true, false), reference(false, false)) << "the states look alike";
+
+    // Its tooltip names it, as the button's did.
+    QHelpEvent tip(QEvent::ToolTip, middle, content->mapToGlobal(middle));
+    QApplication::sendEvent(content, &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Copy"));
+    QToolTip::hideText();
     delete content;
 }
 
