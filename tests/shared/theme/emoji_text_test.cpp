@@ -2,14 +2,17 @@
 #include "common_widget/delta_content/delta_rendering.h"
 #include "common_widget/images/memory_image_cache.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -234,11 +237,17 @@ TEST_P(EmojiTextTest, ABubbleLabelDrawsAToneEmojiAsOneColourPicture) {
 
 TEST_P(EmojiTextTest, AReactionChipDrawsAToneEmojiAsOneColourPicture) {
     const Make chips = [this](const QString& text) {
-        return shown(new MessageReactionChips({{text, 1}}, {}, false, {}));
+        auto* pane = new MessageElementPane;
+        auto* line = new QHBoxLayout(pane);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addItem(new ReactionChipRow({{text, 1}}, {}, false, {}, MessageRowLook::of(pane)));
+        return shown(pane);
     };
     // Inside the chip's border and rounded corners.
     expectColourPicture(chips, [](QWidget* widget) {
-        return static_cast<MessageReactionChips*>(widget)->chipRect(0).adjusted(5, 3, -5, -3);
+        const std::vector<MessageLayoutElement*> parts =
+            static_cast<MessageElementPane*>(widget)->elements();
+        return parts.empty() ? QRect() : parts.front()->rect.adjusted(5, 3, -5, -3);
     });
 }
 

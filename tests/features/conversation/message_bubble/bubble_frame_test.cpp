@@ -18,7 +18,7 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
@@ -29,6 +29,7 @@
 #include "l10n/app_localizations_scope.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
 #include "test_dirs.h"
 #include "utils/common/sender_avatar_color.h"
 
@@ -537,18 +538,23 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     EXPECT_EQ(bubble->shell(), shell);
     EXPECT_EQ(bubble->content()->textContent(), text);
     EXPECT_EQ(text->renderCount(), renders);
-    const auto chips = bubble->findChildren<MessageReactionChips*>();
-    ASSERT_EQ(chips.size(), 1);
-    EXPECT_EQ(chips.first()->chipTexts(), (QStringList{"👍", "❤️"}));
-    EXPECT_EQ(chips.first()->namesFor(QStringLiteral("❤️")), QStringLiteral("Member u4"));
+    ReactionChipRow* chips = bubble->reactionChips();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_EQ(chips->chipTexts(), (QStringList{"👍", "❤️"}));
+    EXPECT_EQ(chips->chip(1)->toolTip(), QStringLiteral("Member u4"));
     const auto receipts = bubble->findChildren<SeenByTooltip*>();
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(receipts.first()->facts().reactsCount, 2);
     // Painted, yet named to screen readers: each chip, and the receipt by whom it shows.
-    QAccessibleInterface* chipRow = QAccessible::queryAccessibleInterface(chips.first());
-    ASSERT_NE(chipRow, nullptr);
-    ASSERT_EQ(chipRow->childCount(), 2);
-    EXPECT_EQ(chipRow->child(1)->text(QAccessible::Name), QStringLiteral("❤️"));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
+    ASSERT_NE(box, nullptr);
+    QStringList buttons;
+    for (int i = 0; i < box->childCount(); ++i) {
+        if (box->child(i)->role() == QAccessible::Button && !box->child(i)->object()) {
+            buttons << box->child(i)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(buttons, (QStringList{"👍", "❤️"}));
     auto* avatars = bubble->findChild<SeenByReceipt*>();
     ASSERT_NE(avatars, nullptr);
     QAccessibleInterface* receipt = QAccessible::queryAccessibleInterface(avatars);
@@ -562,7 +568,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     bubble->setParams(params);
     QApplication::processEvents();
     EXPECT_EQ(bubble->shell(), shell);
-    EXPECT_TRUE(bubble->findChildren<MessageReactionChips*>().isEmpty());
+    EXPECT_EQ(bubble->reactionChips(), nullptr);
 
     // Anything else is built anew.
     params.message.content = QStringLiteral("Shipped today");
@@ -856,9 +862,7 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
 TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::WindowText, dark ? QColor(0xEE, 0xEE, 0xF2) : Qt::black);
-        window.setPalette(palette);
+        ThemeController::instance().setThemeMode(dark ? AppThemeMode::dark : AppThemeMode::light);
         ChatMessage message = frameMessage("m1", true, QStringLiteral("seen"));
         message.seenBy = {
             SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}}};
@@ -896,4 +900,5 @@ TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
         delete row;
         delete shown;
     }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }

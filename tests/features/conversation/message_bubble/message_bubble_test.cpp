@@ -11,7 +11,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
@@ -229,13 +229,13 @@ TEST_F(MessageBubbleTest, LoneOwnTickShowsOnTheBadgeNotAsAChip) {
     auto* badge = qobject_cast<MessageTickBadge*>(bubble->tickBadge());
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->isTicked());
-    auto* chips = bubble->findChild<MessageReactionChips*>();
+    ReactionChipRow* chips = bubble->reactionChips();
     ASSERT_TRUE(chips);
     EXPECT_EQ(chips->chipTexts(), QStringList{"👍 2"});
 
     params.reactionCounts = {{"👍", 2}, {"✅", 2}};
     bubble->setParams(params);
-    chips = bubble->findChild<MessageReactionChips*>();
+    chips = bubble->reactionChips();
     ASSERT_TRUE(chips);
     EXPECT_EQ(chips->chipTexts(), (QStringList{"👍 2", "✅ 2"}));
 
@@ -269,7 +269,8 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
         show(params);
         const QString where =
             QStringLiteral("%1/%2").arg(messageStatusName(c.status)).arg(c.seenCount);
-        const bool mark = bubble->findChild<QWidget*>("readMark");
+        const bool mark =
+            bubble->readMark() && bubble->readMark()->objectName() == QLatin1String("readMark");
         const bool avatars = bubble->findChild<QWidget*>("seenByAvatars");
         EXPECT_EQ(mark, QLatin1String(c.shown) == "readMark") << where.toStdString();
         EXPECT_EQ(avatars, QLatin1String(c.shown) == "seenByAvatars") << where.toStdString();
@@ -288,7 +289,7 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
     others.message.seenBy = {reader};
     show(others);
     EXPECT_FALSE(bubble->findChild<QWidget*>("seenByAvatars"));
-    EXPECT_FALSE(bubble->findChild<QWidget*>("readMark"));
+    EXPECT_FALSE(bubble->readMark());
 }
 
 ChatReportMessageBubble::Params chatPageParams(const ChatMessage& message, QStringList* calls) {
@@ -674,10 +675,10 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     EXPECT_EQ(bubble->shell(), shell);
     EXPECT_EQ(bubble->tickBadge(), badge);
     QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
-    auto* chips = bubble->findChild<MessageReactionChips*>();
+    ReactionChipRow* chips = bubble->reactionChips();
     ASSERT_TRUE(chips);
     ASSERT_EQ(chips->chipCount(), 1);
-    QTest::mouseClick(chips, Qt::LeftButton, {}, chips->chipRect(0).center());
+    QTest::mouseClick(bubble->shell()->bubble(), Qt::LeftButton, {}, chips->chip(0)->rect.center());
     EXPECT_EQ(calls, QStringList({"new tick", "new 👍"}));
 
     // A callback that comes or goes changes what shows: the tree is built anew.

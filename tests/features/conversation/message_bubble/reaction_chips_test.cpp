@@ -1,4 +1,9 @@
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/message_row_look.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -17,8 +22,19 @@ namespace {
 const QList<std::pair<QString, int>> kReactions = {
     {QStringLiteral("👍"), 3}, {QStringLiteral("❤️"), 1}, {QStringLiteral("🙏"), 12}};
 
-// The row the chips were before they were painted: a push button per chip under the
-// row's style sheet, in a box with the same margins and spacing.
+// The style the chips' push buttons had, under the application's own sheet (whose button
+// rule gave their text its size, weight and colour): what users saw.
+QString chipButtonSheet(const QWidget* context) {
+    const AppThemeData& theme = ThemeController::themeOf(context);
+    const AppSemanticColors& colors = theme.colors;
+    return AppTheme::styleSheet(theme) +
+           QStringLiteral("QPushButton#reactionChip{border:1px solid %1;border-radius:10px;"
+                          "padding:1px 6px;background:%2;}")
+               .arg(colors.fieldBorder.name(), colors.panelBg.name());
+}
+
+// The row the chips were before they were painted: a push button per chip under that
+// style, in a box with the same margins and spacing.
 QWidget* buttonRow(const QString& styleSheet, bool isMe, const QStringList& texts) {
     auto* row = new QWidget;
     auto* box = new QHBoxLayout(row);
@@ -59,6 +75,10 @@ testing::AssertionResult sameWithinOneLevel(const QImage& painted, const QImage&
         }
     }
     if (off > 0) {
+        if (qEnvironmentVariableIsSet("CHIP_DUMP")) {
+            painted.save(QStringLiteral("/tmp/chip_painted.png"));
+            buttons.save(QStringLiteral("/tmp/chip_buttons.png"));
+        }
         return testing::AssertionFailure() << off << " pixels differ by more than one level";
     }
     return testing::AssertionSuccess();
@@ -81,31 +101,45 @@ QImage shot(QWidget* row, QSize size) {
     return image;
 }
 
-// Painted chips must be the buttons they replace, in size and (to a level) pixel for pixel,
-// at the row's own size and in a wider or taller place.
-TEST(MessageReactionChips, LookAndSizeAsTheirPushButtonsDid) {
+// Chips as a bubble's footer holds them: a row item in a pane that paints it.
+struct ChipPane {
+    explicit ChipPane(bool isMe, std::function<void(QString)> onTap = {},
+                      QHash<QString, QStringList> reactors = {}, QWidget* parent = nullptr)
+        : pane(new MessageElementPane(parent)) {
+        auto* line = new QHBoxLayout(pane);
+        line->setContentsMargins(0, 0, 0, 0);
+        row = new ReactionChipRow(kReactions, std::move(onTap), isMe, reactors,
+                                  MessageRowLook::of(pane));
+        line->addItem(row);
+    }
+    MessageElementPane* pane;
+    ReactionChipRow* row;
+};
+
+// Painted chips must be the buttons they replace, in size and pixel for pixel, at the row's
+// own size and in a wider or taller place.
+TEST(ReactionChipRow, LookAndSizeAsTheirPushButtonsDid) {
     for (const bool isMe : {false, true}) {
-        auto* painted = new MessageReactionChips(kReactions, {}, isMe, {});
-        const QString sheet = MessageReactionChips::chipStyleSheet(painted);
-        auto* buttons = buttonRow(sheet, isMe, painted->chipTexts());
+        ChipPane painted(isMe);
+        const QString sheet = chipButtonSheet(painted.pane);
+        auto* buttons = buttonRow(sheet, isMe, painted.row->chipTexts());
         buttons->ensurePolished();
-        painted->ensurePolished();
-        ASSERT_EQ(painted->sizeHint(), buttons->sizeHint()) << isMe;
-        const QSize hint = painted->sizeHint();
+        ASSERT_EQ(painted.pane->sizeHint(), buttons->sizeHint()) << isMe;
+        const QSize hint = painted.pane->sizeHint();
         for (const QSize size : {hint, hint + QSize(60, 0), hint + QSize(0, 9)}) {
-            auto* again = new MessageReactionChips(kReactions, {}, isMe, {});
-            EXPECT_TRUE(sameWithinOneLevel(shot(again, size),
-                                           shot(buttonRow(sheet, isMe, again->chipTexts()), size)))
+            ChipPane again(isMe);
+            EXPECT_TRUE(sameWithinOneLevel(
+                shot(again.pane, size), shot(buttonRow(sheet, isMe, again.row->chipTexts()), size)))
                 << "own " << isMe << " at " << size.width() << " x " << size.height();
         }
-        delete painted;
+        delete painted.pane;
         delete buttons;
     }
 }
 
-// Rows share the look of their chips only where it is the same: a row under a sheet of its
-// own takes that sheet's look, a row elsewhere in the same window does not.
-TEST(MessageReactionChips, RowsUnderAnotherStyleSheetTakeThatLook) {
+// The chips paint from the row's look, whatever style sheet lies above them: under a
+// sheet restyling push buttons they look as anywhere else.
+TEST(ReactionChipRow, ASheetAboveTheChipsLeavesTheirLook) {
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     auto* plain = new QWidget(&window);
@@ -114,47 +148,27 @@ TEST(MessageReactionChips, RowsUnderAnotherStyleSheetTakeThatLook) {
     plain->setGeometry(0, 0, 300, 60);
     styled->setGeometry(0, 60, 300, 60);
     window.resize(300, 120);
-    const auto placed = [](QWidget* row, QWidget* parent) {
-        row->setParent(parent);
-        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
-        row->show();
-        return row;
-    };
-    // Painted first in the plain place, then under the sheet, then plain again.
-    auto* first = new MessageReactionChips(kReactions, {}, false, {});
-    const QString sheet = MessageReactionChips::chipStyleSheet(first);
-    placed(first, plain);
     window.show();
-    QApplication::processEvents();
     const auto image = [](QWidget* row) {
         QImage shot(row->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(QColor(0xEB, 0xED, 0xFF));
         row->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
         return shot;
     };
-    for (QWidget* parent : {plain, styled, plain}) {
-        auto* row = new MessageReactionChips(kReactions, {}, false, {}, parent);
-        auto* buttons = buttonRow(sheet, false, row->chipTexts());
-        buttons->setParent(parent);
-        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
-        buttons->setGeometry(QRect(QPoint(0, 0), buttons->sizeHint()));
-        row->show();
-        buttons->show();
+    std::vector<QImage> shots;
+    for (QWidget* parent : {plain, styled}) {
+        ChipPane chips(false, {}, {}, parent);
+        chips.pane->setGeometry(QRect(QPoint(0, 0), chips.pane->sizeHint()));
+        chips.pane->show();
         QApplication::processEvents();
-        SCOPED_TRACE(parent == styled ? "under the sheet" : "plain");
-        EXPECT_EQ(row->sizeHint(), buttons->sizeHint());
-        EXPECT_TRUE(sameWithinOneLevel(image(row), image(buttons)));
-        if (parent == styled) {
-            EXPECT_GT(row->sizeHint().height(), first->sizeHint().height());
-        }
-        delete row;
-        delete buttons;
+        shots.push_back(image(chips.pane));
+        delete chips.pane;
     }
+    EXPECT_TRUE(sameWithinOneLevel(shots[0], shots[1]));
 }
 
-// The look goes with the row it was made in: a later row, whose chips' sizes are known
-// already, draws a chip it has not drawn before (a pressed one) in the sheet's look.
-TEST(MessageReactionChips, ALaterRowDrawsAPressedChipAsItsButtonLooks) {
+// A chip held down looks as its push button held down did.
+TEST(ReactionChipRow, APressedChipLooksAsItsButtonDid) {
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(300, 80);
@@ -165,48 +179,53 @@ TEST(MessageReactionChips, ALaterRowDrawsAPressedChipAsItsButtonLooks) {
         row->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
         return shot;
     };
-    const QString sheet = MessageReactionChips::chipStyleSheet(&window);
+    const QString sheet = chipButtonSheet(&window);
     for (const bool pressed : {false, true}) {
-        auto* row = new MessageReactionChips(kReactions, {}, false, {}, &window);
-        auto* buttons = buttonRow(sheet, false, row->chipTexts());
+        ChipPane chips(
+            false, [](const QString&) {}, {}, &window);
+        auto* buttons = buttonRow(sheet, false, chips.row->chipTexts());
         buttons->setParent(&window);
-        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
+        chips.pane->setGeometry(QRect(QPoint(0, 0), chips.pane->sizeHint()));
         buttons->setGeometry(QRect(QPoint(0, 0), buttons->sizeHint()));
-        row->show();
+        chips.pane->show();
         buttons->show();
         QApplication::processEvents();
         if (pressed) {
-            QTest::mousePress(row, Qt::LeftButton, {}, row->chipRect(0).center());
+            QTest::mousePress(chips.pane, Qt::LeftButton, {}, chips.row->chip(0)->rect.center());
             buttons->findChildren<QPushButton*>().at(0)->setDown(true);
         }
-        EXPECT_TRUE(sameWithinOneLevel(image(row), image(buttons))) << "pressed " << pressed;
+        EXPECT_TRUE(sameWithinOneLevel(image(chips.pane), image(buttons))) << "pressed " << pressed;
         if (pressed) {
-            QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(-5, -5));
+            QTest::mouseRelease(chips.pane, Qt::LeftButton, {}, QPoint(-5, -5));
         }
-        delete row;
+        delete chips.pane;
         delete buttons;
     }
 }
 
-TEST(MessageReactionChips, AClickOnAChipReactsWithItsEmoji) {
+TEST(ReactionChipRow, AClickOnAChipReactsWithItsEmoji) {
     QStringList tapped;
     QHash<QString, QStringList> users{{QStringLiteral("❤️"), {"Ann", "Bo"}}};
-    MessageReactionChips row(
-        kReactions, [&tapped](const QString& emoji) { tapped << emoji; }, false, users);
+    ChipPane chips(
+        false, [&tapped](const QString& emoji) { tapped << emoji; }, users);
+    std::unique_ptr<QWidget> owner(chips.pane);
+    MessageElementPane& row = *chips.pane;
     row.resize(row.sizeHint() + QSize(40, 0));
     row.setAttribute(Qt::WA_DontShowOnScreen);
     row.show();
-    EXPECT_EQ(row.chipTexts(), (QStringList{"👍 3", "❤️", "🙏 12"}));
-    EXPECT_EQ(row.namesFor(QStringLiteral("❤️")), QStringLiteral("Ann, Bo"));
+    QApplication::processEvents();
+    EXPECT_EQ(chips.row->chipTexts(), (QStringList{"👍 3", "❤️", "🙏 12"}));
+    EXPECT_EQ(chips.row->chip(1)->toolTip(), QStringLiteral("Ann, Bo"));
+    const auto chipRect = [&chips](int index) { return chips.row->chip(index)->rect; };
 
-    QTest::mouseClick(&row, Qt::LeftButton, {}, row.chipRect(1).center());
+    QTest::mouseClick(&row, Qt::LeftButton, {}, chipRect(1).center());
     // Between two chips, and past the last one: nothing.
     QTest::mouseClick(&row, Qt::LeftButton, {},
-                      QPoint(row.chipRect(0).right() + 2, row.chipRect(0).center().y()));
+                      QPoint(chipRect(0).right() + 2, chipRect(0).center().y()));
     QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(row.width() - 3, row.height() / 2));
     // Pressed on one chip, released on another: no click.
-    QTest::mousePress(&row, Qt::LeftButton, {}, row.chipRect(0).center());
-    QTest::mouseRelease(&row, Qt::LeftButton, {}, row.chipRect(2).center());
+    QTest::mousePress(&row, Qt::LeftButton, {}, chipRect(0).center());
+    QTest::mouseRelease(&row, Qt::LeftButton, {}, chipRect(2).center());
     EXPECT_EQ(tapped, QStringList{"❤️"});
 
     // Screen readers see a button per chip, named by what it shows, pressable.

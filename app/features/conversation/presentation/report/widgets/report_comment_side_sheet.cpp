@@ -13,7 +13,8 @@
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
@@ -22,6 +23,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/date_time_parser.h"
@@ -449,15 +451,19 @@ QWidget* ReportCommentSideSheet::buildCommentItem(const CommentResponse& comment
                 }
                 names[react.type].append(react.name);
             }
-            auto* chips = new MessageReactionChips(
+            // The chips are painted by a pane of their own, as under a message.
+            auto* chips = new MessageElementPane(bubble);
+            chips->setObjectName(QStringLiteral("comment-reactions"));
+            auto* chipLine = new QHBoxLayout(chips);
+            chipLine->setContentsMargins(0, 0, 0, 0);
+            chipLine->addItem(new ReactionChipRow(
                 counts,
                 [self, comment](const QString& emoji) {
                     if (self) {
                         self->onReactionTap(comment, emoji);
                     }
                 },
-                false, names, bubble);
-            chips->setObjectName(QStringLiteral("comment-reactions"));
+                false, names, MessageRowLook::of(bubble)));
             bubbleColumn->addWidget(chips);
         }
     }

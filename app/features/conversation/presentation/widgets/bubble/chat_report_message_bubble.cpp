@@ -14,7 +14,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
-#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
@@ -26,6 +26,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
@@ -363,6 +364,8 @@ void ChatReportMessageBubble::rebuild() {
     }
     menuButtonKey_.clear();
     footerRow_.clear();
+    chipRow_ = nullptr;
+    footerMark_ = nullptr;
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
@@ -493,7 +496,7 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     }
     if (selecting) {
         // Links, images and files inside do nothing while selecting: the tap toggles.
-        auto* column = new QWidget(shell->bubble());
+        auto* column = new MessageElementPane(shell->bubble());
         column->setObjectName(QStringLiteral("bubbleColumn"));
         column->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* layout = new QVBoxLayout(column);
@@ -612,27 +615,24 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
 void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const MessageRowLook& look = MessageRowLook::of(footer);
     const QList<std::pair<QString, int>> chips =
         chipReactions(params_.reactionCounts, params_.myReactions);
+    chipRow_ = nullptr;
+    footerMark_ = nullptr;
     if (!chips.isEmpty()) {
-        row->addWidget(new MessageReactionChips(
+        auto* chipRow = new ReactionChipRow(
             chips, params_.onReact ? relay(&Params::onReact) : std::function<void(QString)>(),
-            message.isMe, buildReactionUsers(), footer));
+            message.isMe, buildReactionUsers(), look);
+        row->addItem(chipRow);
+        chipRow_ = chipRow;
     }
     row->addStretch(1);
-    const QColor muted = appColors(this).mutedText;
-    // The box draws the marks and the time itself; a row inside a control of its own (while
-    // selecting) keeps labels, which that control paints.
-    const bool boxDraws = shell_ && footer == shell_->bubble();
+    // The footer's control (the box, or the column while selecting) draws the marks and the
+    // time itself.
     const auto addMark = [&](const QString& name, const QString& text) {
-        if (boxDraws) {
-            QFont font = withTextStyle(footer->font(), appTextTheme(footer).micro);
-            row->addItem(new BubbleBoxText(name, text, font, footer->logicalDpiY(), muted));
-            return;
-        }
-        auto* label = bubbleLabel(text, name, footer);
-        styleBubbleLabel(label, muted, 10);
-        row->addWidget(label);
+        row->addItem(
+            new BubbleBoxText(name, text, look.meta.font, footer->logicalDpiY(), look.meta.text));
     };
     if (message.wasEdited) {
         addMark(QStringLiteral("editedMark"), texts.conversationTexts().bubble_edited());
@@ -650,24 +650,24 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     addMark(QStringLiteral("clockTime"),
             UtilDateTimeParser::formatClockTimeAmPm(message.createdAt));
     if (message.isMe && showsReadReceipt(message)) {
-        row->addWidget(buildReceipt());
+        if (message.seenCount < 1) {
+            // Before anyone else saw it: the read mark, or its empty place while sending.
+            const bool sending = message.status == MessageStatus::sending;
+            const int side = look.receipt.markSide;
+            auto* mark = new MessageIconElement(
+                sending ? QStringLiteral("readMarkPending") : QStringLiteral("readMark"),
+                sending ? QString() : QStringLiteral("assets/svgs/message_read_icon.svg"),
+                QSize(side, side), look.meta.readMark);
+            row->addItem(mark);
+            footerMark_ = mark;
+        } else {
+            row->addWidget(buildReceipt());
+        }
     }
 }
 
 QWidget* ChatReportMessageBubble::buildReceipt() {
     const ChatMessage& message = params_.message;
-    if (message.seenCount < 1) {
-        if (message.status == MessageStatus::sending) {
-            auto* empty = new QWidget;
-            empty->setObjectName(QStringLiteral("readMarkPending"));
-            empty->setFixedSize(14, 14);
-            return empty;
-        }
-        auto* mark = new CommonSvg(QStringLiteral("assets/svgs/message_read_icon.svg"), 14, 14,
-                                   appColors(this).accent);
-        mark->setObjectName(QStringLiteral("readMark"));
-        return mark;
-    }
     auto* avatars =
         new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
                           message.seenCount - 1);
@@ -707,9 +707,7 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
     }
     row->addWidget(buildAvatar());
     // Drawn by the shell, as the box draws the time.
-    QFont font = footer->font();
-    font.setPointSize(11);
-    font.setWeight(QFont::DemiBold);
+    const QFont font = MessageRowLook::of(footer).meta.nameFont;
     QString shown = message.senderName;
     int room = QWIDGETSIZE_MAX;
     if (elide && width > 40) {

@@ -21,6 +21,8 @@
 
 class ChatReportMessageBubbleContent;
 class MessageBubbleShell;
+class MessageIconElement;
+class ReactionChipRow;
 class ProviderContainer;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -139,6 +141,10 @@ public:
     QWidget* reactButton() const { return reactButtonKey_; }
     QWidget* tickBadge() const { return tickBadgeKey_; }
     MessageBubbleShell* shell() const;
+    // The reaction chips under the content; none without reactions.
+    ReactionChipRow* reactionChips() const { return chipRow_; }
+    // The read mark (or its empty place while sending) of an own message nobody else saw yet.
+    MessageIconElement* readMark() const { return footerMark_; }
     ChatReportMessageBubbleContent* content() const;
 
     // Where the popup menu of `itemCount` items opens for the More button at `anchor`
@@ -238,6 +244,9 @@ private:
     QPointer<QWidget> body_;
     // The row of reactions, marks, time and receipt under the content.
     QPointer<QHBoxLayout> footerRow_;
+    // Its chips and read mark, while the row holds them.
+    ReactionChipRow* chipRow_ = nullptr;
+    MessageIconElement* footerMark_ = nullptr;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

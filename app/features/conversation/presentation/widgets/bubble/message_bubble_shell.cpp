@@ -23,35 +23,28 @@ namespace {
 constexpr int kBoxTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight;
 
 void collectBoxTexts(const QLayout* layout, QList<const BubbleBoxText*>& texts) {
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (const auto* text = dynamic_cast<const BubbleBoxText*>(item)) {
+    std::vector<MessageLayoutElement*> elements;
+    collectLayoutElements(layout, elements);
+    for (const MessageLayoutElement* element : elements) {
+        if (const auto* text = dynamic_cast<const BubbleBoxText*>(element)) {
             texts.append(text);
-        } else if (const QLayout* inner = item->layout()) {
-            collectBoxTexts(inner, texts);
         }
     }
 }
 
-// Draws on `host` those of `texts` that meet the area to repaint.
-void paintDrawnTexts(QWidget* host, const QList<const BubbleBoxText*>& texts, const QRect& dirty) {
-    if (texts.isEmpty()) {
-        return;
+std::vector<MessageLayoutElement*> layoutElements(const QLayout* layout) {
+    std::vector<MessageLayoutElement*> elements;
+    if (layout) {
+        collectLayoutElements(layout, elements);
     }
-    QPainter painter(host);
-    for (const BubbleBoxText* text : texts) {
-        if (dirty.intersects(text->geometry())) {
-            text->paint(painter);
-        }
-    }
+    return elements;
 }
 
 } // namespace
 
-BubbleBoxText::BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color,
+BubbleBoxText::BubbleBoxText(QString id, QString text, QFont font, int dpi, QColor color,
                              int maxWidth)
-    : name_(std::move(name)), text_(std::move(text)), font_(std::move(font)),
-      color_(std::move(color)) {
+    : id_(std::move(id)), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)) {
     // As QLabel sizes one line: the text's box in a wide area.
     const QRect box = bubbleTextBox(font_, dpi, text_, 2000, Qt::AlignLeft);
     size_ = QSize(std::min(box.width(), maxWidth), box.height());
@@ -61,14 +54,14 @@ QSize BubbleBoxText::maximumSize() const {
     return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-void BubbleBoxText::paint(QPainter& painter) const {
+void BubbleBoxText::paint(QPainter& painter, const MessageRowLook&) const {
     painter.save();
     painter.setRenderHints(QPainter::TextAntialiasing);
     painter.setPen(color_);
     const QPaintDevice* device = painter.device();
     if (!PaintedTextLine::isPlainLine(text_) || !device) {
         painter.setFont(font_);
-        painter.drawText(rect_, kBoxTextFlags, text_);
+        painter.drawText(rect, kBoxTextFlags, text_);
     } else {
         // Shaped once per text, font and screen: every bubble of a window shows a time.
         const int dpi = device->logicalDpiY();
@@ -76,18 +69,26 @@ void BubbleBoxText::paint(QPainter& painter) const {
             line_ = PaintedTextLine::shared(text_, font_, Qt::LeftToRight, device);
             lineDpi_ = dpi;
         }
-        line_.draw(painter, rect_);
+        line_.draw(painter, rect);
     }
     painter.restore();
 }
 
 // The painted box of the bubble: the shell paints it so the shape and outline follow the
-// shell's inputs; then the texts its layouts hold.
+// shell's inputs; then the parts its layouts place (the footer's chips, marks and time).
 class MessageBubbleShellBox : public QWidget {
     Q_OBJECT
 public:
-    MessageBubbleShellBox(MessageBubbleShell* shell) : QWidget(shell), shell_(shell) {
-        setAttribute(Qt::WA_Hover);
+    MessageBubbleShellBox(MessageBubbleShell* shell)
+        : QWidget(shell), shell_(shell),
+          elements_(this, [this] { return layoutElements(layout()); }) {
+        static const bool registered = [] {
+            MessageElementHost::registerHostClass("MessageBubbleShellBox", [](QWidget* widget) {
+                return &static_cast<MessageBubbleShellBox*>(widget)->elements_;
+            });
+            return true;
+        }();
+        Q_UNUSED(registered);
     }
 
     QList<const BubbleBoxText*> texts() const {
@@ -97,153 +98,78 @@ public:
         }
         return found;
     }
+    MessageElementHost& elementHost() { return elements_; }
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            // The layout places its parts anew after this: their tab stops follow.
+            const bool handled = QWidget::event(event);
+            elements_.relaidOut();
+            return handled;
+        }
+        return elements_.handle(event) || QWidget::event(event);
+    }
+    bool focusNextPrevChild(bool next) override {
+        return elements_.focusNext(next) || QWidget::focusNextPrevChild(next);
+    }
     void paintEvent(QPaintEvent* event) override {
         shell_->paintBubble(this);
-        paintDrawnTexts(this, texts(), event->rect());
+        QPainter painter(this);
+        elements_.paint(painter, event->rect(), MessageRowLook::of(this));
     }
     void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
 
 private:
     MessageBubbleShell* shell_;
+    MessageElementHost elements_;
 };
 
-namespace {
-
-using DrawnTexts = QList<const BubbleBoxText*> (*)(const QWidget* host);
-
-QList<const BubbleBoxText*> boxDrawnTexts(const QWidget* host) {
-    return static_cast<const MessageBubbleShellBox*>(host)->texts();
+MessageElementPane::MessageElementPane(QWidget* parent)
+    : QWidget(parent), elements_(this, [this] { return elements(); }) {
+    static const bool registered = [] {
+        MessageElementHost::registerHostClass("MessageElementPane", [](QWidget* widget) {
+            return &static_cast<MessageElementPane*>(widget)->elements_;
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
-QList<const BubbleBoxText*> shellDrawnTexts(const QWidget* host) {
-    return static_cast<const MessageBubbleShell*>(host)->footerTexts();
+std::vector<MessageLayoutElement*> MessageElementPane::elements() const {
+    return layoutElements(layout());
 }
 
-QList<const BubbleBoxText*> receiptDrawnTexts(const QWidget* host) {
-    return static_cast<const SeenByReceipt*>(host)->texts();
+bool MessageElementPane::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(event);
+        elements_.relaidOut();
+        return handled;
+    }
+    return elements_.handle(event) || QWidget::event(event);
 }
 
-// A text a control draws, as static text under that control; looked up by its place each
-// time, since a footer's texts are made anew when reactions change.
-class DrawnTextAccessible final : public PaintedItemAccessible {
-public:
-    DrawnTextAccessible(QWidget* host, DrawnTexts texts, int slot)
-        : PaintedItemAccessible(host), host_(host), texts_(texts), slot_(slot) {}
-
-    bool isValid() const override { return item() != nullptr; }
-    QString text(QAccessible::Text kind) const override {
-        const BubbleBoxText* shown = item();
-        return shown && kind == QAccessible::Name ? shown->text() : QString();
-    }
-    QRect rect() const override {
-        const BubbleBoxText* shown = item();
-        return shown ? onScreen(shown->geometry()) : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        state.invalid = !isValid();
-        state.invisible = !host_ || !host_->isVisible();
-        return state;
-    }
-
-private:
-    const BubbleBoxText* item() const {
-        if (!host_) {
-            return nullptr;
-        }
-        const QList<const BubbleBoxText*> texts = texts_(host_);
-        return slot_ < texts.size() ? texts.at(slot_) : nullptr;
-    }
-
-    QPointer<QWidget> host_;
-    DrawnTexts texts_;
-    int slot_;
-};
-
-// A control with its child controls first, then the texts it draws.
-class DrawnTextsHostAccessible final : public QAccessibleWidget {
-public:
-    DrawnTextsHostAccessible(QWidget* host, DrawnTexts texts)
-        : QAccessibleWidget(host), texts_(texts) {}
-    ~DrawnTextsHostAccessible() override {
-        for (QAccessible::Id id : ids_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
-            }
-        }
-    }
-
-    int childCount() const override {
-        return QAccessibleWidget::childCount() + int(texts_(widget()).size());
-    }
-    QAccessibleInterface* child(int index) const override {
-        const int controls = QAccessibleWidget::childCount();
-        if (index < controls) {
-            return QAccessibleWidget::child(index);
-        }
-        const int slot = index - controls;
-        if (slot < 0 || slot >= texts_(widget()).size()) {
-            return nullptr;
-        }
-        if (ids_.size() <= std::size_t(slot)) {
-            ids_.resize(std::size_t(slot) + 1, 0);
-        }
-        QAccessible::Id& id = ids_[std::size_t(slot)];
-        if (id == 0) {
-            id = QAccessible::registerAccessibleInterface(
-                new DrawnTextAccessible(widget(), texts_, slot));
-        }
-        return QAccessible::accessibleInterface(id);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const int control = QAccessibleWidget::indexOfChild(child);
-        if (control >= 0) {
-            return control;
-        }
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) {
-                return int(i) < texts_(widget()).size() ? QAccessibleWidget::childCount() + int(i)
-                                                        : -1;
-            }
-        }
-        return -1;
-    }
-
-private:
-    DrawnTexts texts_;
-    mutable std::vector<QAccessible::Id> ids_;
-};
-
-QAccessibleInterface* bubbleBoxFactory(const QString& className, QObject* object) {
-    if (!object || !object->isWidgetType()) {
-        return nullptr;
-    }
-    if (className == QLatin1String("MessageBubbleShellBox")) {
-        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), boxDrawnTexts);
-    }
-    if (className == QLatin1String("MessageBubbleShell")) {
-        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), shellDrawnTexts);
-    }
-    if (className == QLatin1String("SeenByReceipt")) {
-        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), receiptDrawnTexts);
-    }
-    return nullptr;
+bool MessageElementPane::focusNextPrevChild(bool next) {
+    return elements_.focusNext(next) || QWidget::focusNextPrevChild(next);
 }
 
-} // namespace
+void MessageElementPane::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    elements_.paint(painter, event->rect(), MessageRowLook::of(this));
+}
 
 MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     : QWidget(parent), isMe_(inputs.isMe), color_(inputs.color), constraints_(inputs.constraints),
       shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
-      onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(bubbleBoxFactory);
+      onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)),
+      elements_(this, [this] { return footerElements(); }) {
+    static const bool registered = [] {
+        MessageElementHost::registerHostClass("MessageBubbleShell", [](QWidget* widget) {
+            return &static_cast<MessageBubbleShell*>(widget)->elements_;
+        });
         return true;
     }();
-    Q_UNUSED(accessible);
+    Q_UNUSED(registered);
     auto* column = new QVBoxLayout(this);
     column_ = column;
     column->setContentsMargins(inputs.outerPadding);
@@ -319,17 +245,43 @@ QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
     return found;
 }
 
+std::vector<MessageLayoutElement*> MessageBubbleShell::footerElements() const {
+    return layoutElements(column_);
+}
+
+std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
+    return layoutElements(bubble_->layout());
+}
+
+bool MessageBubbleShell::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(event);
+        elements_.relaidOut();
+        return handled;
+    }
+    return elements_.handle(event) || QWidget::event(event);
+}
+
+bool MessageBubbleShell::focusNextPrevChild(bool next) {
+    return elements_.focusNext(next) || QWidget::focusNextPrevChild(next);
+}
+
 void MessageBubbleShell::paintEvent(QPaintEvent* event) {
-    paintDrawnTexts(this, footerTexts(), event->rect());
+    const std::vector<MessageLayoutElement*> parts = footerElements();
+    if (parts.empty()) {
+        return;
+    }
+    QPainter painter(this);
+    elements_.paint(painter, event->rect(), MessageRowLook::of(this));
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {
     return static_cast<const MessageBubbleShellBox*>(bubble_)->texts();
 }
 
-const BubbleBoxText* MessageBubbleShell::boxText(const QString& name) const {
+const BubbleBoxText* MessageBubbleShell::boxText(const QString& id) const {
     for (const BubbleBoxText* text : boxTexts()) {
-        if (text->name() == name) {
+        if (text->id() == id) {
             return text;
         }
     }

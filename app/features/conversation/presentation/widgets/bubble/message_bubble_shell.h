@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common_widget/painted_text_line.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
 #include <QColor>
@@ -23,15 +25,16 @@ class QVBoxLayout;
 // height, the text left-aligned and centred vertically) and that the control owning the
 // layout draws itself (the box its time and marks, the shell the sender's name): every
 // bubble shows them, and a control for each costs more to make, polish, lay out and paint
-// than the text. Screen readers see it as static text, a child of that control.
-class BubbleBoxText final : public QLayoutItem {
+// than the text. Screen readers see it as static text, an element of that control.
+class BubbleBoxText final : public MessageLayoutElement, public MessageElementItem {
 public:
-    // `font` and `dpi` are those of the control drawing it; `maxWidth` bounds the room it
-    // takes as a label's maximum width does (the text is clipped to it).
-    BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color,
+    // `id` tells the row's texts apart ("clockTime", "senderName"); `font` and `color` come
+    // from the row's look, `dpi` is that of the control drawing it; `maxWidth` bounds the
+    // room it takes as a label's maximum width does (the text is clipped to it).
+    BubbleBoxText(QString id, QString text, QFont font, int dpi, QColor color,
                   int maxWidth = QWIDGETSIZE_MAX);
 
-    const QString& name() const { return name_; }
+    const QString& id() const { return id_; }
     const QString& text() const { return text_; }
     const QFont& font() const { return font_; }
     const QColor& color() const { return color_; }
@@ -39,20 +42,20 @@ public:
     QSize sizeHint() const override { return size_; }
     QSize minimumSize() const override { return size_; }
     QSize maximumSize() const override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool isEmpty() const override { return false; }
-    void setGeometry(const QRect& rect) override { rect_ = rect; }
-    QRect geometry() const override { return rect_; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
 
-    void paint(QPainter& painter) const;
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return text_; }
+
+protected:
+    void place(const QRect& area) override { rect = area; }
 
 private:
-    QString name_;
+    QString id_;
     QString text_;
     QFont font_;
     QColor color_;
     QSize size_;
-    QRect rect_;
     mutable PaintedTextLine line_;
     mutable int lineDpi_ = 0;
 };
@@ -113,9 +116,15 @@ public:
     QHBoxLayout* footerRow();
     // The texts the shell draws under the bubble (the sender's name), in layout order.
     QList<const BubbleBoxText*> footerTexts() const;
-    // The texts the box draws, in layout order; `boxText` finds one by name.
+    // The texts the box draws, in layout order; `boxText` finds one by its id.
     QList<const BubbleBoxText*> boxTexts() const;
-    const BubbleBoxText* boxText(const QString& name) const;
+    const BubbleBoxText* boxText(const QString& id) const;
+    // The painted parts under the bubble (the sender's name and disc) and in the box (the
+    // footer's chips, marks and time), in layout order, in the shell's and the box's
+    // coordinates.
+    std::vector<MessageLayoutElement*> footerElements() const;
+    std::vector<MessageLayoutElement*> boxElements() const;
+    MessageElementHost& elementHost() { return elements_; }
     // Places `widget` (taken over) beside the bubble after the shell was built, where
     // Inputs::leading (or trailing) would have been, and shows it.
     void addSideWidget(QWidget* widget, bool leading);
@@ -126,6 +135,8 @@ public:
     static BubbleCornerRadii cornersFor(bool isMe);
 
 protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -152,4 +163,24 @@ private:
     QHBoxLayout* footerRow_ = nullptr;
     QPointer<QWidget> badge_;
     bool pressed_ = false;
+    MessageElementHost elements_;
+};
+
+// A pane of a bubble's column that draws the painted parts its layout places (the footer
+// while selecting messages, inside a column of its own).
+class MessageElementPane final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MessageElementPane(QWidget* parent = nullptr);
+
+    std::vector<MessageLayoutElement*> elements() const;
+    MessageElementHost& elementHost() { return elements_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MessageElementHost elements_;
 };

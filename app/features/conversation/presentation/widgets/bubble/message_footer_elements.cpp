@@ -1,0 +1,217 @@
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+
+#include "common_widget/common_svg.h"
+#include "common_widget/images/common_cached_avatar.h"
+#include "shared/theme/message_row_look.h"
+
+#include <QFontMetrics>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+void collectLayoutElements(const QLayout* layout, std::vector<MessageLayoutElement*>& into) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (auto* placed = dynamic_cast<MessageElementItem*>(item)) {
+            placed->appendElements(into);
+        } else if (const QLayout* inner = item->layout()) {
+            collectLayoutElements(inner, into);
+        }
+    }
+}
+
+ReactionChipElement::ReactionChipElement(QString emoji, int count, QString reactors,
+                                         std::shared_ptr<const std::function<void(QString)>> onTap)
+    : emoji_(std::move(emoji)), reactors_(std::move(reactors)), onTap_(std::move(onTap)) {
+    text_ = count > 1 ? QStringLiteral("%1 %2").arg(emoji_).arg(count) : emoji_;
+}
+
+QSize ReactionChipElement::sizeIn(const MessageRowLook& look) const {
+    const MessageRowLook::Chip& chip = look.chip;
+    // The text as one line with its font's fallbacks (an emoji's font may be taller).
+    const QSize text = QFontMetrics(chip.font).size(Qt::TextShowMnemonic, text_);
+    const int border = 2 * chip.borderWidth;
+    return text + QSize(chip.padding.left() + chip.padding.right() + border,
+                        chip.padding.top() + chip.padding.bottom() + border);
+}
+
+void ReactionChipElement::paintBox(QPainter& painter, const QRect& box,
+                                   const MessageRowLook::Chip& look) {
+    const QRectF r(box);
+    const qreal w = look.borderWidth;
+    const qreal half = w / 2;
+    // Corners that do not fit the box are square.
+    const qreal radius =
+        2 * look.radius > r.width() || 2 * look.radius > r.height() ? 0 : look.radius;
+    const qreal d = 2 * radius - w;
+    const qreal x0 = r.left();
+    const qreal y0 = r.top();
+    const qreal x1 = r.left() + r.width();
+    const qreal y1 = r.top() + r.height();
+    painter.save();
+    // Nothing past the box: the corners' square caps would reach a pixel beyond it.
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The fill reaches the middle of the border, so the border's inner half blends over it.
+    QPainterPath fill;
+    fill.moveTo(x0 + radius, y0 + half);
+    fill.lineTo(x1 - radius, y0 + half);
+    fill.arcTo(x1 - half - d, y0 + half, d, d, 90, -90);
+    fill.lineTo(x1 - half, y1 - radius);
+    fill.arcTo(x1 - half - d, y1 - half - d, d, d, 0, -90);
+    fill.lineTo(x0 + radius, y1 - half);
+    fill.arcTo(x0 + half, y1 - half - d, d, d, 270, -90);
+    fill.lineTo(x0 + half, y0 + radius);
+    fill.arcTo(x0 + half, y0 + half, d, d, 180, -90);
+    fill.closeSubpath();
+    painter.fillPath(fill, look.fill);
+
+    // The border: a strip along each side between its corners, and each corner as two
+    // eighths of a circle, one from each side it joins; where the two meet they blend twice,
+    // as the chips always looked. Bottom, right, left, then top, each over the one before.
+    const QPen arcPen(look.border, w, Qt::SolidLine, Qt::SquareCap);
+    const auto strip = [&](const QRectF& rect) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(look.border);
+        painter.drawRect(rect);
+    };
+    const auto arcs = [&](const QRectF& first, int firstStart, int firstSpan, const QRectF& second,
+                          int secondStart, int secondSpan) {
+        if (radius <= 0) {
+            return;
+        }
+        painter.setPen(arcPen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(first, firstStart * 16, firstSpan * 16);
+        painter.drawArc(second, secondStart * 16, secondSpan * 16);
+    };
+    const QRectF topLeft(x0 + half, y0 + half, d, d);
+    const QRectF topRight(x1 - 2 * radius + half, y0 + half, d, d);
+    const QRectF bottomLeft(x0 + half, y1 - 2 * radius + half, d, d);
+    const QRectF bottomRight(x1 - 2 * radius + half, y1 - 2 * radius + half, d, d);
+    strip(QRectF(x0 + radius, y1 - w, r.width() - 2 * radius, w));
+    arcs(bottomLeft, -90, -45, bottomRight, -90, 45);
+    strip(QRectF(x1 - w, y0 + radius, w, r.height() - 2 * radius));
+    arcs(topRight, 45, -45, bottomRight, 315, 45);
+    strip(QRectF(x0, y0 + radius, w, r.height() - 2 * radius));
+    arcs(topLeft, 135, 45, bottomLeft, 180, 45);
+    strip(QRectF(x0 + radius, y0, r.width() - 2 * radius, w));
+    arcs(topLeft, 135, -45, topRight, 45, 45);
+    painter.restore();
+}
+
+void ReactionChipElement::paint(QPainter& painter, const MessageRowLook& look) const {
+    paintBox(painter, rect, look.chip);
+    const int border = look.chip.borderWidth;
+    const QRect text =
+        rect.adjusted(look.chip.padding.left() + border, look.chip.padding.top() + border,
+                      -look.chip.padding.right() - border, -look.chip.padding.bottom() - border);
+    painter.setFont(look.chip.font);
+    painter.setPen(look.chip.text);
+    painter.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, text_);
+}
+
+void ReactionChipElement::press() {
+    // The callback may rebuild the bubble and this chip with it.
+    const std::shared_ptr<const std::function<void(QString)>> tap = onTap_;
+    const QString emoji = emoji_;
+    if (*tap) {
+        (*tap)(emoji);
+    }
+}
+
+ReactionChipRow::ReactionChipRow(const QList<std::pair<QString, int>>& reactions,
+                                 std::function<void(QString emoji)> onTap, bool isMe,
+                                 const QHash<QString, QStringList>& reactors,
+                                 const MessageRowLook& look)
+    : isMe_(isMe), spacing_(look.chip.spacing), top_(look.chip.rowTop) {
+    const auto tap = std::make_shared<const std::function<void(QString)>>(std::move(onTap));
+    int width = 0;
+    int height = 0;
+    for (const auto& [emoji, count] : reactions) {
+        auto chip = std::make_unique<ReactionChipElement>(
+            emoji, count, reactors.value(emoji).join(QStringLiteral(", ")), tap);
+        const QSize size = chip->sizeIn(look);
+        width += size.width();
+        height = std::max(height, size.height());
+        sizes_.push_back(size);
+        chips_.push_back(std::move(chip));
+    }
+    width += spacing_ * std::max(0, int(chips_.size()) - 1);
+    hint_ = QSize(width, top_ + height);
+}
+
+QStringList ReactionChipRow::chipTexts() const {
+    QStringList texts;
+    for (const auto& chip : chips_) {
+        texts << chip->text();
+    }
+    return texts;
+}
+
+void ReactionChipRow::appendElements(std::vector<MessageLayoutElement*>& into) {
+    for (const auto& chip : chips_) {
+        into.push_back(chip.get());
+    }
+}
+
+void ReactionChipRow::place(const QRect& rect) {
+    // Own messages' chips at the end, the spare room before them; each in the middle of the
+    // height under the row's top.
+    int x = rect.x() + (isMe_ ? std::max(0, rect.width() - hint_.width()) : 0);
+    const int room = std::max(0, rect.height() - top_);
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const QSize& size = sizes_[i];
+        const int shown = std::min(size.height(), room);
+        chips_[i]->rect = QRect(x, rect.y() + top_ + (room - shown) / 2, size.width(), shown);
+        x += size.width() + spacing_;
+    }
+}
+
+MessageIconElement::MessageIconElement(QString objectName, QString asset, QSize size, QColor tint)
+    : objectName_(std::move(objectName)), asset_(std::move(asset)), size_(size),
+      tint_(std::move(tint)) {
+}
+
+void MessageIconElement::appendElements(std::vector<MessageLayoutElement*>& into) {
+    // An empty place is nothing to see or name.
+    if (!asset_.isEmpty()) {
+        into.push_back(this);
+    }
+}
+
+void MessageIconElement::place(const QRect& area) {
+    // In the middle of the row's height, as a fixed-size control is placed.
+    rect = QRect(area.x() + (area.width() - size_.width()) / 2,
+                 area.y() + (area.height() - size_.height()) / 2, size_.width(), size_.height());
+}
+
+void MessageIconElement::paint(QPainter& painter, const MessageRowLook&) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    CommonSvg::paint(painter, QRectF(rect), asset_, tint_);
+}
+
+MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size)
+    : avatar_(avatar), name_(std::move(name)), size_(size) {
+}
+
+void MessageAvatarDisc::place(const QRect& area) {
+    rect = QRect(area.x() + (area.width() - size_.width()) / 2,
+                 area.y() + (area.height() - size_.height()) / 2, size_.width(), size_.height());
+}
+
+void MessageAvatarDisc::paint(QPainter& painter, const MessageRowLook& look) const {
+    if (!avatar_) {
+        return;
+    }
+    // As the avatar's own paint draws it: at its place, clipped to it, in its font.
+    painter.translate(rect.topLeft());
+    painter.setClipRect(QRect(QPoint(), rect.size()), Qt::IntersectClip);
+    painter.setFont(avatar_->font());
+    painter.setPen(QPen(look.receipt.text, 1));
+    painter.setBrush(Qt::NoBrush);
+    const_cast<CommonCachedAvatar*>(avatar_)->paint(painter);
+}

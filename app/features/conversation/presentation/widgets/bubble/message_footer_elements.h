@@ -1,0 +1,158 @@
+#pragma once
+
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
+#include "shared/theme/message_row_look.h"
+
+#include <QHash>
+#include <QLayoutItem>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QLayout;
+
+// A place in a box layout for painted elements: the layout gives it its rectangle, and it
+// places its elements inside. The widget whose layout holds it paints them
+// (collectLayoutElements finds them).
+class MessageElementItem : public QLayoutItem {
+public:
+    virtual void appendElements(std::vector<MessageLayoutElement*>& into) = 0;
+
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return geometry_; }
+    void setGeometry(const QRect& rect) override {
+        geometry_ = rect;
+        place(rect);
+    }
+
+protected:
+    virtual void place(const QRect& rect) = 0;
+
+private:
+    QRect geometry_;
+};
+
+// The elements of the items in `layout` and the layouts inside it, in layout order.
+void collectLayoutElements(const QLayout* layout, std::vector<MessageLayoutElement*>& into);
+
+// One reaction chip: the emoji with its count above 1, a button to react with it whose
+// tooltip names who reacted.
+class ReactionChipElement final : public MessageLayoutElement {
+public:
+    ReactionChipElement(QString emoji, int count, QString reactors,
+                        std::shared_ptr<const std::function<void(QString)>> onTap);
+
+    const QString& emoji() const { return emoji_; }
+    const QString& text() const { return text_; }
+    // Its size in `look`: the text with the padding and border around it.
+    QSize sizeIn(const MessageRowLook& look) const;
+
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    // A button to screen readers, even where it reacts to nothing (a row shown read-only).
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QString name() const override { return text_; }
+    QString description() const override { return reactors_; }
+    QString toolTip() const override { return reactors_; }
+    bool isPressable() const override { return bool(*onTap_); }
+    void press() override;
+
+    // The chip's box at `box`: rounded by the look's radius, filled to the middle of its
+    // border.
+    static void paintBox(QPainter& painter, const QRect& box, const MessageRowLook::Chip& look);
+
+private:
+    QString emoji_;
+    QString text_;
+    QString reactors_;
+    std::shared_ptr<const std::function<void(QString)>> onTap_;
+};
+
+// The reactions under a bubble: a chip per emoji in a row, 4 px below the row's top, each in
+// the middle of the height left; own messages' chips at the end of any spare width.
+class ReactionChipRow final : public MessageElementItem {
+public:
+    // `reactors`: who reacted with each emoji.
+    ReactionChipRow(const QList<std::pair<QString, int>>& reactions,
+                    std::function<void(QString emoji)> onTap, bool isMe,
+                    const QHash<QString, QStringList>& reactors, const MessageRowLook& look);
+
+    int chipCount() const { return int(chips_.size()); }
+    ReactionChipElement* chip(int index) const { return chips_[std::size_t(index)].get(); }
+    QStringList chipTexts() const;
+
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSize() const override { return hint_; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override;
+
+protected:
+    void place(const QRect& rect) override;
+
+private:
+    std::vector<std::unique_ptr<ReactionChipElement>> chips_;
+    std::vector<QSize> sizes_;
+    bool isMe_;
+    int spacing_;
+    int top_;
+    QSize hint_;
+};
+
+// A fixed square drawing an icon in one colour (the read mark), or nothing (the mark's
+// place while sending).
+class MessageIconElement final : public MessageLayoutElement, public MessageElementItem {
+public:
+    // `asset` empty: an empty place of that size.
+    MessageIconElement(QString objectName, QString asset, QSize size, QColor tint);
+
+    const QString& objectName() const { return objectName_; }
+    const QString& asset() const { return asset_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return size_; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override;
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+
+protected:
+    void place(const QRect& rect) override;
+
+private:
+    QString objectName_;
+    QString asset_;
+    QSize size_;
+    QColor tint_;
+};
+
+class CommonCachedAvatar;
+
+// A person's round picture, or the disc with their initial while it loads or without one,
+// drawn from the picture cache by `avatar` (kept by the host, never shown itself).
+class MessageAvatarDisc final : public MessageLayoutElement, public MessageElementItem {
+public:
+    MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size);
+
+    const CommonCachedAvatar* avatar() const { return avatar_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return size_; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return name_; }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+
+protected:
+    void place(const QRect& area) override;
+
+private:
+    const CommonCachedAvatar* avatar_;
+    QString name_;
+    QSize size_;
+};
