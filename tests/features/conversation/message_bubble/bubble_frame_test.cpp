@@ -17,7 +17,6 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
@@ -29,6 +28,7 @@
 #include "l10n/app_localizations_scope.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
 #include "test_dirs.h"
 #include "utils/common/sender_avatar_color.h"
@@ -199,6 +199,22 @@ protected:
         widget->show();
         QApplication::processEvents();
         return widget;
+    }
+
+    // A self-delete chip as a footer places it: in a row of a pane that draws it.
+    struct Expiry {
+        MessageElementPane* pane;
+        MessageExpiryElement* chip;
+    };
+    Expiry expiry(qint64 seconds, std::optional<ExpiringMessage> clock) {
+        auto* pane = new MessageElementPane(&window);
+        auto* row = new QHBoxLayout(pane);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* chip = new MessageExpiryElement(container, seconds, std::move(clock),
+                                              MessageRowLook::of(pane), pane, row);
+        row->addItem(chip);
+        add(pane);
+        return {pane, chip};
     }
 
     ChatReportMessageBubble* bubble(const ChatMessage& message) {
@@ -606,32 +622,34 @@ TEST_F(BubbleFrameTest, ExpiryChipShowsSeenMarkWindowOrTimeLeftRoundedUp) {
         if (c.leftMs) {
             clock = clockLeaving(now, c.window, *c.leftMs);
         }
-        auto* chip = add(new MessageExpiryChip(container, c.window, clock, &window));
+        const Expiry shown = expiry(c.window, clock);
+        MessageExpiryElement* chip = shown.chip;
         EXPECT_EQ(chip->showsSeenBadge(), c.text.isEmpty());
         EXPECT_EQ(chip->text(), c.text);
         // Screen readers read the text as the chip's name.
-        EXPECT_EQ(chip->accessibleName(), c.text);
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(shown.pane);
+        ASSERT_EQ(pane->childCount(), 1);
+        EXPECT_EQ(pane->child(0)->text(QAccessible::Name), c.text);
         EXPECT_EQ(chip->toolTip(),
                   c.text.isEmpty() ? QStringLiteral("Delete after seen") : QString());
         // Only a running countdown follows the tick.
         EXPECT_EQ(chip->followsTick(), c.leftMs.has_value() && c.window != 1);
-        delete chip;
+        delete shown.pane;
     }
     // A fired clock shows the window again.
     ExpiringMessage fired = clockLeaving(now, 125, 10'000).copyWith(true);
-    EXPECT_EQ(MessageExpiryChip::shownSeconds(125, fired, now), 125);
+    EXPECT_EQ(MessageExpiryElement::shownSeconds(125, fired, now), 125);
 }
 
 TEST_F(BubbleFrameTest, ExpiryChipCountsDownWithTheTickAndAStaticChipStaysPut) {
-    auto* running =
-        add(new MessageExpiryChip(container, 125, clockLeaving(time.now(), 125, 61'000), &window));
-    auto* still = add(new MessageExpiryChip(container, 125, std::nullopt, &window));
+    MessageExpiryElement* running = expiry(125, clockLeaving(time.now(), 125, 61'000)).chip;
+    MessageExpiryElement* still = expiry(125, std::nullopt).chip;
     EXPECT_EQ(running->text(), QStringLiteral("1m"));
     time.advance(1000);
     EXPECT_EQ(running->text(), QStringLiteral("1m")); // 60 s left
     time.advance(1000);
     EXPECT_EQ(running->text(), QStringLiteral("59s"));
-    EXPECT_EQ(running->accessibleName(), QStringLiteral("59s"));
+    EXPECT_EQ(running->name(), QStringLiteral("59s"));
     time.advance(120'000);
     EXPECT_EQ(running->text(), QStringLiteral("0s"));
     EXPECT_EQ(still->text(), QStringLiteral("2m"));
@@ -707,7 +725,8 @@ TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
     const AppSemanticColors& colors = appColors(&window);
     for (const qint64 seconds : {qint64(125), qint64(1)}) {
         SCOPED_TRACE(seconds);
-        auto* chip = add(new MessageExpiryChip(container, seconds, std::nullopt, &window));
+        const Expiry shown = expiry(seconds, std::nullopt);
+        MessageElementPane* chip = shown.pane;
         auto* sheet = add(new QFrame(&window));
         sheet->setObjectName(QStringLiteral("sheetChip"));
         sheet->setStyleSheet(QStringLiteral("#sheetChip{background:%1;border-radius:8px;}"
@@ -723,7 +742,7 @@ TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
         } else {
             row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/clock_outline.svg"), 11, 11,
                                          colors.accent, sheet));
-            row->addWidget(new QLabel(chip->text(), sheet));
+            row->addWidget(new QLabel(shown.chip->text(), sheet));
         }
         QApplication::processEvents();
         ASSERT_EQ(chip->sizeHint(), sheet->sizeHint());

@@ -13,7 +13,6 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
@@ -315,14 +314,14 @@ void ChatReportMessageBubble::listenToProviders() {
 
     subscriptions_->expiry = ProviderSubscription();
     if (params_.message.autoDeleteSeconds && !params_.slug.isEmpty()) {
-        subscriptions_->expiry =
-            container_.listen(messageExpiryNotifierProvider(params_.slug),
-                              [this, id](const MessageExpiryState& state) {
-                                  const std::optional<ExpiringMessage> clock = state.clockFor(id);
-                                  if (auto* chip = findChild<MessageExpiryChip*>()) {
-                                      chip->setClock(clock);
-                                  }
-                              });
+        subscriptions_->expiry = container_.listen(messageExpiryNotifierProvider(params_.slug),
+                                                   [this, id](const MessageExpiryState& state) {
+                                                       const std::optional<ExpiringMessage> clock =
+                                                           state.clockFor(id);
+                                                       if (expiry_) {
+                                                           expiry_->setClock(clock);
+                                                       }
+                                                   });
     }
 }
 
@@ -366,6 +365,7 @@ void ChatReportMessageBubble::rebuild() {
     footerRow_.clear();
     chipRow_ = nullptr;
     footerMark_ = nullptr;
+    expiry_ = nullptr;
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
@@ -620,6 +620,7 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
         chipReactions(params_.reactionCounts, params_.myReactions);
     chipRow_ = nullptr;
     footerMark_ = nullptr;
+    expiry_ = nullptr;
     if (!chips.isEmpty()) {
         auto* chipRow = new ReactionChipRow(
             chips, params_.onReact ? relay(&Params::onReact) : std::function<void(QString)>(),
@@ -644,8 +645,10 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
                         .state()
                         .clockFor(message.id);
         }
-        row->addWidget(
-            new MessageExpiryChip(container_, *message.autoDeleteSeconds, clock, footer));
+        auto* expiry = new MessageExpiryElement(container_, *message.autoDeleteSeconds, clock, look,
+                                                footer, row);
+        row->addItem(expiry);
+        expiry_ = expiry;
     }
     addMark(QStringLiteral("clockTime"),
             UtilDateTimeParser::formatClockTimeAmPm(message.createdAt));

@@ -21,6 +21,7 @@
 
 class ChatReportMessageBubbleContent;
 class MessageBubbleShell;
+class MessageExpiryElement;
 class MessageIconElement;
 class ReactionChipRow;
 class ProviderContainer;
@@ -145,6 +146,8 @@ public:
     ReactionChipRow* reactionChips() const { return chipRow_; }
     // The read mark (or its empty place while sending) of an own message nobody else saw yet.
     MessageIconElement* readMark() const { return footerMark_; }
+    // The self-delete chip; none for a message that stays.
+    MessageExpiryElement* expiryChip() const { return expiry_; }
     ChatReportMessageBubbleContent* content() const;
 
     // Where the popup menu of `itemCount` items opens for the More button at `anchor`
@@ -247,6 +250,7 @@ private:
     // Its chips and read mark, while the row holds them.
     ReactionChipRow* chipRow_ = nullptr;
     MessageIconElement* footerMark_ = nullptr;
+    MessageExpiryElement* expiry_ = nullptr;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

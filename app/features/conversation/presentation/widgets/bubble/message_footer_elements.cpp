@@ -2,12 +2,18 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "features/conversation/presentation/providers/expiry_tick_notifier.h"
+#include "features/conversation/presentation/providers/message_expiry_notifier.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/message_row_look.h"
 
 #include <QFontMetrics>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -214,4 +220,113 @@ void MessageAvatarDisc::paint(QPainter& painter, const MessageRowLook& look) con
     painter.setPen(QPen(look.receipt.text, 1));
     painter.setBrush(Qt::NoBrush);
     const_cast<CommonCachedAvatar*>(avatar_)->paint(painter);
+}
+
+MessageExpiryElement::MessageExpiryElement(ProviderContainer& container, qint64 autoDeleteSeconds,
+                                           std::optional<ExpiringMessage> clock,
+                                           const MessageRowLook& look, QWidget* host, QLayout* row)
+    : container_(container), autoDeleteSeconds_(autoDeleteSeconds), clock_(std::move(clock)),
+      look_(look.expiry), host_(host), row_(row) {
+    refresh();
+}
+
+MessageExpiryElement::~MessageExpiryElement() = default;
+
+qint64 MessageExpiryElement::shownSeconds(qint64 autoDeleteSeconds,
+                                          const std::optional<ExpiringMessage>& clock,
+                                          const QDateTime& now) {
+    if (!clock || clock->isFired) {
+        return autoDeleteSeconds;
+    }
+    const qint64 remainingMs = std::max<qint64>(0, clock->remainingAt(now).count());
+    return (remainingMs + 999) / 1000;
+}
+
+void MessageExpiryElement::setClock(std::optional<ExpiringMessage> clock) {
+    if (clock == clock_) {
+        return;
+    }
+    clock_ = std::move(clock);
+    refresh();
+}
+
+QSize MessageExpiryElement::measure() const {
+    const QMargins& pad = look_.padding;
+    if (showsSeenBadge()) {
+        return {pad.left() + pad.right() + look_.seenSide,
+                pad.top() + pad.bottom() + look_.seenSide};
+    }
+    // The text's box as a one-line label measures it.
+    const QSize text =
+        QFontMetrics(look_.font)
+            .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text_)
+            .size();
+    return {pad.left() + pad.right() + look_.clockSide + look_.gap + text.width(),
+            pad.top() + pad.bottom() + std::max(look_.clockSide, text.height())};
+}
+
+void MessageExpiryElement::refresh() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(host_.data());
+    if (showsSeenBadge()) {
+        toolTip_ = texts.conversationTexts().bubble_delete_after_seen();
+        size_ = measure();
+        return;
+    }
+    const bool running = clock_ && !clock_->isFired;
+    if (running && !ticking_) {
+        // Only a running countdown follows the session's one-second tick.
+        ticking_ = true;
+        tick_ = container_.listen(expiryTickProvider, [this](const QDateTime&) { refresh(); });
+    }
+    const QDateTime now = running ? container_.read(expiryTickProvider).state() : QDateTime();
+    QString shown = expiryShortLabel(texts, shownSeconds(autoDeleteSeconds_, clock_, now));
+    if (shown == text_ && size_.isValid()) {
+        return;
+    }
+    text_ = std::move(shown);
+    const QSize measured = measure();
+    if (measured != size_ && size_.isValid() && row_) {
+        size_ = measured;
+        // Wider or narrower: the row places its parts again.
+        row_->invalidate();
+        if (host_) {
+            host_->update();
+        }
+        return;
+    }
+    size_ = measured;
+    if (host_) {
+        host_->update(rect);
+    }
+}
+
+void MessageExpiryElement::place(const QRect& area) {
+    rect = area;
+}
+
+void MessageExpiryElement::paint(QPainter& painter, const MessageRowLook&) const {
+    painter.fillRect(rect, look_.fill);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Placed as a row layout places a fixed icon and a label: the icon centred in the
+    // height, the label taking the rest of the row.
+    const QMargins& pad = look_.padding;
+    const QRect row = rect.marginsRemoved(pad);
+    if (showsSeenBadge()) {
+        const int side = look_.seenSide;
+        const QRect icon(row.x() + (row.width() - side) / 2, row.y() + (row.height() - side) / 2,
+                         side, side);
+        CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/delete_after_seen_icon.svg"),
+                         look_.accent);
+        return;
+    }
+    const int side = look_.clockSide;
+    const QRect icon(row.x(), row.y() + (row.height() - side) / 2, side, side);
+    CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/clock_outline.svg"), look_.accent);
+    const QRect label = row.adjusted(side + look_.gap, 0, 0, 0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setFont(look_.font);
+    painter.setPen(look_.accent);
+    painter.drawText(label, Qt::AlignLeft | Qt::TextExpandTabs | Qt::AlignVCenter, text_);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "features/conversation/domain/entities/expiring_message.h"
 #include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
+#include "framework/state/provider_subscription.h"
 #include "shared/theme/message_row_look.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QLayoutItem>
 #include <QList>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class ProviderContainer;
 class QLayout;
 
 // A place in a box layout for painted elements: the layout gives it its rectangle, and it
@@ -154,5 +158,57 @@ protected:
 private:
     const CommonCachedAvatar* avatar_;
     QString name_;
+    QSize size_;
+};
+
+// The self-delete mark of a bubble: the "delete after seen" icon for a window of 1,
+// otherwise a clock with the window, or with the time left once the message's clock runs.
+// Only a running clock follows the expiry tick, and a tick repaints this element alone (or
+// lays its row out again when the text's width changes); screen readers read its text.
+class MessageExpiryElement final : public MessageLayoutElement, public MessageElementItem {
+public:
+    // `host` draws it; `row` is the layout placing it, laid out again when its size changes.
+    MessageExpiryElement(ProviderContainer& container, qint64 autoDeleteSeconds,
+                         std::optional<ExpiringMessage> clock, const MessageRowLook& look,
+                         QWidget* host, QLayout* row);
+    ~MessageExpiryElement() override;
+
+    void setClock(std::optional<ExpiringMessage> clock);
+
+    // Whole seconds shown for the window, or for the clock's time left at `now` rounded up;
+    // a fired clock shows the window.
+    static qint64 shownSeconds(qint64 autoDeleteSeconds,
+                               const std::optional<ExpiringMessage>& clock, const QDateTime& now);
+
+    // The text beside the clock ("2m", "59s"); empty for the "delete after seen" mark.
+    const QString& text() const { return text_; }
+    bool showsSeenBadge() const { return autoDeleteSeconds_ == 1; }
+    bool followsTick() const { return ticking_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return text_; }
+    QString toolTip() const override { return toolTip_; }
+
+protected:
+    void place(const QRect& area) override;
+
+private:
+    void refresh();
+    QSize measure() const;
+
+    ProviderContainer& container_;
+    qint64 autoDeleteSeconds_;
+    std::optional<ExpiringMessage> clock_;
+    MessageRowLook::Expiry look_;
+    QPointer<QWidget> host_;
+    QPointer<QLayout> row_;
+    ProviderSubscription tick_;
+    bool ticking_ = false;
+    QString text_;
+    QString toolTip_;
     QSize size_;
 };
