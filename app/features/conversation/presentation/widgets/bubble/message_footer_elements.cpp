@@ -2,6 +2,8 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/kept_cache.h"
+#include "common_widget/kept_pixels.h"
 #include "features/conversation/presentation/providers/expiry_tick_notifier.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "framework/state/provider_container.h"
@@ -10,9 +12,11 @@
 #include "shared/theme/message_row_look.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -108,15 +112,67 @@ void ReactionChipElement::paintBox(QPainter& painter, const QRect& box,
     painter.restore();
 }
 
+namespace {
+
+// A chip as drawn over nothing: by text, size, look and device pixel ratio.
+struct DrawnChip {
+    QString text;
+    QSize size;
+    QString font;
+    QRgb fill;
+    QRgb border;
+    QRgb ink;
+    int ratio;
+    bool operator==(const DrawnChip&) const = default;
+    friend size_t qHash(const DrawnChip& key, size_t seed = 0) {
+        return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.font, key.fill,
+                          key.border, key.ink, key.ratio);
+    }
+};
+
+void drawChip(QPainter& painter, const QRect& box, const QString& text,
+              const MessageRowLook::Chip& look) {
+    ReactionChipElement::paintBox(painter, box, look);
+    const int border = look.borderWidth;
+    const QRect inside =
+        box.adjusted(look.padding.left() + border, look.padding.top() + border,
+                     -look.padding.right() - border, -look.padding.bottom() - border);
+    painter.setFont(look.font);
+    painter.setPen(look.text);
+    painter.drawText(inside, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+}
+
+} // namespace
+
 void ReactionChipElement::paint(QPainter& painter, const MessageRowLook& look) const {
-    paintBox(painter, rect, look.chip);
-    const int border = look.chip.borderWidth;
-    const QRect text =
-        rect.adjusted(look.chip.padding.left() + border, look.chip.padding.top() + border,
-                      -look.chip.padding.right() - border, -look.chip.padding.bottom() - border);
-    painter.setFont(look.chip.font);
-    painter.setPen(look.chip.text);
-    painter.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, text_);
+    const std::optional<int> ratio = keptPixelRatio(painter);
+    if (!ratio) {
+        drawChip(painter, rect, text_, look.chip);
+        return;
+    }
+    // A window shows the same few chips many times: each is drawn once, over nothing, and
+    // blended where it stands.
+    static KeptCache<DrawnChip, QPixmap> drawn(4 * 1024 * 1024);
+    const DrawnChip key{text_,
+                        rect.size(),
+                        look.chip.font.key(),
+                        look.chip.fill.rgba(),
+                        look.chip.border.rgba(),
+                        look.chip.text.rgba(),
+                        *ratio};
+    const QPixmap* kept = drawn.find(key);
+    if (!kept) {
+        QImage chip(rect.size() * *ratio, QImage::Format_ARGB32_Premultiplied);
+        chip.setDevicePixelRatio(*ratio);
+        chip.fill(Qt::transparent);
+        {
+            QPainter onChip(&chip);
+            drawChip(onChip, QRect(QPoint(0, 0), rect.size()), text_, look.chip);
+        }
+        const qsizetype bytes = chip.sizeInBytes();
+        kept = &drawn.keep(key, QPixmap::fromImage(std::move(chip)), bytes);
+    }
+    painter.drawPixmap(rect.topLeft(), *kept);
 }
 
 void ReactionChipElement::press() {
