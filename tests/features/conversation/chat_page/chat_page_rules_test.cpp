@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
@@ -200,10 +201,16 @@ TEST_F(ChatPageTest, TheTypingRowLeavesTheNewestAvatarAboveIt) {
     auto* typing = page->findChild<ChatTypingIndicator*>("chat-typing-indicator-layer");
     ASSERT_NE(typing, nullptr);
     const auto avatarRect = [&] {
-        const QWidget* newest = page->findChild<QWidget*>("m20");
-        const QWidget* avatar = newest ? newest->findChild<QWidget*>("senderAvatar") : nullptr;
-        return avatar && avatar->isVisible() ? QRect(avatar->mapTo(page, QPoint()), avatar->size())
-                                             : QRect();
+        // The row of the newest message, or the bubble inside it.
+        auto* row = page->findChild<QWidget*>("m20");
+        auto* newest = qobject_cast<ChatReportMessageBubble*>(row);
+        if (!newest && row) {
+            newest = row->findChild<ChatReportMessageBubble*>();
+        }
+        const QRect avatar = newest ? newest->senderAvatarRect() : QRect();
+        return newest && newest->isVisible() && avatar.isValid()
+                   ? QRect(newest->mapTo(page, avatar.topLeft()), avatar.size())
+                   : QRect();
     };
     const QRect listRect(list()->mapTo(page, QPoint()), list()->size());
     const QRect resting = avatarRect();

@@ -11,6 +11,7 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -103,7 +104,7 @@ TEST_F(BubbleProfileAndQuoteTest, AvatarOffersThePreviewOnlyForOthersOutsideSele
             params.slug.clear();
         }
         std::unique_ptr<ChatReportMessageBubble> bubble(show(params, QSize(1280, 800)));
-        ASSERT_TRUE(bubble->findChild<QWidget*>("senderAvatar")) << c.name;
+        ASSERT_TRUE(bubble->senderAvatarRect().isValid()) << c.name;
         EXPECT_EQ(bubble->findChild<CommonRichTooltip*>("senderProfilePreview") != nullptr,
                   c.preview)
             << c.name;
@@ -132,9 +133,11 @@ TEST_F(BubbleProfileAndQuoteTest, HoveringTheAvatarShowsTheSendersCard) {
 TEST_F(BubbleProfileAndQuoteTest, OnANarrowWindowATapOnTheAvatarPushesTheProfilePage) {
     std::unique_ptr<ChatReportMessageBubble> bubble(show(previewParams(false), QSize(420, 800)));
     EXPECT_FALSE(bubble->findChild<CommonRichTooltip*>("senderProfilePreview"));
-    auto* avatar = bubble->findChild<QWidget*>("senderAvatar");
-    ASSERT_TRUE(avatar);
-    QTest::mouseClick(avatar, Qt::LeftButton);
+    const QRect avatar = bubble->senderAvatarRect();
+    ASSERT_TRUE(avatar.isValid());
+    // The disc is drawn by the shell: the click lands on it there.
+    MessageBubbleShell* shell = bubble->shell();
+    QTest::mouseClick(shell, Qt::LeftButton, {}, shell->mapFrom(bubble.get(), avatar.center()));
     QApplication::processEvents();
     auto* route = qobject_cast<PageRoute*>(navigator.currentRoute());
     ASSERT_TRUE(route);

@@ -633,10 +633,10 @@ TEST_F(MessageBubbleTest, TheSendersAvatarSitsOnTheSendersSide) {
         show(params);
         for (int pass = 0; pass < 2; ++pass) {
             MessageBubbleShell* shell = bubble->shell();
-            auto* avatar = shell->findChild<QWidget*>("senderAvatar");
-            ASSERT_TRUE(avatar);
+            const QRect avatar = bubble->senderAvatarRect();
+            ASSERT_TRUE(avatar.isValid());
             const QRect box(shell->bubble()->mapTo(shell, QPoint()), shell->bubble()->size());
-            const QRect placed(avatar->mapTo(shell, QPoint()), avatar->size());
+            const QRect placed(shell->mapFrom(bubble, avatar.topLeft()), avatar.size());
             ASSERT_TRUE(shell->rect().contains(placed));
             if (c.isMe) {
                 // Under the bubble's right end, never left of the bubble.

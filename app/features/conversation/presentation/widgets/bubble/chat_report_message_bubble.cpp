@@ -371,6 +371,7 @@ void ChatReportMessageBubble::rebuild() {
     hoverSlot_.clear();
     sideSlotDeferred_ = false;
     avatarTapArgs_.reset();
+    senderDisc_ = nullptr;
     if (body_) {
         // Deleted later: the rebuild may run from a click inside the old tree. Out of the
         // bubble at once, so nothing finds the old controls meanwhile.
@@ -699,18 +700,19 @@ QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const 
 void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* footer, bool elide,
                                                 int width) {
     const ChatMessage& message = params_.message;
+    const MessageRowLook& look = MessageRowLook::of(footer);
     row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(look.meta.nameSpacing);
     if (message.isMe) {
         // The stretch makes the row take the whole width, whatever its alignment: it goes
         // before the avatar, which stays under the bubble's right end.
         row->addStretch(1);
-        row->addWidget(buildAvatar());
+        addSenderAvatar(row, footer);
         return;
     }
-    row->addWidget(buildAvatar());
+    addSenderAvatar(row, footer);
     // Drawn by the shell, as the box draws the time.
-    const QFont font = MessageRowLook::of(footer).meta.nameFont;
+    const QFont& font = look.meta.nameFont;
     QString shown = message.senderName;
     int room = QWIDGETSIZE_MAX;
     if (elide && width > 40) {
@@ -723,29 +725,58 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
     row->addStretch(1);
 }
 
-QWidget* ChatReportMessageBubble::buildAvatar() {
+void ChatReportMessageBubble::addSenderAvatar(QHBoxLayout* row, QWidget* footer) {
     const ChatMessage& message = params_.message;
-    auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()), 16,
-                                          message.senderName);
-    avatar->setObjectName(QStringLiteral("senderAvatar"));
-    if (!params_.enableProfilePreview || params_.selection || message.isMe ||
-        params_.slug.isEmpty()) {
-        return avatar;
-    }
-    const ProfileQuickViewArgs profile{params_.slug, params_.isExternalEnabled, message.senderId,
-                                       message.senderName, message.senderAvatar};
-    if (hoverLayout()) {
+    const int side = MessageRowLook::of(footer).meta.nameAvatarSide;
+    const bool opensProfile = params_.enableProfilePreview && !params_.selection && !message.isMe &&
+                              !params_.slug.isEmpty();
+    if (opensProfile && hoverLayout()) {
+        // The card opens on hovering a control of its own, which stays a widget.
+        auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()),
+                                              side / 2.0, message.senderName);
+        avatar->setObjectName(QStringLiteral("senderAvatar"));
+        const ProfileQuickViewArgs profile{params_.slug, params_.isExternalEnabled,
+                                           message.senderId, message.senderName,
+                                           message.senderAvatar};
         HoverPopoverOptions options;
         options.maxWidth = kProfilePreviewWidth;
         auto* popover = new CommonRichTooltip(new ProfileQuickViewCard(profile), avatar, options);
         popover->setObjectName(QStringLiteral("senderProfilePreview"));
         popover->setTimeSource(&container_.timeSource());
-        return popover;
+        row->addWidget(popover);
+        return;
     }
-    avatar->setCursor(Qt::PointingHandCursor);
-    avatar->installEventFilter(this);
-    avatarTapArgs_ = profile;
-    return avatar;
+    // Drawn by the shell from the picture cache, through an avatar that is never shown.
+    auto avatar = std::make_unique<CommonCachedAvatar>(
+        container_, message.senderAvatar.value_or(QString()), side / 2.0, message.senderName);
+    CommonCachedAvatar* picture = avatar.get();
+    std::function<void()> open;
+    if (opensProfile) {
+        avatarTapArgs_ =
+            ProfileQuickViewArgs{params_.slug, params_.isExternalEnabled, message.senderId,
+                                 message.senderName, message.senderAvatar};
+        QPointer<ChatReportMessageBubble> self(this);
+        open = [self] {
+            if (self) {
+                self->openProfilePage();
+            }
+        };
+    }
+    auto* disc =
+        new MessageAvatarDisc(picture, message.senderName, picture->sizeHint(), std::move(open));
+    disc->keep(std::move(avatar));
+    row->addItem(disc);
+    senderDisc_ = disc;
+    connect(picture, &CommonCachedAvatar::pictureChanged, footer,
+            [footer, disc] { footer->update(disc->rect); });
+}
+
+QRect ChatReportMessageBubble::senderAvatarRect() const {
+    if (senderDisc_ && shell_) {
+        return QRect(shell_->mapTo(this, senderDisc_->rect.topLeft()), senderDisc_->rect.size());
+    }
+    const auto* avatar = findChild<QWidget*>(QStringLiteral("senderAvatar"));
+    return avatar ? QRect(avatar->mapTo(this, QPoint()), avatar->size()) : QRect();
 }
 
 void ChatReportMessageBubble::openProfilePage() {

@@ -21,6 +21,7 @@
 
 class ChatReportMessageBubbleContent;
 class MessageBubbleShell;
+class MessageAvatarDisc;
 class MessageExpiryElement;
 class MessageIconElement;
 class ReactionChipRow;
@@ -146,6 +147,9 @@ public:
     ReactionChipRow* reactionChips() const { return chipRow_; }
     // The read mark (or its empty place while sending) of an own message nobody else saw yet.
     MessageIconElement* readMark() const { return footerMark_; }
+    // Where the sender's avatar (drawn or a control) lies, in the bubble's coordinates; empty
+    // without one.
+    QRect senderAvatarRect() const;
     // The self-delete chip; none for a message that stays.
     MessageExpiryElement* expiryChip() const { return expiry_; }
     ChatReportMessageBubbleContent* content() const;
@@ -200,7 +204,8 @@ private:
     void buildBubbleColumn(QVBoxLayout* layout, QWidget* parent);
     void fillFooterRow(QHBoxLayout* row, QWidget* parent);
     void buildSenderFooter(QHBoxLayout* row, QWidget* parent, bool elide, int width);
-    QWidget* buildAvatar();
+    // The sender's disc, or where it opens the hover card, the avatar control.
+    void addSenderAvatar(QHBoxLayout* row, QWidget* footer);
     // Touch layouts: the sender's avatar pushes the profile page.
     void openProfilePage();
     QWidget* buildTickBadge();
@@ -251,6 +256,8 @@ private:
     ReactionChipRow* chipRow_ = nullptr;
     MessageIconElement* footerMark_ = nullptr;
     MessageExpiryElement* expiry_ = nullptr;
+    // The sender's disc under the bubble, while the shell draws one.
+    MessageAvatarDisc* senderDisc_ = nullptr;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

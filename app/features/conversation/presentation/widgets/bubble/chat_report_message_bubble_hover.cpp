@@ -509,12 +509,6 @@ void ChatReportMessageBubble::dismissHover() {
 }
 
 bool ChatReportMessageBubble::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
-        watched->objectName() == QLatin1String("senderAvatar") && avatarTapArgs_ &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        openProfilePage();
-        return true;
-    }
     if (popupEntry_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // Escape closes the menu and gives the focus back to the button that opened it.

@@ -256,8 +256,24 @@ void MessageIconElement::paint(QPainter& painter, const MessageRowLook&) const {
     CommonSvg::paint(painter, QRectF(rect), asset_, tint_);
 }
 
-MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size)
-    : avatar_(avatar), name_(std::move(name)), size_(size) {
+MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
+                                     std::function<void()> onPress)
+    : avatar_(avatar), name_(std::move(name)), size_(size), onPress_(std::move(onPress)) {
+}
+
+MessageAvatarDisc::~MessageAvatarDisc() = default;
+
+void MessageAvatarDisc::keep(std::unique_ptr<CommonCachedAvatar> avatar) {
+    avatar_ = avatar.get();
+    kept_ = std::move(avatar);
+}
+
+void MessageAvatarDisc::press() {
+    // Pressing may rebuild the row and this disc with it.
+    const std::function<void()> act = onPress_;
+    if (act) {
+        act();
+    }
 }
 
 void MessageAvatarDisc::place(const QRect& area) {

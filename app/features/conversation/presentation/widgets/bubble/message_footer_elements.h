@@ -140,9 +140,16 @@ class CommonCachedAvatar;
 // drawn from the picture cache by `avatar` (kept by the host, never shown itself).
 class MessageAvatarDisc final : public MessageLayoutElement, public MessageElementItem {
 public:
-    MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size);
+    // `onPress`: what a click on it does (the sender's profile page); none, a picture only.
+    MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
+                      std::function<void()> onPress = {});
+    ~MessageAvatarDisc() override;
+    // Keeps the avatar it draws through, for as long as the disc lives.
+    void keep(std::unique_ptr<CommonCachedAvatar> avatar);
 
     const CommonCachedAvatar* avatar() const { return avatar_; }
+    bool isPressable() const override { return bool(onPress_); }
+    void press() override;
 
     QSize sizeHint() const override { return size_; }
     QSize minimumSize() const override { return size_; }
@@ -150,7 +157,9 @@ public:
     void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
     void paint(QPainter& painter, const MessageRowLook& look) const override;
     QString name() const override { return name_; }
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::Role role() const override {
+        return isPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
 
 protected:
     void place(const QRect& area) override;
@@ -159,6 +168,8 @@ private:
     const CommonCachedAvatar* avatar_;
     QString name_;
     QSize size_;
+    std::function<void()> onPress_;
+    std::unique_ptr<CommonCachedAvatar> kept_;
 };
 
 // The self-delete mark of a bubble: the "delete after seen" icon for a window of 1,
