@@ -27,7 +27,7 @@ struct MessageRowLook {
         QFont nameFont; // the sender's name (its colour is the sender's own)
         QColor text;    // muted
         QColor readMark;
-        int nameAvatarSide = 16; // the sender's disc beside the name
+        int nameAvatarSide = 32; // the sender's disc beside the name
         int nameSpacing = 8;
         int spacing = 6; // between the footer's parts
     };
