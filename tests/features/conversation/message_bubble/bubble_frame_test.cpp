@@ -626,10 +626,11 @@ TEST_F(BubbleFrameTest, ExpiryChipShowsSeenMarkWindowOrTimeLeftRoundedUp) {
         MessageExpiryElement* chip = shown.chip;
         EXPECT_EQ(chip->showsSeenBadge(), c.text.isEmpty());
         EXPECT_EQ(chip->text(), c.text);
-        // Screen readers read the text as the chip's name.
+        // Screen readers read the text as the chip's name, the mark by its tooltip.
         QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(shown.pane);
         ASSERT_EQ(pane->childCount(), 1);
-        EXPECT_EQ(pane->child(0)->text(QAccessible::Name), c.text);
+        EXPECT_EQ(pane->child(0)->text(QAccessible::Name),
+                  c.text.isEmpty() ? QStringLiteral("Delete after seen") : c.text);
         EXPECT_EQ(chip->toolTip(),
                   c.text.isEmpty() ? QStringLiteral("Delete after seen") : QString());
         // Only a running countdown follows the tick.

@@ -75,10 +75,6 @@ testing::AssertionResult sameWithinOneLevel(const QImage& painted, const QImage&
         }
     }
     if (off > 0) {
-        if (qEnvironmentVariableIsSet("CHIP_DUMP")) {
-            painted.save(QStringLiteral("/tmp/chip_painted.png"));
-            buttons.save(QStringLiteral("/tmp/chip_buttons.png"));
-        }
         return testing::AssertionFailure() << off << " pixels differ by more than one level";
     }
     return testing::AssertionSuccess();

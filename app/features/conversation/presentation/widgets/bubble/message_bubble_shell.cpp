@@ -253,6 +253,10 @@ std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
     return layoutElements(bubble_->layout());
 }
 
+const MessageLayoutElement* MessageBubbleShell::boxFocus() const {
+    return static_cast<MessageBubbleShellBox*>(bubble_)->elementHost().focused();
+}
+
 bool MessageBubbleShell::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) {
         const bool handled = QWidget::event(event);

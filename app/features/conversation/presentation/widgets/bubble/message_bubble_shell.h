@@ -125,6 +125,8 @@ public:
     std::vector<MessageLayoutElement*> footerElements() const;
     std::vector<MessageLayoutElement*> boxElements() const;
     MessageElementHost& elementHost() { return elements_; }
+    // The box's part holding the keyboard focus; none.
+    const MessageLayoutElement* boxFocus() const;
     // Places `widget` (taken over) beside the bubble after the shell was built, where
     // Inputs::leading (or trailing) would have been, and shows it.
     void addSideWidget(QWidget* widget, bool leading);

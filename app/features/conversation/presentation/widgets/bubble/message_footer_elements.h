@@ -201,7 +201,8 @@ public:
     QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
     void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
     void paint(QPainter& painter, const MessageRowLook& look) const override;
-    QString name() const override { return text_; }
+    // The "delete after seen" mark, which shows no text, is read by its tooltip.
+    QString name() const override { return text_.isEmpty() ? toolTip_ : text_; }
     QString toolTip() const override { return toolTip_; }
 
 protected:

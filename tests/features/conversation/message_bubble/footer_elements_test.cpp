@@ -1,0 +1,274 @@
+// The painted parts around a bubble (chips, marks, time, receipt, name and disc) as a person
+// and a screen reader meet them: where each answers a click, a tooltip and Tab, what each is
+// called, and that a reaction change lays out only its own row.
+#include "core/secure_store/in_memory_secure_store.h"
+#include "core/secure_store/secure_store.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
+#include "framework/state/provider_container.h"
+#include "test_dirs.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MessageReaction reactionBy(const QString& emoji, const QString& name) {
+    MessageReaction reaction;
+    reaction.id = name + emoji;
+    reaction.type = emoji;
+    reaction.userId = name;
+    reaction.name = name;
+    return reaction;
+}
+
+ChatReportMessageBubble::Params footerParams(bool isMe, QStringList* reacted) {
+    ChatMessage message;
+    message.id = isMe ? QStringLiteral("own") : QStringLiteral("other");
+    message.isMe = isMe;
+    message.senderId = isMe ? QStringLiteral("me") : QStringLiteral("u2");
+    message.senderName = isMe ? QStringLiteral("Me Myself") : QStringLiteral("Aye Chan");
+    message.content = QStringLiteral("Hello there");
+    message.status = MessageStatus::read;
+    message.wasEdited = true;
+    message.autoDeleteSeconds = 1;
+    message.createdAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
+    message.timestamp = message.createdAt;
+    message.reactions = {reactionBy(QStringLiteral("👍"), QStringLiteral("Ann")),
+                         reactionBy(QStringLiteral("👍"), QStringLiteral("Bo")),
+                         reactionBy(QStringLiteral("❤️"), QStringLiteral("Cy"))};
+    message.reactsCount = 3;
+    if (isMe) {
+        message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), {}, {}}};
+        message.seenCount = 3;
+    }
+    ChatReportMessageBubble::Params params;
+    params.message = message;
+    params.showAvatar = true;
+    params.reactionCounts = {{QStringLiteral("👍"), 2}, {QStringLiteral("❤️"), 1}};
+    params.onReact = [reacted](const QString& emoji) { reacted->append(emoji); };
+    return params;
+}
+
+class FooterElementsTest : public ::testing::Test {
+protected:
+    FooterElementsTest() {
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        before = new QPushButton(QStringLiteral("before"), &window);
+        column->addWidget(before);
+        window.show();
+    }
+
+    ChatReportMessageBubble* add(ChatReportMessageBubble::Params params) {
+        auto* bubble = new ChatReportMessageBubble(container, std::move(params), &window);
+        window.layout()->addWidget(bubble);
+        bubble->show();
+        QApplication::processEvents();
+        return bubble;
+    }
+
+    TestDirs dirs;
+    ProviderContainer container{
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
+    QWidget window;
+    QPushButton* before = nullptr;
+    QStringList reacted;
+};
+
+// Every part under and in the box, found where it is drawn: a click there does what the part
+// does (or nothing), and the pointer resting there shows its tooltip.
+TEST_F(FooterElementsTest, EveryPartAnswersItsActionWhereItIsDrawn) {
+    const struct {
+        bool isMe;
+        const char* part;    // its accessible name
+        bool inBox;          // drawn by the box (else by the shell, under the bubble)
+        const char* reacts;  // what a click reacts with; "" for nothing
+        const char* tooltip; // "" for none
+    } cases[] = {
+        {false, "👍 2", true, "👍", "Ann, Bo"},
+        {false, "❤️", true, "❤️", "Cy"},
+        {false, "Edited", true, "", ""},
+        {false, "Delete after seen", true, "", "Delete after seen"}, // the self-delete mark
+        {false, "9:05 AM", true, "", ""},
+        {false, "Aye Chan", false, "", ""}, // the sender's name, then their disc
+        {true, "👍 2", true, "👍", "Ann, Bo"},
+        {true, "9:05 AM", true, "", ""},
+        {true, "Me Myself", false, "", ""},
+    };
+    for (const bool isMe : {false, true}) {
+        ChatReportMessageBubble* bubble = add(footerParams(isMe, &reacted));
+        MessageBubbleShell* shell = bubble->shell();
+        for (const auto& c : cases) {
+            if (c.isMe != isMe) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(isMe ? "own: " : "other's: ") + c.part + " " + c.tooltip);
+            QWidget* host = c.inBox ? shell->bubble() : static_cast<QWidget*>(shell);
+            const std::vector<MessageLayoutElement*> parts =
+                c.inBox ? shell->boxElements() : shell->footerElements();
+            const MessageLayoutElement* part = nullptr;
+            for (const MessageLayoutElement* each : parts) {
+                if (each->name() == QString::fromUtf8(c.part) &&
+                    each->toolTip() == QString::fromUtf8(c.tooltip)) {
+                    part = each;
+                }
+            }
+            ASSERT_NE(part, nullptr);
+            ASSERT_FALSE(part->rect.isEmpty());
+            EXPECT_TRUE(host->rect().contains(part->rect));
+            reacted.clear();
+            QTest::mouseClick(host, Qt::LeftButton, {}, part->rect.center());
+            EXPECT_EQ(reacted.join(QString()), QString::fromUtf8(c.reacts));
+            if (*c.tooltip) {
+                QHelpEvent help(QEvent::ToolTip, part->rect.center(),
+                                host->mapToGlobal(part->rect.center()));
+                QApplication::sendEvent(host, &help);
+                EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tooltip));
+                QToolTip::hideText();
+            }
+        }
+        // Between the chips and past the parts: nothing.
+        const ReactionChipRow* chips = bubble->reactionChips();
+        ASSERT_NE(chips, nullptr);
+        reacted.clear();
+        QTest::mouseClick(
+            shell->bubble(), Qt::LeftButton, {},
+            QPoint(chips->chip(0)->rect.right() + 2, chips->chip(0)->rect.center().y()));
+        EXPECT_TRUE(reacted.isEmpty());
+        delete bubble;
+    }
+}
+
+// Tab reaches each reaction chip of a bubble in turn, then goes on; Enter reacts with the one
+// it is on.
+TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
+    ChatReportMessageBubble* bubble = add(footerParams(false, &reacted));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QWidget* box = bubble->shell()->bubble();
+    const auto focusedChip = [box, bubble]() -> QString {
+        if (QApplication::focusWidget() != box) {
+            return {};
+        }
+        const MessageLayoutElement* focused = bubble->shell()->boxFocus();
+        return focused ? focused->name() : QString();
+    };
+    QStringList stops;
+    for (int i = 0; i < 3 && stops.size() < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!focusedChip().isEmpty()) {
+            stops << focusedChip();
+        }
+    }
+    EXPECT_EQ(stops, (QStringList{"👍 2", "❤️"}));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(reacted, QStringList{"❤️"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedChip(), QStringLiteral("👍 2"));
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(reacted, (QStringList{"❤️", "👍"}));
+}
+
+// A screen reader that starts after the bubble was built finds every part named and placed,
+// and the new chips after the reactions changed.
+TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
+    ChatReportMessageBubble::Params params = footerParams(true, &reacted);
+    ChatReportMessageBubble* bubble = add(params);
+    MessageBubbleShell* shell = bubble->shell();
+    const auto painted = [](QWidget* host) {
+        QStringList found;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(host);
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            QAccessibleInterface* child = face->child(i);
+            if (child->object()) {
+                continue;
+            }
+            const QRect onScreen(host->mapToGlobal(QPoint()), host->size());
+            EXPECT_TRUE(onScreen.contains(child->rect()))
+                << child->text(QAccessible::Name).toStdString();
+            const QString role = child->role() == QAccessible::Button ? QStringLiteral("button")
+                                 : child->role() == QAccessible::StaticText
+                                     ? QStringLiteral("text")
+                                     : QStringLiteral("picture");
+            found << role + QLatin1Char(' ') + child->text(QAccessible::Name);
+        }
+        return found;
+    };
+    EXPECT_EQ(painted(shell->bubble()), (QStringList{"button 👍 2", "button ❤️", "text Edited",
+                                                     "text Delete after seen", "text 9:05 AM"}));
+    EXPECT_EQ(painted(shell), (QStringList{"picture Me Myself"}));
+    auto* receipt = bubble->findChild<SeenByReceipt*>();
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(painted(receipt), (QStringList{"picture Aye Chan", "text + 2"}));
+
+    params.reactionCounts = {{QStringLiteral("🙏"), 4}};
+    params.message.reactions.append(reactionBy(QStringLiteral("🙏"), QStringLiteral("Di")));
+    params.message.reactsCount = 4;
+    bubble->setParams(params);
+    QApplication::processEvents();
+    EXPECT_EQ(painted(shell->bubble()),
+              (QStringList{"button 🙏 4", "text Edited", "text Delete after seen", "text 9:05 AM"}));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
+    QAccessibleInterface* chip = nullptr;
+    for (int i = 0; i < box->childCount() && !chip; ++i) {
+        chip = box->child(i)->object() ? nullptr : box->child(i);
+    }
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->actionInterface(), nullptr);
+    chip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(reacted, QStringList{"🙏"});
+}
+
+// A reaction on one message lays out that row's footer again and no other row.
+TEST_F(FooterElementsTest, AReactionChangeLaysOutOnlyItsRow) {
+    ChatReportMessageBubble::Params params = footerParams(false, &reacted);
+    ChatReportMessageBubble* changed = add(params);
+    ChatReportMessageBubble::Params otherParams = footerParams(true, &reacted);
+    ChatReportMessageBubble* other = add(otherParams);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+
+    struct LayoutCounter : QObject {
+        int layouts = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            layouts += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    };
+    LayoutCounter changedRow;
+    LayoutCounter otherRow;
+    for (QWidget* part : {static_cast<QWidget*>(other), static_cast<QWidget*>(other->shell()),
+                          other->shell()->bubble()}) {
+        part->installEventFilter(&otherRow);
+    }
+    changed->shell()->bubble()->installEventFilter(&changedRow);
+    MessageBubbleShell* shell = changed->shell();
+    const MessageLayoutElement* otherChip = other->reactionChips()->chip(0);
+
+    params.reactionCounts[0].second = 3;
+    params.message.reactions.append(reactionBy(QStringLiteral("👍"), QStringLiteral("Di")));
+    params.message.reactsCount = 4;
+    changed->setParams(params);
+    QApplication::processEvents();
+
+    EXPECT_EQ(changed->shell(), shell);
+    EXPECT_EQ(changed->reactionChips()->chipTexts(), (QStringList{"👍 3", "❤️"}));
+    EXPECT_GT(changedRow.layouts, 0);
+    EXPECT_EQ(otherRow.layouts, 0);
+    EXPECT_EQ(other->reactionChips()->chip(0), otherChip);
+}
+
+} // namespace
