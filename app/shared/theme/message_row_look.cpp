@@ -41,6 +41,10 @@ MessageRowLook MessageRowLook::from(const AppThemeData& theme, const QFont& base
     look.expiry.fill = colors.brandTintBg;
     look.expiry.accent = colors.accent;
 
+    look.link.font = withTextStyle(base, theme.elevatedButton.text);
+    look.link.text = colors.accent;
+    look.link.fill = colors.panelBg;
+
     const auto sized = [&base](int pixelSize, QFont::Weight weight) {
         QFont font = base;
         font.setPixelSize(pixelSize);

@@ -63,6 +63,15 @@ struct MessageRowLook {
         int clockSide = 11;
         int seenSide = 30;
     };
+    // A link under the content ("Show 4 replies"): its text, in the application's button
+    // type, on a rounded fill.
+    struct Link {
+        QFont font;
+        QColor text;
+        QColor fill;
+        qreal radius = 6;
+        QMargins padding{6, 6, 6, 6};
+    };
     // The link preview card.
     struct Card {
         QFont siteFont;
@@ -94,6 +103,7 @@ struct MessageRowLook {
     Chip chip;
     Receipt receipt;
     Expiry expiry;
+    Link link;
     Card card;
     Quote quote;
 

@@ -23,6 +23,9 @@
 #include "recording_toasts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/message_row_look.h"
+#include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "test_dirs.h"
 
@@ -525,15 +528,60 @@ TEST_F(MessageBubbleTest, CommentLinkCountsReplies) {
                                       std::pair{4, QStringLiteral("Show 4 replies")}}) {
         params.commentTotal = count;
         show(params);
-        auto* link = bubble->findChild<QPushButton*>("commentsLink");
+        MessageLinkElement* link = bubble->commentsLink();
         ASSERT_TRUE(link);
         EXPECT_EQ(link->text(), text);
-        link->click();
+        QTest::mouseClick(bubble->shell()->bubble(), Qt::LeftButton, {}, link->rect.center());
     }
     EXPECT_EQ(opened, 2);
     params.commentTotal = 0;
     show(params);
-    EXPECT_FALSE(bubble->findChild<QPushButton*>("commentsLink"));
+    EXPECT_FALSE(bubble->commentsLink());
+}
+
+// The comments link is drawn as its push button looked under its own sheet and the
+// application's button rule, at rest and pressed (its own sheet kept its fill then).
+TEST_F(MessageBubbleTest, CommentLinkLooksAsItsPushButtonDid) {
+    const AppThemeData& theme = ThemeController::themeOf(&window);
+    const AppSemanticColors& colors = theme.colors;
+    const QString text = QStringLiteral("Show 4 replies");
+    QWidget reference;
+    reference.setStyleSheet(AppTheme::styleSheet(theme));
+    auto* referenceColumn = new QVBoxLayout(&reference);
+    referenceColumn->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QPushButton(text, &reference);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
+                                         "border-radius:6px;padding:6px;}")
+                              .arg(colors.accent.name(), colors.panelBg.name()));
+    referenceColumn->addWidget(button);
+    MessageElementPane painted;
+    auto* paintedColumn = new QVBoxLayout(&painted);
+    paintedColumn->setContentsMargins(0, 0, 0, 0);
+    auto* link = new MessageLinkElement(
+        QStringLiteral("commentsLink"), text, [] {}, MessageRowLook::of(&painted));
+    paintedColumn->addItem(link);
+    reference.ensurePolished();
+    button->ensurePolished();
+    ASSERT_EQ(painted.sizeHint(), reference.sizeHint());
+    const QSize size = reference.sizeHint() + QSize(80, 0);
+    for (QWidget* each : {&reference, static_cast<QWidget*>(&painted)}) {
+        each->setAttribute(Qt::WA_DontShowOnScreen);
+        each->resize(size);
+        each->show();
+    }
+    QApplication::processEvents();
+    const auto image = [](QWidget* widget) {
+        QImage shot(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor(0xEB, 0xED, 0xFF));
+        widget->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot;
+    };
+    EXPECT_EQ(link->rect, button->geometry());
+    EXPECT_EQ(image(&painted), image(&reference));
+    button->setDown(true);
+    QTest::mousePress(&painted, Qt::LeftButton, {}, link->rect.center());
+    EXPECT_EQ(image(&painted), image(&reference));
+    QTest::mouseRelease(&painted, Qt::LeftButton, {}, QPoint(-5, -5));
 }
 
 TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {

@@ -366,6 +366,7 @@ void ChatReportMessageBubble::rebuild() {
     chipRow_ = nullptr;
     footerMark_ = nullptr;
     expiry_ = nullptr;
+    commentsLink_ = nullptr;
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
@@ -593,23 +594,21 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
             view.pending, column));
     }
     if (params_.commentTotal > 0) {
-        auto* comments = new QPushButton(column);
-        comments->setObjectName(QStringLiteral("commentsLink"));
-        comments->setText(
+        const QString text =
             params_.commentTotal == 1
                 ? texts.conversationTexts().bubble_show_one_reply()
-                : texts.conversationTexts().bubble_show_replies().arg(params_.commentTotal));
-        comments->setStyleSheet(
-            QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
-                           "border-radius:6px;padding:6px;}")
-                .arg(appColors(this).accent.name(), appColors(this).panelBg.name()));
+                : texts.conversationTexts().bubble_show_replies().arg(params_.commentTotal);
         const Callback open = relay(&Params::onOpenComments);
-        connect(comments, &QPushButton::clicked, comments, [open] {
-            if (open) {
-                open();
-            }
-        });
-        layout->addWidget(comments);
+        auto* comments = new MessageLinkElement(
+            QStringLiteral("commentsLink"), text,
+            [open] {
+                if (open) {
+                    open();
+                }
+            },
+            MessageRowLook::of(column));
+        layout->addItem(comments);
+        commentsLink_ = comments;
     }
 }
 

@@ -24,6 +24,7 @@ class MessageBubbleShell;
 class MessageAvatarDisc;
 class MessageExpiryElement;
 class MessageIconElement;
+class MessageLinkElement;
 class ReactionChipRow;
 class ProviderContainer;
 class QHBoxLayout;
@@ -150,6 +151,8 @@ public:
     // Where the sender's avatar (drawn or a control) lies, in the bubble's coordinates; empty
     // without one.
     QRect senderAvatarRect() const;
+    // "Show n replies" under the content; none without comments.
+    MessageLinkElement* commentsLink() const { return commentsLink_; }
     // The self-delete chip; none for a message that stays.
     MessageExpiryElement* expiryChip() const { return expiry_; }
     ChatReportMessageBubbleContent* content() const;
@@ -256,6 +259,7 @@ private:
     ReactionChipRow* chipRow_ = nullptr;
     MessageIconElement* footerMark_ = nullptr;
     MessageExpiryElement* expiry_ = nullptr;
+    MessageLinkElement* commentsLink_ = nullptr;
     // The sender's disc under the bubble, while the shell draws one.
     MessageAvatarDisc* senderDisc_ = nullptr;
     QVBoxLayout* root_ = nullptr;

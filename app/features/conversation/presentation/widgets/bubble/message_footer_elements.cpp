@@ -402,3 +402,33 @@ void MessageExpiryElement::paint(QPainter& painter, const MessageRowLook&) const
     painter.setPen(look_.accent);
     painter.drawText(label, Qt::AlignLeft | Qt::TextExpandTabs | Qt::AlignVCenter, text_);
 }
+
+MessageLinkElement::MessageLinkElement(QString id, QString text, std::function<void()> onPress,
+                                       const MessageRowLook& look)
+    : id_(std::move(id)), text_(std::move(text)), onPress_(std::move(onPress)) {
+    const QMargins& pad = look.link.padding;
+    size_ = QFontMetrics(look.link.font).size(Qt::TextShowMnemonic, text_) +
+            QSize(pad.left() + pad.right(), pad.top() + pad.bottom());
+}
+
+void MessageLinkElement::paint(QPainter& painter, const MessageRowLook& look) const {
+    const MessageRowLook::Link& link = look.link;
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect), link.radius, link.radius);
+    painter.fillPath(box, link.fill);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(link.font);
+    painter.setPen(link.text);
+    painter.drawText(rect.marginsRemoved(link.padding), Qt::AlignCenter | Qt::TextShowMnemonic,
+                     text_);
+}
+
+void MessageLinkElement::press() {
+    // Pressing may rebuild the row and this link with it.
+    const std::function<void()> act = onPress_;
+    if (act) {
+        act();
+    }
+}

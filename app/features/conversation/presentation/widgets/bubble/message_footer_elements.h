@@ -224,3 +224,33 @@ private:
     QString toolTip_;
     QSize size_;
 };
+
+// A link under the content ("Show 4 replies"): its text on a rounded fill across the column,
+// a button to press.
+class MessageLinkElement final : public MessageLayoutElement, public MessageElementItem {
+public:
+    MessageLinkElement(QString id, QString text, std::function<void()> onPress,
+                       const MessageRowLook& look);
+
+    const QString& id() const { return id_; }
+    const QString& text() const { return text_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, size_.height()}; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QString name() const override { return text_; }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    bool isPressable() const override { return bool(onPress_); }
+    void press() override;
+
+protected:
+    void place(const QRect& area) override { rect = area; }
+
+private:
+    QString id_;
+    QString text_;
+    std::function<void()> onPress_;
+    QSize size_;
+};

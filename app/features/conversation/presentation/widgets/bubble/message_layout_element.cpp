@@ -248,6 +248,17 @@ void MessageElementHost::repaint(int index) const {
     }
 }
 
+void MessageElementHost::setHovered(int index, bool hovered) {
+    const std::vector<MessageLayoutElement*> all = elements_();
+    if (index >= 0 && index < int(all.size()) && all[std::size_t(index)]->hovered != hovered) {
+        all[std::size_t(index)]->hovered = hovered;
+        // Only a part that reacts to the pointer looks otherwise under it.
+        if (all[std::size_t(index)]->isPressable()) {
+            repaint(index);
+        }
+    }
+}
+
 void MessageElementHost::focusIndex(int index) {
     if (index == focused_) {
         return;
@@ -338,7 +349,9 @@ bool MessageElementHost::handle(QEvent* event) {
     case QEvent::HoverMove: {
         const int index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
         if (index != hovered_) {
+            setHovered(hovered_, false);
             hovered_ = index;
+            setHovered(hovered_, true);
             const MessageLayoutElement* element =
                 index >= 0 ? elements_()[std::size_t(index)] : nullptr;
             const std::optional<Qt::CursorShape> shape = element ? element->cursor() : std::nullopt;
@@ -357,6 +370,7 @@ bool MessageElementHost::handle(QEvent* event) {
         return false;
     }
     case QEvent::HoverLeave:
+        setHovered(hovered_, false);
         hovered_ = -1;
         if (cursorSet_) {
             restoreCursor();

@@ -25,8 +25,10 @@ public:
 
     // Where it is drawn, in its host's coordinates; set by the layout.
     QRect rect;
-    // The pointer went down on it and is still held (set by the host).
+    // The pointer went down on it and is still held; the pointer is over it (set by the
+    // host).
     bool pressed = false;
+    bool hovered = false;
 
     virtual void paint(QPainter& painter, const MessageRowLook& look) const = 0;
     virtual QAccessible::Role role() const {
@@ -92,6 +94,7 @@ private:
     int indexAt(const QPoint& point) const;
     std::vector<int> pressables() const;
     void focusIndex(int index);
+    void setHovered(int index, bool hovered);
     void repaint(int index) const;
     void syncTabStop();
     void restoreCursor();
