@@ -181,6 +181,22 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     EXPECT_EQ(reacted, (QStringList{"❤️", "👍"}));
 }
 
+// While selecting messages the chips react to nothing: no click, no Tab stop, no "Press".
+TEST_F(FooterElementsTest, WhileSelectingTheChipsReactToNothing) {
+    ChatReportMessageBubble::Params params = footerParams(false, &reacted);
+    params.selection = MessageSelectionSlot{false, [] {}};
+    ChatReportMessageBubble* bubble = add(params);
+    const ReactionChipRow* chips = bubble->reactionChips();
+    ASSERT_NE(chips, nullptr);
+    for (int i = 0; i < chips->chipCount(); ++i) {
+        EXPECT_FALSE(chips->chip(i)->isPressable()) << i;
+        EXPECT_EQ(chips->chip(i)->role(), QAccessible::Button) << i;
+    }
+    auto* column = bubble->findChild<MessageElementPane*>(QStringLiteral("bubbleColumn"));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->focusPolicy(), Qt::NoFocus);
+}
+
 // A screen reader that starts after the bubble was built finds every part named and placed,
 // and the new chips after the reactions changed.
 TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {

@@ -622,9 +622,11 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     footerMark_ = nullptr;
     expiry_ = nullptr;
     if (!chips.isEmpty()) {
+        // While selecting, a chip reacts to nothing, as everything else inside the bubble.
+        const bool reacts = params_.onReact && !params_.selection;
         auto* chipRow = new ReactionChipRow(
-            chips, params_.onReact ? relay(&Params::onReact) : std::function<void(QString)>(),
-            message.isMe, buildReactionUsers(), look);
+            chips, reacts ? relay(&Params::onReact) : std::function<void(QString)>(), message.isMe,
+            buildReactionUsers(), look);
         row->addItem(chipRow);
         chipRow_ = chipRow;
     }
