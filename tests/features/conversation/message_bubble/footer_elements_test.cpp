@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "framework/state/provider_container.h"
 #include "test_dirs.h"
 
@@ -179,6 +180,13 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     EXPECT_EQ(focusedChip(), QStringLiteral("👍 2"));
     QTest::keyClick(box, Qt::Key_Space);
     EXPECT_EQ(reacted, (QStringList{"❤️", "👍"}));
+
+    // Under an own message the receipt, whose card lists the readers, comes after the chips.
+    ChatReportMessageBubble* own = add(footerParams(true, &reacted));
+    own->shell()->bubble()->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), own->shell()->bubble());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), own->findChild<SeenByTooltip*>());
 }
 
 // While selecting messages the chips react to nothing: no click, no Tab stop, no "Press".

@@ -741,6 +741,8 @@ void ChatReportMessageBubble::addSenderAvatar(QHBoxLayout* row, QWidget* footer)
                                            message.senderAvatar};
         HoverPopoverOptions options;
         options.maxWidth = kProfilePreviewWidth;
+        // Keyboard users open the card from the avatar's own Tab stop.
+        options.tabStop = true;
         auto* popover = new CommonRichTooltip(new ProfileQuickViewCard(profile), avatar, options);
         popover->setObjectName(QStringLiteral("senderProfilePreview"));
         popover->setTimeSource(&container_.timeSource());

@@ -141,6 +141,8 @@ HoverPopoverOptions seenByOptions(const QWidget* context) {
     options.padding = QMargins(20, 16, 20, 16);
     options.showOnHover = ScreenSizeUtil::isDesktopSize(context);
     options.tapToToggle = true;
+    // The receipt is drawn, not a control: the card's wrapper is the receipt's Tab stop.
+    options.tabStop = true;
     options.directionResolver = &SeenByTooltip::directionFor;
     return options;
 }
