@@ -181,12 +181,17 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     QTest::keyClick(box, Qt::Key_Space);
     EXPECT_EQ(reacted, (QStringList{"❤️", "👍"}));
 
-    // Under an own message the receipt, whose card lists the readers, comes after the chips.
+    // Under an own message the receipt, whose card lists the readers, is reached after the
+    // chips (and the content's Copy).
     ChatReportMessageBubble* own = add(footerParams(true, &reacted));
     own->shell()->bubble()->setFocus(Qt::BacktabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), own->shell()->bubble());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), own->findChild<SeenByTooltip*>());
+    auto* receipt = own->findChild<SeenByTooltip*>();
+    ASSERT_NE(receipt, nullptr);
+    for (int i = 0; i < 4 && QApplication::focusWidget() != receipt; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), receipt);
 }
 
 // While selecting messages the chips react to nothing: no click, no Tab stop, no "Press".
