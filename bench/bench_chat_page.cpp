@@ -19,6 +19,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -27,6 +28,13 @@ namespace {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// The value `fraction` of the values do not exceed (nearest rank).
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(fraction * double(values.size())));
+    return values.at(std::clamp<size_t>(rank, 1, values.size()) - 1);
 }
 
 } // namespace
@@ -108,6 +116,9 @@ int main(int argc, char** argv) {
                 "worst %.2f ms, row widgets alive at most %d\n",
                 items, stepMs.size(), median(stepMs),
                 *std::max_element(stepMs.begin(), stepMs.end()), maxAlive);
+    std::printf("scroll steps: median %.2f ms, p95 %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+                median(stepMs), percentile(stepMs, 0.95), percentile(stepMs, 0.99),
+                *std::max_element(stepMs.begin(), stepMs.end()));
 
     // 3. An incoming message at the newest row.
     list->jumpTo(0, 0);

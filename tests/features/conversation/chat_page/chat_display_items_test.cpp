@@ -1,9 +1,33 @@
 #include "core/socket/families/check_reply_reader.h"
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
+
+// Pins the process's local time zone while it lives.
+class PinnedLocalZone {
+public:
+    explicit PinnedLocalZone(const char* zone) : previous_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~PinnedLocalZone() {
+        if (previous_.isEmpty()) {
+            qunsetenv("TZ");
+        } else {
+            qputenv("TZ", previous_);
+        }
+        tzset();
+    }
+
+private:
+    QByteArray previous_;
+};
 
 const QDateTime kDisplayBase(QDate(2023, 5, 1), QTime(9, 0), Qt::LocalTime);
 
@@ -158,4 +182,48 @@ TEST(ChatDisplayItems, AnchorsAreFoundAgainAfterTheRowsChange) {
     EXPECT_EQ(findAnchorDisplayIndex(after, ChatGroupJoinItem{}), -1);
     EXPECT_EQ(findMessageItemIndex(after, "n"), 4);
     EXPECT_EQ(findMessageItemIndex(after, "j2"), -1); // folded into the card
+}
+
+TEST(ChatDisplayItems, DayRowsFollowTheLocalDayAcrossClockChanges) {
+    // Moments every 37 minutes over days with clock changes (Santiago's at midnight), in UTC
+    // as the server sends them, and one out of order: every message sits under the row of its
+    // own local day.
+    struct Case {
+        const char* zone;
+        QDateTime from;
+    };
+    const QList<Case> cases{
+        {"UTC", QDateTime(QDate(2023, 5, 1), QTime(20, 0), Qt::UTC)},
+        {"Europe/Berlin", QDateTime(QDate(2023, 3, 24), QTime(18, 0), Qt::UTC)},
+        {"Europe/Berlin", QDateTime(QDate(2023, 10, 27), QTime(18, 0), Qt::UTC)},
+        {"America/Santiago", QDateTime(QDate(2023, 4, 1), QTime(12, 0), Qt::UTC)},
+        {"America/Santiago", QDateTime(QDate(2023, 9, 1), QTime(12, 0), Qt::UTC)},
+        {"Asia/Kolkata", QDateTime(QDate(2023, 5, 1), QTime(17, 0), Qt::UTC)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const PinnedLocalZone zone(c.zone);
+        QList<ChatMessage> messages;
+        for (int i = 0; i < 200; ++i) {
+            ChatMessage m = displayMessage(QString::number(i), 0);
+            m.createdAt = c.from.addSecs(i * 37LL * 60);
+            messages.append(m);
+        }
+        ChatMessage late = displayMessage("late", 0);
+        late.createdAt = c.from.addSecs(-3600);
+        messages.append(late);
+
+        QDate underDay;
+        int rows = 0;
+        for (const ChatDisplayItem& item : buildChatDisplayItems(MessageList(messages))) {
+            if (const auto* date = std::get_if<ChatDateItem>(&item)) {
+                underDay = date->day;
+                continue;
+            }
+            const ChatMessage& message = *std::get<ChatMessageItem>(item).message;
+            EXPECT_EQ(underDay, localDayOf(message.createdAt)) << message.id.toStdString();
+            ++rows;
+        }
+        EXPECT_EQ(rows, messages.size());
+    }
 }

@@ -28,6 +28,38 @@ bool isFoldableJoinEvent(const ChatMessage& message) {
            ChatSystemEventWidget::isInviteOrJoinEvent(message);
 }
 
+// Local days of moments, mostly in order: a moment inside the day found last takes that day
+// without a conversion to local time (each conversion reads the zone again, a file stat). Only
+// a day whose offset from UTC is the same at both ends (no clock change in it) is kept, so
+// inside it the local date cannot step back or skip.
+class LocalDayRun {
+public:
+    QDate dayOf(const QDateTime& moment) {
+        const qint64 ms = moment.toMSecsSinceEpoch();
+        if (ms >= startMs_ && ms < endMs_) {
+            return day_;
+        }
+        const QDate day = localDayOf(moment);
+        const QDateTime start = day.startOfDay();
+        const QDateTime end = day.addDays(1).startOfDay();
+        if (start.isValid() && end.isValid() &&
+            start.offsetFromUtc() ==
+                QDateTime::fromMSecsSinceEpoch(end.toMSecsSinceEpoch() - 1).offsetFromUtc()) {
+            day_ = day;
+            startMs_ = start.toMSecsSinceEpoch();
+            endMs_ = end.toMSecsSinceEpoch();
+        } else {
+            startMs_ = endMs_ = 0;
+        }
+        return day;
+    }
+
+private:
+    QDate day_;
+    qint64 startMs_ = 0;
+    qint64 endMs_ = 0;
+};
+
 } // namespace
 
 QDate localDayOf(const QDateTime& moment) {
@@ -38,10 +70,11 @@ QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages) {
     QList<ChatDisplayItem> items;
     items.reserve(messages.size() + messages.size() / 8 + 1);
     std::optional<QDate> currentDay;
+    LocalDayRun days;
     const qsizetype count = messages.size();
     for (qsizetype i = 0; i < count;) {
         const MessageList::Item& item = messages.itemAt(i);
-        const QDate day = localDayOf(item->createdAt);
+        const QDate day = days.dayOf(item->createdAt);
         if (!currentDay || *currentDay != day) {
             items.append(ChatDateItem{day});
             currentDay = day;
@@ -49,7 +82,7 @@ QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages) {
         if (isFoldableJoinEvent(*item)) {
             qsizetype end = i + 1;
             while (end < count && isFoldableJoinEvent(messages.at(end)) &&
-                   localDayOf(messages.at(end).createdAt) == day) {
+                   days.dayOf(messages.at(end).createdAt) == day) {
                 ++end;
             }
             if (end - i >= 2) {

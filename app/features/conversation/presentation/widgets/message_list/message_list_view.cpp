@@ -30,6 +30,20 @@ namespace {
 // The list's kinds of row: the first three are the display item's alternatives.
 enum MessageRowKind { rowDate = 0, rowMessage = 1, rowJoinCard = 2, rowLoader = 3, rowEmpty = 4 };
 
+// The same messages, message for message (not equal copies): rows made from one list hold
+// its pointers.
+bool sameMessages(const MessageList& a, const MessageList& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.itemAt(i) != b.itemAt(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QWidget* makeOlderLoader() {
     auto* row = new QWidget();
     auto* layout = new QVBoxLayout(row);
@@ -81,6 +95,7 @@ void MessageListView::switchTo(QString slug) {
     anchorSettled_ = false;
     listBuiltOnce_ = false;
     displayItems_.clear();
+    itemsFrom_.reset();
     resetWindowPaging();
     // The list is keyed by the slug: the new conversation gets a new list.
     dropList();
@@ -133,7 +148,12 @@ bool MessageListView::isAtBottom() const {
 void MessageListView::rebuild(const MessageState& state) {
     const QString newestBefore =
         displayItems_.isEmpty() ? QString() : chatDisplayItemKey(displayItems_.last());
-    displayItems_ = delegate_.displayItems(state.messages);
+    // A state that changed only its flags (loading, paging, sync) keeps its rows: making them
+    // reads every message's local day.
+    if (!itemsFrom_ || !sameMessages(*itemsFrom_, state.messages)) {
+        displayItems_ = delegate_.displayItems(state.messages);
+        itemsFrom_ = state.messages;
+    }
     showOlderLoader_ = state.isLoading && !state.messages.isEmpty() && !state.isSilentRefreshing &&
                        state.mode != ChatMode::jumped && state.hasMore;
     if (!list_) {
@@ -150,6 +170,7 @@ void MessageListView::rebuild(const MessageState& state) {
 
 void MessageListView::clear() {
     displayItems_.clear();
+    itemsFrom_.reset();
     if (list_) {
         list_->reload();
     }
@@ -312,6 +333,8 @@ void MessageListView::refreshChangedRows(const MessageState& previous, const Mes
             continue;
         }
         const qsizetype k = findMessageItemIndex(displayItems_, now->id);
+        // The rows no longer are those the list made from one state's messages.
+        itemsFrom_.reset();
         if (k >= 0) {
             displayItems_[k] = ChatMessageItem{now};
             list_->refreshItem(int(n - 1 - k));

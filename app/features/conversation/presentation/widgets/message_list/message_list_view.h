@@ -122,6 +122,8 @@ private:
     ItemScrollController scrollController_;
     ItemPositionsListener positionsListener_;
     QList<ChatDisplayItem> displayItems_;
+    // The messages displayItems_ were made from, while they are exactly those rows.
+    std::optional<MessageList> itemsFrom_;
     bool showOlderLoader_ = false;
     std::unique_ptr<SeenDwellTracker> seenDwell_;
     std::optional<LastSeen> anchorLastSeen_;
