@@ -49,12 +49,12 @@ void BM_SameInputsAgain(benchmark::State& state) {
     ChatReportMessageBubbleContent content(container);
     const ChatReportMessageBubble::Params params = benchParams(1);
     content.setInputs(params, false, {});
-    DeltaContent* text = content.textContent();
+    const DeltaTextView* text = content.textView();
     const int renders = text->renderCount();
     for (auto _ : state) {
         content.setInputs(params, false, {});
     }
-    if (content.textContent() != text || text->renderCount() != renders) {
+    if (content.textView() != text || text->renderCount() != renders) {
         state.SkipWithError("equal inputs rebuilt the content");
     }
 }

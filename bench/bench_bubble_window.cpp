@@ -144,8 +144,8 @@ struct BubbleWindow {
     int renders() const {
         int total = 0;
         for (ChatReportMessageBubble* bubble : bubbles) {
-            if (bubble->content() && bubble->content()->textContent()) {
-                total += bubble->content()->textContent()->renderCount();
+            if (bubble->content() && bubble->content()->textView()) {
+                total += bubble->content()->textView()->renderCount();
             }
         }
         return total;

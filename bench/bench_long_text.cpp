@@ -189,7 +189,7 @@ void runFor(int characters, const char* label) {
     }
     std::printf("  folded bubble: built, laid out and painted in %.1f ms; characters laid out "
                 "%d\n",
-                foldedMs, content->textContent()->rendering()->document()->characterCount() - 1);
+                foldedMs, content->textView()->rendering()->document()->characterCount() - 1);
 
     clock.start();
     QTest::mouseClick(body, Qt::LeftButton, {}, body->toggle()->rect.center());

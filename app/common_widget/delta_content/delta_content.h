@@ -2,13 +2,13 @@
 
 #include "common_widget/delta_content/delta_cache_key.h"
 #include "common_widget/delta_content/delta_content_options.h"
+#include "common_widget/delta_content/delta_text_view.h"
 #include "common_widget/delta_content/link_segments.h"
 
 #include <QPointer>
 #include <QTextCursor>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -43,7 +43,7 @@ public:
     // New inputs: rebuilds (reusing the drawn content when the key is equal).
     void setOptions(DeltaContentOptions options);
     void setContent(const QString& content);
-    const DeltaContentOptions& options() const { return options_; }
+    const DeltaContentOptions& options() const { return view_->options(); }
 
     // Builds from the current inputs, theme, user and font.
     void rebuild();
@@ -53,12 +53,14 @@ public:
     static void setSelectionArea(QWidget* area, bool isArea = true);
 
     // What the last build produced.
-    const std::optional<DeltaCacheKey>& cacheKey() const { return key_; }
-    DeltaRendering* rendering() const { return rendering_.get(); }
+    const std::optional<DeltaCacheKey>& cacheKey() const { return view_->cacheKey(); }
+    DeltaRendering* rendering() const { return view_->rendering(); }
     // How many times content was rendered (cache misses).
-    int renderCount() const { return renderCount_; }
-    bool isSelectable() const { return selectable_; }
-    double textScale() const { return textScale_; }
+    int renderCount() const { return view_->renderCount(); }
+    bool isSelectable() const { return view_->isSelectable(); }
+    double textScale() const { return view_->textScale(); }
+    // The drawn content this control shows.
+    const DeltaTextView& textView() const { return *view_; }
 
     QString selectedText() const;
     void selectAll();
@@ -88,51 +90,20 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool actionMenuOpen() const;
-    bool decideSelectable() const;
-    bool insideSelectionArea() const;
-    void readTextScale();
-    int positionAt(const QPointF& point) const;
-    int characterAt(const QPointF& point) const;
     const DeltaLinkHandler* linkUnder(const QPointF& point) const;
-    void activate(const DeltaLinkHandler& handler);
     void showLinkMenu(const QPoint& globalPos, const QString& text, LinkKind kind);
     void showTextMenu(const QPoint& globalPos);
     void copyLink(const QString& text);
     void clearSelection();
     // The text cursor over selectable text, else the inherited one.
     void restCursor();
-    // The text of `range` with each chip as its sigil and name.
-    static QString readableText(const QTextCursor& range);
     void trackMenu(QWidget* menu);
 
-    ProviderContainer* container_;
-    DeltaContentOptions options_;
-    std::optional<QString> userId_;
-    std::optional<QString> selectingId_;
-    double textScale_ = 1.0;
-
-    std::optional<DeltaCacheKey> key_;
-    std::unique_ptr<DeltaRendering> rendering_;
-    // The font the rendering was drawn over (the key leaves it out).
-    QFont renderedFont_;
-    // Where a reusable rendering goes with the control and comes from for a new one.
-    std::shared_ptr<DeltaRenderingPool> pool_;
-    int renderCount_ = 0;
-    bool selectable_ = false;
+    std::unique_ptr<DeltaTextView> view_;
 
     QTextCursor selection_;
     bool selecting_ = false;
     QPointF pressPoint_;
     const DeltaLinkHandler* pressedLink_ = nullptr;
     QPointer<QWidget> menu_;
-    mutable int naturalWidth_ = -1;
-    // Heights by width: layouts ask the natural width and the laid-out width in turn,
-    // and each new width costs a full text layout.
-    struct MeasuredHeight {
-        std::optional<int> width;
-        int height = 0;
-    };
-    mutable std::array<MeasuredHeight, 4> measured_;
-    mutable size_t nextMeasured_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,13 +49,15 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
     EXPECT_GT(body->heightForWidth(360), clamped);
 
-    // A short body shows whole, without a toggle.
+    // A short body shows whole, without a toggle: a painted part of the content, no clamp.
     auto* shortOne = show(paramsFor(textMessage(QStringLiteral("hi"), QStringLiteral("m2"))));
-    auto* shortBody = qobject_cast<CollapsibleMessageBody*>(shortOne->collapsibleBody());
-    ASSERT_NE(shortBody, nullptr);
-    EXPECT_FALSE(shortBody->isLong());
-    EXPECT_EQ(shortBody->toggle(), nullptr);
-    EXPECT_TRUE(shortBody->elementHost().elements().empty());
+    EXPECT_EQ(shortOne->collapsibleBody(), nullptr);
+    ASSERT_NE(shortOne->textElement(), nullptr);
+    EXPECT_EQ(shortOne->textElement()->name(), QStringLiteral("hi"));
+    EXPECT_EQ(shortOne->seeMoreElement(), nullptr);
+    for (const MessageLayoutElement* element : shortOne->elementHost().elements()) {
+        EXPECT_EQ(dynamic_cast<const MessageMoreElement*>(element), nullptr);
+    }
 }
 
 TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHandler) {
@@ -123,7 +126,7 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
             click(content, copy);
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
         }
-        EXPECT_EQ(content->textContent() != nullptr, c.text);
+        EXPECT_EQ(content->textView() != nullptr, c.text);
         EXPECT_EQ(content->editField() != nullptr, c.editor);
         delete content;
     }
@@ -543,12 +546,12 @@ TEST_F(BubbleTextTest, TranslationShowsInPlaceOfTheBodyUntilTheOriginalIsAsked) 
         show(paramsFor(message), false, TextTranslationView{QStringLiteral("hello"), false, false});
     ASSERT_NE(content->translatedText(), nullptr);
     EXPECT_EQ(content->translatedText()->text(), QStringLiteral("hello"));
-    EXPECT_EQ(content->textContent(), nullptr);
+    EXPECT_EQ(content->textView(), nullptr);
     EXPECT_EQ(content->seeMoreElement(), nullptr);
 
     content->setInputs(paramsFor(message), false,
                        TextTranslationView{QStringLiteral("hello"), true, false});
-    EXPECT_NE(content->textContent(), nullptr);
+    EXPECT_NE(content->textView(), nullptr);
     EXPECT_NE(content->seeMoreElement(), nullptr);
 }
 

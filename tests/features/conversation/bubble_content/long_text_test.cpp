@@ -83,14 +83,14 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
         ASSERT_NE(body, nullptr);
         ASSERT_TRUE(body->isLong());
         ASSERT_FALSE(body->isExpanded());
-        QTextDocument* document = content->textContent()->rendering()->document();
+        QTextDocument* document = content->textView()->rendering()->document();
         QImage frame(content->size(), QImage::Format_ARGB32_Premultiplied);
         content->render(&frame);
         // The clamp shows about 15 lines of 14-px text; a 360-px line holds a few hundred
         // characters at most.
         EXPECT_LT(charactersHeld(document), 8000);
         EXPECT_LT(linesLaidOut(document), 80);
-        EXPECT_GT(content->textContent()->heightForWidth(content->textContent()->width()),
+        EXPECT_GT(content->textView()->heightForWidth(content->textWidget()->width()),
                   CollapsibleMessageBody::clampHeightPx)
             << "the cut text still fills the clamp";
         EXPECT_LE(body->height(), CollapsibleMessageBody::clampHeightPx + 40);
@@ -124,7 +124,7 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         click(body, body->toggle());
         ASSERT_TRUE(body->isExpanded());
         // What the first frame after the click lays out: the first piece.
-        QTextDocument* first = content->textContent()->rendering()->document();
+        QTextDocument* first = content->textView()->rendering()->document();
         EXPECT_LE(charactersHeld(first), CollapsibleMessageBody::pieceChars + 1);
         EXPECT_GT(charactersHeld(first), CollapsibleMessageBody::pieceChars / 2);
 
@@ -200,7 +200,7 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         EXPECT_FALSE(body->isExpanded());
         EXPECT_EQ(body->findChild<QWidget*>(QStringLiteral("collapsiblePieces")), nullptr);
         EXPECT_EQ(destroyed, live);
-        EXPECT_LT(charactersHeld(content->textContent()->rendering()->document()), 8000);
+        EXPECT_LT(charactersHeld(content->textView()->rendering()->document()), 8000);
         delete list;
     }
 }

@@ -541,7 +541,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     params.reactionCounts = {{QStringLiteral("👍"), 1}};
     auto* bubble = add(new ChatReportMessageBubble(container, params, &window));
     MessageBubbleShell* shell = bubble->shell();
-    DeltaContent* text = bubble->content()->textContent();
+    const DeltaTextView* text = bubble->content()->textView();
     ASSERT_TRUE(shell && text);
     const int renders = text->renderCount();
 
@@ -552,7 +552,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     bubble->setParams(params);
     QApplication::processEvents();
     EXPECT_EQ(bubble->shell(), shell);
-    EXPECT_EQ(bubble->content()->textContent(), text);
+    EXPECT_EQ(bubble->content()->textView(), text);
     EXPECT_EQ(text->renderCount(), renders);
     ReactionChipRow* chips = bubble->reactionChips();
     ASSERT_NE(chips, nullptr);

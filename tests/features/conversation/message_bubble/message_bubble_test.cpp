@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
@@ -29,6 +30,7 @@
 #include "shared/toast/app_toast.h"
 #include "test_dirs.h"
 
+#include <optional>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -746,36 +748,54 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
         bool expanded;
     } rows[] = {
         {"m1", longText, true, false},
-        {"m2", QStringLiteral("Short reply"), false, false},
         {"m3", longText, true, true},
+        {"m2", QStringLiteral("Short reply"), false, false},
         {"m4", QStringLiteral("Another short one"), false, false},
     };
     ChatReportMessageBubble::Params params;
     params.message = bubbleMessage("m0", false);
     show(params);
-    const DeltaContent* body = bubble->content()->textContent();
-    ASSERT_TRUE(body);
+    ASSERT_TRUE(bubble->content()->textView());
+    // A long body keeps its control inside the clamp; a short one is a painted part of the
+    // content. Either is refilled in place when the next message's body is of its kind.
+    const void* previous = nullptr;
+    std::optional<bool> previousLong;
     for (const auto& row : rows) {
         params.message = bubbleMessage(row.id, false);
         params.message.content = row.text;
         bubble->setParams(params);
         QApplication::processEvents();
-        EXPECT_EQ(bubble->content()->textContent(), body) << row.id;
         auto* collapsible =
             qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
-        ASSERT_TRUE(collapsible) << row.id;
-        EXPECT_EQ(collapsible->body(), body) << row.id;
-        EXPECT_EQ(collapsible->isLong(), row.isLong) << row.id;
-        EXPECT_EQ(collapsible->isExpanded(), row.expanded) << row.id;
-        EXPECT_EQ(body->accessibleName(), row.text) << row.id;
+        const void* shown = nullptr;
+        if (row.isLong) {
+            ASSERT_TRUE(collapsible) << row.id;
+            EXPECT_EQ(bubble->content()->textElement(), nullptr) << row.id;
+            EXPECT_EQ(collapsible->body(), bubble->content()->textWidget()) << row.id;
+            EXPECT_EQ(collapsible->isLong(), row.isLong) << row.id;
+            EXPECT_EQ(collapsible->isExpanded(), row.expanded) << row.id;
+            EXPECT_EQ(bubble->content()->textWidget()->accessibleName(), row.text) << row.id;
+            shown = collapsible;
+        } else {
+            EXPECT_FALSE(collapsible) << row.id;
+            ASSERT_TRUE(bubble->content()->textElement()) << row.id;
+            EXPECT_EQ(bubble->content()->textElement()->name(), row.text) << row.id;
+            shown = bubble->content()->textElement();
+        }
+        EXPECT_EQ(bubble->content()->textView()->readableText(), row.text) << row.id;
+        if (previousLong == row.isLong) {
+            EXPECT_EQ(shown, previous) << row.id << ": refilled in place";
+        }
+        previous = shown;
+        previousLong = row.isLong;
     }
     // A message cut by the server shows its body without the collapsible frame.
     params.message = bubbleMessage("m5", false);
     params.message.seeMore = true;
     bubble->setParams(params);
     EXPECT_FALSE(bubble->content()->collapsibleBody());
-    ASSERT_TRUE(bubble->content()->textContent());
-    EXPECT_EQ(bubble->content()->textContent()->accessibleName(), "Hello there");
+    ASSERT_TRUE(bubble->content()->textElement());
+    EXPECT_EQ(bubble->content()->textElement()->name(), "Hello there");
 }
 
 TEST(ChatReportMessageBubbleLabels, VoiceClipsAndBlankTextsAreNotTranslatable) {

@@ -16,6 +16,7 @@
 #include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/document/domain/document_kind.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -126,6 +128,42 @@ private:
     QRect rect_;
 };
 
+// Where the painted body stands in the text section: measured and placed as its
+// DeltaContent control was (its natural width, wrapping down to 80 px, the height its
+// text takes at the width given, the whole width of the section).
+class TextSlot final : public QLayoutItem {
+public:
+    TextSlot(MessageTextElement* element, std::function<void(int)> placed)
+        : element_(element), placed_(std::move(placed)) {}
+
+    QSize sizeHint() const override {
+        const int natural = element_->textView().naturalWidth();
+        return {natural, element_->textView().heightForWidth(natural)};
+    }
+    QSize minimumSize() const override {
+        const QSize natural = sizeHint();
+        return {std::min(natural.width(), 80), natural.height()};
+    }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return element_->textView().heightForWidth(width);
+    }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return element_->rect; }
+    void setGeometry(const QRect& rect) override {
+        element_->place(rect);
+        if (placed_) {
+            placed_(rect.width());
+        }
+    }
+
+private:
+    MessageTextElement* element_;
+    std::function<void(int)> placed_;
+};
+
 } // namespace
 
 // The caption's Copy: the copy button's looks at rest, hovered, pressed and focused.
@@ -199,6 +237,9 @@ QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
 
 ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     container_.timeSource().cancel(previewTimer_);
+    // A selecting control goes while the host that hears of it is whole.
+    text_.reset();
+    spareText_.reset();
 }
 
 const QString& ChatReportMessageBubbleContent::voiceMessagePlaceholder() {
@@ -363,6 +404,10 @@ std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() co
     if (copy_) {
         all.push_back(copy_.get());
     }
+    if (text_ && !text_->widget()) {
+        // While it selects, its control stands for it.
+        all.push_back(text_.get());
+    }
     if (seeMore_) {
         all.push_back(seeMore_.get());
     }
@@ -377,6 +422,24 @@ void ChatReportMessageBubbleContent::followCopyHover(const QPoint& pointer) {
     }
 }
 
+void ChatReportMessageBubbleContent::followTextCursor(const QPoint& pointer) {
+    const MessageLayoutElement* under = elementHost_.elementAt(pointer);
+    if (under && under != text_.get()) {
+        // Copy and See More set their own.
+        textCursorSet_ = false;
+        return;
+    }
+    const std::optional<Qt::CursorShape> shape =
+        text_ && under ? text_->cursorAt(pointer) : std::nullopt;
+    if (shape) {
+        setCursor(*shape);
+        textCursorSet_ = true;
+    } else if (textCursorSet_) {
+        unsetCursor();
+        textCursorSet_ = false;
+    }
+}
+
 bool ChatReportMessageBubbleContent::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::HoverEnter:
@@ -386,10 +449,39 @@ bool ChatReportMessageBubbleContent::event(QEvent* event) {
     case QEvent::HoverLeave:
         followCopyHover(QPoint(-1, -1));
         break;
+    case QEvent::Show:
+        // The window's size class decides selection; it may differ from the last build's.
+        if (text_) {
+            text_->rebuild();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (text_ && text_->handleMouse(static_cast<QMouseEvent*>(event))) {
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The body's clicks never reach a menu of the row, as its control's did not.
+        if (text_ && !text_->widget() &&
+            text_->rect.contains(static_cast<QContextMenuEvent*>(event)->pos())) {
+            event->accept();
+            return true;
+        }
+        break;
     default:
         break;
     }
-    return elementHost_.handle(event) || QWidget::event(event);
+    const bool taken = elementHost_.handle(event);
+    if (text_ && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove)) {
+        followTextCursor(static_cast<QHoverEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::HoverLeave && textCursorSet_) {
+        unsetCursor();
+        textCursorSet_ = false;
+    }
+    return taken || QWidget::event(event);
 }
 
 bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
@@ -397,15 +489,45 @@ bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
 }
 
 void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
-    if (!copy_ && !seeMore_) {
+    if (!copy_ && !seeMore_ && !text_) {
         return;
     }
     QPainter painter(this);
     elementHost_.paint(painter, event->rect(), MessageRowLook::of(this));
 }
 
-DeltaContent* ChatReportMessageBubbleContent::textContent() const {
-    return textContent_;
+const DeltaTextView* ChatReportMessageBubbleContent::textView() const {
+    if (text_) {
+        return &text_->textView();
+    }
+    return textContent_ ? &textContent_->textView() : nullptr;
+}
+
+DeltaContent* ChatReportMessageBubbleContent::textWidget() const {
+    return text_ ? text_->widget() : textContent_.data();
+}
+
+void ChatReportMessageBubbleContent::textChanged() {
+    textSection_->invalidate();
+    updateGeometry();
+    update();
+}
+
+void ChatReportMessageBubbleContent::textPlaced(int width) {
+    if (width == textWidth_) {
+        return;
+    }
+    textWidth_ = width;
+    if (!text_ || params_.message.seeMore || longRebuildQueued_ ||
+        !CollapsibleMessageBody::isLongAt(text_->options().content, width)) {
+        return;
+    }
+    // Long at this width: clamped as a body that may fold, built once layout is over.
+    longRebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        longRebuildQueued_ = false;
+        rebuildText();
+    });
 }
 
 QLabel* ChatReportMessageBubbleContent::translatedText() const {
@@ -438,16 +560,20 @@ void ChatReportMessageBubbleContent::rebuildText() {
         spareBody_ = static_cast<CollapsibleMessageBody*>(collapsible_.data());
         textSection_->removeWidget(spareBody_);
     }
+    spareText_ = std::move(text_);
     clearSection(textSection_, editor_);
     rebuildTextSection();
     // Not taken (an editor, a translation, no caption): it goes as the rest did.
     delete spareBody_.data();
+    spareText_.reset();
 }
 
 void ChatReportMessageBubbleContent::rebuildTextSection() {
     // The section's slots went with the section; their parts go with them.
     copy_.reset();
     seeMore_.reset();
+    text_.reset();
+    textCursorSet_ = false;
     rebuildSectionParts();
     elementHost_.relaidOut();
     update();
@@ -517,22 +643,34 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.selectable = params_.allowCopy;
         options.alwaysSelectable = false;
         options.reuseRendering = true;
-        if (!message.seeMore) {
+        // A server-shortened text shows whole, and a short one needs no clamp: both are a
+        // painted part of the content.
+        if (message.seeMore || !CollapsibleMessageBody::isLongAt(body, textWidth_)) {
+            if (spareText_) {
+                text_ = std::move(spareText_);
+                text_->setOptions(std::move(options));
+            } else {
+                text_ = std::make_unique<MessageTextElement>(container_, std::move(options), this,
+                                                             [this] { textChanged(); });
+            }
+            column->addItem(
+                new TextSlot(text_.get(), [this](int width) { textPlaced(width); }));
+        } else {
             // Folded from its first rendering: a long text is never laid out whole to be cut.
             options.leading = CollapsibleMessageBody::clampedLeading(
                 container_, message.id, body, spareBody_ ? textContent_->font() : font(),
-                spareBody_ ? spareBody_->width() : 0);
-        }
-        if (spareBody_ && !message.seeMore) {
-            // Same kind of body: refilled in place rather than rebuilt.
-            textContent_->setOptions(std::move(options));
-            spareBody_->refill(message.id, body);
-            collapsible_ = spareBody_;
-            spareBody_ = nullptr;
-            column->addWidget(collapsible_);
-        } else {
-            textContent_ = new DeltaContent(&container_, std::move(options), this);
-            column->addWidget(withCollapsibleBody(textContent_, body));
+                spareBody_ ? spareBody_->width() : textWidth_);
+            if (spareBody_) {
+                // Same kind of body: refilled in place rather than rebuilt.
+                textContent_->setOptions(std::move(options));
+                spareBody_->refill(message.id, body);
+                collapsible_ = spareBody_;
+                spareBody_ = nullptr;
+                column->addWidget(collapsible_);
+            } else {
+                textContent_ = new DeltaContent(&container_, std::move(options), this);
+                column->addWidget(withCollapsibleBody(textContent_, body));
+            }
         }
     }
     if (message.seeMore) {
@@ -783,6 +921,10 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
             seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
             update();
         }
+    }
+    if (event->type() == QEvent::FontChange && text_) {
+        text_->readTextScale();
+        text_->rebuild();
     }
     if (event->type() == QEvent::PaletteChange && hasInputs_) {
         // The body's text colour comes from the palette when it is built: a theme switch

@@ -19,9 +19,11 @@
 class AppLocalizations;
 class CollapsibleMessageBody;
 class DeltaContent;
+class DeltaTextView;
 class InlineMessageEditor;
 class LinkPreviewCard;
 class MessageMoreElement;
+class MessageTextElement;
 class ProviderContainer;
 class QLabel;
 class QPlainTextEdit;
@@ -90,7 +92,13 @@ public:
     MessageLayoutElement* copyElement() const;
     MessageMoreElement* seeMoreElement() const;
     MessageElementHost& elementHost() { return elementHost_; }
-    DeltaContent* textContent() const;
+    // The message body's drawn text, whichever part shows it: the painted body of a short
+    // text, or the control of a long one's clamp (null without a body).
+    const DeltaTextView* textView() const;
+    // A short body: a painted part of the content (null for a long body).
+    MessageTextElement* textElement() const { return text_.get(); }
+    // The control showing the body: a long body's, or a short body's while it selects.
+    DeltaContent* textWidget() const;
     QLabel* translatedText() const;
     QWidget* collapsibleBody() const { return collapsible_; }
     LinkPreviewCard* linkPreviewCard() const;
@@ -127,6 +135,12 @@ private:
     std::vector<MessageLayoutElement*> elements() const;
     // The pointer's place over Copy changed: its hover look follows.
     void followCopyHover(const QPoint& pointer);
+    // The pointer's shape over the painted body follows what lies under it.
+    void followTextCursor(const QPoint& pointer);
+    // The painted body was drawn anew or placed at a width: laid out again, and built as
+    // a clamped body when the width makes it long.
+    void textChanged();
+    void textPlaced(int width);
 
     ProviderContainer& container_;
     ChatReportMessageBubble::Params params_;
@@ -151,6 +165,13 @@ private:
     class CopyElement;
     std::unique_ptr<CopyElement> copy_;
     std::unique_ptr<MessageMoreElement> seeMore_;
+    std::unique_ptr<MessageTextElement> text_;
+    // The previous painted body while the text section is rebuilt.
+    std::unique_ptr<MessageTextElement> spareText_;
+    // The width the body was last placed at (0: never), which the long-body rule judges.
+    int textWidth_ = 0;
+    bool textCursorSet_ = false;
+    bool longRebuildQueued_ = false;
     // Copy and See More are painted by the content; this answers for them. Made before the
     // content's first child, whose arrival is already an event.
     MessageElementHost elementHost_;
