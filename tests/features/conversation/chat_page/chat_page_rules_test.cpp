@@ -11,6 +11,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
@@ -322,9 +323,10 @@ TEST_F(ChatPageTest, BubbleTextIsSelectableOnlyWhileCopyIsAllowed) {
     openSettledPage("team", rowRange(1, 5));
     const auto selectable = [&] {
         QList<bool> out;
-        for (const DeltaContent* content : list()->findChildren<DeltaContent*>()) {
-            if (content->isVisibleTo(list())) {
-                out.append(content->isSelectable());
+        for (const ChatReportMessageBubbleContent* content :
+             list()->findChildren<ChatReportMessageBubbleContent*>()) {
+            if (content->isVisibleTo(list()) && content->textView()) {
+                out.append(content->textView()->isSelectable());
             }
         }
         return out;

@@ -18,6 +18,7 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
@@ -267,11 +268,14 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     EXPECT_EQ(bodyOf(first)->clip()->height(), CollapsibleMessageBody::clampHeightPx);
     EXPECT_TRUE(container.read(expandedMessageIdsProvider).state().isEmpty());
 
-    // A short body has no toggle and no fade.
+    // A short body has no toggle and no fade: painted whole, as a part of the content.
     ChatReportMessageBubble* shortOne = bubble(frameMessage("m3", false, linesOf(12)));
-    EXPECT_FALSE(bodyOf(shortOne)->isLong());
-    EXPECT_EQ(bodyOf(shortOne)->toggle(), nullptr);
-    EXPECT_FALSE(bodyOf(shortOne)->isFaded());
+    EXPECT_EQ(bodyOf(shortOne), nullptr);
+    EXPECT_EQ(shortOne->content()->seeMoreElement(), nullptr);
+    const MessageTextElement* painted = shortOne->content()->textElement();
+    ASSERT_NE(painted, nullptr);
+    EXPECT_GT(painted->rect.height(), 0);
+    EXPECT_EQ(painted->rect.height(), painted->textView().heightForWidth(painted->rect.width()));
 }
 
 // A body judged short at its first width may turn long when its bubble narrows, also in a

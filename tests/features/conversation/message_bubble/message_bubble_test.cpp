@@ -10,9 +10,9 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
-#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
@@ -30,7 +30,6 @@
 #include "shared/toast/app_toast.h"
 #include "test_dirs.h"
 
-#include <optional>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -41,6 +40,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <optional>
 
 #include <gtest/gtest.h>
 

@@ -653,8 +653,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
                 text_ = std::make_unique<MessageTextElement>(container_, std::move(options), this,
                                                              [this] { textChanged(); });
             }
-            column->addItem(
-                new TextSlot(text_.get(), [this](int width) { textPlaced(width); }));
+            column->addItem(new TextSlot(text_.get(), [this](int width) { textPlaced(width); }));
         } else {
             // Folded from its first rendering: a long text is never laid out whole to be cut.
             options.leading = CollapsibleMessageBody::clampedLeading(

@@ -1,0 +1,269 @@
+#include "bubble_content_fixture.h"
+
+#include "common_widget/delta_content/delta_content.h"
+#include "common_widget/delta_content/delta_rendering.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QHoverEvent>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <functional>
+
+namespace {
+
+// The middle of document position `position` of a text laid out at `width`, in the text's
+// own coordinates.
+QPoint pointOf(const DeltaTextView& view, int width, int position) {
+    view.heightForWidth(width);
+    view.rendering()->heightForWidth(width);
+    const QTextBlock block = view.rendering()->document()->findBlock(position);
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    const qreal left = line.cursorToX(position - block.position());
+    const qreal right = line.cursorToX(position - block.position() + 1);
+    return (QPointF((left + right) / 2, line.y() + line.height() / 2) + layout->position())
+        .toPoint();
+}
+
+int positionOf(const DeltaTextView& view, const QString& text) {
+    return view.rendering()->document()->find(text).selectionStart();
+}
+
+// Every interface under `face`.
+void walk(QAccessibleInterface* face, const std::function<void(QAccessibleInterface*)>& visit) {
+    for (int i = 0; i < face->childCount(); ++i) {
+        if (QAccessibleInterface* child = face->child(i)) {
+            visit(child);
+            walk(child, visit);
+        }
+    }
+}
+
+class MessageTextTest : public BubbleContentTest {
+protected:
+    void SetUp() override {
+        BubbleContentTest::SetUp();
+        // A desktop-wide window: text selects there.
+        window->resize(1280, 800);
+        QApplication::processEvents();
+    }
+
+    static void hover(QWidget* host, QEvent::Type type, QPoint at) {
+        QHoverEvent event(type, QPointF(at), QPointF(host->mapToGlobal(at)), QPointF(-1, -1));
+        QApplication::sendEvent(host, &event);
+    }
+
+    // A DeltaContent control showing what `element` shows, placed as it is, in the same
+    // window: the reference the painted body must behave and look like.
+    DeltaContent* referenceFor(const ChatReportMessageBubbleContent* content,
+                               const MessageTextElement* element) {
+        DeltaContentOptions options = element->options();
+        // Its own rendering, so it takes nothing the element holds.
+        options.reuseRendering = false;
+        auto* reference = new DeltaContent(container.get(), options, content->parentWidget());
+        reference->setGeometry(
+            QRect(content->mapToParent(element->rect.topLeft()), element->rect.size()));
+        reference->show();
+        QApplication::processEvents();
+        return reference;
+    }
+};
+
+TEST_F(MessageTextTest, AClickOnALinkOpensWhatTheControlOpens) {
+    struct Case {
+        const char* name;
+        QString content;
+        QString clicked;
+        QString opens;
+    };
+    const Case cases[] = {
+        {"web address", QStringLiteral("the draft is at https://docs.example/q1 now"),
+         QStringLiteral("docs.example"), QStringLiteral("https://docs.example/q1")},
+        {"e-mail", QStringLiteral("write to ann@example.com today"), QStringLiteral("example"),
+         QStringLiteral("mailto:ann@example.com")},
+        {"phone", QStringLiteral("call +95 9 123-4567 after lunch"), QStringLiteral("123"),
+         QStringLiteral("tel:+9591234567")},
+        {"mention", QStringLiteral("thanks @[Ann Lee](u-ann) for this"), QString(QChar(0xFFFC)),
+         QString()},
+        {"plain text", QStringLiteral("nothing to open here"), QStringLiteral("open"), QString()},
+    };
+    for (const bool selectable : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (selectable ? ", selectable" : ""));
+            auto params = paramsFor(textMessage(c.content));
+            params.allowCopy = selectable;
+            auto* content = show(params);
+            MessageTextElement* element = content->textElement();
+            ASSERT_NE(element, nullptr);
+            ASSERT_EQ(element->textView().isSelectable(), selectable);
+            const int position = positionOf(element->textView(), c.clicked);
+            ASSERT_GE(position, 0) << "the clicked text is drawn";
+            const QPoint inText = pointOf(element->textView(), element->rect.width(), position);
+
+            DeltaContent* reference = referenceFor(content, element);
+            QTest::mouseClick(reference, Qt::LeftButton, {}, inText);
+            QApplication::processEvents();
+            const QStringList byControl = launcher->launched;
+            launcher->launched.clear();
+
+            QTest::mouseClick(content, Qt::LeftButton, {}, element->rect.topLeft() + inText);
+            QApplication::processEvents();
+            EXPECT_EQ(launcher->launched, byControl);
+            EXPECT_EQ(launcher->launched, c.opens.isEmpty() ? QStringList() : QStringList{c.opens});
+            launcher->launched.clear();
+            delete reference;
+            delete content;
+        }
+    }
+}
+
+TEST_F(MessageTextTest, TheHandOverLinksAndTheTextCursorOverSelectableText) {
+    auto params = paramsFor(textMessage(QStringLiteral("read https://docs.example/q2 first")));
+    params.allowCopy = true;
+    auto* content = show(params);
+    MessageTextElement* element = content->textElement();
+    ASSERT_NE(element, nullptr);
+    const DeltaTextView& view = element->textView();
+    const int width = element->rect.width();
+    const QPoint link = element->rect.topLeft() + pointOf(view, width, positionOf(view, "docs"));
+    const QPoint word = element->rect.topLeft() + pointOf(view, width, positionOf(view, "first"));
+    hover(content, QEvent::HoverEnter, link);
+    EXPECT_EQ(content->cursor().shape(), Qt::PointingHandCursor);
+    hover(content, QEvent::HoverMove, word);
+    EXPECT_EQ(content->cursor().shape(), Qt::IBeamCursor);
+    // Over Copy, its own hand; off the text again, the row's own.
+    ASSERT_NE(content->copyElement(), nullptr);
+    hover(content, QEvent::HoverMove, content->copyElement()->rect.center());
+    EXPECT_EQ(content->cursor().shape(), Qt::PointingHandCursor);
+    hover(content, QEvent::HoverMove, word);
+    EXPECT_EQ(content->cursor().shape(), Qt::IBeamCursor);
+    hover(content, QEvent::HoverLeave, QPoint(-1, -1));
+    EXPECT_FALSE(content->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopies) {
+    auto params = paramsFor(textMessage(QStringLiteral("alpha beta gamma delta")));
+    params.allowCopy = true;
+    auto* content = show(params);
+    MessageTextElement* element = content->textElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->widget(), nullptr) << "no control before the text is pressed";
+    const DeltaTextView& view = element->textView();
+    const int width = element->rect.width();
+    const QPoint from = pointOf(view, width, positionOf(view, "beta"));
+    const QPoint to = pointOf(view, width, positionOf(view, "gamma") + 4);
+    const DeltaRendering* painted = view.rendering();
+
+    DeltaContent* reference = referenceFor(content, element);
+    QTest::mousePress(reference, Qt::LeftButton, {}, from);
+    QTest::mouseMove(reference, to);
+    QTest::mouseRelease(reference, Qt::LeftButton, {}, to);
+    const QString byControl = reference->selectedText();
+    ASSERT_FALSE(byControl.isEmpty());
+    delete reference;
+
+    const QPoint origin = element->rect.topLeft();
+    QTest::mousePress(content, Qt::LeftButton, {}, origin + from);
+    QTest::mouseMove(content, origin + to);
+    QTest::mouseRelease(content, Qt::LeftButton, {}, origin + to);
+    DeltaContent* selecting = content->textWidget();
+    ASSERT_NE(selecting, nullptr);
+    EXPECT_EQ(selecting->geometry(), element->rect);
+    EXPECT_EQ(selecting->rendering(), painted) << "the painted rendering, taken over";
+    EXPECT_EQ(selecting->renderCount(), 0);
+    EXPECT_EQ(selecting->selectedText(), byControl);
+    EXPECT_TRUE(selecting->hasFocus());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(selecting, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), byControl);
+
+    // A non-selectable body never makes a control.
+    auto plainParams = paramsFor(textMessage(QStringLiteral("alpha beta gamma delta"), "m2"));
+    plainParams.allowCopy = false;
+    auto* plain = show(plainParams);
+    ASSERT_NE(plain->textElement(), nullptr);
+    QTest::mousePress(plain, Qt::LeftButton, {}, plain->textElement()->rect.topLeft() + from);
+    QTest::mouseRelease(plain, Qt::LeftButton, {}, plain->textElement()->rect.topLeft() + to);
+    EXPECT_EQ(plain->textWidget(), nullptr);
+}
+
+TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
+    auto* content = show(paramsFor(textMessage(QStringLiteral("Shipped @[Ann Lee](u-ann)"))));
+    MessageTextElement* element = content->textElement();
+    ASSERT_NE(element, nullptr);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(content);
+    ASSERT_NE(root, nullptr);
+    QList<QAccessibleInterface*> texts;
+    walk(root, [&](QAccessibleInterface* face) {
+        if (face->role() == QAccessible::StaticText &&
+            face->text(QAccessible::Name) == QStringLiteral("Shipped @Ann Lee")) {
+            texts.append(face);
+        }
+    });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first()->rect(),
+              QRect(content->mapToGlobal(element->rect.topLeft()), element->rect.size()));
+}
+
+TEST_F(MessageTextTest, ThePaintedBodyLooksAsTheControlDrewIt) {
+    const QString texts[] = {
+        QStringLiteral("Plain words that wrap over more than one line at the width of a "
+                       "bubble, so the second line shows too"),
+        QStringLiteral("Hi @[Ann Lee](u-ann), the draft is at https://docs.example/q1 — 👍"),
+        QStringLiteral("[{\"insert\":\"bold\",\"attributes\":{\"bold\":true}},{\"insert\":\" "
+                       "and \"},{\"insert\":\"code\",\"attributes\":{\"code\":true}},"
+                       "{\"insert\":\"\\n\"}]"),
+    };
+    for (const bool dark : {false, true}) {
+        ThemeController::instance().setThemeMode(dark ? AppThemeMode::dark : AppThemeMode::light);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + (dark ? ", dark" : ""));
+            auto* content = show(paramsFor(textMessage(text)));
+            QApplication::processEvents();
+            MessageTextElement* element = content->textElement();
+            ASSERT_NE(element, nullptr);
+            ASSERT_GT(element->rect.height(), 0);
+            DeltaContent* reference = referenceFor(content, element);
+            EXPECT_EQ(reference->size(), element->rect.size());
+            const QImage painted = content->grab(element->rect).toImage();
+            const QImage drawn = reference->grab().toImage();
+            EXPECT_EQ(painted, drawn);
+            delete reference;
+            delete content;
+        }
+    }
+}
+
+TEST_F(MessageTextTest, ABodyLongAtItsLaidOutWidthIsClampedAsBefore) {
+    // Short at the width a body is first judged at, long at 200 px.
+    const QString text = QStringLiteral("word ").repeated(120);
+    ASSERT_FALSE(CollapsibleMessageBody::isLongAt(text, 0));
+    ASSERT_TRUE(CollapsibleMessageBody::isLongAt(text, 200));
+    auto* content = new ChatReportMessageBubbleContent(*container, window.get());
+    content->setInputs(paramsFor(textMessage(text)), false, {});
+    window->layout()->addWidget(content);
+    content->setFixedWidth(200);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(content->textElement(), nullptr);
+    for (int i = 0; i < 5 && !body->isVisible(); ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(body->width(), 200);
+    EXPECT_TRUE(body->isLong());
+    EXPECT_FALSE(body->isExpanded());
+    EXPECT_NE(body->toggle(), nullptr);
+}
+
+} // namespace
