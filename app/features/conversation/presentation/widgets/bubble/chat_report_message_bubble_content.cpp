@@ -128,19 +128,23 @@ private:
     QRect rect_;
 };
 
-// Where the painted body stands in the text section: measured and placed as its
-// DeltaContent control was (its natural width, wrapping down to 80 px, the height its
-// text takes at the width given, the whole width of the section).
+// Where the painted body stands in the text section: measured and placed as the control
+// that showed it was (its natural width, the height its text takes at the width given, the
+// whole width of the section). A server-shortened body was its DeltaContent, which wraps
+// down to 80 px; any other was the clamp's box around it, which asks for no minimum.
 class TextSlot final : public QLayoutItem {
 public:
-    TextSlot(MessageTextElement* element, std::function<void(int)> placed)
-        : element_(element), placed_(std::move(placed)) {}
+    TextSlot(MessageTextElement* element, bool bare, std::function<void(int)> placed)
+        : element_(element), bare_(bare), placed_(std::move(placed)) {}
 
     QSize sizeHint() const override {
         const int natural = element_->textView().naturalWidth();
         return {natural, element_->textView().heightForWidth(natural)};
     }
     QSize minimumSize() const override {
+        if (!bare_) {
+            return {0, 0};
+        }
         const QSize natural = sizeHint();
         return {std::min(natural.width(), 80), natural.height()};
     }
@@ -161,6 +165,7 @@ public:
 
 private:
     MessageTextElement* element_;
+    bool bare_;
     std::function<void(int)> placed_;
 };
 
@@ -653,7 +658,8 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
                 text_ = std::make_unique<MessageTextElement>(container_, std::move(options), this,
                                                              [this] { textChanged(); });
             }
-            column->addItem(new TextSlot(text_.get(), [this](int width) { textPlaced(width); }));
+            column->addItem(new TextSlot(text_.get(), message.seeMore,
+                                         [this](int width) { textPlaced(width); }));
         } else {
             // Folded from its first rendering: a long text is never laid out whole to be cut.
             options.leading = CollapsibleMessageBody::clampedLeading(
