@@ -186,6 +186,16 @@ TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopie
     QTest::keyClick(selecting, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), byControl);
 
+    // The row shows the next message: painted again, the control gone with the selection.
+    auto next = paramsFor(textMessage(QStringLiteral("another message"), QStringLiteral("m3")));
+    next.allowCopy = true;
+    content->setInputs(next, false, {});
+    QApplication::processEvents();
+    EXPECT_EQ(content->textWidget(), nullptr);
+    EXPECT_TRUE(content->findChildren<DeltaContent*>().isEmpty());
+    ASSERT_NE(content->textElement(), nullptr);
+    EXPECT_EQ(content->textElement()->name(), QStringLiteral("another message"));
+
     // A non-selectable body never makes a control.
     auto plainParams = paramsFor(textMessage(QStringLiteral("alpha beta gamma delta"), "m2"));
     plainParams.allowCopy = false;

@@ -15,8 +15,10 @@ MessageTextElement::MessageTextElement(ProviderContainer& container, DeltaConten
 }
 
 MessageTextElement::~MessageTextElement() {
-    // The control first: its rendering goes to the pool before this element's view.
+    // The control first: its rendering goes to the pool before this element's view, which
+    // goes while what its hooks touch is still whole.
     delete widget_.data();
+    view_.reset();
 }
 
 DeltaTextView::Hooks MessageTextElement::hooks() {
@@ -163,6 +165,10 @@ bool MessageTextElement::handleMouse(QMouseEvent* event) {
             return false;
         }
         forward(event);
+        if (!(event->buttons() & Qt::LeftButton)) {
+            // The release went elsewhere (the window lost the pointer): the drag is over.
+            forwarding_ = false;
+        }
         return true;
     case QEvent::MouseButtonRelease: {
         if (forwarding_) {
