@@ -20,6 +20,7 @@
 
 #include "framework/async/coro.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -426,6 +427,126 @@ void theListIsOneTabStopWithArrowsBetweenMessages(MessageListTest& t) {
     EXPECT_EQ(t.view()->keyboard()->keyboardMessageId(), "m3");
 }
 
+QJsonObject reaction(const QString& id, const QString& type, const QString& userId) {
+    return QJsonObject{{"id", id}, {"type", type}, {"user_id", userId}, {"user_name", userId}};
+}
+
+QJsonObject reactedRow(const QString& id, int minute, const QJsonArray& reacts) {
+    QJsonObject row = chatRow(id, minute);
+    row.insert("reacts", reacts);
+    row.insert("reacts_count", reacts.size());
+    return row;
+}
+
+// What screen readers find focused in the focus widget: the widget, or the painted part
+// of it that has the focus (a reaction chip); its role and name.
+struct FocusedNode {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    bool focused = false;
+    // A painted part rather than a control.
+    bool painted = false;
+};
+
+FocusedNode focusedNode() {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    if (!face) {
+        return {};
+    }
+    QAccessibleInterface* child = face->focusChild();
+    QAccessibleInterface* node = child && child != face && !child->object() ? child : face;
+    // A part counts only when its host lists it among its children.
+    const bool painted = node != face && face->indexOfChild(node) >= 0;
+    return {node->role(), node->text(QAccessible::Name), node->state().focused, painted};
+}
+
+// Right from a message steps through its parts in reading order: Copy, each reaction chip
+// in turn (the painted chip named and focused in the accessibility tree), then the hover
+// row's buttons; Space on a chip reacts with its emoji through the notifier and the server, and on
+// the user's own reaction takes it back. The message keeps the focus after each press.
+void theArrowsReachEachReactionChipAndSpaceReacts(MessageListTest& t) {
+    t.openSettled(QJsonArray{
+        chatRow("m1", 1),
+        reactedRow("m2", 2,
+                   QJsonArray{reaction("r1", "👍", "peer"), reaction("r2", "❤️", "u2")}),
+        chatRow("m3", 3)});
+    t.h.backend.onJson("POST", "/message/m2/react", 200,
+                       QJsonObject{{"data", reactedRow("m2", 2,
+                                                       QJsonArray{reaction("r1", "👍", "peer"),
+                                                                  reaction("r2", "❤️", "u2"),
+                                                                  reaction("r3", "👍", "u1")})}});
+    t.h.backend.onJson(
+        "DELETE", "/message/m2/react/r3", 200,
+        QJsonObject{{"data", reactedRow("m2", 2,
+                                        QJsonArray{reaction("r1", "👍", "peer"),
+                                                   reaction("r2", "❤️", "u2")})}});
+    t.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
+    t.list()->setFocus(Qt::TabFocusReason);
+    t.drainEvents();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        t.drainEvents();
+    };
+    key(Qt::Key_Up);
+    ASSERT_EQ(focusedRowId(), "m2");
+    QWidget* row = QApplication::focusWidget();
+
+    QStringList names;
+    QList<FocusedNode> nodes;
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Right);
+        ASSERT_TRUE(row->isAncestorOf(QApplication::focusWidget()));
+        const FocusedNode node = focusedNode();
+        if (!names.isEmpty() && names.last() == node.name) {
+            break;
+        }
+        names << node.name;
+        nodes << node;
+    }
+    ASSERT_GE(names.size(), 4) << names.join('|').toStdString();
+    // A chip shows its count from two on.
+    EXPECT_EQ(names.mid(0, 3).join('|').toStdString(), "Copy|👍|❤️")
+        << names.join('|').toStdString();
+    // Then the hover row's buttons, controls of their own, with React among them.
+    EXPECT_TRUE(names.contains("React")) << names.join('|').toStdString();
+    for (const FocusedNode& action : nodes.mid(3)) {
+        EXPECT_FALSE(action.painted) << action.name.toStdString();
+    }
+    for (const FocusedNode& chip : nodes.mid(1, 2)) {
+        SCOPED_TRACE(chip.name.toStdString());
+        EXPECT_EQ(chip.role, QAccessible::Button);
+        EXPECT_TRUE(chip.focused);
+        EXPECT_TRUE(chip.painted);
+    }
+    // Left walks back the same way.
+    for (qsizetype i = names.size() - 1; i > 1; --i) {
+        key(Qt::Key_Left);
+    }
+    ASSERT_EQ(focusedNode().name.toStdString(), "👍");
+
+    key(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    ASSERT_TRUE(t.until([&] {
+        t.drainEvents();
+        return t.h.backend.requestsTo("/message/m2/react").size() == 1 &&
+               t.state().messageById("m2")->reactions.size() == 3 &&
+               t.state().messageById("m2")->reactions.last().id == QStringLiteral("r3");
+    }));
+    EXPECT_EQ(t.h.backend.requestsTo("/message/m2/react").first().field("type"), "👍");
+
+    // The chip now counts the user's reaction; Space on it again takes it back.
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_EQ(focusedNode().name.toStdString(), "👍 2");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    EXPECT_TRUE(t.until([&] {
+        t.drainEvents();
+        return t.h.backend.requestsTo("/message/m2/react/r3").size() == 1;
+    }));
+}
+
 void anotherConversationGetsANewListAtItsNewestRow(MessageListTest& t) {
     t.openSettled(MessageListTest::rowRange(1, 40));
     t.readOlderRows();
@@ -515,6 +636,7 @@ const SharedBehaviour kSharedBehaviours[] = {
     {"TheButtonsCountIsTheUnseenAndPressingItSeesThemAll",
      theButtonsCountIsTheUnseenAndPressingItSeesThemAll},
     {"TheListIsOneTabStopWithArrowsBetweenMessages", theListIsOneTabStopWithArrowsBetweenMessages},
+    {"TheArrowsReachEachReactionChipAndSpaceReacts", theArrowsReachEachReactionChipAndSpaceReacts},
     {"AnotherConversationGetsANewListAtItsNewestRow",
      anotherConversationGetsANewListAtItsNewestRow},
     {"TheFifthOldestRowOnTopLoadsOlderMessages", theFifthOldestRowOnTopLoadsOlderMessages},

@@ -6,10 +6,9 @@
 
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -226,44 +225,63 @@ void MessageListKeyboard::moveActionFocus(ChatPageMessageRow* row, QWidget* from
         return;
     }
     bubble->setKeyboardActive(true);
-    const QList<QWidget*> actions = bubble->keyboardActions();
-    const int at = from ? int(actions.indexOf(from)) : -1;
-    const int next = at + step;
+    using Stop = ChatReportMessageBubble::KeyboardStop;
+    const QList<Stop> stops = bubble->keyboardStops();
+    // Where the focus is: the control, else the painted part of it holding the focus.
+    qsizetype at = -1;
+    if (from) {
+        const MessageElementHost* host = MessageElementHost::of(from);
+        const MessageLayoutElement* focused = host ? host->focused() : nullptr;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (stops.at(i).widget == from && (at < 0 || stops.at(i).element == focused)) {
+                at = i;
+            }
+        }
+    }
+    const qsizetype next = at + step;
     if (next < 0) {
         row->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (next >= actions.size()) {
+    if (next >= stops.size()) {
         return;
     }
-    QWidget* action = actions.at(next);
-    action->installEventFilter(this);
-    action->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const Stop& stop = stops.at(next);
+    stop.widget->installEventFilter(this);
+    const Qt::FocusReason reason = step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    MessageElementHost* host = stop.element ? MessageElementHost::of(stop.widget) : nullptr;
+    if (host) {
+        host->focusElement(stop.element, reason);
+    } else {
+        stop.widget->setFocus(reason);
+    }
 }
 
-void MessageListKeyboard::pressAction(ChatPageMessageRow* row, QWidget* action) {
+bool MessageListKeyboard::pressAction(ChatPageMessageRow* row, QWidget* action) {
     auto* bubble = qobject_cast<ChatReportMessageBubble*>(row->bubble());
     if (bubble && action == bubble->menuButton()) {
         openMessageMenu(row, true);
-        return;
+        return true;
+    }
+    if (MessageElementHost* host = MessageElementHost::of(action)) {
+        // A painted part (Copy, a reaction chip, See More): the message keeps the focus, as
+        // for a button, and the part is pressed last, since pressing may lay the row out anew.
+        MessageLayoutElement* focused = host->focused();
+        if (focused && focused->isPressable()) {
+            row->setFocus(Qt::OtherFocusReason);
+            focused->press();
+        }
+        return true;
     }
     auto* button = qobject_cast<QAbstractButton*>(action);
     if (!button) {
-        // A painted part (the bubble's Copy): its host names the focused one, whose press
-        // screen readers use too.
-        QAccessibleInterface* host = QAccessible::queryAccessibleInterface(action);
-        QAccessibleInterface* focused = host ? host->focusChild() : nullptr;
-        QAccessibleActionInterface* press =
-            focused && focused != host ? focused->actionInterface() : nullptr;
-        if (press) {
-            row->setFocus(Qt::OtherFocusReason);
-            press->doAction(QAccessibleActionInterface::pressAction());
-        }
-        return;
+        // A control with keys of its own (the receipt's card opens on Enter or Space).
+        return false;
     }
     // The message keeps the focus unless the action takes it (Reply: the composer).
     row->setFocus(Qt::OtherFocusReason);
     button->click();
+    return true;
 }
 
 void MessageListKeyboard::openMessageMenu(ChatPageMessageRow* row, bool moreOnly) {
@@ -356,8 +374,7 @@ bool MessageListKeyboard::onListKey(QObject* target, QKeyEvent* key) {
         if (onRow) {
             return false;
         }
-        pressAction(row, widget);
-        return true;
+        return pressAction(row, widget);
     case Qt::Key_Escape:
         if (onRow) {
             return false;

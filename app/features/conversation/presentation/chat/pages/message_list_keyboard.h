@@ -53,7 +53,8 @@ private:
     bool focusMessage(const QString& id, int direction, Qt::FocusReason reason);
     void moveMessageFocus(int step);
     void moveActionFocus(ChatPageMessageRow* row, QWidget* from, int step);
-    void pressAction(ChatPageMessageRow* row, QWidget* action);
+    // Presses the focused action; false for a control whose own keys press it.
+    bool pressAction(ChatPageMessageRow* row, QWidget* action);
     void openMessageMenu(ChatPageMessageRow* row, bool moreOnly);
     bool leaveList(bool next);
     // The next widget Tab (`next`) or Shift+Tab reaches from `from`, passing over the widgets

@@ -24,6 +24,7 @@ class MessageBubbleShell;
 class MessageAvatarDisc;
 class MessageExpiryElement;
 class MessageIconElement;
+class MessageLayoutElement;
 class MessageLinkElement;
 class ReactionChipRow;
 class ProviderContainer;
@@ -127,6 +128,18 @@ public:
     // The controls the keyboard steps through, in order: Copy, then the hover row's buttons
     // (or the failed send's). Built when asked for; empty where the layout has none.
     QList<QWidget*> keyboardActions();
+    // One place the keyboard stops at in the message: a control, or a pressable painted part
+    // of one (`element`, a stop of the control's MessageElementHost).
+    struct KeyboardStop {
+        QWidget* widget = nullptr;
+        MessageLayoutElement* element = nullptr;
+        friend bool operator==(const KeyboardStop&, const KeyboardStop&) = default;
+    };
+    // Every control and pressable part of the message in reading order, top to bottom and
+    // each line in the reading direction (Copy, See More, the footer's chips and receipt, the
+    // comments link, the sender's card), then keyboardActions' hover row. Built when asked
+    // for; the parts live until the row is laid out again.
+    QList<KeyboardStop> keyboardStops();
     // What the keyboard's menu lists: the hover row's actions with the More menu's items in
     // place of More (`moreOnly`: the More menu's items alone).
     struct MenuAction {

@@ -7,6 +7,7 @@
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/common_svg.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "framework/navigation/overlay.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
@@ -322,6 +323,79 @@ QList<QWidget*> ChatReportMessageBubble::keyboardActions() {
         }
     }
     return controls;
+}
+
+QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardStops() {
+    const QList<QWidget*> actions = keyboardActions();
+    QList<KeyboardStop> stops;
+    const auto addHostOrWidget = [&stops](QWidget* widget) {
+        if (MessageElementHost* host = MessageElementHost::of(widget)) {
+            for (MessageLayoutElement* element : host->stops()) {
+                stops.append({widget, element});
+            }
+        } else {
+            stops.append({widget, nullptr});
+        }
+    };
+    if (params_.selection) {
+        // While selecting, what is inside the bubble does nothing: the actions alone.
+        for (QWidget* action : actions) {
+            addHostOrWidget(action);
+        }
+        return stops;
+    }
+    const auto inHoverRow = [this](const QWidget* widget) {
+        return hoverSlot_ && (widget == hoverSlot_ || hoverSlot_->isAncestorOf(widget));
+    };
+    struct Placed {
+        KeyboardStop stop;
+        QRect rect;
+    };
+    std::vector<Placed> placed;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || inHoverRow(widget)) {
+            continue;
+        }
+        if (MessageElementHost* host = MessageElementHost::of(widget)) {
+            for (MessageLayoutElement* element : host->stops()) {
+                placed.push_back(
+                    {{widget, element},
+                     QRect(widget->mapTo(this, element->rect.topLeft()), element->rect.size())});
+            }
+        } else if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+                   !widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+            // A control of its own (the receipt's card, the sender's card, an attachment's).
+            placed.push_back(
+                {{widget, nullptr}, QRect(widget->mapTo(this, QPoint()), widget->size())});
+        }
+    }
+    // Lines from the top: a part whose middle is above the bottom of a line's first part
+    // reads on that line (a chip and the receipt beside it), after what is before it.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.rect.top() < b.rect.top(); });
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (std::size_t begin = 0; begin < placed.size();) {
+        std::size_t end = begin + 1;
+        while (end < placed.size() &&
+               placed[end].rect.center().y() <= placed[begin].rect.bottom()) {
+            ++end;
+        }
+        std::stable_sort(
+            placed.begin() + std::ptrdiff_t(begin), placed.begin() + std::ptrdiff_t(end),
+            [rtl](const Placed& a, const Placed& b) {
+                return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+            });
+        begin = end;
+    }
+    for (const Placed& part : placed) {
+        stops.append(part.stop);
+    }
+    for (QWidget* action : actions) {
+        if (inHoverRow(action) && !stops.contains(KeyboardStop{action, nullptr})) {
+            stops.append({action, nullptr});
+        }
+    }
+    return stops;
 }
 
 QList<ChatReportMessageBubble::MenuAction> ChatReportMessageBubble::menuActions(bool moreOnly) {

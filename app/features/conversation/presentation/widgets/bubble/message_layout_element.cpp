@@ -183,6 +183,19 @@ void MessageElementHost::registerHostClass(const char* className, HostOf hostOf,
     hostClasses().insert(QByteArray(className), HostClass{hostOf, role});
 }
 
+MessageElementHost* MessageElementHost::of(QWidget* widget) {
+    if (!widget) {
+        return nullptr;
+    }
+    for (const QMetaObject* kind = widget->metaObject(); kind; kind = kind->superClass()) {
+        const auto found = hostClasses().constFind(QByteArray(kind->className()));
+        if (found != hostClasses().cend()) {
+            return found->hostOf(widget);
+        }
+    }
+    return nullptr;
+}
+
 MessageElementHost::MessageElementHost(QWidget* host, Elements elements)
     : host_(host), elements_(std::move(elements)) {
     host->setAttribute(Qt::WA_Hover);
@@ -266,14 +279,53 @@ void MessageElementHost::focusIndex(int index) {
     repaint(focused_);
     focused_ = index;
     repaint(focused_);
-    if (host_ && focused_ >= 0 && QAccessible::isActive()) {
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(host_.data())) {
-            if (QAccessibleInterface* item = face->focusChild()) {
-                QAccessibleEvent event(item, QAccessible::Focus);
-                QAccessible::updateAccessibility(&event);
-            }
+    announceFocus();
+}
+
+void MessageElementHost::announceFocus() const {
+    if (!host_ || focused_ < 0 || !host_->hasFocus() || !QAccessible::isActive()) {
+        return;
+    }
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(host_.data())) {
+        if (QAccessibleInterface* item = face->focusChild(); item && item != face) {
+            QAccessibleEvent event(item, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+bool MessageElementHost::focusElement(const MessageLayoutElement* element, Qt::FocusReason reason) {
+    const std::vector<MessageLayoutElement*> all = elements_();
+    const std::vector<int> stops = pressables();
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](int index) { return all[std::size_t(index)] == element; });
+    if (!host_ || at == stops.end()) {
+        return false;
+    }
+    if (!host_->hasFocus()) {
+        // Its FocusIn picks the first (or last) element; this one is set right after.
+        host_->setFocus(reason);
+        if (!host_->hasFocus()) {
+            return false;
+        }
+    }
+    if (*at != focused_) {
+        repaint(focused_);
+        focused_ = *at;
+        repaint(focused_);
+    }
+    // Said after the widget's own focus event, so the element is what readers heard last.
+    announceFocus();
+    return true;
+}
+
+std::vector<MessageLayoutElement*> MessageElementHost::stops() const {
+    const std::vector<MessageLayoutElement*> all = elements_();
+    std::vector<MessageLayoutElement*> found;
+    for (int index : pressables()) {
+        found.push_back(all[std::size_t(index)]);
+    }
+    return found;
 }
 
 bool MessageElementHost::focusNext(bool next) {

@@ -80,6 +80,12 @@ public:
     MessageLayoutElement* elementAt(const QPoint& point) const;
     // The element holding the keyboard focus, or null.
     MessageLayoutElement* focused() const;
+    // Gives `element`, a pressable one of this host, the keyboard focus: the host widget
+    // takes it for `reason` if it had not, and screen readers hear the element got it.
+    // False for an element that is no stop here (or when the widget cannot take the focus).
+    bool focusElement(const MessageLayoutElement* element, Qt::FocusReason reason);
+    // The pressable elements keyboard users stop at, in Tab order.
+    std::vector<MessageLayoutElement*> stops() const;
     // The elements were made anew: the pressed, hovered and focused ones are forgotten by
     // index, and the host's tab stop follows whether any element is pressable.
     void relaidOut();
@@ -89,11 +95,16 @@ public:
     // such a widget's child widgets, then its elements, in `role`.
     static void registerHostClass(const char* className, HostOf hostOf,
                                   QAccessible::Role role = QAccessible::Grouping);
+    // The host of a widget of a registered class (or of a class derived from one); null for
+    // any other widget.
+    static MessageElementHost* of(QWidget* widget);
 
 private:
     int indexAt(const QPoint& point) const;
     std::vector<int> pressables() const;
     void focusIndex(int index);
+    // Tells screen readers which element has the focus.
+    void announceFocus() const;
     void setHovered(int index, bool hovered);
     void repaint(int index) const;
     void syncTabStop();
