@@ -2256,10 +2256,11 @@ def open_actions_of_focused_message(world, action):
 
 
 def keyboard_only_road(world):
-    """Sign in, open a conversation, send a message, react to it, reply to it, open and
-    close Group Info, switch company and open a settings entry, with the keyboard only:
-    every key goes through the X server to whatever has the focus; the accessibility tree is
-    only read, to know where the focus is and what the program shows."""
+    """Sign in, open a conversation, send a message, react to a member's message and take the
+    reaction back from its chip, reply to one's own, open and close Group Info, switch company
+    and open a settings entry, with the keyboard only: every key goes through the X server to
+    whatever has the focus; the accessibility tree is only read, to know where the focus is
+    and what the program shows."""
     world.backend.start()
     world.start_app()
     text = "Keyboard only, dock three"
@@ -2267,7 +2268,9 @@ def keyboard_only_road(world):
     keyboard_open_conversation(world)
     keyboard_send(world, text)
     # One's own messages take no reactions: the newest of another member's.
-    keyboard_react(world, "Truck is at the gate, unloading now.")
+    member = "Truck is at the gate, unloading now."
+    emoji = keyboard_react(world, member)
+    keyboard_take_reaction_back(world, member, emoji)
     keyboard_reply(world, text)
     keyboard_group_info(world)
     keyboard_switch_company(world)
@@ -2348,6 +2351,7 @@ def keyboard_react(world, text):
     world.step("react to a member's message from the keyboard")
     keyboard_to_message(world, text, "back from the composer")
     since = len(world.backend.lines)
+    app_since = len(world.app_lines())
     open_actions_of_focused_message(world, "React")
     press_focused(world)
     # The picker opens on its recent picks (none yet) with the focus on its category tabs:
@@ -2359,7 +2363,25 @@ def keyboard_react(world, text):
     move_focus_to(world, "table cell", None, "the reaction picker", limit=14)
     key_moving_focus(world, "Right", what="the reaction picker's first emoji")
     key("Return")
-    world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted \S+ to message \d+ in "
+    reacted = world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted (\S+) to message \d+ in "
+                                      r"shwe-pyi-site-updates", since=since, timeout=10)
+    # Taken back by the id the server gave it, which the program has once its answer came.
+    world.wait_app_line(r"Reaction added, syncing server response for \d+", since=app_since,
+                        timeout=10)
+    return reacted.group(1)
+
+
+def keyboard_take_reaction_back(world, text, emoji):
+    world.step("take the reaction back: the arrows to its chip under the message, Space")
+    keyboard_to_message(world, text, "after reacting")
+    # The message's parts in reading order after it: Copy, then the chips under the text. The
+    # chip reads its emoji, then its count from two on.
+    chip = re.compile("^" + re.escape(emoji) + r"( \d+)?$")
+    move_focus_to(world, "push button", chip, "the message's reaction chips", keys=("Right",),
+                  limit=8)
+    since = len(world.backend.lines)
+    key("space")
+    world.backend.wait_line(r"^CHAT\s+Aung Min Thu removed the reaction to message \d+ in "
                             r"shwe-pyi-site-updates", since=since, timeout=10)
 
 

@@ -1,6 +1,7 @@
 #include "chat_state_fixture.h"
 #include "recording_toasts.h"
 
+#include "common_widget/overlays/hover_popover.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "core/lifecycle/app_resumed_provider.h"
@@ -547,6 +548,53 @@ void theArrowsReachEachReactionChipAndSpaceReacts(MessageListTest& t) {
     }));
 }
 
+// An own message's parts read as they are laid out: Copy, the chip, the receipt beside it on
+// the footer's line, then a report's "Show n replies" under them, then the hover row.
+void anOwnMessagesPartsComeInReadingOrder(MessageListTest& t) {
+    QJsonObject own = reactedRow("m2", 2, QJsonArray{reaction("r1", "👍", "peer")});
+    own.insert("sender_id", "u1");
+    own.insert("sender", "Aye");
+    own.insert("type", "send");
+    own.insert("seen", QJsonArray{QJsonObject{{"user_id", "peer"}, {"name", "Peer"}}});
+    own.insert("seen_user_ids", QJsonArray{"peer"});
+    own.insert("comment_count", 2);
+    t.openSettled(QJsonArray{chatRow("m1", 1), own, chatRow("m3", 3)});
+    t.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
+    t.list()->setFocus(Qt::TabFocusReason);
+    t.drainEvents();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        t.drainEvents();
+    };
+    key(Qt::Key_Up);
+    ASSERT_EQ(focusedRowId(), "m2");
+    QWidget* row = QApplication::focusWidget();
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Right);
+        ASSERT_TRUE(row->isAncestorOf(QApplication::focusWidget()));
+        const QString name = focusedNode().name;
+        if (!names.isEmpty() && names.last() == name) {
+            break;
+        }
+        names << name;
+    }
+    const QString expected = t.side() == ListPage::chat
+                                 ? QStringLiteral("Copy|👍|Seen by Peer|Translate|Reply")
+                                 : QStringLiteral("Copy|👍|Seen by Peer|Show 2 replies|Comment");
+    EXPECT_TRUE(names.join('|').startsWith(expected)) << names.join('|').toStdString();
+
+    // The receipt is a control of its own, whose keys open its card of readers.
+    for (qsizetype i = names.size() - 1; i > names.indexOf("Seen by Peer"); --i) {
+        key(Qt::Key_Left);
+    }
+    auto* receipt = qobject_cast<HoverPopover*>(QApplication::focusWidget());
+    ASSERT_NE(receipt, nullptr);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(receipt->isShown());
+}
+
 void anotherConversationGetsANewListAtItsNewestRow(MessageListTest& t) {
     t.openSettled(MessageListTest::rowRange(1, 40));
     t.readOlderRows();
@@ -637,6 +685,7 @@ const SharedBehaviour kSharedBehaviours[] = {
      theButtonsCountIsTheUnseenAndPressingItSeesThemAll},
     {"TheListIsOneTabStopWithArrowsBetweenMessages", theListIsOneTabStopWithArrowsBetweenMessages},
     {"TheArrowsReachEachReactionChipAndSpaceReacts", theArrowsReachEachReactionChipAndSpaceReacts},
+    {"AnOwnMessagesPartsComeInReadingOrder", anOwnMessagesPartsComeInReadingOrder},
     {"AnotherConversationGetsANewListAtItsNewestRow",
      anotherConversationGetsANewListAtItsNewestRow},
     {"TheFifthOldestRowOnTopLoadsOlderMessages", theFifthOldestRowOnTopLoadsOlderMessages},
