@@ -125,7 +125,7 @@ public:
     // The keyboard's way to the hover actions: while the message has the keyboard focus they
     // show as they do under the pointer.
     void setKeyboardActive(bool active);
-    // The controls the keyboard steps through, in order: Copy, then the hover row's buttons
+    // The actions the keyboard's menu lists, in order: Copy, then the hover row's buttons
     // (or the failed send's). Built when asked for; empty where the layout has none.
     QList<QWidget*> keyboardActions();
     // One place the keyboard stops at in the message: a control, or a pressable painted part
