@@ -463,8 +463,9 @@ FocusedNode focusedNode() {
 
 // Right from a message steps through its parts in reading order: Copy, each reaction chip
 // in turn (the painted chip named and focused in the accessibility tree), then the hover
-// row's buttons; Space on a chip reacts with its emoji through the notifier and the server, and on
-// the user's own reaction takes it back. The message keeps the focus after each press.
+// row's buttons; Space on a chip reacts with its emoji through the notifier and the server,
+// and on the user's own reaction takes it back. The message keeps the focus after each
+// press, and Tab from a chip leaves the list.
 void theArrowsReachEachReactionChipAndSpaceReacts(MessageListTest& t) {
     t.openSettled(QJsonArray{
         chatRow("m1", 1),
@@ -546,6 +547,17 @@ void theArrowsReachEachReactionChipAndSpaceReacts(MessageListTest& t) {
         t.drainEvents();
         return t.h.backend.requestsTo("/message/m2/react/r3").size() == 1;
     }));
+
+    // Tab from a chip leaves the list, which is one Tab stop, rather than going on to the
+    // next chip.
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_EQ(focusedNode().name.toStdString(), "👍");
+    key(Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after == t.list() || t.list()->isAncestorOf(after))
+        << after->metaObject()->className();
 }
 
 // An own message's parts read as they are laid out: Copy, the chip, the receipt beside it on

@@ -351,6 +351,11 @@ bool MessageListKeyboard::onListKey(QObject* target, QKeyEvent* key) {
         openMessageMenu(row, false);
         return true;
     }
+    if (!onRow && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        // The list is one Tab stop from a message's part too: a control painting several
+        // parts would step through them first.
+        return leaveList(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    }
     if (mods != Qt::NoModifier) {
         return false;
     }
