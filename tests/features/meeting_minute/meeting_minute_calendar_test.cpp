@@ -95,7 +95,7 @@ QStringList groupedText(const MeetingMinuteDays& days) {
 }
 
 TEST(MeetingMinuteCalendar, GroupsByLocalDayAheadOfUtc) {
-    const ScopedMinuteTimeZone zone("Asia/Tokyo");
+    const PinnedLocalZone zone("Asia/Tokyo");
     // 01:00 in Tokyo is still the previous day in UTC.
     const MeetingMinuteDays days = groupMinutesByDay({minuteAt("a", "2026-03-01T15:30:00Z"),
                                                       minuteAt("b", "2026-03-01T16:00:00Z"),
@@ -105,7 +105,7 @@ TEST(MeetingMinuteCalendar, GroupsByLocalDayAheadOfUtc) {
 
 TEST(MeetingMinuteCalendar, GroupsOnADayWithoutALocalMidnight) {
     // Santiago leaves winter time at 00:00 on 2026-09-06: that midnight does not exist.
-    const ScopedMinuteTimeZone zone("America/Santiago");
+    const PinnedLocalZone zone("America/Santiago");
     const MeetingMinuteDays days = groupMinutesByDay({minuteAt("before", "2026-09-06T03:30:00Z"),
                                                       minuteAt("first", "2026-09-06T04:30:00Z"),
                                                       minuteAt("noon", "2026-09-06T15:00:00Z")});

@@ -110,7 +110,7 @@ protected:
         return found;
     }
 
-    const ScopedMinuteTimeZone zone_{"UTC"};
+    const PinnedLocalZone zone_{"UTC"};
     std::unique_ptr<Navigator> window;
 };
 
@@ -916,7 +916,7 @@ TEST(MeetingMinuteTimezoneLabelText, ShowsTheLocalOffset) {
         {"America/Sao_Paulo", "All times GMT-3"},
     };
     for (const Case& c : cases) {
-        const ScopedMinuteTimeZone zone(c.zone);
+        const PinnedLocalZone zone(c.zone);
         MeetingMinuteTimezoneLabel label(12, true);
         EXPECT_EQ(label.text(), c.text) << c.zone;
     }

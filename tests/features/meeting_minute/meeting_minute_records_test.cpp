@@ -79,7 +79,7 @@ TEST(MeetingMinuteRecords, RecordingTimeForms) {
 }
 
 TEST(MeetingMinuteRecords, TimesWithoutZoneAreLocalAndWithZoneAbsolute) {
-    const ScopedMinuteTimeZone zone("Asia/Yangon");
+    const PinnedLocalZone zone("Asia/Yangon");
     const MeetingMinuteModel local =
         MeetingMinuteModel::fromJson(minuteJson(R"({"meeting_at": "2026-03-02T01:00:00"})"));
     EXPECT_EQ(local.meetingAt.toLocalTime().time(), QTime(1, 0));

@@ -274,7 +274,7 @@ TEST(MeetingMinuteRemote, AListPageHoldsNoMoreMinutesThanAPageMay) {
 
 TEST(MeetingMinuteRemote, ListQuerySendsRepeatedKeysAndLocalDates) {
     // Ahead of UTC: a local midnight is still the previous day in UTC.
-    const ScopedMinuteTimeZone zone("Asia/Tokyo");
+    const PinnedLocalZone zone("Asia/Tokyo");
     RemoteFixture f;
     f.h.backend.onJson("GET", kMinutes, 200, minuteFixture("list_with_deleted.json"));
     const auto ids = [](const MeetingMinutePage& page) {

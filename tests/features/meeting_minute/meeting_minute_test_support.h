@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_fixture.h"
+#include "pinned_local_zone.h"
 #include "test_env_path.h"
 
 #include <QJsonDocument>
@@ -18,27 +19,3 @@ inline QJsonObject minuteJson(const char* text) {
 }
 
 #include <ctime>
-
-// The process's local zone is `zone` while this lives (each test runs in its own process).
-class ScopedMinuteTimeZone {
-public:
-    explicit ScopedMinuteTimeZone(const char* zone)
-        : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedMinuteTimeZone() {
-        if (had_) {
-            qputenv("TZ", saved_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedMinuteTimeZone(const ScopedMinuteTimeZone&) = delete;
-    ScopedMinuteTimeZone& operator=(const ScopedMinuteTimeZone&) = delete;
-
-private:
-    QByteArray saved_;
-    bool had_;
-};

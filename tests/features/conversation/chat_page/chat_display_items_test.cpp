@@ -1,5 +1,6 @@
 #include "core/socket/families/check_reply_reader.h"
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
+#include "pinned_local_zone.h"
 
 #include <QByteArray>
 
@@ -8,26 +9,6 @@
 #include <ctime>
 
 namespace {
-
-// Pins the process's local time zone while it lives.
-class PinnedLocalZone {
-public:
-    explicit PinnedLocalZone(const char* zone) : previous_(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PinnedLocalZone() {
-        if (previous_.isEmpty()) {
-            qunsetenv("TZ");
-        } else {
-            qputenv("TZ", previous_);
-        }
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-};
 
 const QDateTime kDisplayBase(QDate(2023, 5, 1), QTime(9, 0), Qt::LocalTime);
 

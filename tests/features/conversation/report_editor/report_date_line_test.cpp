@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/report/utils/report_date_line.h"
+#include "pinned_local_zone.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -10,31 +11,6 @@
 #include <ctime>
 
 namespace {
-
-// Pins the process time zone for one test and restores it after.
-class ReportZoneScope {
-public:
-    explicit ReportZoneScope(const char* zone)
-        : old_(qgetenv("TZ")), hadOld_(qEnvironmentVariableIsSet("TZ")) {
-        set(zone);
-    }
-    ~ReportZoneScope() {
-        if (hadOld_) {
-            qputenv("TZ", old_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    void set(const char* zone) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-
-private:
-    QByteArray old_;
-    bool hadOld_;
-};
 
 QString opsText(const QJsonArray& ops) {
     return QString::fromUtf8(QJsonDocument(ops).toJson(QJsonDocument::Compact));
@@ -49,7 +25,7 @@ const ReportMoment kMarch5Whole{QDate(2026, 3, 5), std::nullopt};
 } // namespace
 
 TEST(ReportDateLine, SplitsStoredBodies) {
-    ReportZoneScope zone("UTC");
+    PinnedLocalZone zone("UTC");
     const ReportMoment at0905{QDate(2026, 3, 6), QTime(9, 5)};
     const QString body = opsText({textOp("Text\n")});
     struct Case {
@@ -124,7 +100,7 @@ TEST(ReportDateLine, SplitsStoredBodies) {
 }
 
 TEST(ReportDateLine, EncodeThenSplitGivesBackMomentsAndBody) {
-    ReportZoneScope zone("Asia/Yangon");
+    PinnedLocalZone zone("Asia/Yangon");
     const QJsonArray ops{
         textOp("Done "),
         QJsonObject{{"insert", "today"}, {"attributes", QJsonObject{{"italic", true}}}},
@@ -162,7 +138,7 @@ TEST(ReportDateLine, EncodeThenSplitGivesBackMomentsAndBody) {
 }
 
 TEST(ReportDateLine, UtcStampKeepsItsInstantAcrossZonesAndDayStampKeepsItsDay) {
-    ReportZoneScope zone("America/New_York");
+    PinnedLocalZone zone("America/New_York");
     const ReportMoment evening{QDate(2026, 6, 1), QTime(21, 30)};
     const QString encoded = ReportDateLine::encodeBody({textOp("x\n")}, evening, kMarch5Whole);
     EXPECT_TRUE(encoded.contains("2026-06-02T01:30:00.000Z"));
@@ -173,7 +149,7 @@ TEST(ReportDateLine, UtcStampKeepsItsInstantAcrossZonesAndDayStampKeepsItsDay) {
 }
 
 TEST(ReportMoment, OrderEqualityAndLabel) {
-    ReportZoneScope zone("UTC");
+    PinnedLocalZone zone("UTC");
     const ReportMoment day{QDate(2026, 3, 10), std::nullopt};
     const ReportMoment at0000{QDate(2026, 3, 10), QTime(0, 0)};
     const ReportMoment at1400{QDate(2026, 3, 10), QTime(14, 0)};

@@ -1,6 +1,7 @@
 #include "core/socket/families/check_reply_reader.h"
 #include "features/conversation/presentation/report/pages/report_display_items.h"
 #include "features/conversation/presentation/report/pages/report_share_title.h"
+#include "pinned_local_zone.h"
 
 #include <QByteArray>
 
@@ -9,26 +10,6 @@
 #include <ctime>
 
 namespace {
-
-// Pins the process's local time zone while it lives.
-class PinnedLocalZone {
-public:
-    explicit PinnedLocalZone(const char* zone) : previous_(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PinnedLocalZone() {
-        if (previous_.isEmpty()) {
-            qunsetenv("TZ");
-        } else {
-            qputenv("TZ", previous_);
-        }
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-};
 
 ChatMessage reportAt(const QString& id, const QDateTime& createdAt) {
     ChatMessage m;
