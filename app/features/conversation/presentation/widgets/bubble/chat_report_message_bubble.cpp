@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
@@ -52,27 +53,6 @@
 namespace {
 
 constexpr char kBubbleTickEmoji[] = "✅";
-
-// A conversation shows a few senders many times over, and eliding lays the whole name out:
-// each name is elided once per look and room.
-struct ElidedNameKey {
-    QString name;
-    QString font;
-    int room;
-    bool operator==(const ElidedNameKey&) const = default;
-    friend size_t qHash(const ElidedNameKey& key, size_t seed = 0) {
-        return qHashMulti(seed, key.name, key.font, key.room);
-    }
-};
-
-QString elidedSenderName(const QString& name, const QFont& font, int room) {
-    static KeptCache<ElidedNameKey, QString> elided(512);
-    const ElidedNameKey key{name, font.key(), room};
-    if (const QString* found = elided.find(key)) {
-        return *found;
-    }
-    return elided.keep(key, QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
-}
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
     auto* label = new BubbleTextLabel(text, parent);
@@ -135,7 +115,14 @@ void ChatReportMessageBubble::setParams(Params params) {
                             params.slug != params_.slug ||
                             params.message.autoDeleteSeconds != params_.message.autoDeleteSeconds;
     const bool shapeKept = body_ && sameShape(params, params_);
-    const bool reactionsOnly = !shapeKept && footerRow_ && onlyReactionsDiffer(params_, params);
+    const bool reactionsOnly = !shapeKept && rowLayout_ &&
+                               rowLayout_->has(MessageRowLayout::Part::footer) &&
+                               onlyReactionsDiffer(params_, params);
+    if (params.message.id != params_.message.id && rowLayout_) {
+        // The row shows another message: its layout goes back to the cache.
+        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        rowLayout_.reset();
+    }
     params_ = std::move(params);
     if (keyChanged) {
         listenToProviders();
@@ -157,7 +144,7 @@ void ChatReportMessageBubble::setParams(Params params) {
         // again and the frame, quote and text stay as drawn.
         content_->setInputs(params_, params_.message.isMe,
                             translation_.value_or(TextTranslationView{}));
-        replaceFooterRow();
+        relayFooter();
         return;
     }
     rebuild();
@@ -176,29 +163,24 @@ bool ChatReportMessageBubble::onlyReactionsDiffer(const Params& current, const P
     return sameShape(reacted, next);
 }
 
-void ChatReportMessageBubble::replaceFooterRow() {
-    QHBoxLayout* row = footerRow_;
-    QWidget* parent = row->parentWidget();
-    QList<QWidget*> old;
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            old.append(widget);
-        }
-        delete item;
+void ChatReportMessageBubble::relayFooter() {
+    MessageRowLayout& layout = *rowLayout_;
+    if (QWidget* old = layout.receipt()) {
+        // Its card lists the reactions too: a new one, in the old one's place. Deleted later:
+        // the change may come from inside it.
+        QWidget* receipt = buildReceipt(layout.footerHost());
+        layout.attach(layout.footerHost(), layout.footerLayout(), shell_, receipt,
+                      layout.senderWidget());
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
     }
-    fillFooterRow(row, parent);
-    for (int i = 0; i < row->count(); ++i) {
-        if (QWidget* widget = row->itemAt(i)->widget()) {
-            widget->show();
-        }
-    }
-    // Deleted later: a chip's own click may have brought the change. Out of the bubble at
-    // once, so nothing finds its controls meanwhile.
-    for (QWidget* widget : old) {
-        widget->hide();
-        widget->setParent(nullptr);
-        widget->deleteLater();
-    }
+    layout.relayFooter(params_, this);
+    // Kept under the new revision, so the row built again finds it.
+    MessageRowLayout::keep({params_.message.id,
+                            MessageRowLayout::revisionOf(params_, rowLayout_->inputs(), this),
+                            builtForWidth_},
+                           rowLayout_);
 }
 
 bool ChatReportMessageBubble::sameShape(const Params& a, const Params& b) {
@@ -314,14 +296,14 @@ void ChatReportMessageBubble::listenToProviders() {
 
     subscriptions_->expiry = ProviderSubscription();
     if (params_.message.autoDeleteSeconds && !params_.slug.isEmpty()) {
-        subscriptions_->expiry = container_.listen(messageExpiryNotifierProvider(params_.slug),
-                                                   [this, id](const MessageExpiryState& state) {
-                                                       const std::optional<ExpiringMessage> clock =
-                                                           state.clockFor(id);
-                                                       if (expiry_) {
-                                                           expiry_->setClock(clock);
-                                                       }
-                                                   });
+        subscriptions_->expiry =
+            container_.listen(messageExpiryNotifierProvider(params_.slug),
+                              [this, id](const MessageExpiryState& state) {
+                                  const std::optional<ExpiringMessage> clock = state.clockFor(id);
+                                  if (MessageExpiryElement* expiry = expiryChip()) {
+                                      expiry->setClock(clock);
+                                  }
+                              });
     }
 }
 
@@ -362,17 +344,15 @@ void ChatReportMessageBubble::rebuild() {
         content_->hide();
     }
     menuButtonKey_.clear();
-    footerRow_.clear();
-    chipRow_ = nullptr;
-    footerMark_ = nullptr;
-    expiry_ = nullptr;
-    commentsLink_ = nullptr;
+    if (rowLayout_) {
+        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        rowLayout_.reset();
+    }
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
     sideSlotDeferred_ = false;
     avatarTapArgs_.reset();
-    senderDisc_ = nullptr;
     if (body_) {
         // Deleted later: the rebuild may run from a click inside the old tree. Out of the
         // bubble at once, so nothing finds the old controls meanwhile.
@@ -427,10 +407,12 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     auto* shell = new MessageBubbleShell(std::move(inputs), this);
     shell->setObjectName(QStringLiteral("tombstoneShell"));
-    if (showsFooter()) {
-        buildSenderFooter(shell->footerRow(), shell, false, 0);
-    }
     shell_ = shell;
+    takeRowLayout(false, 0);
+    if (showsFooter()) {
+        shell->addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
+    }
+    attachRowLayout(nullptr, nullptr, nullptr);
     return shell;
 }
 
@@ -493,8 +475,10 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     }
     auto* shell = new MessageBubbleShell(std::move(inputs), this);
     shell_ = shell;
+    takeRowLayout(!editing, width + 40);
     if (showsFooter()) {
-        buildSenderFooter(shell->footerRow(), shell, true, width + 40);
+        buildSenderWidget(shell);
+        shell->addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
     }
     if (selecting) {
         // Links, images and files inside do nothing while selecting: the tap toggles.
@@ -561,14 +545,13 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     }
     layout->addWidget(content_);
     if (params_.isEditing) {
+        attachRowLayout(nullptr, nullptr, nullptr);
         return;
     }
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(0, 0, 0, 0);
-    footer->setSpacing(6);
-    layout->addLayout(footer);
-    fillFooterRow(footer, column);
-    footerRow_ = footer;
+    // The footer's control (the box, or the column while selecting) draws the row layout's
+    // chips, marks and time; the seen-by receipt stays a control, placed by it.
+    layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::footer));
+    QWidget* receipt = rowLayout_->inputs().receipt ? buildReceipt(column) : nullptr;
     if (message.status == MessageStatus::failed) {
         auto* failed = new QWidget(column);
         failed->setObjectName(QStringLiteral("messageFailedRow"));
@@ -593,85 +576,97 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
                                                 : Callback(),
             view.pending, column));
     }
-    if (params_.commentTotal > 0) {
-        const QString text =
-            params_.commentTotal == 1
-                ? texts.conversationTexts().bubble_show_one_reply()
-                : texts.conversationTexts().bubble_show_replies().arg(params_.commentTotal);
-        const Callback open = relay(&Params::onOpenComments);
-        auto* comments = new MessageLinkElement(
-            QStringLiteral("commentsLink"), text,
-            [open] {
-                if (open) {
-                    open();
-                }
-            },
-            MessageRowLook::of(column));
-        layout->addItem(comments);
-        commentsLink_ = comments;
+    if (rowLayout_->has(MessageRowLayout::Part::comments)) {
+        layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::comments));
     }
+    attachRowLayout(column, layout, receipt);
 }
 
-void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
+void ChatReportMessageBubble::takeRowLayout(bool footer, int senderRoom) {
     const ChatMessage& message = params_.message;
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const MessageRowLook& look = MessageRowLook::of(footer);
-    const QList<std::pair<QString, int>> chips =
-        chipReactions(params_.reactionCounts, params_.myReactions);
-    chipRow_ = nullptr;
-    footerMark_ = nullptr;
-    expiry_ = nullptr;
-    if (!chips.isEmpty()) {
-        // While selecting, a chip reacts to nothing, as everything else inside the bubble.
-        const bool reacts = params_.onReact && !params_.selection;
-        auto* chipRow = new ReactionChipRow(
-            chips, reacts ? relay(&Params::onReact) : std::function<void(QString)>(), message.isMe,
-            buildReactionUsers(), look);
-        row->addItem(chipRow);
-        chipRow_ = chipRow;
+    MessageRowLayout::Inputs inputs;
+    inputs.footer = footer;
+    inputs.sender = showsFooter();
+    inputs.senderRoom = senderRoom;
+    const bool opensProfile = params_.enableProfilePreview && !params_.selection && !message.isMe &&
+                              !params_.slug.isEmpty();
+    inputs.senderWidget = opensProfile && hoverLayout();
+    inputs.discOpensProfile = opensProfile && !hoverLayout();
+    inputs.receipt = footer && message.isMe && showsReadReceipt(message) && message.seenCount >= 1;
+    if (footer && message.autoDeleteSeconds && !params_.slug.isEmpty()) {
+        inputs.clock = container_.read(messageExpiryNotifierProvider(params_.slug))
+                           .state()
+                           .clockFor(message.id);
     }
-    row->addStretch(1);
-    // The footer's control (the box, or the column while selecting) draws the marks and the
-    // time itself.
-    const auto addMark = [&](const QString& name, const QString& text) {
-        row->addItem(
-            new BubbleBoxText(name, text, look.meta.font, footer->logicalDpiY(), look.meta.text));
-    };
-    if (message.wasEdited) {
-        addMark(QStringLiteral("editedMark"), texts.conversationTexts().bubble_edited());
+    const MessageRowLayout::Key key{message.id, MessageRowLayout::revisionOf(params_, inputs, this),
+                                    builtForWidth_};
+    rowLayout_ = MessageRowLayout::cached(key);
+    if (!rowLayout_) {
+        rowLayout_ = std::make_shared<MessageRowLayout>(container_, params_, inputs, this);
+        MessageRowLayout::keep(key, rowLayout_);
     }
-    if (message.autoDeleteSeconds) {
-        std::optional<ExpiringMessage> clock;
-        if (!params_.slug.isEmpty()) {
-            clock = container_.read(messageExpiryNotifierProvider(params_.slug))
-                        .state()
-                        .clockFor(message.id);
-        }
-        auto* expiry = new MessageExpiryElement(container_, *message.autoDeleteSeconds, clock, look,
-                                                footer, row);
-        row->addItem(expiry);
-        expiry_ = expiry;
-    }
-    addMark(QStringLiteral("clockTime"),
-            UtilDateTimeParser::formatClockTimeAmPm(message.createdAt));
-    if (message.isMe && showsReadReceipt(message)) {
-        if (message.seenCount < 1) {
-            // Before anyone else saw it: the read mark, or its empty place while sending.
-            const bool sending = message.status == MessageStatus::sending;
-            const int side = look.receipt.markSide;
-            auto* mark = new MessageIconElement(
-                sending ? QStringLiteral("readMarkPending") : QStringLiteral("readMark"),
-                sending ? QString() : QStringLiteral("assets/svgs/message_read_icon.svg"),
-                QSize(side, side), look.meta.readMark);
-            row->addItem(mark);
-            footerMark_ = mark;
-        } else {
-            row->addWidget(buildReceipt());
-        }
+    if (inputs.discOpensProfile) {
+        avatarTapArgs_ =
+            ProfileQuickViewArgs{params_.slug, params_.isExternalEnabled, message.senderId,
+                                 message.senderName, message.senderAvatar};
     }
 }
 
-QWidget* ChatReportMessageBubble::buildReceipt() {
+void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* footerLayout,
+                                              QWidget* receipt) {
+    MessageRowLayout& layout = *rowLayout_;
+    QWidget* senderWidget = shell_->findChild<QWidget*>(QStringLiteral("senderProfilePreview"),
+                                                        Qt::FindDirectChildrenOnly);
+    layout.attach(footerHost, footerLayout, shell_, receipt, senderWidget);
+    layout.actions().react = relay(&Params::onReact);
+    layout.actions().openComments = relay(&Params::onOpenComments);
+    QPointer<ChatReportMessageBubble> self(this);
+    layout.actions().openProfile = [self] {
+        if (self) {
+            self->openProfilePage();
+        }
+    };
+    if (MessageExpiryElement* expiry = layout.expiry(); expiry && !params_.slug.isEmpty()) {
+        // A kept layout's clock may have started since.
+        expiry->setClock(container_.read(messageExpiryNotifierProvider(params_.slug))
+                             .state()
+                             .clockFor(params_.message.id));
+    }
+    // The static parts draw from the layout's pictures.
+    const std::weak_ptr<MessageRowLayout> kept = rowLayout_;
+    const auto pictureFor = [kept](const QWidget* host) {
+        return [kept, host](QPainter& painter, const QRect& dirty,
+                            const std::vector<const MessageLayoutElement*>& live) {
+            const std::shared_ptr<MessageRowLayout> layout = kept.lock();
+            return layout ? layout->paintPicture(painter, host, dirty, live)
+                          : std::vector<const MessageLayoutElement*>();
+        };
+    };
+    shell_->elementHost().setPicture(pictureFor(shell_));
+    if (auto* pane = qobject_cast<MessageElementPane*>(footerHost)) {
+        pane->elementHost().setPicture(pictureFor(pane));
+    } else if (footerHost) {
+        shell_->boxElementHost().setPicture(pictureFor(footerHost));
+    }
+}
+
+ReactionChipRow* ChatReportMessageBubble::reactionChips() const {
+    return rowLayout_ ? rowLayout_->chips() : nullptr;
+}
+
+MessageIconElement* ChatReportMessageBubble::readMark() const {
+    return rowLayout_ ? rowLayout_->readMark() : nullptr;
+}
+
+MessageLinkElement* ChatReportMessageBubble::commentsLink() const {
+    return rowLayout_ ? rowLayout_->commentsLink() : nullptr;
+}
+
+MessageExpiryElement* ChatReportMessageBubble::expiryChip() const {
+    return rowLayout_ ? rowLayout_->expiry() : nullptr;
+}
+
+QWidget* ChatReportMessageBubble::buildReceipt(QWidget* parent) {
     const ChatMessage& message = params_.message;
     auto* avatars =
         new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
@@ -687,96 +682,39 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
     avatars->setAccessibleName(seen);
     SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
                                message.seenCount, message.unseenCount, message.reactsCount};
-    return new SeenByTooltip(container_, std::move(facts), avatars, this);
+    auto* receipt = new SeenByTooltip(container_, std::move(facts), avatars, this, parent);
+    receipt->show();
+    return receipt;
 }
 
-QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const {
-    QHash<QString, QStringList> users;
-    for (const MessageReaction& reaction : params_.message.reactions) {
-        users[reaction.type] << reaction.name.value_or(reaction.userId);
+QWidget* ChatReportMessageBubble::buildSenderWidget(QWidget* shell) {
+    if (!rowLayout_->inputs().senderWidget) {
+        return nullptr;
     }
-    return users;
-}
-
-void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* footer, bool elide,
-                                                int width) {
+    // The card opens on hovering a control of its own, which stays a widget.
     const ChatMessage& message = params_.message;
-    const MessageRowLook& look = MessageRowLook::of(footer);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(look.meta.nameSpacing);
-    if (message.isMe) {
-        // The stretch makes the row take the whole width, whatever its alignment: it goes
-        // before the avatar, which stays under the bubble's right end.
-        row->addStretch(1);
-        addSenderAvatar(row, footer);
-        return;
-    }
-    addSenderAvatar(row, footer);
-    // Drawn by the shell, as the box draws the time.
-    const QFont& font = look.meta.nameFont;
-    QString shown = message.senderName;
-    int room = QWIDGETSIZE_MAX;
-    if (elide && width > 40) {
-        // The avatar and the gap take the other 40 px.
-        room = width - 40;
-        shown = elidedSenderName(message.senderName, font, room);
-    }
-    row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font, footer->logicalDpiY(),
-                                   senderAvatarColor(message.senderName), room));
-    row->addStretch(1);
-}
-
-void ChatReportMessageBubble::addSenderAvatar(QHBoxLayout* row, QWidget* footer) {
-    const ChatMessage& message = params_.message;
-    const int side = MessageRowLook::of(footer).meta.nameAvatarSide;
-    const bool opensProfile = params_.enableProfilePreview && !params_.selection && !message.isMe &&
-                              !params_.slug.isEmpty();
-    if (opensProfile && hoverLayout()) {
-        // The card opens on hovering a control of its own, which stays a widget.
-        auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()),
-                                              side / 2.0, message.senderName);
-        avatar->setObjectName(QStringLiteral("senderAvatar"));
-        const ProfileQuickViewArgs profile{params_.slug, params_.isExternalEnabled,
-                                           message.senderId, message.senderName,
-                                           message.senderAvatar};
-        HoverPopoverOptions options;
-        options.maxWidth = kProfilePreviewWidth;
-        // Keyboard users open the card from the avatar's own Tab stop.
-        options.tabStop = true;
-        auto* popover = new CommonRichTooltip(new ProfileQuickViewCard(profile), avatar, options);
-        popover->setObjectName(QStringLiteral("senderProfilePreview"));
-        popover->setTimeSource(&container_.timeSource());
-        row->addWidget(popover);
-        return;
-    }
-    // Drawn by the shell from the picture cache, through an avatar that is never shown.
-    auto avatar = std::make_unique<CommonCachedAvatar>(
-        container_, message.senderAvatar.value_or(QString()), side / 2.0, message.senderName);
-    CommonCachedAvatar* picture = avatar.get();
-    std::function<void()> open;
-    if (opensProfile) {
-        avatarTapArgs_ =
-            ProfileQuickViewArgs{params_.slug, params_.isExternalEnabled, message.senderId,
-                                 message.senderName, message.senderAvatar};
-        QPointer<ChatReportMessageBubble> self(this);
-        open = [self] {
-            if (self) {
-                self->openProfilePage();
-            }
-        };
-    }
-    auto* disc =
-        new MessageAvatarDisc(picture, message.senderName, picture->sizeHint(), std::move(open));
-    disc->keep(std::move(avatar));
-    row->addItem(disc);
-    senderDisc_ = disc;
-    connect(picture, &CommonCachedAvatar::pictureChanged, footer,
-            [footer, disc] { footer->update(disc->rect); });
+    const int side = MessageRowLook::of(shell).meta.nameAvatarSide;
+    auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()),
+                                          side / 2.0, message.senderName);
+    avatar->setObjectName(QStringLiteral("senderAvatar"));
+    const ProfileQuickViewArgs profile{params_.slug, params_.isExternalEnabled, message.senderId,
+                                       message.senderName, message.senderAvatar};
+    HoverPopoverOptions options;
+    options.maxWidth = kProfilePreviewWidth;
+    // Keyboard users open the card from the avatar's own Tab stop.
+    options.tabStop = true;
+    auto* popover = new CommonRichTooltip(new ProfileQuickViewCard(profile), avatar, options);
+    popover->setObjectName(QStringLiteral("senderProfilePreview"));
+    popover->setTimeSource(&container_.timeSource());
+    popover->setParent(shell);
+    popover->show();
+    return popover;
 }
 
 QRect ChatReportMessageBubble::senderAvatarRect() const {
-    if (senderDisc_ && shell_) {
-        return QRect(shell_->mapTo(this, senderDisc_->rect.topLeft()), senderDisc_->rect.size());
+    const MessageAvatarDisc* disc = rowLayout_ ? rowLayout_->senderDisc() : nullptr;
+    if (disc && shell_) {
+        return QRect(shell_->mapTo(this, disc->rect.topLeft()), disc->rect.size());
     }
     const auto* avatar = findChild<QWidget*>(QStringLiteral("senderAvatar"));
     return avatar ? QRect(avatar->mapTo(this, QPoint()), avatar->size()) : QRect();

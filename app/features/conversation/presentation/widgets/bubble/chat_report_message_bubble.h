@@ -26,6 +26,7 @@ class MessageExpiryElement;
 class MessageIconElement;
 class MessageLayoutElement;
 class MessageLinkElement;
+class MessageRowLayout;
 class ReactionChipRow;
 class ProviderContainer;
 class QHBoxLayout;
@@ -158,16 +159,19 @@ public:
     QWidget* tickBadge() const { return tickBadgeKey_; }
     MessageBubbleShell* shell() const;
     // The reaction chips under the content; none without reactions.
-    ReactionChipRow* reactionChips() const { return chipRow_; }
+    ReactionChipRow* reactionChips() const;
     // The read mark (or its empty place while sending) of an own message nobody else saw yet.
-    MessageIconElement* readMark() const { return footerMark_; }
+    MessageIconElement* readMark() const;
     // Where the sender's avatar (drawn or a control) lies, in the bubble's coordinates; empty
     // without one.
     QRect senderAvatarRect() const;
     // "Show n replies" under the content; none without comments.
-    MessageLinkElement* commentsLink() const { return commentsLink_; }
+    MessageLinkElement* commentsLink() const;
     // The self-delete chip; none for a message that stays.
-    MessageExpiryElement* expiryChip() const { return expiry_; }
+    MessageExpiryElement* expiryChip() const;
+    // The painted parts outside the content, laid out once per message revision and width;
+    // none for a system line.
+    MessageRowLayout* rowLayout() const { return rowLayout_.get(); }
     ChatReportMessageBubbleContent* content() const;
 
     // Where the popup menu of `itemCount` items opens for the More button at `anchor`
@@ -199,7 +203,6 @@ private:
     // Only the reactions differ (the message's list and count, the counts per emoji); the
     // viewer's own reactions, which decide the tick badge, do not.
     static bool onlyReactionsDiffer(const Params& current, const Params& next);
-    void replaceFooterRow();
     // Calls the bubble's current callback, so a kept control never holds a stale one.
     template <class... A>
     std::function<void(A...)> relay(std::function<void(A...)> Params::*member) {
@@ -218,10 +221,15 @@ private:
     QWidget* buildBubble();
     // Fills `layout` with the bubble's column; its controls are made in `parent`.
     void buildBubbleColumn(QVBoxLayout* layout, QWidget* parent);
-    void fillFooterRow(QHBoxLayout* row, QWidget* parent);
-    void buildSenderFooter(QHBoxLayout* row, QWidget* parent, bool elide, int width);
-    // The sender's disc, or where it opens the hover card, the avatar control.
-    void addSenderAvatar(QHBoxLayout* row, QWidget* footer);
+    // The row's layout for the current message and width: the one kept for them, or a new
+    // one. `senderRoom`: the room the sender's name is elided to (0: never).
+    void takeRowLayout(bool footer, int senderRoom);
+    // Where it opens the hover card, the sender's avatar control; null where a disc is drawn.
+    QWidget* buildSenderWidget(QWidget* shell);
+    // The row's parts answer to this bubble's callbacks and draw in its controls.
+    void attachRowLayout(QWidget* footerHost, QLayout* footerLayout, QWidget* receipt);
+    // A reaction came or went: the layout lays out its footer again.
+    void relayFooter();
     // Touch layouts: the sender's avatar pushes the profile page.
     void openProfilePage();
     QWidget* buildTickBadge();
@@ -234,8 +242,7 @@ private:
     void fillHoverSlot();
     QWidget* buildHoverActionColumn();
     QWidget* buildFailedActionRow();
-    QWidget* buildReceipt();
-    QHash<QString, QStringList> buildReactionUsers() const;
+    QWidget* buildReceipt(QWidget* parent);
     QList<PopupItem> popupItems();
     bool hasPopupMenuItems();
     bool canReact() const;
@@ -266,15 +273,9 @@ private:
     bool sideSlotDeferred_ = false;
     QPointer<MessageBubbleShell> shell_;
     QPointer<QWidget> body_;
-    // The row of reactions, marks, time and receipt under the content.
-    QPointer<QHBoxLayout> footerRow_;
-    // Its chips and read mark, while the row holds them.
-    ReactionChipRow* chipRow_ = nullptr;
-    MessageIconElement* footerMark_ = nullptr;
-    MessageExpiryElement* expiry_ = nullptr;
-    MessageLinkElement* commentsLink_ = nullptr;
-    // The sender's disc under the bubble, while the shell draws one.
-    MessageAvatarDisc* senderDisc_ = nullptr;
+    // The painted parts outside the content (footer, sender's band, comments link), shared
+    // with the cache of layouts; dropped when the row shows another message.
+    std::shared_ptr<MessageRowLayout> rowLayout_;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

@@ -303,6 +303,14 @@ QHBoxLayout* MessageBubbleShell::footerRow() {
     return footerRow_;
 }
 
+void MessageBubbleShell::addFooterItem(QLayoutItem* item) {
+    column_->addItem(item);
+}
+
+MessageElementHost& MessageBubbleShell::boxElementHost() {
+    return static_cast<MessageBubbleShellBox*>(bubble_)->elementHost();
+}
+
 BubbleCornerRadii MessageBubbleShell::cornersFor(bool isMe) {
     return isMe ? BubbleCornerRadii::circular(15, 15, 4, 15)
                 : BubbleCornerRadii::circular(15, 15, 15, 4);

@@ -114,6 +114,8 @@ public:
     // The row under the bubble on the sender's side, made on first use; its controls are
     // parented to the shell.
     QHBoxLayout* footerRow();
+    // Adds `item` (taken over) under the bubble, across the row.
+    void addFooterItem(QLayoutItem* item);
     // The texts the shell draws under the bubble (the sender's name), in layout order.
     QList<const BubbleBoxText*> footerTexts() const;
     // The texts the box draws, in layout order; `boxText` finds one by its id.
@@ -125,6 +127,7 @@ public:
     std::vector<MessageLayoutElement*> footerElements() const;
     std::vector<MessageLayoutElement*> boxElements() const;
     MessageElementHost& elementHost() { return elements_; }
+    MessageElementHost& boxElementHost();
     // The box's part holding the keyboard focus; none.
     const MessageLayoutElement* boxFocus() const;
     // Places `widget` (taken over) beside the bubble after the shell was built, where

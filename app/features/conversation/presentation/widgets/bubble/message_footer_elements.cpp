@@ -357,10 +357,14 @@ void MessageExpiryElement::refresh() {
     }
     text_ = std::move(shown);
     const QSize measured = measure();
-    if (measured != size_ && size_.isValid() && row_) {
+    if (measured != size_ && size_.isValid() && (row_ || resized_)) {
         size_ = measured;
         // Wider or narrower: the row places its parts again.
-        row_->invalidate();
+        if (resized_) {
+            resized_();
+        } else {
+            row_->invalidate();
+        }
         if (host_) {
             host_->update();
         }
@@ -370,6 +374,13 @@ void MessageExpiryElement::refresh() {
     if (host_) {
         host_->update(rect);
     }
+}
+
+void MessageExpiryElement::attach(QWidget* host, std::function<void()> resized) {
+    host_ = host;
+    resized_ = std::move(resized);
+    // The texts in the host's language.
+    refresh();
 }
 
 void MessageExpiryElement::place(const QRect& area) {

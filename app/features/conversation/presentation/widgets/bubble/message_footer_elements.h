@@ -185,6 +185,8 @@ public:
     ~MessageExpiryElement() override;
 
     void setClock(std::optional<ExpiringMessage> clock);
+    // Drawn by `host` from now on; `resized` lays its row out again when its width changes.
+    void attach(QWidget* host, std::function<void()> resized);
 
     // Whole seconds shown for the window, or for the clock's time left at `now` rounded up;
     // a fired clock shows the window.
@@ -218,6 +220,7 @@ private:
     MessageRowLook::Expiry look_;
     QPointer<QWidget> host_;
     QPointer<QLayout> row_;
+    std::function<void()> resized_;
     ProviderSubscription tick_;
     bool ticking_ = false;
     QString text_;

@@ -207,9 +207,20 @@ MessageElementHost::~MessageElementHost() = default;
 void MessageElementHost::paint(QPainter& painter, const QRect& dirty,
                                const MessageRowLook& look) const {
     const std::vector<MessageLayoutElement*> all = elements_();
+    std::vector<const MessageLayoutElement*> drawn;
+    if (picture_) {
+        std::vector<const MessageLayoutElement*> live;
+        for (const int index : {pressed_, hovered_, focused_}) {
+            if (index >= 0 && index < int(all.size())) {
+                live.push_back(all[std::size_t(index)]);
+            }
+        }
+        drawn = picture_(painter, dirty, live);
+    }
     for (std::size_t i = 0; i < all.size(); ++i) {
         const MessageLayoutElement* element = all[i];
-        if (element->rect.isEmpty() || !element->rect.intersects(dirty)) {
+        if (element->rect.isEmpty() || !element->rect.intersects(dirty) ||
+            std::find(drawn.begin(), drawn.end(), element) != drawn.end()) {
             continue;
         }
         painter.save();

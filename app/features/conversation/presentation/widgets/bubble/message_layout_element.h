@@ -69,6 +69,13 @@ public:
     MessageElementHost& operator=(const MessageElementHost&) = delete;
 
     std::vector<MessageLayoutElement*> elements() const { return elements_(); }
+    // Draws a kept picture of some elements before the rest are drawn: it is handed the
+    // dirty rectangle and the elements hovered, pressed or focused now, and returns those it
+    // drew, which are not drawn again.
+    using Picture = std::function<std::vector<const MessageLayoutElement*>(
+        QPainter& painter, const QRect& dirty,
+        const std::vector<const MessageLayoutElement*>& live)>;
+    void setPicture(Picture picture) { picture_ = std::move(picture); }
     // Draws the elements meeting `dirty` and the focus ring.
     void paint(QPainter& painter, const QRect& dirty, const MessageRowLook& look) const;
     // True when it took the event (a press or release on an element, a tooltip, a key).
@@ -112,6 +119,7 @@ private:
 
     QPointer<QWidget> host_;
     Elements elements_;
+    Picture picture_;
     int pressed_ = -1;
     int hovered_ = -1;
     int focused_ = -1;
