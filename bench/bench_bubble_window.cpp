@@ -1,8 +1,9 @@
 // Bubbles on the message list's hot path, offscreen: building and painting (in viewport-high
 // slices) a window of 50 visible bubbles of mixed content (mentions, quote, link card from a warm
 // preview, reactions, seen-by avatars, self-delete chip, a long body), then one reaction changing
-// on one message, which must render that message's content at most; and the long-body
-// rule over 10,000 bodies of 2 to 20 KB.
+// on one message, which must render that message's content at most; the same window built
+// again over the row layouts the first one kept; the heap one cached row layout holds; and
+// the long-body rule over 10,000 bodies of 2 to 20 KB.
 // The content's header hands out pointers to these, so this program needs them whole.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
@@ -11,6 +12,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
@@ -19,10 +21,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -170,8 +175,12 @@ struct WarmContainer {
     std::vector<ProviderSubscription> warm;
 };
 
-void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
+// `cold`: every round starts without kept row layouts, as a conversation opened the first
+// time; otherwise the window is built again over the layouts the last round kept (scrolling
+// back, a page opened again).
+void windowOf50Bubbles(benchmark::State& state, bool cold) {
     WarmContainer warm;
+    MessageRowLayout::clearCache();
     const std::vector<ChatReportMessageBubble::Params> rows = windowRows();
     int cards = 0;
     QElapsedTimer split;
@@ -180,7 +189,14 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     std::int64_t destroyNs = 0;
     int height = 0;
     QImage viewport(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    int layoutsMade = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            MessageRowLayout::clearCache();
+            state.ResumeTiming();
+        }
+        const int made = MessageRowLayout::made();
         split.start();
         auto shown = std::make_unique<BubbleWindow>(warm.container, rows);
         buildNs += split.nsecsElapsed();
@@ -201,6 +217,7 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
         }
         paintNs += split.nsecsElapsed();
         state.PauseTiming();
+        layoutsMade = MessageRowLayout::made() - made;
         cards = 0;
         for (ChatReportMessageBubble* bubble : shown->bubbles) {
             cards += bubble->content() && bubble->content()->linkPreviewCard() ? 1 : 0;
@@ -239,6 +256,74 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     state.counters["build_ms"] = double(buildNs) / rounds / 1e6;
     state.counters["paint_ms"] = double(paintNs) / rounds / 1e6;
     state.counters["destroy_ms"] = double(destroyNs) / rounds / 1e6;
+    // Row layouts the last round made: one a row cold, none built again.
+    state.counters["row_layouts_made"] = layoutsMade;
+}
+
+void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
+    windowOf50Bubbles(state, true);
+}
+
+void BM_WindowOf50BubblesBuiltAgain(benchmark::State& state) {
+    windowOf50Bubbles(state, false);
+}
+
+// Bytes one cached row holds: its layout (elements, measured texts, the sender's disc) and
+// the pictures it drew, from the heap in use before and after making and drawing a window's
+// worth of rows of the bench's mix.
+void BM_MemoryPerCachedRow(benchmark::State& state) {
+    WarmContainer warm;
+    QWidget context;
+    context.resize(1280, 800);
+    QImage target(1280, 200, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<ChatReportMessageBubble::Params> rows = windowRows();
+    constexpr int kRows = 400;
+    std::int64_t bytes = 0;
+    std::int64_t pictures = 0;
+    const auto makeRow = [&](int index) {
+        const ChatReportMessageBubble::Params& params = rows[std::size_t(index) % rows.size()];
+        MessageRowLayout::Inputs inputs;
+        inputs.sender = true;
+        inputs.senderRoom = 424;
+        inputs.receipt = params.message.isMe;
+        auto layout = std::make_shared<MessageRowLayout>(warm.container, params, inputs, &context);
+        layout->attach(&context, nullptr, &context, nullptr, nullptr);
+        QPainter painter(&target);
+        int top = 0;
+        for (const MessageRowLayout::Part part :
+             {MessageRowLayout::Part::footer, MessageRowLayout::Part::sender}) {
+            std::unique_ptr<QLayoutItem> item(MessageRowLayout::item(layout, part));
+            const QSize size = item->sizeHint();
+            item->setGeometry(QRect(QPoint(0, top), QSize(424, size.height())));
+            top += size.height();
+        }
+        layout->paintPicture(painter, &context, target.rect(), {});
+        layout->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        return layout;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::shared_ptr<MessageRowLayout>> kept;
+        kept.reserve(kRows);
+        // The pictures' and texts' process-wide caches warmed first, as a window shown does.
+        for (int i = 0; i < int(rows.size()); ++i) {
+            makeRow(i);
+        }
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < kRows; ++i) {
+            kept.push_back(makeRow(i));
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        bytes += std::int64_t(after) - std::int64_t(before);
+        for (const auto& layout : kept) {
+            pictures += layout->pictureBytes();
+        }
+        state.ResumeTiming();
+    }
+    const double rounds = double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["bytes_per_cached_row"] = double(bytes) / rounds / kRows;
+    state.counters["picture_bytes_per_row"] = double(pictures) / rounds / kRows;
 }
 
 void BM_OneReactionChanged(benchmark::State& state) {
@@ -334,6 +419,11 @@ BENCHMARK(BM_ColdWindowOf50Bubbles)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowOf50BubblesBuiltAgain)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MemoryPerCachedRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneReactionChanged)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
