@@ -268,9 +268,9 @@ void BM_WindowOf50BubblesBuiltAgain(benchmark::State& state) {
     windowOf50Bubbles(state, false);
 }
 
-// Bytes one cached row holds: its layout (elements, measured texts, the sender's disc) and
-// the pictures it drew, from the heap in use before and after making and drawing a window's
-// worth of rows of the bench's mix.
+// Bytes one cached row holds: its layout (elements, measured texts, the sender's disc), from
+// the heap in use before and after making and drawing a cache's worth of rows of the bench's
+// mix; and the bytes of the pictures a row drawing it holds on top, which the cache drops.
 void BM_MemoryPerCachedRow(benchmark::State& state) {
     WarmContainer warm;
     QWidget context;
@@ -297,7 +297,11 @@ void BM_MemoryPerCachedRow(benchmark::State& state) {
             item->setGeometry(QRect(QPoint(0, top), QSize(424, size.height())));
             top += size.height();
         }
+        // Painted twice, as a row scrolled or hovered is: the second paint records it.
         layout->paintPicture(painter, &context, target.rect(), {});
+        layout->paintPicture(painter, &context, target.rect(), {});
+        pictures += layout->pictureBytes();
+        // Kept by the cache, no row drawing it: its pictures go.
         layout->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
         return layout;
     };
@@ -316,14 +320,13 @@ void BM_MemoryPerCachedRow(benchmark::State& state) {
         }
         const std::size_t after = mallinfo2().uordblks;
         bytes += std::int64_t(after) - std::int64_t(before);
-        for (const auto& layout : kept) {
-            pictures += layout->pictureBytes();
-        }
         state.ResumeTiming();
     }
     const double rounds = double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["bytes_per_cached_row"] = double(bytes) / rounds / kRows;
-    state.counters["picture_bytes_per_row"] = double(pictures) / rounds / kRows;
+    // Only the warm-up rows' pictures count too: per row made.
+    state.counters["picture_bytes_per_shown_row"] =
+        double(pictures) / rounds / double(kRows + int(rows.size()));
 }
 
 void BM_OneReactionChanged(benchmark::State& state) {

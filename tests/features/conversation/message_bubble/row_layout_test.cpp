@@ -12,6 +12,7 @@
 #include "test_dirs.h"
 
 #include <QApplication>
+#include <QHoverEvent>
 #include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
@@ -217,25 +218,45 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
     }
 }
 
-// The static parts are drawn from the layout's picture, kept once drawn; a hovered chip is
-// drawn live over the same place and looks as it did before the picture.
+// The static parts are drawn live the first time, then from the layout's picture, recorded
+// at the second paint and kept: both look the same, and as the live parts after a hover.
 TEST_F(RowLayoutTest, TheStaticPartsDrawFromAKeptPicture) {
-    ChatReportMessageBubble* row = add(rowParams(QStringLiteral("m1"), false, &pressed));
+    // Shown without a screen's paint, so the grabs below are the only paints.
+    QWidget unpainted;
+    unpainted.setAttribute(Qt::WA_DontShowOnScreen);
+    unpainted.resize(1280, 800);
+    auto* column = new QVBoxLayout(&unpainted);
+    auto* row =
+        new ChatReportMessageBubble(container, rowParams(QStringLiteral("m1"), false, &pressed));
+    column->addWidget(row);
+    unpainted.setUpdatesEnabled(false);
+    unpainted.show();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    unpainted.setUpdatesEnabled(true);
     MessageRowLayout* layout = row->rowLayout();
     QWidget* box = row->shell()->bubble();
-    const QImage first = box->grab().toImage();
+
+    const QImage live = box->grab().toImage();
+    EXPECT_EQ(layout->pictureBytes(), 0);
+    const QImage recorded = box->grab().toImage();
     EXPECT_GT(layout->pictureBytes(), 0);
+    EXPECT_EQ(recorded, live);
     const qsizetype kept = layout->pictureBytes();
-    EXPECT_EQ(box->grab().toImage(), first);
+    EXPECT_EQ(box->grab().toImage(), live);
     EXPECT_EQ(layout->pictureBytes(), kept);
 
-    // Hovered and left again: the same pixels as before.
+    // A hovered chip draws its part live; left again, the picture shows what it showed.
     const QPoint chip = row->reactionChips()->chip(0)->rect.center();
-    QTest::mouseMove(box, chip);
-    QApplication::processEvents();
-    QTest::mouseMove(box, QPoint(1, 1));
-    QApplication::processEvents();
-    EXPECT_EQ(box->grab().toImage(), first);
+    QHoverEvent enter(QEvent::HoverMove, QPointF(chip), QPointF(chip), QPointF(-1, -1));
+    QApplication::sendEvent(box, &enter);
+    EXPECT_TRUE(row->reactionChips()->chip(0)->hovered);
+    box->grab();
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(chip));
+    QApplication::sendEvent(box, &leave);
+    EXPECT_FALSE(row->reactionChips()->chip(0)->hovered);
+    EXPECT_EQ(box->grab().toImage(), live);
 }
 
 // A reaction on one message lays out that row's footer again and nothing of another row.

@@ -293,8 +293,10 @@ void MessageRowLayout::attach(QWidget* footerHost, QLayout* footerLayout, QWidge
     senderWidget_ = senderWidget;
     receiptItem_ = receipt ? std::make_unique<QWidgetItem>(receipt) : nullptr;
     senderItem_ = senderWidget ? std::make_unique<QWidgetItem>(senderWidget) : nullptr;
-    for (std::size_t i = 0; i < bands_.size(); ++i) {
-        dropPicture(Part(i));
+    if (!footerHost && !senderHost) {
+        for (std::size_t i = 0; i < bands_.size(); ++i) {
+            dropPicture(Part(i));
+        }
     }
     if (expiry_) {
         expiry_->attach(footerHost, [this] {
@@ -466,23 +468,21 @@ void MessageRowLayout::place(Part part, const QRect& rect) {
         break;
     }
     if (band.pictureRect != rect) {
-        band.picture = QImage();
+        dropPicture(part);
     }
 }
 
 void MessageRowLayout::dropPicture(Part part) const {
-    bands_[std::size_t(part)].picture = QImage();
+    const Band& band = bands_[std::size_t(part)];
+    band.picture = QImage();
+    band.recorded = false;
+    band.paints = 0;
 }
 
 std::vector<const MessageLayoutElement*>
 MessageRowLayout::paintPicture(QPainter& painter, const QWidget* host, const QRect& dirty,
                                const std::vector<const MessageLayoutElement*>& live) const {
     std::vector<const MessageLayoutElement*> drawn;
-    QPaintDevice* device = painter.device();
-    if (!device) {
-        return drawn;
-    }
-    const qreal ratio = device->devicePixelRatioF();
     for (std::size_t i = 0; i < bands_.size(); ++i) {
         const Part part = Part(i);
         const Band& band = bands_[i];
@@ -505,13 +505,24 @@ MessageRowLayout::paintPicture(QPainter& painter, const QWidget* host, const QRe
         if (busy || kept.empty()) {
             continue;
         }
-        if (band.picture.isNull() || band.pictureRect != band.rect ||
-            band.picture.devicePixelRatio() != ratio) {
+        if (band.pictureRect != band.rect) {
+            dropPicture(part);
+            band.pictureRect = band.rect;
+        }
+        if (!band.recorded && ++band.paints < 2) {
+            continue;
+        }
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        if (band.recorded && band.picture.devicePixelRatio() != ratio) {
+            dropPicture(part);
+            band.paints = 2;
+        }
+        if (!band.recorded) {
             band.picture = QImage((QSizeF(band.rect.size()) * ratio).toSize(),
                                   QImage::Format_ARGB32_Premultiplied);
             band.picture.setDevicePixelRatio(ratio);
             band.picture.fill(Qt::transparent);
-            band.pictureRect = band.rect;
+            // In the band's own coordinates, so a band moved keeps nothing stale.
             QPainter record(&band.picture);
             record.translate(-band.rect.topLeft());
             const MessageRowLook& look = MessageRowLook::of(host);
@@ -520,6 +531,8 @@ MessageRowLayout::paintPicture(QPainter& painter, const QWidget* host, const QRe
                 element->paint(record, look);
                 record.restore();
             }
+            record.end();
+            band.recorded = true;
         }
         painter.drawImage(band.rect.topLeft(), band.picture);
         drawn.insert(drawn.end(), kept.begin(), kept.end());
@@ -530,7 +543,7 @@ MessageRowLayout::paintPicture(QPainter& painter, const QWidget* host, const QRe
 qsizetype MessageRowLayout::pictureBytes() const {
     qsizetype bytes = 0;
     for (const Band& band : bands_) {
-        bytes += band.picture.sizeInBytes();
+        bytes += band.recorded ? band.picture.sizeInBytes() : 0;
     }
     return bytes;
 }

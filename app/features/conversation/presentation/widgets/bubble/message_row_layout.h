@@ -29,8 +29,10 @@ class QPainter;
 // sender's band under the bubble (disc, or where the hover card's avatar goes, and name),
 // and the comments link. Each part sits in its host's box layout as one item
 // (MessageRowLayout::item), which places the part's elements in the rectangle it is given;
-// their static painting is kept in a picture per part, replayed while none of them is
-// hovered, pressed or focused. Cached by rowCache(); one row holds a layout at a time.
+// their static painting is kept in a picture per part once it is painted again, replayed
+// while none of them is hovered, pressed or focused, and dropped when no row draws the
+// layout (a cached layout keeps no pixels). Cached by rowCache(); one row holds a layout
+// at a time.
 class MessageRowLayout {
 public:
     using Params = ChatReportMessageBubble::Params;
@@ -127,8 +129,13 @@ private:
     class Item;
     struct Band {
         QRect rect;
+        // Drawn at the second paint at one place (most rows of a window are painted once,
+        // and drawing it costs more than painting), at the device's pixel ratio; a replayed
+        // QPicture costs more than the live parts, which draw from kept pixmaps and lines.
         mutable QImage picture;
         mutable QRect pictureRect;
+        mutable bool recorded = false;
+        mutable int paints = 0;
     };
 
     void buildFooter(const Params& params, const QWidget* context);
