@@ -292,17 +292,6 @@ const BubbleBoxText* MessageBubbleShell::boxText(const QString& id) const {
     return nullptr;
 }
 
-QHBoxLayout* MessageBubbleShell::footerRow() {
-    if (!footerRow_) {
-        footerRow_ = new QHBoxLayout;
-        footerRow_->setContentsMargins(0, 0, 0, 0);
-        footerRow_->setSpacing(0);
-        column_->addLayout(footerRow_);
-        column_->setAlignment(footerRow_, isMe_ ? Qt::AlignRight : Qt::AlignLeft);
-    }
-    return footerRow_;
-}
-
 void MessageBubbleShell::addFooterItem(QLayoutItem* item) {
     column_->addItem(item);
 }

@@ -111,9 +111,6 @@ public:
     // The box's content column, made on first use: controls built straight into it (parented
     // to bubble()) need no container widget of their own.
     QVBoxLayout* contentColumn();
-    // The row under the bubble on the sender's side, made on first use; its controls are
-    // parented to the shell.
-    QHBoxLayout* footerRow();
     // Adds `item` (taken over) under the bubble, across the row.
     void addFooterItem(QLayoutItem* item);
     // The texts the shell draws under the bubble (the sender's name), in layout order.
@@ -165,7 +162,6 @@ private:
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* inner_ = nullptr;
     QVBoxLayout* contentColumn_ = nullptr;
-    QHBoxLayout* footerRow_ = nullptr;
     QPointer<QWidget> badge_;
     bool pressed_ = false;
     MessageElementHost elements_;
