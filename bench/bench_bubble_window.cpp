@@ -297,9 +297,10 @@ void BM_MemoryPerCachedRow(benchmark::State& state) {
             item->setGeometry(QRect(QPoint(0, top), QSize(424, size.height())));
             top += size.height();
         }
-        // Painted twice, as a row scrolled or hovered is: the second paint records it.
-        layout->paintPicture(painter, &context, target.rect(), {});
-        layout->paintPicture(painter, &context, target.rect(), {});
+        // Painted three times, as a row scrolled or hovered is: the third paint records it.
+        for (int paint = 0; paint < 3; ++paint) {
+            layout->paintPicture(painter, &context, target.rect(), {});
+        }
         pictures += layout->pictureBytes();
         // Kept by the cache, no row drawing it: its pictures go.
         layout->attach(nullptr, nullptr, nullptr, nullptr, nullptr);

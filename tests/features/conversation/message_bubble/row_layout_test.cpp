@@ -219,7 +219,7 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
 }
 
 // The static parts are drawn live the first time, then from the layout's picture, recorded
-// at the second paint and kept: both look the same, and as the live parts after a hover.
+// at the third paint and kept: both look the same, and as the live parts after a hover.
 TEST_F(RowLayoutTest, TheStaticPartsDrawFromAKeptPicture) {
     // Shown without a screen's paint, so the grabs below are the only paints.
     QWidget unpainted;
@@ -239,6 +239,7 @@ TEST_F(RowLayoutTest, TheStaticPartsDrawFromAKeptPicture) {
     QWidget* box = row->shell()->bubble();
 
     const QImage live = box->grab().toImage();
+    EXPECT_EQ(box->grab().toImage(), live);
     EXPECT_EQ(layout->pictureBytes(), 0);
     const QImage recorded = box->grab().toImage();
     EXPECT_GT(layout->pictureBytes(), 0);

@@ -509,7 +509,7 @@ MessageRowLayout::paintPicture(QPainter& painter, const QWidget* host, const QRe
             dropPicture(part);
             band.pictureRect = band.rect;
         }
-        if (!band.recorded && ++band.paints < 2) {
+        if (!band.recorded && ++band.paints < 3) {
             continue;
         }
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -129,9 +129,11 @@ private:
     class Item;
     struct Band {
         QRect rect;
-        // Drawn at the second paint at one place (most rows of a window are painted once,
-        // and drawing it costs more than painting), at the device's pixel ratio; a replayed
-        // QPicture costs more than the live parts, which draw from kept pixmaps and lines.
+        // Drawn at the third paint at one place, at the device's pixel ratio: most rows of a
+        // window are painted once or twice (and a row whose reactions changed, twice), and
+        // drawing it costs more than painting; a row hovered or scrolled over paints many
+        // times. A replayed QPicture costs more than the live parts, which draw from kept
+        // pixmaps and lines.
         mutable QImage picture;
         mutable QRect pictureRect;
         mutable bool recorded = false;
