@@ -22,8 +22,9 @@ int madeLayouts = 0;
 int laidOutFooters = 0;
 
 KeptCache<MessageRowLayout::Key, std::shared_ptr<MessageRowLayout>>& rowCache() {
-    // A few windows of rows: scrolling back and a window built again find theirs.
-    static KeptCache<MessageRowLayout::Key, std::shared_ptr<MessageRowLayout>> cache(400);
+    // About two windows of rows: scrolling back a little and a window built again find theirs.
+    // Rows long gone are dropped, so a conversation left holds little (3 KB or so a row).
+    static KeptCache<MessageRowLayout::Key, std::shared_ptr<MessageRowLayout>> cache(120);
     return cache;
 }
 
