@@ -127,21 +127,9 @@ void LinkCardLayout::paint(QPainter& painter, QPoint origin) const {
     }
     painter.save();
     painter.translate(origin);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(card_);
-    const BubbleLeftBar bar{look_.bar, kCardBar};
     const BubbleCornerRadii corners =
         BubbleCornerRadii::circular(kCardRadius, kCardRadius, kCardRadius, kCardRadius);
-    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
-    // makes to blend a see-through outline's many spans.
-    if (!corners.fillKept(painter, card, look_.fill, bar)) {
-        const QPainterPath path = corners.roundedRect(card);
-        painter.fillPath(path, look_.fill);
-        painter.setClipPath(path);
-        painter.fillRect(QRectF(card.left(), card.top(), bar.width, card.height()), bar.color);
-    }
-    painter.restore();
+    corners.fillWithBar(painter, QRectF(card_), look_.fill, BubbleLeftBar{look_.bar, kCardBar});
     painter.setPen(look_.site);
     site_.draw(painter, siteRect_, true);
     painter.setPen(look_.title);

@@ -250,22 +250,9 @@ void QuoteLayout::paint(QPainter& painter, QPoint origin) const {
     }
     painter.save();
     painter.translate(origin);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(box_);
-    // The bar on the left, clipped to the rounded box.
-    const BubbleLeftBar bar{look_.bar, kQuoteBar};
     const BubbleCornerRadii corners =
         BubbleCornerRadii::circular(kQuoteRadius, kQuoteRadius, kQuoteRadius, kQuoteRadius);
-    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
-    // makes to blend a see-through outline's many spans.
-    if (!corners.fillKept(painter, box, look_.fill, bar)) {
-        const QPainterPath path = corners.roundedRect(box);
-        painter.fillPath(path, look_.fill);
-        painter.setClipPath(path);
-        painter.fillRect(QRectF(box.left(), box.top(), bar.width, box.height()), bar.color);
-    }
-    painter.restore();
+    corners.fillWithBar(painter, QRectF(box_), look_.fill, BubbleLeftBar{look_.bar, kQuoteBar});
     painter.setPen(look_.name);
     sender_.draw(painter, senderRect_, true);
     if (quoted_.label) {

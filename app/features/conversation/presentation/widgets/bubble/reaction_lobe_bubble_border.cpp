@@ -132,6 +132,21 @@ bool wholePixels(qreal value) {
 
 } // namespace
 
+void BubbleCornerRadii::fillWithBar(QPainter& painter, const QRectF& rect, const QColor& color,
+                                    const BubbleLeftBar& bar) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
+    // makes to blend a see-through outline's many spans.
+    if (!fillKept(painter, rect, color, bar)) {
+        const QPainterPath path = roundedRect(rect);
+        painter.fillPath(path, color);
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(rect.left(), rect.top(), bar.width, rect.height()), bar.color);
+    }
+    painter.restore();
+}
+
 bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QColor& color,
                                  const std::optional<BubbleLeftBar>& bar) const {
     const std::optional<int> wholeRatio = keptPixelRatio(painter);

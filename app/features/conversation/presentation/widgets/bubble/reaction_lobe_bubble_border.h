@@ -41,6 +41,10 @@ struct BubbleCornerRadii {
     // corners.
     bool fillKept(QPainter& painter, const QRectF& rect, const QColor& color,
                   const std::optional<BubbleLeftBar>& bar = std::nullopt) const;
+    // roundedRect(rect) filled with `color` and `bar` drawn down its left edge, clipped to it:
+    // from the kept corners where fillKept can, else by filling the path (antialiased).
+    void fillWithBar(QPainter& painter, const QRectF& rect, const QColor& color,
+                     const BubbleLeftBar& bar) const;
 
     friend bool operator==(const BubbleCornerRadii&, const BubbleCornerRadii&) = default;
 };

@@ -275,12 +275,17 @@ const QuoteLayout& ReplyMessageWidget::laidOut(int width) const {
     return slot;
 }
 
-QSize ReplyMessageWidget::sizeHint() const {
+const QuoteLayout& ReplyMessageWidget::probe() const {
     const MessageRowLook& look = MessageRowLook::of(this);
     if (probe_.size().isNull() || !probe_.uses(look)) {
         probe_ = QuoteLayout(quoted_, 0, look);
     }
-    const QuoteLayout& probe = probe_;
+    return probe_;
+}
+
+QSize ReplyMessageWidget::sizeHint() const {
+    const MessageRowLook& look = MessageRowLook::of(this);
+    const QuoteLayout& probe = this->probe();
     // As wide as the name, or the text on the lines it prefers.
     int column = probe.senderWidth();
     if (preview_) {
@@ -295,10 +300,7 @@ QSize ReplyMessageWidget::sizeHint() const {
 
 QSize ReplyMessageWidget::minimumSizeHint() const {
     const MessageRowLook& look = MessageRowLook::of(this);
-    if (probe_.size().isNull() || !probe_.uses(look)) {
-        probe_ = QuoteLayout(quoted_, 0, look);
-    }
-    const QuoteLayout& probe = probe_;
+    const QuoteLayout& probe = this->probe();
     // Never narrower than the name; the text wraps down to its widest word.
     int column = probe.senderWidth();
     if (preview_) {

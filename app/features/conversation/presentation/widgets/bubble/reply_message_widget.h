@@ -127,6 +127,7 @@ private:
     mutable std::array<QuoteLayout, 3> layouts_;
     mutable std::size_t next_ = 0;
     // At no width: what the size hints read (the shown name and label), kept apart so asking
-    // for them does not push out a width in use.
+    // for them does not push out a width in use; made again when the look changes.
+    const QuoteLayout& probe() const;
     mutable QuoteLayout probe_;
 };
