@@ -1,6 +1,8 @@
 #include "core/socket/check/llm_check_result.h"
 
-bool LlmCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
+bool listCheckHasChangesSince(bool reset, const std::optional<bool>& needToSync,
+                              const std::optional<QDateTime>& latestUpdatedAt,
+                              const std::optional<QDateTime>& cursor) {
     if (reset) {
         return true;
     }
@@ -14,4 +16,8 @@ bool LlmCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) con
         return true;
     }
     return *latestUpdatedAt > *cursor;
+}
+
+bool LlmCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
+    return listCheckHasChangesSince(reset, needToSync, latestUpdatedAt, cursor);
 }

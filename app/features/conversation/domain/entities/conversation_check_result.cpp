@@ -1,17 +1,7 @@
 #include "features/conversation/domain/entities/conversation_check_result.h"
 
+#include "core/socket/check/llm_check_result.h"
+
 bool ConversationCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
-    if (reset) {
-        return true;
-    }
-    if (needToSync) {
-        return *needToSync;
-    }
-    if (!latestUpdatedAt) {
-        return false;
-    }
-    if (!cursor) {
-        return true;
-    }
-    return *latestUpdatedAt > *cursor;
+    return listCheckHasChangesSince(reset, needToSync, latestUpdatedAt, cursor);
 }
