@@ -28,42 +28,30 @@ bool isFoldableJoinEvent(const ChatMessage& message) {
            ChatSystemEventWidget::isInviteOrJoinEvent(message);
 }
 
-// Local days of moments, mostly in order: a moment inside the day found last takes that day
-// without a conversion to local time (each conversion reads the zone again, a file stat). Only
-// a day whose offset from UTC is the same at both ends (no clock change in it) is kept, so
-// inside it the local date cannot step back or skip.
-class LocalDayRun {
-public:
-    QDate dayOf(const QDateTime& moment) {
-        const qint64 ms = moment.toMSecsSinceEpoch();
-        if (ms >= startMs_ && ms < endMs_) {
-            return day_;
-        }
-        const QDate day = localDayOf(moment);
-        const QDateTime start = day.startOfDay();
-        const QDateTime end = day.addDays(1).startOfDay();
-        if (start.isValid() && end.isValid() &&
-            start.offsetFromUtc() ==
-                QDateTime::fromMSecsSinceEpoch(end.toMSecsSinceEpoch() - 1).offsetFromUtc()) {
-            day_ = day;
-            startMs_ = start.toMSecsSinceEpoch();
-            endMs_ = end.toMSecsSinceEpoch();
-        } else {
-            startMs_ = endMs_ = 0;
-        }
-        return day;
-    }
-
-private:
-    QDate day_;
-    qint64 startMs_ = 0;
-    qint64 endMs_ = 0;
-};
-
 } // namespace
 
 QDate localDayOf(const QDateTime& moment) {
     return moment.toLocalTime().date();
+}
+
+QDate LocalDayRun::dayOf(const QDateTime& moment) {
+    const qint64 ms = moment.toMSecsSinceEpoch();
+    if (ms >= startMs_ && ms < endMs_) {
+        return day_;
+    }
+    const QDate day = localDayOf(moment);
+    const QDateTime start = day.startOfDay();
+    const QDateTime end = day.addDays(1).startOfDay();
+    if (start.isValid() && end.isValid() &&
+        start.offsetFromUtc() ==
+            QDateTime::fromMSecsSinceEpoch(end.toMSecsSinceEpoch() - 1).offsetFromUtc()) {
+        day_ = day;
+        startMs_ = start.toMSecsSinceEpoch();
+        endMs_ = end.toMSecsSinceEpoch();
+    } else {
+        startMs_ = endMs_ = 0;
+    }
+    return day;
 }
 
 QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages) {

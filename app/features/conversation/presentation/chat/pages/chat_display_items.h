@@ -28,6 +28,20 @@ using ChatDisplayItem = std::variant<ChatDateItem, ChatMessageItem, ChatGroupJoi
 // The local calendar day of a moment.
 QDate localDayOf(const QDateTime& moment);
 
+// Local days of moments, mostly in order: a moment inside the day found last takes that day
+// without a conversion to local time (each conversion reads the zone again, a file stat). Only
+// a day whose offset from UTC is the same at both ends (no clock change in it) is kept, so
+// inside it the local date cannot step back or skip.
+class LocalDayRun {
+public:
+    QDate dayOf(const QDateTime& moment);
+
+private:
+    QDate day_;
+    qint64 startMs_ = 0;
+    qint64 endMs_ = 0;
+};
+
 // Messages (oldest first) to rows (oldest first).
 QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages);
 
