@@ -54,13 +54,13 @@ QCoro::Task<void> TaskBoardLaneNotifier::loadMore() {
     const TaskQuery query =
         ref().read(taskQueryProvider(key_.scope)).forLane(key_.status).atPage(page);
     const std::shared_ptr<TaskRepository> repository = ref().read(taskRepositoryProvider);
+    const QString laneName = WorkRequestBoardStatusApi::apiValue(key_.status);
     const LifetimeToken alive = guard();
     QCoro::Task<Result<PaginatedTasks>> fetching = repository->getTasks(query);
     const Result<PaginatedTasks> result = co_await fetching;
     if (const auto* failure = result.failure()) {
-        devLogAs<TaskBoardLaneNotifier>(QStringLiteral("lane %1 next page failed: %2")
-                                            .arg(WorkRequestBoardStatusApi::apiValue(key_.status),
-                                                 failure->message));
+        devLogAs<TaskBoardLaneNotifier>(
+            QStringLiteral("lane %1 next page failed: %2").arg(laneName, failure->message));
     }
     if (!alive || !state().hasValue()) {
         co_return;

@@ -40,12 +40,14 @@ TaskDetailNotifier::runAction(QString label, Request request, bool keepsError) {
         co_return std::nullopt;
     }
     setState(state().copyWith({.isBusy = true}));
+    // The notifier may be gone when the answer comes: the log line must not reach into it.
+    const QString taskId = taskId_;
     const LifetimeToken alive = guard();
     QCoro::Task<Result<Task>> sending = request();
     const Result<Task> result = co_await sending;
     const std::optional<QString> error = result.error();
     devLogAs<TaskDetailNotifier>(QStringLiteral("Task %1 %2 %3")
-                                     .arg(taskId_, label,
+                                     .arg(taskId, label,
                                           error ? QStringLiteral("failed: ") + *error
                                                 : QStringLiteral("ok")));
     if (!alive) {
