@@ -65,8 +65,7 @@ public:
                                               const QStringList&) override {
         co_return Success<void>{};
     }
-    QCoro::Task<Result<Task>> changeStatus(const QString&, Lane,
-                                           std::optional<QString>) override {
+    QCoro::Task<Result<Task>> changeStatus(const QString&, Lane, std::optional<QString>) override {
         co_return Success<Task>{page_.tasks.value(0)};
     }
     QCoro::Task<Result<Task>> complete(const QString&, std::optional<QString>) override {
@@ -123,8 +122,8 @@ void BM_SyncTaskChangeTenLive(benchmark::State& state) {
     bench.listen(taskListNotifierProvider(TaskScope::createdByMe));
     bench.listen(taskSummaryProvider);
     bench.listen(taskByIdProvider(QStringLiteral("100000")));
-    for (const Lane lane : {Lane::pending, Lane::todo, Lane::ongoing, Lane::completed,
-                            Lane::rejected}) {
+    for (const Lane lane :
+         {Lane::pending, Lane::todo, Lane::ongoing, Lane::completed, Lane::rejected}) {
         bench.listen(taskBoardLaneProvider({TaskScope::mine, lane}));
     }
     bench.listen(taskBoardLaneProvider({TaskScope::createdByMe, Lane::pending}));

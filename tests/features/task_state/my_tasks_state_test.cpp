@@ -12,8 +12,8 @@ const TaskMemberChoice mya{QStringLiteral("m7"), QStringLiteral("Mya")};
 // A page that watches one scope's state and, through the selection, its applied query.
 struct ScopeFixture {
     explicit ScopeFixture(TaskScope scope = TaskScope::mine)
-        : scope(scope), stateSub(container.listen(myTasksNotifierProvider(scope),
-                                                   [](const MyTasksState&) {})),
+        : scope(scope),
+          stateSub(container.listen(myTasksNotifierProvider(scope), [](const MyTasksState&) {})),
           querySub(container.listen(countingQuery, [](const TaskQuery&) {})) {}
     MyTasksNotifier& tasks() { return container.read(myTasksNotifierProvider(scope)); }
     const MyTasksState& state() { return tasks().state(); }
@@ -34,55 +34,70 @@ struct ScopeFixture {
 } // namespace
 
 TEST(MyTasksStateTest, EveryClearFlagEmptiesItsFieldWhateverIsGiven) {
-    const MyTasksState full = MyTasksState::initial(TaskScope::mine).copyWith({
-        .search = QStringLiteral("roof"),
-        .creatorId = QStringLiteral("m1"),
-        .assignee = mya,
-        .status = Lane::ongoing,
-        .priority = TaskPriority::high,
-        .startDate = firstDay,
-        .endDate = firstDay,
-        .draftSearch = QStringLiteral("roof"),
-        .draftCreatorId = QStringLiteral("m1"),
-        .draftAssignee = mya,
-        .draftStatus = Lane::ongoing,
-        .draftPriority = TaskPriority::high,
-        .draftStartDate = firstDay,
-        .draftEndDate = firstDay,
-    });
+    const MyTasksState full = MyTasksState::initial(TaskScope::mine)
+                                  .copyWith({
+                                      .search = QStringLiteral("roof"),
+                                      .creatorId = QStringLiteral("m1"),
+                                      .assignee = mya,
+                                      .status = Lane::ongoing,
+                                      .priority = TaskPriority::high,
+                                      .startDate = firstDay,
+                                      .endDate = firstDay,
+                                      .draftSearch = QStringLiteral("roof"),
+                                      .draftCreatorId = QStringLiteral("m1"),
+                                      .draftAssignee = mya,
+                                      .draftStatus = Lane::ongoing,
+                                      .draftPriority = TaskPriority::high,
+                                      .draftStartDate = firstDay,
+                                      .draftEndDate = firstDay,
+                                  });
     struct Case {
         const char* name;
         MyTasksStateChanges changes;
         std::function<bool(const MyTasksState&)> isEmpty;
     };
     const Case cases[] = {
-        {"search", {.search = QStringLiteral("x"), .clearSearch = true},
+        {"search",
+         {.search = QStringLiteral("x"), .clearSearch = true},
          [](const MyTasksState& s) { return !s.search; }},
-        {"creatorId", {.creatorId = QStringLiteral("x"), .clearCreatorId = true},
+        {"creatorId",
+         {.creatorId = QStringLiteral("x"), .clearCreatorId = true},
          [](const MyTasksState& s) { return !s.creatorId; }},
-        {"assignee", {.assignee = mya, .clearAssignee = true},
+        {"assignee",
+         {.assignee = mya, .clearAssignee = true},
          [](const MyTasksState& s) { return !s.assignee; }},
-        {"status", {.status = Lane::todo, .clearStatus = true},
+        {"status",
+         {.status = Lane::todo, .clearStatus = true},
          [](const MyTasksState& s) { return !s.status; }},
-        {"priority", {.priority = TaskPriority::low, .clearPriority = true},
+        {"priority",
+         {.priority = TaskPriority::low, .clearPriority = true},
          [](const MyTasksState& s) { return !s.priority; }},
-        {"startDate", {.startDate = firstDay, .clearStartDate = true},
+        {"startDate",
+         {.startDate = firstDay, .clearStartDate = true},
          [](const MyTasksState& s) { return !s.startDate; }},
-        {"endDate", {.endDate = firstDay, .clearEndDate = true},
+        {"endDate",
+         {.endDate = firstDay, .clearEndDate = true},
          [](const MyTasksState& s) { return !s.endDate; }},
-        {"draftSearch", {.draftSearch = QStringLiteral("x"), .clearDraftSearch = true},
+        {"draftSearch",
+         {.draftSearch = QStringLiteral("x"), .clearDraftSearch = true},
          [](const MyTasksState& s) { return !s.draftSearch; }},
-        {"draftCreatorId", {.draftCreatorId = QStringLiteral("x"), .clearDraftCreatorId = true},
+        {"draftCreatorId",
+         {.draftCreatorId = QStringLiteral("x"), .clearDraftCreatorId = true},
          [](const MyTasksState& s) { return !s.draftCreatorId; }},
-        {"draftAssignee", {.draftAssignee = mya, .clearDraftAssignee = true},
+        {"draftAssignee",
+         {.draftAssignee = mya, .clearDraftAssignee = true},
          [](const MyTasksState& s) { return !s.draftAssignee; }},
-        {"draftStatus", {.draftStatus = Lane::todo, .clearDraftStatus = true},
+        {"draftStatus",
+         {.draftStatus = Lane::todo, .clearDraftStatus = true},
          [](const MyTasksState& s) { return !s.draftStatus; }},
-        {"draftPriority", {.draftPriority = TaskPriority::low, .clearDraftPriority = true},
+        {"draftPriority",
+         {.draftPriority = TaskPriority::low, .clearDraftPriority = true},
          [](const MyTasksState& s) { return !s.draftPriority; }},
-        {"draftStartDate", {.draftStartDate = firstDay, .clearDraftStartDate = true},
+        {"draftStartDate",
+         {.draftStartDate = firstDay, .clearDraftStartDate = true},
          [](const MyTasksState& s) { return !s.draftStartDate; }},
-        {"draftEndDate", {.draftEndDate = firstDay, .clearDraftEndDate = true},
+        {"draftEndDate",
+         {.draftEndDate = firstDay, .clearDraftEndDate = true},
          [](const MyTasksState& s) { return !s.draftEndDate; }},
     };
     for (const Case& c : cases) {
@@ -139,7 +154,8 @@ TEST(MyTasksStateTest, FilterChangesCompareTheSearchTrimmedAndTheLanesAsSets) {
          {.search = QStringLiteral("roof"), .draftSearch = QStringLiteral("  roof ")},
          false,
          true},
-        {"search differs", {.search = QStringLiteral("roof"), .draftSearch = QStringLiteral("door")},
+        {"search differs",
+         {.search = QStringLiteral("roof"), .draftSearch = QStringLiteral("door")},
          true,
          true},
         {"applied search cleared in the draft", {.search = QStringLiteral("roof")}, true, false},
@@ -276,9 +292,9 @@ TEST(MyTasksNotifierTest, ResetOnCreatedByMeInTheTableKeepsTableAndTab) {
     page.tasks().setDraftCreatorId(QStringLiteral("m1"));
     page.tasks().applyFilters();
     page.tasks().resetFilters();
-    EXPECT_EQ(page.state(), MyTasksState::initial(TaskScope::createdByMe)
-                                .copyWith({.viewMode = TaskViewMode::table,
-                                           .boardTab = Lane::rejected}));
+    EXPECT_EQ(page.state(),
+              MyTasksState::initial(TaskScope::createdByMe)
+                  .copyWith({.viewMode = TaskViewMode::table, .boardTab = Lane::rejected}));
 }
 
 TEST(MyTasksNotifierTest, DependantsOfTheQueryRebuildOnlyWhenTheQueryChanges) {
@@ -313,7 +329,8 @@ TEST(TaskSummaryProviderTest, ReadsTheCountsAndHoldsAFailureAsItsMessage) {
     s.world.add({.id = "1"});
     s.world.add({.id = "2", .lane = "completed", .status = "completed"});
     ProviderSubscription sub = s.container.listen(taskSummaryProvider, [] {});
-    ASSERT_TRUE(s.settle([&] { return !s.container.read(taskSummaryProvider).state().isLoading(); }));
+    ASSERT_TRUE(
+        s.settle([&] { return !s.container.read(taskSummaryProvider).state().isLoading(); }));
     const AsyncValue<TaskSummary>& loaded = s.container.read(taskSummaryProvider).state();
     ASSERT_TRUE(loaded.hasValue());
     EXPECT_EQ(loaded.value().total, 2);

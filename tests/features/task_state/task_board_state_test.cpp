@@ -16,8 +16,8 @@ const Lane mineLanes[] = {Lane::pending, Lane::todo, Lane::ongoing, Lane::comple
 // The board of scope mine: the five lanes and the move notifier watched, as the board does.
 struct BoardFixture : TaskStateHarness {
     BoardFixture() {
-        pageSub = container.listen(myTasksNotifierProvider(TaskScope::mine),
-                                   [](const MyTasksState&) {});
+        pageSub =
+            container.listen(myTasksNotifierProvider(TaskScope::mine), [](const MyTasksState&) {});
         page().selectViewMode(TaskViewMode::column);
         moveSub = container.listen(taskBoardMoveProvider, [](const TaskBoardMoveState&) {});
     }
@@ -74,9 +74,10 @@ TEST(TaskBoardLaneTest, EachLaneLoadsItsLaneAndOnlyAChangedLaneQueryReloadsIt) {
     EXPECT_EQ(s.ids(Lane::todo), QStringList{"1"});
     EXPECT_EQ(s.ids(Lane::ongoing), QStringList{"2"});
     for (const Lane lane : mineLanes) {
-        EXPECT_EQ(s.world.listRequestsWith(
-                      {"mine=1", "page=1", "board_status=" + WorkRequestBoardStatusApi::apiValue(lane)}),
-                  1);
+        EXPECT_EQ(
+            s.world.listRequestsWith(
+                {"mine=1", "page=1", "board_status=" + WorkRequestBoardStatusApi::apiValue(lane)}),
+            1);
     }
     s.page().selectBoardTab(Lane::ongoing);
     s.settle([] { return false; });
@@ -207,11 +208,10 @@ TEST(TaskBoardLaneTest, TotalsFollowTheRowsButNeverGoBelowZeroOrCountARowTwice) 
         if (r.query.queryItemValue("board_status") != "todo") {
             return std::nullopt;
         }
-        return QJsonObject{{"data", QJsonArray{taskJson({.id = "1"})}},
-                           {"meta", QJsonObject{{"current_page", 1},
-                                                {"last_page", 1},
-                                                {"per_page", 30},
-                                                {"total", 0}}}};
+        return QJsonObject{
+            {"data", QJsonArray{taskJson({.id = "1"})}},
+            {"meta",
+             QJsonObject{{"current_page", 1}, {"last_page", 1}, {"per_page", 30}, {"total", 0}}}};
     };
     s.showLanes();
     const Task one = s.row(Lane::todo, "1");

@@ -13,17 +13,15 @@ struct DetailFixture : TaskStateHarness {
     explicit DetailFixture(const TaskRowSpec& spec) {
         world.add(spec);
         taskSub = container.listen(taskByIdProvider(spec.id), [] {});
-        detailSub = container.listen(taskDetailNotifierProvider(spec.id),
-                                     [](const TaskDetailState&) {});
+        detailSub =
+            container.listen(taskDetailNotifierProvider(spec.id), [](const TaskDetailState&) {});
         EXPECT_TRUE(settle([&] { return !byId().isLoading(); }));
     }
     const AsyncValue<Task>& byId() { return container.read(taskByIdProvider("1")).state(); }
     Task task() { return byId().value(); }
     TaskDetailNotifier& detail() { return container.read(taskDetailNotifierProvider("1")); }
     const TaskDetailState& state() { return detail().state(); }
-    QList<FakeHttpRequest> posts(const QString& path) {
-        return h.backend.requestsTo(path, "POST");
-    }
+    QList<FakeHttpRequest> posts(const QString& path) { return h.backend.requestsTo(path, "POST"); }
 
     ProviderSubscription taskSub;
     ProviderSubscription detailSub;
@@ -43,8 +41,8 @@ struct SessionViews : TaskStateHarness {
     explicit SessionViews(bool withMineList = true) {
         world.add({.id = "1", .lane = "todo"});
         world.add({.id = "5", .lane = "pending", .assigneeId = "u3", .createdBy = "u1"});
-        pageSub = container.listen(myTasksNotifierProvider(TaskScope::mine),
-                                   [](const MyTasksState&) {});
+        pageSub =
+            container.listen(myTasksNotifierProvider(TaskScope::mine), [](const MyTasksState&) {});
         if (withMineList) {
             mineSub = container.listen(taskListNotifierProvider(TaskScope::mine),
                                        [](const AsyncValue<TaskListState>&) {});
@@ -60,23 +58,30 @@ struct SessionViews : TaskStateHarness {
         laneSubs.push_back(
             container.listen(taskBoardLaneProvider({TaskScope::createdByMe, Lane::pending}),
                              [](const AsyncValue<TaskBoardLane>&) {}));
-        detailSub = container.listen(taskDetailNotifierProvider("1"),
-                                     [](const TaskDetailState&) {});
-        EXPECT_TRUE(settle([&] { return h.backend.requests().size() >= (withMineList ? 7 : 6) &&
-                                        idle(); }));
+        detailSub =
+            container.listen(taskDetailNotifierProvider("1"), [](const TaskDetailState&) {});
+        EXPECT_TRUE(settle(
+            [&] { return h.backend.requests().size() >= (withMineList ? 7 : 6) && idle(); }));
         mine.emplace(container, taskListNotifierProvider(TaskScope::mine));
         other.emplace(container, taskListNotifierProvider(TaskScope::createdByMe));
         summary.emplace(container, taskSummaryProvider);
         byId.emplace(container, taskByIdProvider("1"));
         todoLane.emplace(container, taskBoardLaneProvider({TaskScope::mine, Lane::todo}));
-        otherLane.emplace(container, taskBoardLaneProvider({TaskScope::createdByMe, Lane::pending}));
+        otherLane.emplace(container,
+                          taskBoardLaneProvider({TaskScope::createdByMe, Lane::pending}));
     }
     bool idle() {
-        return !container.read(taskListNotifierProvider(TaskScope::createdByMe)).state().isLoading() &&
+        return !container.read(taskListNotifierProvider(TaskScope::createdByMe))
+                    .state()
+                    .isLoading() &&
                !container.read(taskSummaryProvider).state().isLoading() &&
                !container.read(taskByIdProvider("1")).state().isLoading() &&
-               !container.read(taskBoardLaneProvider({TaskScope::mine, Lane::todo})).state().isLoading() &&
-               !container.read(taskBoardLaneProvider({TaskScope::mine, Lane::ongoing})).state().isLoading() &&
+               !container.read(taskBoardLaneProvider({TaskScope::mine, Lane::todo}))
+                    .state()
+                    .isLoading() &&
+               !container.read(taskBoardLaneProvider({TaskScope::mine, Lane::ongoing}))
+                    .state()
+                    .isLoading() &&
                (!container.exists(taskListNotifierProvider(TaskScope::mine)) ||
                 !container.read(taskListNotifierProvider(TaskScope::mine)).state().isLoading());
     }
@@ -114,15 +119,34 @@ TEST(TaskDetailNotifierTest, CompleteForceCompletesForTheCreatorAndSendsTheTrimm
     const Case cases[] = {
         {"creator, not assignee, proof asked",
          {.id = "1", .assigneeId = "u3", .createdBy = "u1", .requiresProof = true},
-         "  photo  ", "/tasks/1/force-complete", "<absent>", true},
-        {"assignee owing proof", {.id = "1", .requiresProof = true}, "  photo sent ",
-         "/tasks/1/complete", "photo sent", false},
-        {"assignee owing proof, blank note", {.id = "1", .requiresProof = true}, "   ",
-         "/tasks/1/complete", "<absent>", true},
-        {"assignee, no proof asked", {.id = "1"}, "typed anyway", "/tasks/1/complete",
-         "<absent>", true},
-        {"creator and assignee", {.id = "1", .createdBy = "u1"}, "", "/tasks/1/complete",
-         "<absent>", true},
+         "  photo  ",
+         "/tasks/1/force-complete",
+         "<absent>",
+         true},
+        {"assignee owing proof",
+         {.id = "1", .requiresProof = true},
+         "  photo sent ",
+         "/tasks/1/complete",
+         "photo sent",
+         false},
+        {"assignee owing proof, blank note",
+         {.id = "1", .requiresProof = true},
+         "   ",
+         "/tasks/1/complete",
+         "<absent>",
+         true},
+        {"assignee, no proof asked",
+         {.id = "1"},
+         "typed anyway",
+         "/tasks/1/complete",
+         "<absent>",
+         true},
+        {"creator and assignee",
+         {.id = "1", .createdBy = "u1"},
+         "",
+         "/tasks/1/complete",
+         "<absent>",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +163,8 @@ TEST(TaskDetailNotifierTest, CompleteForceCompletesForTheCreatorAndSendsTheTrimm
         if (!c.emptyBody) {
             EXPECT_EQ(partOf(sent.at(0), "note"), c.note);
         }
-        const QString label = QString(c.path).endsWith("force-complete") ? "force-complete"
-                                                                         : "complete";
+        const QString label =
+            QString(c.path).endsWith("force-complete") ? "force-complete" : "complete";
         EXPECT_TRUE(log.lines.contains("TaskDetailNotifier: Task 1 " + label + " ok"));
         EXPECT_FALSE(s.state().isBusy);
         EXPECT_EQ(s.state().error, std::nullopt);

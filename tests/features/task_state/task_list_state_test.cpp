@@ -140,12 +140,11 @@ TEST(TaskListNotifierTest, RowChangesWhileAPageIsOnItsWayStayAndRepeatedRowsAreL
         if (r.query.queryItemValue("page") != "2") {
             return std::nullopt;
         }
-        return QJsonObject{{"data", QJsonArray{taskJson({.id = "29"}), taskJson({.id = "30"}),
-                                               taskJson({.id = "31"})}},
-                           {"meta", QJsonObject{{"current_page", 2},
-                                                {"last_page", 3},
-                                                {"per_page", 30},
-                                                {"total", 61}}}};
+        return QJsonObject{
+            {"data",
+             QJsonArray{taskJson({.id = "29"}), taskJson({.id = "30"}), taskJson({.id = "31"})}},
+            {"meta",
+             QJsonObject{{"current_page", 2}, {"last_page", 3}, {"per_page", 30}, {"total", 61}}}};
     };
     s.world.hold = [](const FakeHttpRequest&) { return true; };
     TaskResult<void> next(s.list().loadMore());
@@ -182,7 +181,8 @@ TEST(TaskListNotifierTest, AChangedRowLeavesTheOpenTabOnlyWhenTheTabFiltersItOut
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListFixture s;
-        s.world.add({.id = "1", .lane = c.tab == Lane::completed ? "completed" : "todo",
+        s.world.add({.id = "1",
+                     .lane = c.tab == Lane::completed ? "completed" : "todo",
                      .status = c.tab == Lane::completed ? "completed" : "open"});
         s.world.add({.id = "2", .lane = "todo"});
         s.page().selectViewMode(c.mode);
@@ -249,8 +249,7 @@ TEST(TaskListNotifierTest, TheRowsStayReadableThroughAReloadAndAfterAFailedOne) 
     s.addTasks(3);
     ProviderSubscription loadedSub =
         s.container.listen(loadedTasksProvider(TaskScope::mine), [](const QList<Task>&) {});
-    EXPECT_TRUE(s.container.read(loadedTasksProvider(TaskScope::mine)).isEmpty())
-        << "no value yet";
+    EXPECT_TRUE(s.container.read(loadedTasksProvider(TaskScope::mine)).isEmpty()) << "no value yet";
     ASSERT_TRUE(s.settle([&] { return s.loaded(); }));
     s.world.hold = [](const FakeHttpRequest&) { return true; };
     s.container.invalidate(taskListNotifierProvider(TaskScope::mine));
@@ -283,8 +282,7 @@ TEST(TaskListNotifierTest, CreatorChoicesTakeTheLaterNameAndSortOrdinally) {
     ASSERT_TRUE(s.settle([&] { return s.loaded(); }));
     const QList<TaskMemberChoice> options =
         s.container.read(taskCreatorOptionsProvider(TaskScope::mine));
-    const QList<TaskMemberChoice> expected = {
-        {"c2", "Aye"}, {"c1", "Zaw Min"}, {"c3", "aung"}};
+    const QList<TaskMemberChoice> expected = {{"c2", "Aye"}, {"c1", "Zaw Min"}, {"c3", "aung"}};
     EXPECT_EQ(options, expected);
 }
 
@@ -295,8 +293,9 @@ TEST(TaskListNotifierTest, RefreshAfterCreateReloadsThisListAndTheOtherButNotTwi
         taskListNotifierProvider(TaskScope::createdByMe), [](const AsyncValue<TaskListState>&) {});
     ProviderSubscription summarySub = s.container.listen(taskSummaryProvider, [] {});
     ASSERT_TRUE(s.settle([&] {
-        return s.loaded() &&
-               !s.container.read(taskListNotifierProvider(TaskScope::createdByMe)).state().isLoading();
+        return s.loaded() && !s.container.read(taskListNotifierProvider(TaskScope::createdByMe))
+                                  .state()
+                                  .isLoading();
     }));
     RebuildCounter mine(s.container, taskListNotifierProvider(TaskScope::mine));
     RebuildCounter other(s.container, taskListNotifierProvider(TaskScope::createdByMe));

@@ -31,13 +31,13 @@ QJsonObject taskJson(const TaskRowSpec& spec) {
 }
 
 TaskWorld::TaskWorld(FakeBackend& backend) : backend(backend) {
-    backend.onDeferred("GET", "/tasks", [this](const FakeHttpRequest& request,
-                                               FakeHttpResponder* responder) {
-        answer(request, responder, listPage(request));
-    });
+    backend.onDeferred("GET", "/tasks",
+                       [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+                           answer(request, responder, listPage(request));
+                       });
     backend.onDeferred(
-        "GET", "/tasks/summary", [this](const FakeHttpRequest& request,
-                                        FakeHttpResponder* responder) {
+        "GET", "/tasks/summary",
+        [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
             if (std::exchange(failSummary, false)) {
                 answer(request, responder,
                        FakeHttpReply::json(500, QJsonObject{{"message", "Summary is down"}}));
@@ -49,25 +49,26 @@ TaskWorld::TaskWorld(FakeBackend& backend) : backend(backend) {
             }));
             answer(request, responder,
                    FakeHttpReply::json(
-                       200, QJsonObject{{"total", total}, {"done", done}, {"remaining", total - done}}));
+                       200,
+                       QJsonObject{{"total", total}, {"done", done}, {"remaining", total - done}}));
         });
-    backend.onDeferred("GET", "/tasks/{id}", [this](const FakeHttpRequest& request,
-                                                    FakeHttpResponder* responder) {
-        const QJsonObject* task = find(request.param("id"));
-        answer(request, responder,
-               task ? FakeHttpReply::json(200, QJsonObject{{"data", *task}})
-                    : FakeHttpReply::json(404, QJsonObject{{"message", "No such task"}}));
-    });
-    backend.onDeferred("POST", "/tasks/{id}/status", [this](const FakeHttpRequest& request,
-                                                            FakeHttpResponder* responder) {
-        QString lane;
-        for (const FakeHttpPart& part : request.multipartParts()) {
-            if (part.name == "status") {
-                lane = QString::fromUtf8(part.body);
-            }
-        }
-        answer(request, responder, write(request, lane, false));
-    });
+    backend.onDeferred(
+        "GET", "/tasks/{id}", [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+            const QJsonObject* task = find(request.param("id"));
+            answer(request, responder,
+                   task ? FakeHttpReply::json(200, QJsonObject{{"data", *task}})
+                        : FakeHttpReply::json(404, QJsonObject{{"message", "No such task"}}));
+        });
+    backend.onDeferred("POST", "/tasks/{id}/status",
+                       [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+                           QString lane;
+                           for (const FakeHttpPart& part : request.multipartParts()) {
+                               if (part.name == "status") {
+                                   lane = QString::fromUtf8(part.body);
+                               }
+                           }
+                           answer(request, responder, write(request, lane, false));
+                       });
     backend.onDeferred("POST", "/tasks/{id}/complete",
                        [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
                            answer(request, responder, write(request, "completed", true));
@@ -162,16 +163,14 @@ FakeHttpReply TaskWorld::listPage(const FakeHttpRequest& request) {
     for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
         rows.append(matching.at(i));
     }
-    return FakeHttpReply::json(
-        200, QJsonObject{{"data", rows},
-                         {"meta", QJsonObject{{"current_page", page},
-                                              {"last_page", lastPage},
-                                              {"per_page", perPage},
-                                              {"total", total}}}});
+    return FakeHttpReply::json(200, QJsonObject{{"data", rows},
+                                                {"meta", QJsonObject{{"current_page", page},
+                                                                     {"last_page", lastPage},
+                                                                     {"per_page", perPage},
+                                                                     {"total", total}}}});
 }
 
-FakeHttpReply TaskWorld::write(const FakeHttpRequest& request, const QString& lane,
-                               bool complete) {
+FakeHttpReply TaskWorld::write(const FakeHttpRequest& request, const QString& lane, bool complete) {
     if (refuseWrite) {
         const QString message = *std::exchange(refuseWrite, std::nullopt);
         return FakeHttpReply::json(422, QJsonObject{{"message", message}});

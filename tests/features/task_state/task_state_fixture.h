@@ -62,8 +62,7 @@ private:
         QPointer<FakeHttpResponder> responder;
         FakeHttpReply reply;
     };
-    void answer(const FakeHttpRequest& request, FakeHttpResponder* responder,
-                FakeHttpReply reply);
+    void answer(const FakeHttpRequest& request, FakeHttpResponder* responder, FakeHttpReply reply);
     FakeHttpReply listPage(const FakeHttpRequest& request);
     FakeHttpReply write(const FakeHttpRequest& request, const QString& lane, bool complete);
     QJsonObject* find(const QString& id);

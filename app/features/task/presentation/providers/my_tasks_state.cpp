@@ -16,8 +16,8 @@ std::optional<QString> trimmedSearch(const std::optional<QString>& text) {
 MyTasksState MyTasksState::initial(TaskScope scope) {
     MyTasksState state;
     state.scope = scope;
-    state.boardTab = scope == TaskScope::mine ? WorkRequestBoardStatus::todo
-                                              : WorkRequestBoardStatus::pending;
+    state.boardTab =
+        scope == TaskScope::mine ? WorkRequestBoardStatus::todo : WorkRequestBoardStatus::pending;
     return state;
 }
 

@@ -34,8 +34,8 @@ void TaskDetailNotifier::clearError() {
     }
 }
 
-QCoro::Task<std::optional<QString>>
-TaskDetailNotifier::runAction(QString label, Request request, bool keepsError) {
+QCoro::Task<std::optional<QString>> TaskDetailNotifier::runAction(QString label, Request request,
+                                                                  bool keepsError) {
     if (state().isBusy) {
         co_return std::nullopt;
     }
@@ -46,10 +46,10 @@ TaskDetailNotifier::runAction(QString label, Request request, bool keepsError) {
     QCoro::Task<Result<Task>> sending = request();
     const Result<Task> result = co_await sending;
     const std::optional<QString> error = result.error();
-    devLogAs<TaskDetailNotifier>(QStringLiteral("Task %1 %2 %3")
-                                     .arg(taskId, label,
-                                          error ? QStringLiteral("failed: ") + *error
-                                                : QStringLiteral("ok")));
+    devLogAs<TaskDetailNotifier>(
+        QStringLiteral("Task %1 %2 %3")
+            .arg(taskId, label,
+                 error ? QStringLiteral("failed: ") + *error : QStringLiteral("ok")));
     if (!alive) {
         co_return error;
     }

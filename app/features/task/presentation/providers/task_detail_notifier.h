@@ -67,8 +67,7 @@ protected:
 
 private:
     using Request = std::function<QCoro::Task<Result<Task>>()>;
-    QCoro::Task<std::optional<QString>> runAction(QString label, Request request,
-                                                  bool keepsError);
+    QCoro::Task<std::optional<QString>> runAction(QString label, Request request, bool keepsError);
 
     QString taskId_;
 };

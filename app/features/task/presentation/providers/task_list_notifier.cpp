@@ -70,9 +70,8 @@ QCoro::Task<void> TaskListNotifier::loadMore() {
     }
     next.meta = fetched.meta;
     publish(std::move(next));
-    devLogAs<TaskListNotifier>(QStringLiteral("Page %1 appended: %2 rows")
-                                   .arg(page)
-                                   .arg(fetched.tasks.size()));
+    devLogAs<TaskListNotifier>(
+        QStringLiteral("Page %1 appended: %2 rows").arg(page).arg(fetched.tasks.size()));
 }
 
 void TaskListNotifier::clearLoadMoreError() {
