@@ -43,7 +43,7 @@ class ReadyTaskRepository final : public TaskRepository {
 public:
     explicit ReadyTaskRepository(int rows) {
         for (int i = 0; i < rows; ++i) {
-            page_.tasks.append(benchTask(i, Lane::todo));
+            page_.items.append(benchTask(i, Lane::todo));
         }
         page_.meta.currentPage = 1;
         page_.meta.lastPage = 1;
@@ -51,28 +51,26 @@ public:
         page_.meta.total = rows;
     }
 
-    QCoro::Task<Result<PaginatedTasks>> getTasks(const TaskQuery&) override {
+    QCoro::Task<Result<PaginatedTasks>> getTasks(TaskQuery) override {
         co_return Success<PaginatedTasks>{page_};
     }
     QCoro::Task<Result<TaskSummary>> getSummary() override {
         co_return Success<TaskSummary>{TaskSummary{}};
     }
-    QCoro::Task<Result<Task>> getTask(const QString&) override {
-        co_return Success<Task>{page_.tasks.value(0)};
+    QCoro::Task<Result<Task>> getTask(QString) override {
+        co_return Success<Task>{page_.items.value(0)};
     }
-    QCoro::Task<Result<void>> createQuickTask(const QString&, const QString&, TaskPriority,
-                                              std::optional<QDateTime>,
-                                              const QStringList&) override {
+    QCoro::Task<Result<void>> createQuickTask(CreateQuickTaskRequest) override {
         co_return Success<void>{};
     }
-    QCoro::Task<Result<Task>> changeStatus(const QString&, Lane, std::optional<QString>) override {
-        co_return Success<Task>{page_.tasks.value(0)};
+    QCoro::Task<Result<Task>> changeStatus(QString, Lane, std::optional<QString>) override {
+        co_return Success<Task>{page_.items.value(0)};
     }
-    QCoro::Task<Result<Task>> complete(const QString&, std::optional<QString>) override {
-        co_return Success<Task>{page_.tasks.value(0)};
+    QCoro::Task<Result<Task>> complete(QString, std::optional<QString>) override {
+        co_return Success<Task>{page_.items.value(0)};
     }
-    QCoro::Task<Result<Task>> forceComplete(const QString&) override {
-        co_return Success<Task>{page_.tasks.value(0)};
+    QCoro::Task<Result<Task>> forceComplete(QString) override {
+        co_return Success<Task>{page_.items.value(0)};
     }
 
 private:

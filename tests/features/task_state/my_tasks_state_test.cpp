@@ -130,8 +130,8 @@ TEST(MyTasksStateTest, TheAppliedQueryCarriesTheTabExceptOnTheBoard) {
     EXPECT_EQ(listed.createdBy, QStringLiteral("m1"));
     EXPECT_EQ(listed.assigneeId, QStringLiteral("m7"));
     EXPECT_EQ(listed.priority, TaskPriority::urgent);
-    EXPECT_EQ(listed.createdFrom, firstDay);
-    EXPECT_EQ(listed.createdTo, firstDay.addDays(3));
+    EXPECT_EQ(listed.createdFrom, firstDay.startOfDay());
+    EXPECT_EQ(listed.createdTo, firstDay.addDays(3).startOfDay());
     EXPECT_EQ(listed.lanes, QSet<TaskLane>{TaskLane::external});
     EXPECT_EQ(listed.page, 1);
     EXPECT_EQ(state.copyWith({.viewMode = TaskViewMode::table}).appliedQuery(), listed);

@@ -56,8 +56,13 @@ TaskQuery MyTasksState::appliedQuery() const {
         query.assigneeId = assignee->id;
     }
     query.priority = priority;
-    query.createdFrom = startDate;
-    query.createdTo = endDate;
+    // The query sends calendar dates: the local start of the day carries the date.
+    if (startDate) {
+        query.createdFrom = startDate->startOfDay();
+    }
+    if (endDate) {
+        query.createdTo = endDate->startOfDay();
+    }
     query.lanes = lanes;
     query.page = 1;
     return query;

@@ -32,7 +32,7 @@ QCoro::Task<TaskBoardLane> TaskBoardLaneNotifier::build(Ref& ref) {
         throw ApiMessageException(failure->message);
     }
     TaskBoardLane loaded;
-    loaded.rows = result.success()->data.tasks;
+    loaded.rows = result.success()->data.items;
     loaded.meta = result.success()->data.meta;
     co_return loaded;
 }
@@ -83,7 +83,7 @@ QCoro::Task<void> TaskBoardLaneNotifier::loadMore() {
     for (const Task& row : next.rows) {
         listed.insert(row.id);
     }
-    for (const Task& row : fetched.tasks) {
+    for (const Task& row : fetched.items) {
         if (!listed.contains(row.id)) {
             listed.insert(row.id);
             next.rows.append(row);

@@ -20,7 +20,7 @@ QCoro::Task<TaskListState> TaskListNotifier::build(Ref& ref) {
         throw ApiMessageException(failure->message);
     }
     TaskListState loaded;
-    loaded.tasks = result.success()->data.tasks;
+    loaded.tasks = result.success()->data.items;
     loaded.meta = result.success()->data.meta;
     co_return loaded;
 }
@@ -62,7 +62,7 @@ QCoro::Task<void> TaskListNotifier::loadMore() {
     for (const Task& row : next.tasks) {
         listed.insert(row.id);
     }
-    for (const Task& row : fetched.tasks) {
+    for (const Task& row : fetched.items) {
         if (!listed.contains(row.id)) {
             listed.insert(row.id);
             next.tasks.append(row);
@@ -71,7 +71,7 @@ QCoro::Task<void> TaskListNotifier::loadMore() {
     next.meta = fetched.meta;
     publish(std::move(next));
     devLogAs<TaskListNotifier>(
-        QStringLiteral("Page %1 appended: %2 rows").arg(page).arg(fetched.tasks.size()));
+        QStringLiteral("Page %1 appended: %2 rows").arg(page).arg(fetched.items.size()));
 }
 
 void TaskListNotifier::clearLoadMoreError() {

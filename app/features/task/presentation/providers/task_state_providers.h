@@ -7,7 +7,7 @@
 #include "features/task/presentation/providers/task_by_id_notifier.h"
 #include "features/task/presentation/providers/task_detail_notifier.h"
 #include "features/task/presentation/providers/task_list_notifier.h"
-#include "features/task/presentation/providers/task_providers.h"
+#include "features/task/presentation/providers/task_repository_provider.h"
 #include "features/task/presentation/providers/task_summary_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
