@@ -80,7 +80,7 @@ TEST(TaskBoardLaneTest, EachLaneLoadsItsLaneAndOnlyAChangedLaneQueryReloadsIt) {
             1);
     }
     s.page().selectBoardTab(Lane::ongoing);
-    s.settle([] { return false; });
+    spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.world.listRequests().size(), 5) << "the tab on the board reloads nothing";
 
     s.page().setDraftSearch(QStringLiteral("roof"));

@@ -62,7 +62,9 @@ struct SessionViews : TaskStateHarness {
             container.listen(taskDetailNotifierProvider("1"), [](const TaskDetailState&) {});
         EXPECT_TRUE(settle(
             [&] { return h.backend.requests().size() >= (withMineList ? 7 : 6) && idle(); }));
-        mine.emplace(container, taskListNotifierProvider(TaskScope::mine));
+        if (withMineList) {
+            mine.emplace(container, taskListNotifierProvider(TaskScope::mine));
+        }
         other.emplace(container, taskListNotifierProvider(TaskScope::createdByMe));
         summary.emplace(container, taskSummaryProvider);
         byId.emplace(container, taskByIdProvider("1"));

@@ -36,6 +36,14 @@ TaskWorld::TaskWorld(FakeBackend& backend) : backend(backend) {
                            answer(request, responder, listPage(request));
                        });
     backend.onDeferred(
+        "GET", "/tasks/{id}", [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+            const QJsonObject* task = find(request.param("id"));
+            answer(request, responder,
+                   task ? FakeHttpReply::json(200, QJsonObject{{"data", *task}})
+                        : FakeHttpReply::json(404, QJsonObject{{"message", "No such task"}}));
+        });
+    // After "/tasks/{id}": the route added last wins.
+    backend.onDeferred(
         "GET", "/tasks/summary",
         [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
             if (std::exchange(failSummary, false)) {
@@ -51,13 +59,6 @@ TaskWorld::TaskWorld(FakeBackend& backend) : backend(backend) {
                    FakeHttpReply::json(
                        200,
                        QJsonObject{{"total", total}, {"done", done}, {"remaining", total - done}}));
-        });
-    backend.onDeferred(
-        "GET", "/tasks/{id}", [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
-            const QJsonObject* task = find(request.param("id"));
-            answer(request, responder,
-                   task ? FakeHttpReply::json(200, QJsonObject{{"data", *task}})
-                        : FakeHttpReply::json(404, QJsonObject{{"message", "No such task"}}));
         });
     backend.onDeferred("POST", "/tasks/{id}/status",
                        [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
