@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,12 +53,15 @@ public:
     }
 
     QCoro::Task<Result<PaginatedTasks>> getTasks(TaskQuery) override {
+        ++fetches;
         co_return Success<PaginatedTasks>{page_};
     }
     QCoro::Task<Result<TaskSummary>> getSummary() override {
+        ++fetches;
         co_return Success<TaskSummary>{TaskSummary{}};
     }
     QCoro::Task<Result<Task>> getTask(QString) override {
+        ++fetches;
         co_return Success<Task>{page_.items.value(0)};
     }
     QCoro::Task<Result<void>> createQuickTask(CreateQuickTaskRequest) override {
@@ -73,14 +77,17 @@ public:
         co_return Success<Task>{page_.items.value(0)};
     }
 
+    // Every read the views made: a rebuild asks once.
+    std::int64_t fetches = 0;
+
 private:
     PaginatedTasks page_;
 };
 
 struct TaskStateBench {
     explicit TaskStateBench(int rows)
-        : container({taskRepositoryProvider.overrideWithValue(
-              std::make_shared<ReadyTaskRepository>(rows))}) {
+        : repository(std::make_shared<ReadyTaskRepository>(rows)),
+          container({taskRepositoryProvider.overrideWithValue(repository)}) {
         listen(myTasksNotifierProvider(TaskScope::mine));
         listen(taskListNotifierProvider(TaskScope::mine));
         listen(loadedTasksProvider(TaskScope::mine));
@@ -90,6 +97,7 @@ struct TaskStateBench {
     }
     TaskListNotifier& mine() { return container.read(taskListNotifierProvider(TaskScope::mine)); }
 
+    std::shared_ptr<ReadyTaskRepository> repository;
     ProviderContainer container;
     std::vector<ProviderSubscription> subscriptions;
 };
@@ -133,11 +141,14 @@ void BM_SyncTaskChangeTenLive(benchmark::State& state) {
     bench.listen(syncHostProvider);
     Task changed = bench.mine().state().value().tasks.at(0);
     int step = 0;
+    const std::int64_t before = bench.repository->fetches;
     for (auto _ : state) {
         changed.boardStatus = step++ % 2 ? Lane::todo : Lane::ongoing;
         TaskChangeSync(*host.ref).syncTaskChange(changed);
     }
-    state.counters["providers"] = double(bench.container.providerCount());
+    // Nine views load again per sync; the mine list is patched.
+    state.counters["reloads"] =
+        double(bench.repository->fetches - before) / double(state.iterations());
 }
 BENCHMARK(BM_SyncTaskChangeTenLive)->Unit(benchmark::kMicrosecond);
 

@@ -49,7 +49,7 @@ struct BoardFixture : TaskStateHarness {
             }
         }
         ADD_FAILURE() << "no row " << id.toStdString();
-        return rows(status).rows.value(0);
+        return Task{};
     }
     qsizetype writes() const {
         qsizetype count = 0;

@@ -248,7 +248,7 @@ TEST(TaskListNotifierTest, TheRowsStayReadableThroughAReloadAndAfterAFailedOne) 
     ListFixture s;
     s.addTasks(3);
     ProviderSubscription loadedSub =
-        s.container.listen(loadedTasksProvider(TaskScope::mine), [](const QList<Task>&) {});
+        s.container.listen(loadedTasksProvider(TaskScope::mine), [](const TaskRows&) {});
     EXPECT_TRUE(s.container.read(loadedTasksProvider(TaskScope::mine)).isEmpty()) << "no value yet";
     ASSERT_TRUE(s.settle([&] { return s.loaded(); }));
     s.world.hold = [](const FakeHttpRequest&) { return true; };

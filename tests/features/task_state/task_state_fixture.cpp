@@ -206,7 +206,7 @@ void TaskStateHarness::letGo(ProviderSubscription& subscription) {
     h.time.advance(0);
 }
 
-QStringList idsOf(const QList<Task>& rows) {
+QStringList idsOf(const TaskRows& rows) {
     QStringList ids;
     for (const Task& row : rows) {
         ids << row.id;

@@ -97,4 +97,4 @@ template <class P> struct RebuildCounter {
     int rebuilds = 0;
 };
 
-QStringList idsOf(const QList<Task>& rows);
+QStringList idsOf(const TaskRows& rows);

@@ -2,11 +2,10 @@
 
 #include "core/types/page_meta.h"
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
-#include "features/task/domain/entities/task.h"
 #include "features/task/domain/entities/task_enums.h"
+#include "features/task/presentation/providers/task_rows.h"
 
 #include <QHashFunctions>
-#include <QList>
 
 #include <optional>
 
@@ -26,7 +25,7 @@ struct TaskBoardLaneChanges;
 
 // One board column: its pages in server order, with the cards moves put there first.
 struct TaskBoardLane {
-    QList<Task> rows;
+    TaskRows rows;
     PageMeta meta;
     bool isLoadingMore = false;
 
@@ -34,7 +33,7 @@ struct TaskBoardLane {
 };
 
 struct TaskBoardLaneChanges {
-    std::optional<QList<Task>> rows;
+    std::optional<TaskRows> rows;
     std::optional<PageMeta> meta;
     std::optional<bool> isLoadingMore;
 };

@@ -32,7 +32,7 @@ QCoro::Task<TaskBoardLane> TaskBoardLaneNotifier::build(Ref& ref) {
         throw ApiMessageException(failure->message);
     }
     TaskBoardLane loaded;
-    loaded.rows = result.success()->data.items;
+    loaded.rows = TaskRows(result.success()->data.items);
     loaded.meta = result.success()->data.meta;
     co_return loaded;
 }
@@ -78,17 +78,8 @@ QCoro::Task<void> TaskBoardLaneNotifier::loadMore() {
     }
     const PaginatedTasks& fetched = result.success()->data;
     TaskBoardLane next = before;
-    QSet<QString> listed;
-    listed.reserve(next.rows.size());
-    for (const Task& row : next.rows) {
-        listed.insert(row.id);
-    }
-    for (const Task& row : fetched.items) {
-        if (!listed.contains(row.id)) {
-            listed.insert(row.id);
-            next.rows.append(row);
-        }
-    }
+    // One card per id, as the moves keep it.
+    next.rows.appendNew(fetched.items);
     next.meta = fetched.meta;
     next.isLoadingMore = false;
     publish(std::move(next));
@@ -99,14 +90,7 @@ void TaskBoardLaneNotifier::replaceRow(const Task& task) {
         return;
     }
     TaskBoardLane next = state().value();
-    bool replaced = false;
-    for (Task& row : next.rows) {
-        if (row.id == task.id) {
-            row = task;
-            replaced = true;
-        }
-    }
-    if (replaced) {
+    if (next.rows.replace(task)) {
         publish(std::move(next));
     }
 }
@@ -116,8 +100,7 @@ void TaskBoardLaneNotifier::insertRow(const Task& task) {
         return;
     }
     const TaskBoardLane& current = state().value();
-    if (std::any_of(current.rows.cbegin(), current.rows.cend(),
-                    [&task](const Task& row) { return row.id == task.id; })) {
+    if (current.rows.containsId(task.id)) {
         return;
     }
     TaskBoardLane next = current;
@@ -131,7 +114,7 @@ void TaskBoardLaneNotifier::removeRow(const QString& taskId) {
         return;
     }
     TaskBoardLane next = state().value();
-    if (next.rows.removeIf([&taskId](const Task& row) { return row.id == taskId; }) == 0) {
+    if (next.rows.removeId(taskId) == 0) {
         return;
     }
     next.meta = withTotal(next.meta, next.meta.total - 1);

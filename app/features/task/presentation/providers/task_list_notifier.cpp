@@ -20,7 +20,7 @@ QCoro::Task<TaskListState> TaskListNotifier::build(Ref& ref) {
         throw ApiMessageException(failure->message);
     }
     TaskListState loaded;
-    loaded.tasks = result.success()->data.items;
+    loaded.tasks = TaskRows(result.success()->data.items);
     loaded.meta = result.success()->data.meta;
     co_return loaded;
 }
@@ -57,17 +57,7 @@ QCoro::Task<void> TaskListNotifier::loadMore() {
     const PaginatedTasks& fetched = result.success()->data;
     // Pages of a list that shifts while tasks move repeat rows; one row per id keeps
     // removeRow and the row keys sound.
-    QSet<QString> listed;
-    listed.reserve(next.tasks.size());
-    for (const Task& row : next.tasks) {
-        listed.insert(row.id);
-    }
-    for (const Task& row : fetched.items) {
-        if (!listed.contains(row.id)) {
-            listed.insert(row.id);
-            next.tasks.append(row);
-        }
-    }
+    next.tasks.appendNew(fetched.items);
     next.meta = fetched.meta;
     publish(std::move(next));
     devLogAs<TaskListNotifier>(
@@ -85,14 +75,7 @@ void TaskListNotifier::replaceRow(const Task& task) {
         return;
     }
     TaskListState next = state().value();
-    bool replaced = false;
-    for (Task& row : next.tasks) {
-        if (row.id == task.id) {
-            row = task;
-            replaced = true;
-        }
-    }
-    if (replaced) {
+    if (next.tasks.replace(task)) {
         publish(std::move(next));
     }
 }
@@ -102,8 +85,7 @@ void TaskListNotifier::removeRow(const QString& taskId) {
         return;
     }
     TaskListState next = state().value();
-    const qsizetype removed =
-        next.tasks.removeIf([&taskId](const Task& row) { return row.id == taskId; });
+    const qsizetype removed = next.tasks.removeId(taskId);
     const bool wasLeaving = next.leavingIds.remove(taskId);
     if (removed > 0 || wasLeaving) {
         publish(std::move(next));
@@ -115,14 +97,7 @@ void TaskListNotifier::applyRowChange(const Task& task) {
         return;
     }
     TaskListState next = state().value();
-    bool listed = false;
-    for (Task& row : next.tasks) {
-        if (row.id == task.id) {
-            row = task;
-            listed = true;
-        }
-    }
-    if (!listed) {
+    if (!next.tasks.replace(task)) {
         return;
     }
     const TaskQuery& query = ref().read(taskQueryProvider(scope_));

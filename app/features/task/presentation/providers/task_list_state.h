@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/types/page_meta.h"
-#include "features/task/domain/entities/task.h"
+#include "features/task/presentation/providers/task_rows.h"
 
-#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -14,7 +13,7 @@ struct TaskListStateChanges;
 // The rows of one scope's list: pages in server order, and the rows playing their leave
 // animation after they left the open tab.
 struct TaskListState {
-    QList<Task> tasks;
+    TaskRows tasks;
     PageMeta meta;
     bool isLoadingMore = false;
     std::optional<QString> loadMoreError;
@@ -25,7 +24,7 @@ struct TaskListState {
 };
 
 struct TaskListStateChanges {
-    std::optional<QList<Task>> tasks;
+    std::optional<TaskRows> tasks;
     std::optional<PageMeta> meta;
     std::optional<bool> isLoadingMore;
     std::optional<QString> loadMoreError;

@@ -22,16 +22,16 @@ const AsyncNotifierProviderFamily<TaskByIdNotifier, QString>
 const AsyncNotifierProviderFamily<TaskListNotifier, TaskScope>
     taskListNotifierProvider({.name = "taskListNotifier", .autoDispose = true});
 
-const ProviderFamily<QList<Task>, TaskScope> loadedTasksProvider(
+const ProviderFamily<TaskRows, TaskScope> loadedTasksProvider(
     [](Ref& ref, const TaskScope& scope) {
         const AsyncValue<TaskListState>& list = ref.watch(taskListNotifierProvider(scope)).state();
-        return list.hasValue() ? list.value().tasks : QList<Task>{};
+        return list.hasValue() ? list.value().tasks : TaskRows{};
     },
     {.name = "loadedTasks", .autoDispose = true});
 
 namespace task_list_rules {
 
-QList<TaskMemberChoice> creatorOptions(const QList<Task>& rows) {
+QList<TaskMemberChoice> creatorOptions(const TaskRows& rows) {
     QList<TaskMemberChoice> options;
     QHash<QString, qsizetype> placeOf;
     for (const Task& row : rows) {

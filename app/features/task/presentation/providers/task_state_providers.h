@@ -28,7 +28,7 @@ extern const AsyncNotifierProviderFamily<TaskByIdNotifier, QString> taskByIdProv
 
 extern const AsyncNotifierProviderFamily<TaskListNotifier, TaskScope> taskListNotifierProvider;
 // The rows of the scope's latest list value, kept while it reloads or after a failed reload.
-extern const ProviderFamily<QList<Task>, TaskScope> loadedTasksProvider;
+extern const ProviderFamily<TaskRows, TaskScope> loadedTasksProvider;
 // The creators of the loaded rows, sorted by name (ordinal: upper case first).
 extern const ProviderFamily<QList<TaskMemberChoice>, TaskScope> taskCreatorOptionsProvider;
 
@@ -44,5 +44,5 @@ extern const NotifierProviderFamily<TaskDetailNotifier, QString> taskDetailNotif
 namespace task_list_rules {
 // Creator id to name over `rows` (a later row names the id, the first row places it), sorted
 // by name.
-QList<TaskMemberChoice> creatorOptions(const QList<Task>& rows);
+QList<TaskMemberChoice> creatorOptions(const TaskRows& rows);
 } // namespace task_list_rules
