@@ -254,3 +254,22 @@ TEST(TaskBoardLaneTest, AMoveWhileTheLanesNextPageIsOutDropsThePageAndClearsTheF
         << "the lane can ask again";
     EXPECT_EQ(s.rows(Lane::todo).rows.size(), 38) << "rows 2-30, then 32-40 of the shifted list";
 }
+
+TEST(TaskBoardMoveTest, AMoveAnsweredAfterTheBoardWentHandsNothingOn) {
+    BoardFixture s;
+    s.world.add({.id = "1", .lane = "todo"});
+    s.showLanes();
+    ProviderSubscription summarySub = s.container.listen(taskSummaryProvider, [] {});
+    ASSERT_TRUE(s.settle([&] { return s.container.read(taskSummaryProvider).state().hasValue(); }));
+    RebuildCounter summary(s.container, taskSummaryProvider);
+    s.world.hold = [](const FakeHttpRequest& r) { return r.method == "POST"; };
+    TaskResult<void> moving(s.mover().move(s.row(Lane::todo, "1"), Lane::ongoing));
+    ASSERT_TRUE(s.settle([&] { return s.world.held() == 1; }));
+    s.letGo(s.moveSub);
+    ASSERT_FALSE(s.container.exists(taskBoardMoveProvider));
+    s.world.release();
+    ASSERT_TRUE(s.settle([&] { return moving.isDone(); }));
+    EXPECT_EQ(s.row(Lane::ongoing, "1").round, 1) << "the optimistic card, not the server's";
+    EXPECT_EQ(summary.rebuilds, 0);
+    EXPECT_FALSE(s.container.exists(taskBoardMoveProvider));
+}

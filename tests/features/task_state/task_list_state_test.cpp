@@ -308,3 +308,25 @@ TEST(TaskListNotifierTest, RefreshAfterCreateReloadsThisListAndTheOtherButNotTwi
     EXPECT_EQ(summary.rebuilds, 1);
     EXPECT_EQ(s.rows().tasks.size(), 3);
 }
+
+TEST(TaskListNotifierTest, ResultsThatArriveAfterTheListWentChangeNothing) {
+    ListFixture s;
+    s.addTasks(40);
+    ProviderSubscription otherSub = s.container.listen(
+        taskListNotifierProvider(TaskScope::createdByMe), [](const AsyncValue<TaskListState>&) {});
+    ASSERT_TRUE(s.settle([&] { return s.loaded(); }));
+    RebuildCounter other(s.container, taskListNotifierProvider(TaskScope::createdByMe));
+    s.world.hold = [](const FakeHttpRequest&) { return true; };
+    TaskResult<void> next(s.list().loadMore());
+    TaskResult<std::optional<QString>> done(s.list().complete("1"));
+    ASSERT_TRUE(s.settle([&] { return s.world.held() == 2; }));
+    s.letGo(s.listSub);
+    s.letGo(s.pageSub);
+    ASSERT_FALSE(s.container.exists(taskListNotifierProvider(TaskScope::mine)));
+    s.world.release();
+    ASSERT_TRUE(s.settle([&] { return next.isDone() && done.isDone(); }));
+    EXPECT_EQ(done.get(), std::nullopt);
+    EXPECT_FALSE(s.container.exists(taskListNotifierProvider(TaskScope::mine)))
+        << "not made again to take the page";
+    EXPECT_EQ(other.rebuilds, 0) << "the completion is not handed on";
+}
