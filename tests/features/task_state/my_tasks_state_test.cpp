@@ -100,12 +100,12 @@ TEST(MyTasksStateTest, EveryClearFlagEmptiesItsFieldWhateverIsGiven) {
          {.draftEndDate = firstDay, .clearDraftEndDate = true},
          [](const MyTasksState& s) { return !s.draftEndDate; }},
     };
+    EXPECT_EQ(full.copyWith({}), full) << "nothing given keeps everything";
     for (const Case& c : cases) {
         const MyTasksState cleared = full.copyWith(c.changes);
         EXPECT_TRUE(c.isEmpty(cleared)) << c.name;
         EXPECT_FALSE(c.isEmpty(full)) << c.name;
         // Only that one field went.
-        EXPECT_EQ(full.copyWith({}), full);
         int emptied = 0;
         for (const Case& other : cases) {
             emptied += other.isEmpty(cleared) ? 1 : 0;
