@@ -47,6 +47,8 @@ void seedReportPage(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
+// The task world's routes (dev_task_world.h); its create is POST "/tasks" of seedCallNotes.
+void seedTask(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).

@@ -1,6 +1,7 @@
 // Items started from a call: POST "/notes", "/work-requests" and "/tasks" answer 201 with
-// the created record.
+// the created record; a task joins the task world.
 #include "dev_accounts.h"
+#include "dev_task_world.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
@@ -27,7 +28,7 @@ void seedCallNotes(FakeBackend& backend) {
                    return FakeHttpReply::json(201, QJsonObject{{"data", note}});
                });
     auto nextRecordId = std::make_shared<int>(7001);
-    for (const char* path : {"/work-requests", "/tasks"}) {
+    for (const char* path : {"/work-requests"}) {
         backend.on("POST", QString::fromLatin1(path),
                    [&accounts, nextRecordId](const FakeHttpRequest& request) {
                        if (!accounts.signedInUser(request)) {
@@ -40,4 +41,16 @@ void seedCallNotes(FakeBackend& backend) {
                        return FakeHttpReply::json(201, QJsonObject{{"data", record}});
                    });
     }
+    // A task of the task world, for each given assignee (the creator when none is given),
+    // tied to a ticket's step when "tracking_code" and "step_no" come with it.
+    backend.on(
+        "POST", QStringLiteral("/tasks"),
+        accounts.signedIn([&backend](const FakeHttpRequest& request, DevAccounts::User& user) {
+            if (user.currentCompanyId != QLatin1String(DevTaskWorld::companyId)) {
+                return DevAccounts::error(403, QStringLiteral("permission_denied_for_task"));
+            }
+            DevTaskWorld& tasks = DevTaskWorld::of(backend);
+            return tasks.replyTo(tasks.create(DevTaskWorld::formOf(request), user.id), request,
+                                 201);
+        }));
 }
