@@ -46,8 +46,6 @@ const char* const kObjects[] = {"the cement stock in Yard B",
                                 "the customer returns log",
                                 "the paint colour catalogue",
                                 "the site visit report"};
-const char* const kDepartments[] = {"Sales & Marketing", "Operations", "Finance",
-                                    "Warehouse",         "Logistics",  ""};
 
 QDateTime atUtc(const QDateTime& day, int hour, int minute = 0) {
     return QDateTime(day.toUTC().date(), QTime(hour, minute), QTimeZone::utc());
@@ -210,22 +208,32 @@ const DevTaskWorld::Person* DevTaskWorld::person(const QString& id) const {
     return nullptr;
 }
 
-const DevTaskWorld::Ticket* DevTaskWorld::ticket(const QString& id) const {
-    for (const Ticket& t : tickets_) {
-        if (t.id == id) {
+DevTicketWorld::Ticket* DevTaskWorld::ticket(const QString& id) const {
+    return DevTicketWorld::of(backend_).ticket(QLatin1String(companyId), id);
+}
+
+DevTicketWorld::Ticket* DevTaskWorld::ticketByCode(const QString& trackingCode) const {
+    for (DevTicketWorld::Ticket& t :
+         DevTicketWorld::of(backend_).tickets(QLatin1String(companyId))) {
+        if (t.trackingCode.compare(trackingCode, Qt::CaseInsensitive) == 0) {
             return &t;
         }
     }
     return nullptr;
 }
 
-const DevTaskWorld::Ticket* DevTaskWorld::ticketByCode(const QString& trackingCode) const {
-    for (const Ticket& t : tickets_) {
-        if (t.trackingCode.compare(trackingCode, Qt::CaseInsensitive) == 0) {
-            return &t;
-        }
+void DevTaskWorld::tieToTicket(Task& task, DevTicketWorld::Ticket& ticket, int stepNo) const {
+    task.ticketId = ticket.id;
+    task.stepNo = stepNo;
+    task.source = QStringLiteral("work_request");
+    task.clientName = ticket.clientName;
+    task.lane = ticket.clientName.isEmpty() && !ticket.externalRequester
+                    ? QStringLiteral("internal")
+                    : QStringLiteral("external");
+    task.departmentName = ticket.departmentName;
+    if (!ticket.taskAssigneeIds.contains(task.assigneeId)) {
+        ticket.taskAssigneeIds.append(task.assigneeId);
     }
-    return nullptr;
 }
 
 QList<const DevTaskWorld::Task*> DevTaskWorld::childrenOf(const QString& id) const {
@@ -295,7 +303,6 @@ void DevTaskWorld::seed() {
             others.append(p.id);
         }
     }
-    linkTickets();
 
     seededAt_ = QDateTime::currentDateTimeUtc();
     seededAt_.setTime(QTime(seededAt_.time().hour(), seededAt_.time().minute()));
@@ -339,7 +346,7 @@ void DevTaskWorld::seed() {
         } else if (k % 5 == 3) {
             t.projectName = QStringLiteral("Mandalay Branch Opening");
         }
-        t.departmentName = QString::fromLatin1(kDepartments[k % 6]);
+        t.departmentName = DevTicketWorld::of(backend_).departmentsOf(t.assigneeId).value(0).name;
         if (k % 13 == 6) {
             t.lane = QStringLiteral("external");
             t.clientName = QStringLiteral("Mandalay Cement Supply");
@@ -381,33 +388,45 @@ void DevTaskWorld::seed() {
         created.append(base(j, false));
     }
 
-    // Tasks made for steps of tickets: every ninth of the user's, five of his own.
-    auto forTicket = [this](Task& t, int n) {
-        if (tickets_.isEmpty()) {
+    // Tasks made for steps of the ticket world's tickets: open ones for tickets whose tasks
+    // are open, done ones for tickets whose tasks are done. Every ninth of the user's tasks,
+    // and five of those he gave out (to the ticket's own task assignee).
+    QList<DevTicketWorld::Ticket*> withOpenTasks;
+    QList<DevTicketWorld::Ticket*> withDoneTasks;
+    for (DevTicketWorld::Ticket& ticket :
+         DevTicketWorld::of(backend_).tickets(QLatin1String(companyId))) {
+        if (ticket.approvals.isEmpty()) {
+            continue;
+        }
+        if (ticket.status == QLatin1String("task_open")) {
+            withOpenTasks.append(&ticket);
+        } else if (ticket.status == QLatin1String("task_done")) {
+            withDoneTasks.append(&ticket);
+        }
+    }
+    auto forTicket = [&](Task& t, int n, bool givenOut) {
+        const QList<DevTicketWorld::Ticket*>& pool =
+            t.status == QLatin1String("open") ? withOpenTasks : withDoneTasks;
+        if (pool.isEmpty()) {
             return;
         }
-        const Ticket& ticket = tickets_[n % tickets_.size()];
-        t.ticketId = ticket.id;
-        t.stepNo = 1 + n % 2;
-        t.source = QStringLiteral("work_request");
-        t.clientName = ticket.clientName;
-        t.lane =
-            ticket.clientName.isEmpty() ? QStringLiteral("internal") : QStringLiteral("external");
-        if (!ticket.departmentName.isEmpty()) {
-            t.departmentName = ticket.departmentName;
+        DevTicketWorld::Ticket& ticket = *pool[n % pool.size()];
+        if (givenOut && !ticket.taskAssigneeIds.isEmpty()) {
+            t.assigneeId = ticket.taskAssigneeIds[n % ticket.taskAssigneeIds.size()];
         }
-        t.title = QStringLiteral("Step %1 of %2: %3")
-                      .arg(t.stepNo)
-                      .arg(ticket.trackingCode, t.title.toLower());
+        const int stepNo = ticket.approvals.last().stepNo;
+        tieToTicket(t, ticket, stepNo);
+        t.title =
+            QStringLiteral("%1 step %2: %3").arg(ticket.trackingCode).arg(stepNo).arg(t.title);
     };
     const QList<int> mineParents = {5, 25, 45, 65, 85};
     for (int i = 4; i < mineCount; i += 9) {
         if (!mineParents.contains(i)) {
-            forTicket(mine[i], i / 9);
+            forTicket(mine[i], i / 9, false);
         }
     }
     for (int j = 22; j < createdCount; j += 9) {
-        forTicket(created[j], j / 9 + 3);
+        forTicket(created[j], j / 9 + 3, true);
     }
 
     // Everything is added in one order, so ids and tracking codes are the same every start.
@@ -530,20 +549,6 @@ void DevTaskWorld::seed() {
     }
 }
 
-void DevTaskWorld::linkTickets() {
-    // The tickets whose steps have tasks: internal requests and, with a client, external ones.
-    tickets_ = {
-        {"8101", "WR-2026-0001", "New delivery van for Yard B", "in_progress", {}, "Logistics"},
-        {"8102", "WR-2026-0002", "Quarterly stock audit", "approved", {}, "Finance"},
-        {"8103", "WR-2026-0003", "Cement order for Mandalay site", "in_progress",
-         "Mandalay Cement Supply", "Sales & Marketing"},
-        {"8104", "WR-2026-0004", "Repaint the showroom", "pending", {}, "Operations"},
-        {"8105", "WR-2026-0005", "Roofing sheets quotation", "in_progress", "Golden Land Logistics",
-         "Sales & Marketing"},
-        {"8106", "WR-2026-0006", "Warehouse forklift service", "approved", {}, "Warehouse"},
-    };
-}
-
 std::optional<std::pair<QByteArray, QByteArray>>
 DevTaskWorld::fileBytes(const QString& attachmentId) const {
     for (const Task& t : tasks_) {
@@ -568,7 +573,7 @@ QJsonObject DevTaskWorld::personFields(const QString& prefix, const QString& id,
     bool numeric = false;
     const int number = id.toInt(&numeric);
     const bool photo = numeric && (number % 2 == 1 || (number >= 300 && (number - 300) % 3 != 2));
-    QString name = p ? p->name : QStringLiteral("Member %1").arg(id);
+    const QString name = p ? p->name : DevTicketWorld::of(backend_).personName(id);
     return {
         {prefix + QStringLiteral("_name"), name},
         {prefix + QStringLiteral("_profile"),
@@ -608,8 +613,12 @@ QJsonObject DevTaskWorld::taskJson(const Task& t, const QString& host) const {
             json.insert(it.key(), it.value());
         }
     }
-    const Person* assigneePerson = person(t.assigneeId);
-    json.insert("position_name", orNull(assigneePerson ? assigneePerson->position : QString()));
+    // The ticket world's positions where it has them, so both worlds name people alike.
+    QString position = DevTicketWorld::of(backend_).positionOf(t.assigneeId);
+    if (const Person* p = person(t.assigneeId); position.isEmpty() && p) {
+        position = p->position;
+    }
+    json.insert("position_name", orNull(position));
 
     const QList<const Task*> children = childrenOf(t.id);
     QJsonArray subtasks;
@@ -627,7 +636,7 @@ QJsonObject DevTaskWorld::taskJson(const Task& t, const QString& host) const {
                                                                {"completed", completed},
                                                                {"verified", verified}}));
 
-    const Ticket* source = t.ticketId.isEmpty() ? nullptr : ticket(t.ticketId);
+    const DevTicketWorld::Ticket* source = t.ticketId.isEmpty() ? nullptr : ticket(t.ticketId);
     json.insert("work_request_id", orNull(t.ticketId));
     json.insert("work_request_step_no",
                 t.ticketId.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(t.stepNo));
@@ -794,6 +803,11 @@ QJsonObject DevTaskWorld::summary(const QUrlQuery& query, const QString& userId)
 void DevTaskWorld::moveTo(Task& task, const QString& lane, const QString& status,
                           const QString& actorId) {
     const QDateTime at = tick();
+    if (task.status == QLatin1String("open") && status != task.status && !task.ticketId.isEmpty()) {
+        if (DevTicketWorld::Ticket* source = ticket(task.ticketId)) {
+            source->openTaskCount = std::max(0, source->openTaskCount - 1);
+        }
+    }
     task.statusHistory.append({nextStamp(), actorId, task.boardStatus, lane,
                                status != task.status ? task.status : QString(),
                                status != task.status ? status : QString(), at});
@@ -941,13 +955,18 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
     }
     const QString trackingCode = formValue(form, "tracking_code").trimmed();
     const QString stepText = formValue(form, "step_no").trimmed();
-    const Ticket* linked = nullptr;
+    DevTicketWorld::Ticket* linked = nullptr;
     if (!trackingCode.isEmpty() || !stepText.isEmpty()) {
         if (trackingCode.isEmpty() || stepText.toInt() < 1) {
             return refuse(422, QStringLiteral("work_request_task_on_step_only"));
         }
         linked = ticketByCode(trackingCode);
-        if (!linked) {
+        const bool hasStep =
+            linked && std::any_of(linked->approvals.begin(), linked->approvals.end(),
+                                  [&](const DevTicketWorld::Approval& approval) {
+                                      return approval.stepNo == stepText.toInt();
+                                  });
+        if (!hasStep) {
             return refuse(422, QStringLiteral("task_step_not_linkable"));
         }
         if (assignees.size() > 1) {
@@ -1005,13 +1024,8 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
             : projectId == QLatin1String("2") ? QStringLiteral("Mandalay Branch Opening")
                                               : QString();
         if (linked) {
-            t.ticketId = linked->id;
-            t.stepNo = stepText.toInt();
-            t.source = QStringLiteral("work_request");
-            t.clientName = linked->clientName;
-            t.departmentName = linked->departmentName;
-            t.lane = linked->clientName.isEmpty() ? QStringLiteral("internal")
-                                                  : QStringLiteral("external");
+            tieToTicket(t, *linked, stepText.toInt());
+            ++linked->openTaskCount;
         } else if (parent) {
             t.parentId = parent->id;
             t.source = QStringLiteral("subtask");

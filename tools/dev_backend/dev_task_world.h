@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include "dev_ticket_world.h"
+
 #include <functional>
 #include <optional>
 
@@ -34,16 +36,6 @@ public:
         QString id;
         QString name;
         QString position; // empty: none
-    };
-
-    // The ticket a task was made for; the ticket world's when one is seeded, else these.
-    struct Ticket {
-        QString id;
-        QString trackingCode;
-        QString title;
-        QString status;     // the ticket's status wire string
-        QString clientName; // set for external tickets
-        QString departmentName;
     };
 
     struct Attachment {
@@ -93,12 +85,12 @@ public:
         bool requiresProof = false;
         QString parentId;
         QString projectName;
-        QString ticketId; // empty: not made for a ticket
+        QString ticketId; // the ticket world's; empty: not made for a ticket
         int stepNo = 0;
         QString source = QStringLiteral("standalone"); // standalone, work_request, subtask
         QString lane = QStringLiteral("internal");     // internal, external
         QString clientName;
-        QString departmentName;
+        QString departmentName; // empty: none
         QList<Attachment> attachments;
         QList<StatusChange> statusHistory;
         QList<HistoryEntry> history;
@@ -125,8 +117,6 @@ public:
     const Person* person(const QString& id) const;
     // The people the seeded tasks are given to and made by (Shwe Pyi's roster).
     const QList<Person>& people() const { return people_; }
-    // Seeded tickets whose steps have tasks (the ticket world's, once it is seeded).
-    const QList<Ticket>& tickets() const { return tickets_; }
 
     // Whether `userId` may see the task: its assignee or its creator.
     bool visibleTo(const Task& task, const QString& userId) const;
@@ -165,15 +155,17 @@ public:
 private:
     explicit DevTaskWorld(FakeBackend& backend);
     void seed();
-    void linkTickets();
     Task& add(Task task);
     Task* find(const QString& id);
     QString nextStamp();
     QDateTime tick();
     void moveTo(Task& task, const QString& lane, const QString& status, const QString& actorId);
     QJsonObject personFields(const QString& prefix, const QString& id, const QString& host) const;
-    const Ticket* ticket(const QString& id) const;
-    const Ticket* ticketByCode(const QString& trackingCode) const;
+    // The ticket world's ticket of the first company, by id or by tracking code.
+    DevTicketWorld::Ticket* ticket(const QString& id) const;
+    DevTicketWorld::Ticket* ticketByCode(const QString& trackingCode) const;
+    // Ties a task to a step of the ticket (the ticket lists its assignee among its tasks').
+    void tieToTicket(Task& task, DevTicketWorld::Ticket& ticket, int stepNo) const;
     QList<const Task*> childrenOf(const QString& id) const;
     void print(const Task& task, const QString& what, const QString& userId) const;
 
@@ -181,7 +173,6 @@ private:
     QList<Task> tasks_;
     QHash<QString, qsizetype> index_;
     QList<Person> people_;
-    QList<Ticket> tickets_;
     QDateTime seededAt_;
     QDateTime lastTick_;
     int nextId_ = 5001;

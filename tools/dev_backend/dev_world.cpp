@@ -34,6 +34,8 @@ void seedWorld(FakeBackend& backend) {
     seedExpenseApprover(backend);
     seedAskBubble(backend);
     seedCallNotes(backend);
+    seedTicket(backend);
+    seedTicketComments(backend);
     seedTask(backend);
     seedBot(backend);
     seedClientInvitation(backend);
