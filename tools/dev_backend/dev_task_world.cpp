@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUrl>
@@ -25,11 +24,11 @@ namespace {
 const QStringList kLanes = {"pending", "todo", "ongoing", "completed", "rejected"};
 const QStringList kPriorities = {"low", "medium", "high", "urgent"};
 
-// The board lane of every twelfth task: 30 todo, 30 ongoing, 20 pending, 30 completed and
-// 10 rejected out of 120, so a lane filter still has a second page.
+// The board lanes of each run of twelve tasks: of 120, 40 todo, 30 ongoing, 10 pending, 30
+// completed and 10 rejected, so the todo lane has a second page.
 const char* const kLanePattern[] = {"todo",      "ongoing", "pending", "todo",
                                     "completed", "ongoing", "todo",    "rejected",
-                                    "completed", "pending", "ongoing", "completed"};
+                                    "completed", "todo",    "ongoing", "completed"};
 const char* const kPriorityPattern[] = {"medium", "high", "low",   "urgent",
                                         "medium", "high", "medium"};
 const char* const kVerbs[] = {"Check",   "Count",  "Deliver", "Prepare", "Photograph",
@@ -51,15 +50,16 @@ QDateTime atUtc(const QDateTime& day, int hour, int minute = 0) {
     return QDateTime(day.toUTC().date(), QTime(hour, minute), QTimeZone::utc());
 }
 
-QByteArray taskPicture(const QString& id, const QString& caption) {
+// A picture without text: the backend runs without a GUI, so no fonts.
+QByteArray taskPicture(const QString& id) {
     const int hue = int(qHash(id) % 360);
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(hue, 90, 225));
-    QPainter painter(&image);
-    painter.fillRect(QRect(0, 160, 320, 80), QColor::fromHsv(hue, 150, 140));
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(12, 172, 296, 56), Qt::AlignLeft | Qt::AlignVCenter, caption);
-    painter.end();
+    for (int y = 150; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            image.setPixel(x, y, QColor::fromHsv(hue, 150, 140 + (x / 40) * 8).rgb());
+        }
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -306,7 +306,7 @@ void DevTaskWorld::seed() {
 
     seededAt_ = QDateTime::currentDateTimeUtc();
     seededAt_.setTime(QTime(seededAt_.time().hour(), seededAt_.time().minute()));
-    const QString me = QStringLiteral("1");
+    const QString me = QLatin1String(companyOwner);
     const int mineCount = 120;
     const int createdCount = 60;
 
@@ -411,8 +411,10 @@ void DevTaskWorld::seed() {
             return;
         }
         DevTicketWorld::Ticket& ticket = *pool[n % pool.size()];
-        if (givenOut && !ticket.taskAssigneeIds.isEmpty()) {
-            t.assigneeId = ticket.taskAssigneeIds[n % ticket.taskAssigneeIds.size()];
+        QStringList colleagues = ticket.taskAssigneeIds;
+        colleagues.removeAll(QLatin1String(companyOwner));
+        if (givenOut && !colleagues.isEmpty()) {
+            t.assigneeId = colleagues[n % colleagues.size()];
         }
         const int stepNo = ticket.approvals.last().stepNo;
         tieToTicket(t, ticket, stepNo);
@@ -557,8 +559,7 @@ DevTaskWorld::fileBytes(const QString& attachmentId) const {
                 continue;
             }
             if (a.kind == QLatin1String("image")) {
-                return std::pair{taskPicture(a.id, t.trackingCode + u' ' + a.fileName),
-                                 QByteArrayLiteral("image/png")};
+                return std::pair{taskPicture(a.id), QByteArrayLiteral("image/png")};
             }
             return std::pair{taskPdf(t.trackingCode + u' ' + t.title),
                              QByteArrayLiteral("application/pdf")};
@@ -1009,6 +1010,8 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
     const QString projectId = formValue(form, "project_id").trimmed();
 
     QString firstId;
+    QStringList codes;
+    QStringList names;
     for (const QString& assignee : assignees) {
         Task t;
         t.title = title;
@@ -1039,20 +1042,23 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
             {nextStamp(), userId, {}, QStringLiteral("pending"), {}, {}, t.createdAt});
         Task& added = add(std::move(t));
         const Person* who = person(assignee);
-        print(added,
-              QStringLiteral("created \"%1\" for %2%3")
-                  .arg(added.title, who ? who->name : QStringLiteral("member ") + assignee,
-                       linked ? QStringLiteral(" (%1 step %2)")
-                                    .arg(linked->trackingCode)
-                                    .arg(added.stepNo)
-                              : QString()),
-              userId);
+        codes.append(added.trackingCode);
+        names.append(who ? who->name : DevTicketWorld::of(backend_).personName(assignee));
         if (firstId.isEmpty()) {
             firstId = added.id;
         }
     }
-    // Looked up again: the list may have grown since the first was added.
-    return {task(firstId), std::nullopt};
+    const Task* first = task(firstId);
+    print(*first,
+          QStringLiteral("created \"%1\" for %2%3%4")
+              .arg(first->title, names.join(QStringLiteral(", ")),
+                   codes.size() > 1 ? QStringLiteral(" (also ") +
+                                          codes.mid(1).join(QStringLiteral(", ")) + u')'
+                                    : QString(),
+                   linked ? QStringLiteral(" on %1 step %2").arg(linked->trackingCode).arg(first->stepNo)
+                          : QString()),
+          userId);
+    return {first, std::nullopt};
 }
 
 DevTaskWorld::Outcome DevTaskWorld::edit(const QString& id, const Form& form,

@@ -30,6 +30,8 @@ class DevTaskWorld : public QObject {
     Q_OBJECT
 public:
     static constexpr char companyId[] = "1";
+    // Aung Min Thu, whose tasks these are.
+    static constexpr char companyOwner[] = "1";
     static constexpr int perPage = 30;
 
     struct Person {
