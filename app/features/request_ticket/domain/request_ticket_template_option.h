@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "features/request_ticket/domain/entities/request_ticket_enums.h"
 
-// Which templates a ticket may be raised from: the company's own or those shared with it.
-enum class RequestTicketCatalogue { internal, external };
+#include <QString>
 
 // A template a ticket can be raised from, as the ticket type choice lists it.
 struct RequestTicketTemplateOption {
