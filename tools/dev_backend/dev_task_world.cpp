@@ -110,7 +110,9 @@ std::optional<QDateTime> apiTime(const QString& text) {
     if (!time.isValid()) {
         return std::nullopt;
     }
-    time.setTimeZone(time.timeSpec() == Qt::LocalTime ? QTimeZone::utc() : time.timeZone());
+    if (time.timeSpec() == Qt::LocalTime) {
+        time.setTimeZone(QTimeZone::utc()); // written in UTC without saying so
+    }
     return time.toUTC();
 }
 
@@ -1049,15 +1051,17 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
         }
     }
     const Task* first = task(firstId);
-    print(*first,
-          QStringLiteral("created \"%1\" for %2%3%4")
-              .arg(first->title, names.join(QStringLiteral(", ")),
-                   codes.size() > 1 ? QStringLiteral(" (also ") +
-                                          codes.mid(1).join(QStringLiteral(", ")) + u')'
-                                    : QString(),
-                   linked ? QStringLiteral(" on %1 step %2").arg(linked->trackingCode).arg(first->stepNo)
-                          : QString()),
-          userId);
+    print(
+        *first,
+        QStringLiteral("created \"%1\" for %2%3%4")
+            .arg(first->title, names.join(QStringLiteral(", ")),
+                 codes.size() > 1
+                     ? QStringLiteral(" (also ") + codes.mid(1).join(QStringLiteral(", ")) + u')'
+                     : QString(),
+                 linked
+                     ? QStringLiteral(" on %1 step %2").arg(linked->trackingCode).arg(first->stepNo)
+                     : QString()),
+        userId);
     return {first, std::nullopt};
 }
 
