@@ -1,6 +1,7 @@
 #include "api_harness.h"
 
 #include "base_repositories/api/http_form_data.h"
+#include "base_repositories/api/http_request_error.h"
 #include "dev_accounts.h"
 #include "dev_task_world.h"
 #include "dev_world.h"
@@ -340,4 +341,40 @@ TEST(DevTaskContract, CreatedTasksJoinTheListsOfTheirCreatorAndAssignees) {
     EXPECT_EQ(linked.workRequestStepNo, step.stepNo);
     EXPECT_TRUE(linked.requiresProof);
     EXPECT_FALSE(linked.canBeForceCompletedBy(kMe)) << "a ticket step's task";
+}
+
+TEST(DevTaskContract, EditsAreTheCreatorsAndLeaveAnEntryInTheHistory) {
+    TaskContractWorld world;
+    const WorldTask& given = world.seeded([](const WorldTask& t) {
+        return t.createdBy == kMe && t.assigneeId != kMe && open(t) && t.dueAt.has_value();
+    });
+    const QString givenId = given.id;
+    const qsizetype entries = given.history.size();
+
+    // As the ticket page's task editor sends it: an empty due date clears it.
+    HttpFormData form;
+    form.addField("title", "Count the cement stock again");
+    form.addField("due_date", "");
+    auto edited = runTask(world.h.repo->post(QStringLiteral("/tasks/") + givenId, form));
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->statusCode, 200);
+    const Task after = world.detail(givenId);
+    EXPECT_EQ(after.title, "Count the cement stock again");
+    EXPECT_FALSE(after.dueAt.has_value());
+    ASSERT_EQ(after.history.size(), entries + 1);
+    EXPECT_EQ(after.history.last().action, RecordHistoryAction::edited);
+    EXPECT_EQ(after.history.last().changedKeys, QStringList({"title", "due_date"}));
+
+    const WorldTask& others =
+        world.seeded([](const WorldTask& t) { return t.createdBy != kMe && open(t); });
+    HttpFormData rename;
+    rename.addField("title", "Mine now");
+    TaskResult<HttpResponse> refused(
+        world.h.repo->post(QStringLiteral("/tasks/") + others.id, rename));
+    spinUntil([&refused] { return refused.isDone(); });
+    const std::optional<HttpRequestError> error = requestErrorOf(refused);
+    ASSERT_TRUE(error && error->response());
+    EXPECT_EQ(error->response()->statusCode, 403);
+    EXPECT_EQ(error->response()->data[QStringLiteral("message")], "task_not_yours_to_edit");
+    EXPECT_NE(world.detail(others.id).title, "Mine now");
 }
