@@ -13,11 +13,6 @@
 
 namespace {
 
-// 09:30 in Yangon (UTC+06:30) is 03:00 UTC.
-QDateTime dueInYangon() {
-    return QDateTime(QDate(2026, 12, 30), QTime(9, 30), QTimeZone("Asia/Yangon"));
-}
-
 RequestTicketAnswer textAnswer(const QString& text) {
     RequestTicketAnswer answer;
     answer.text = text;

@@ -4,6 +4,8 @@
 #include "json_fixture.h"
 #include "test_env_path.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 QJsonValue ticketDataFixture(const QString& name) {
@@ -25,4 +27,8 @@ QJsonArray sentPartsJson(const FakeHttpRequest& request) {
         pairs.append(QJsonArray{part.name, QString::fromUtf8(part.body)});
     }
     return pairs;
+}
+
+QDateTime dueInYangon() {
+    return QDateTime(QDate(2026, 12, 30), QTime(9, 30), QTimeZone("Asia/Yangon"));
 }

@@ -2,6 +2,7 @@
 
 #include "features/request_ticket/domain/entities/request_ticket_form_fields.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
@@ -15,3 +16,6 @@ QJsonValue ticketDataFixture(const QString& name);
 QJsonArray formFieldsJson(const RequestTicketFormFields& fields);
 // The text parts of a recorded multipart request, in the order they arrived.
 QJsonArray sentPartsJson(const FakeHttpRequest& request);
+
+// 09:30 on 30 December 2026 in Yangon (UTC+06:30): 03:00 UTC.
+QDateTime dueInYangon();

@@ -55,14 +55,13 @@ TEST(WorkRequestQuery, ParametersFollowTheFiltersInTheirOrder) {
          [](WorkRequestQuery& q) { q.search = QStringLiteral(" printer\t"); },
          firstPage + Parameters{{"search", "printer"}}},
         {"a date at 23:30 local",
-         [](WorkRequestQuery& q) {
-             q.createdFrom = QDateTime(QDate(2026, 12, 28), QTime(23, 30));
-         },
+         [](WorkRequestQuery& q) { q.createdFrom = QDateTime(QDate(2026, 12, 28), QTime(23, 30)); },
          firstPage + Parameters{{"created_from", "2026-12-28"}}},
         {"a creator id sent unchanged",
          [](WorkRequestQuery& q) { q.createdBy = QStringLiteral(" u 9 "); },
          firstPage + Parameters{{"created_by", " u 9 "}}},
-        {"every filter", [](WorkRequestQuery& q) { q = everyFilter(); },
+        {"every filter",
+         [](WorkRequestQuery& q) { q = everyFilter(); },
          {{"page", "3"},
           {"per_page", "30"},
           {"board_status", "ongoing"},
@@ -132,8 +131,7 @@ TEST(WorkRequestQuery, EqualityComparesThePageAndHasSameFiltersDoesNot) {
     };
     const Case cases[] = {
         {"another page", [](WorkRequestQuery& q) { q.page = 4; }, true},
-        {"another search", [](WorkRequestQuery& q) { q.search = QStringLiteral("laptop"); },
-         false},
+        {"another search", [](WorkRequestQuery& q) { q.search = QStringLiteral("laptop"); }, false},
         {"no search", [](WorkRequestQuery& q) { q.search.reset(); }, false},
         {"another creator", [](WorkRequestQuery& q) { q.createdBy = QStringLiteral("u-8"); },
          false},

@@ -14,8 +14,8 @@
 #include "features/call/presentation/widgets/call_note_side_sheet.h"
 #include "features/request_ticket/presentation/offered/request_ticket_create_task_notifier.h"
 #include "framework/navigation/navigator.h"
-#include "json_fixture.h"
 #include "framework/navigation/route.h"
+#include "json_fixture.h"
 #include "shared/toast/app_toast.h"
 #include "test_env_path.h"
 

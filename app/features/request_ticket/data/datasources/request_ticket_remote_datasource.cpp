@@ -7,6 +7,7 @@
 #include "core/constants/api_constants.h"
 #include "core/types/json_fields.h"
 #include "core/types/page_meta.h"
+#include "features/request_ticket/data/models/request_ticket_field_model.h"
 #include "features/request_ticket/data/models/request_ticket_option_models.h"
 #include "features/request_ticket/data/models/work_request_detail_model.h"
 #include "features/request_ticket/data/models/work_request_model.h"
@@ -89,8 +90,8 @@ RequestTicketRemoteDatasource::getWorkRequests(WorkRequestQuery query) {
         for (const QJsonObject& row : json_fields::objectElements(dataList(response))) {
             result.items.append(WorkRequestModel(row).toEntity());
         }
-        result.meta = PageMeta::from(response.data, WorkRequestQuery::pageSize, page,
-                                     result.items.size());
+        result.meta =
+            PageMeta::from(response.data, WorkRequestQuery::pageSize, page, result.items.size());
         kTicketLog(QStringLiteral("Work requests fetched: ") +
                    QString::number(result.items.size()));
         return result;
@@ -125,16 +126,15 @@ RequestTicketRemoteDatasource::getTemplateOptions(RequestTicketCatalogue catalog
         return get(QStringLiteral("/work-request-templates"),
                    QVariantMap{{QStringLiteral("usable_only"), 1}});
     };
-    RemoteRead<QList<RequestTicketTemplateOption>> read =
-        [catalogue](const HttpResponse& response) {
-            QList<RequestTicketTemplateOption> options;
-            for (const QJsonObject& row : json_fields::objectElements(dataList(response))) {
-                options.append(RequestTicketTemplateOptionModel(row, catalogue).toEntity());
-            }
-            kTicketLog(QStringLiteral("Template options fetched: ") +
-                       QString::number(options.size()));
-            return options;
-        };
+    RemoteRead<QList<RequestTicketTemplateOption>> read = [catalogue](
+                                                              const HttpResponse& response) {
+        QList<RequestTicketTemplateOption> options;
+        for (const QJsonObject& row : json_fields::objectElements(dataList(response))) {
+            options.append(RequestTicketTemplateOptionModel(row, catalogue).toEntity());
+        }
+        kTicketLog(QStringLiteral("Template options fetched: ") + QString::number(options.size()));
+        return options;
+    };
     QCoro::Task<Result<QList<RequestTicketTemplateOption>>> call =
         remoteCall<QList<RequestTicketTemplateOption>>(
             kTicketCall, QStringLiteral("Fetch template options"), std::move(send),
@@ -195,10 +195,9 @@ RequestTicketRemoteDatasource::getPeople(QString label, std::function<QString()>
         kTicketLog(label + QStringLiteral(" fetched: ") + QString::number(people.size()));
         return people;
     };
-    QCoro::Task<Result<QList<WorkRequestCandidate>>> call =
-        remoteCall<QList<WorkRequestCandidate>>(kTicketCall, label, std::move(send),
-                                                statusOkOrCreated, fixedFailure(label),
-                                                std::move(read));
+    QCoro::Task<Result<QList<WorkRequestCandidate>>> call = remoteCall<QList<WorkRequestCandidate>>(
+        kTicketCall, label, std::move(send), statusOkOrCreated, fixedFailure(label),
+        std::move(read));
     const Result<QList<WorkRequestCandidate>> result = co_await call;
     co_return result;
 }
@@ -210,9 +209,8 @@ QCoro::Task<Result<QList<RequestTicketOption>>> RequestTicketRemoteDatasource::g
 
 QCoro::Task<Result<QList<WorkRequestCandidate>>>
 RequestTicketRemoteDatasource::getClientUsers(QString clientId) {
-    return getPeople(
-        QStringLiteral("Client users"),
-        [clientId] { return ApiConstants::workRequestClientUsers(clientId); }, {});
+    return getPeople(QStringLiteral("Client users"),
+                     [clientId] { return ApiConstants::workRequestClientUsers(clientId); }, {});
 }
 
 QCoro::Task<Result<QList<RequestTicketOption>>>
@@ -223,10 +221,9 @@ RequestTicketRemoteDatasource::getDepartmentOptions() {
 
 QCoro::Task<Result<QList<WorkRequestCandidate>>>
 RequestTicketRemoteDatasource::getAssigneeOptions(QString departmentId) {
-    return getPeople(
-        QStringLiteral("Assignee options"),
-        [] { return QStringLiteral("/work-requests/assignee-options"); },
-        {{QStringLiteral("department_id"), departmentId}});
+    return getPeople(QStringLiteral("Assignee options"),
+                     [] { return QStringLiteral("/work-requests/assignee-options"); },
+                     {{QStringLiteral("department_id"), departmentId}});
 }
 
 QCoro::Task<Result<WorkRequest>>
@@ -277,9 +274,10 @@ QCoro::Task<Result<void>> RequestTicketRemoteDatasource::deleteWorkRequest(QStri
     co_return result;
 }
 
-RequestTicketFormFields RequestTicketRemoteDatasource::decisionFormFields(
-    WorkRequestVerb verb, const QString& option, const QString& remark, const QString& amount,
-    const RequestTicketAnswers& answers) {
+RequestTicketFormFields
+RequestTicketRemoteDatasource::decisionFormFields(WorkRequestVerb verb, const QString& option,
+                                                  const QString& remark, const QString& amount,
+                                                  const RequestTicketAnswers& answers) {
     RequestTicketFormFields form{{QStringLiteral("verb"), WorkRequestVerbApi::apiValue(verb)}};
     if (!option.isEmpty()) {
         form.append({QStringLiteral("option"), option});
@@ -310,8 +308,7 @@ RequestTicketRemoteDatasource::changeStatus(QString id, WorkRequestBoardStatus s
                  [id] { return ApiConstants::workRequestStatus(id); });
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRemoteDatasource::close(QString id,
-                                                                      QString remark) {
+QCoro::Task<Result<WorkRequest>> RequestTicketRemoteDatasource::close(QString id, QString remark) {
     return write(QStringLiteral("Close work request"),
                  {{QStringLiteral("remark"), remark.trimmed()}},
                  [id] { return ApiConstants::workRequestClose(id); });
@@ -329,8 +326,7 @@ RequestTicketRemoteDatasource::createTask(CreateTicketTaskRequest request) {
     RemoteSend send = [this, fields = request.toFormFields()] {
         return post(QStringLiteral("/tasks"), formOf(fields));
     };
-    RemoteRead<void> read = [code = request.trackingCode.value_or(QString())](
-                                const HttpResponse&) {
+    RemoteRead<void> read = [code = request.trackingCode.value_or(QString())](const HttpResponse&) {
         kTicketLog(QStringLiteral("Ticket task created: ") + code);
     };
     QCoro::Task<Result<void>> call =
@@ -340,8 +336,8 @@ RequestTicketRemoteDatasource::createTask(CreateTicketTaskRequest request) {
     co_return result;
 }
 
-QCoro::Task<Result<void>> RequestTicketRemoteDatasource::updateTask(QString taskId,
-                                                                    UpdateTicketTaskRequest request) {
+QCoro::Task<Result<void>>
+RequestTicketRemoteDatasource::updateTask(QString taskId, UpdateTicketTaskRequest request) {
     RemoteSend send = [this, taskId, fields = request.toFormFields()] {
         return post(ApiConstants::taskDetail(taskId), formOf(fields));
     };

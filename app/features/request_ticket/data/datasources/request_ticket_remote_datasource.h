@@ -53,8 +53,7 @@ public:
     // The form of a decision: the verb, the option and the trimmed remark and amount when
     // they are not empty, then the step form's answers.
     static RequestTicketFormFields decisionFormFields(WorkRequestVerb verb, const QString& option,
-                                                      const QString& remark,
-                                                      const QString& amount,
+                                                      const QString& remark, const QString& amount,
                                                       const RequestTicketAnswers& answers);
 
 private:

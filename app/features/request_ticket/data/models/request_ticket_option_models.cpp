@@ -13,7 +13,8 @@ RequestTicketTemplateOption RequestTicketTemplateOptionModel::toEntity() const {
     option.hostCompanyName = strictText(json_, QStringLiteral("host_company_name"));
     option.createdAt = parseWorkRequestDate(json_.value(QStringLiteral("created_at")));
     option.hasExpenseStep = strictBool(json_, QStringLiteral("has_expense_step")).value_or(false);
-    option.layout = RequestTicketLayoutApi::fromApiValue(strictText(json_, QStringLiteral("layout")));
+    option.layout =
+        RequestTicketLayoutApi::fromApiValue(strictText(json_, QStringLiteral("layout")));
     return option;
 }
 

@@ -7,7 +7,8 @@ RequestTicketRepositoryImpl::RequestTicketRepositoryImpl(
     : remote_(std::move(remote)) {
 }
 
-QCoro::Task<Result<PaginatedWorkRequests>> RequestTicketRepositoryImpl::getWorkRequests(WorkRequestQuery query) {
+QCoro::Task<Result<PaginatedWorkRequests>>
+RequestTicketRepositoryImpl::getWorkRequests(WorkRequestQuery query) {
     return remote_->getWorkRequests(std::move(query));
 }
 
@@ -15,11 +16,13 @@ QCoro::Task<Result<WorkRequestDetail>> RequestTicketRepositoryImpl::getDetail(QS
     return remote_->getDetail(std::move(id));
 }
 
-QCoro::Task<Result<QList<RequestTicketTemplateOption>>> RequestTicketRepositoryImpl::getTemplateOptions(RequestTicketCatalogue catalogue) {
+QCoro::Task<Result<QList<RequestTicketTemplateOption>>>
+RequestTicketRepositoryImpl::getTemplateOptions(RequestTicketCatalogue catalogue) {
     return remote_->getTemplateOptions(catalogue);
 }
 
-QCoro::Task<Result<QList<RequestTicketField>>> RequestTicketRepositoryImpl::getTemplateFields(QString templateId) {
+QCoro::Task<Result<QList<RequestTicketField>>>
+RequestTicketRepositoryImpl::getTemplateFields(QString templateId) {
     return remote_->getTemplateFields(std::move(templateId));
 }
 
@@ -27,27 +30,33 @@ QCoro::Task<Result<QList<RequestTicketOption>>> RequestTicketRepositoryImpl::get
     return remote_->getClientOptions();
 }
 
-QCoro::Task<Result<QList<WorkRequestCandidate>>> RequestTicketRepositoryImpl::getClientUsers(QString clientId) {
+QCoro::Task<Result<QList<WorkRequestCandidate>>>
+RequestTicketRepositoryImpl::getClientUsers(QString clientId) {
     return remote_->getClientUsers(std::move(clientId));
 }
 
-QCoro::Task<Result<QList<RequestTicketOption>>> RequestTicketRepositoryImpl::getDepartmentOptions() {
+QCoro::Task<Result<QList<RequestTicketOption>>>
+RequestTicketRepositoryImpl::getDepartmentOptions() {
     return remote_->getDepartmentOptions();
 }
 
-QCoro::Task<Result<QList<WorkRequestCandidate>>> RequestTicketRepositoryImpl::getAssigneeOptions(QString departmentId) {
+QCoro::Task<Result<QList<WorkRequestCandidate>>>
+RequestTicketRepositoryImpl::getAssigneeOptions(QString departmentId) {
     return remote_->getAssigneeOptions(std::move(departmentId));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::submit(SubmitWorkRequestRequest request) {
+QCoro::Task<Result<WorkRequest>>
+RequestTicketRepositoryImpl::submit(SubmitWorkRequestRequest request) {
     return remote_->submit(std::move(request));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::update(UpdateWorkRequestRequest request) {
+QCoro::Task<Result<WorkRequest>>
+RequestTicketRepositoryImpl::update(UpdateWorkRequestRequest request) {
     return remote_->update(std::move(request));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::resubmit(ResubmitWorkRequestRequest request) {
+QCoro::Task<Result<WorkRequest>>
+RequestTicketRepositoryImpl::resubmit(ResubmitWorkRequestRequest request) {
     return remote_->resubmit(std::move(request));
 }
 
@@ -55,11 +64,15 @@ QCoro::Task<Result<void>> RequestTicketRepositoryImpl::deleteWorkRequest(QString
     return remote_->deleteWorkRequest(std::move(id));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::decide(QString id, WorkRequestVerb verb, QString option, QString remark, QString amount, RequestTicketAnswers answers) {
-    return remote_->decide(std::move(id), verb, std::move(option), std::move(remark), std::move(amount), std::move(answers));
+QCoro::Task<Result<WorkRequest>>
+RequestTicketRepositoryImpl::decide(QString id, WorkRequestVerb verb, QString option,
+                                    QString remark, QString amount, RequestTicketAnswers answers) {
+    return remote_->decide(std::move(id), verb, std::move(option), std::move(remark),
+                           std::move(amount), std::move(answers));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::changeStatus(QString id, WorkRequestBoardStatus status) {
+QCoro::Task<Result<WorkRequest>>
+RequestTicketRepositoryImpl::changeStatus(QString id, WorkRequestBoardStatus status) {
     return remote_->changeStatus(std::move(id), status);
 }
 
@@ -67,7 +80,8 @@ QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::close(QString id, 
     return remote_->close(std::move(id), std::move(remark));
 }
 
-QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::reopenTask(QString id, QString remark) {
+QCoro::Task<Result<WorkRequest>> RequestTicketRepositoryImpl::reopenTask(QString id,
+                                                                         QString remark) {
     return remote_->reopenTask(std::move(id), std::move(remark));
 }
 
@@ -75,6 +89,7 @@ QCoro::Task<Result<void>> RequestTicketRepositoryImpl::createTask(CreateTicketTa
     return remote_->createTask(std::move(request));
 }
 
-QCoro::Task<Result<void>> RequestTicketRepositoryImpl::updateTask(QString taskId, UpdateTicketTaskRequest request) {
+QCoro::Task<Result<void>> RequestTicketRepositoryImpl::updateTask(QString taskId,
+                                                                  UpdateTicketTaskRequest request) {
     return remote_->updateTask(std::move(taskId), std::move(request));
 }

@@ -7,7 +7,8 @@ RequestTicketFormFields CreateTicketTaskRequest::toFormFields() const {
         {QStringLiteral("title"), title.trimmed()},
         {QStringLiteral("description"), description.trimmed()},
         {QStringLiteral("priority"), WorkRequestPriorityApi::apiValue(priority)},
-        {QStringLiteral("requires_proof"), requiresProof ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("requires_proof"),
+         requiresProof ? QStringLiteral("1") : QStringLiteral("0")},
     };
     if (trackingCode) {
         form.append({QStringLiteral("tracking_code"), *trackingCode});

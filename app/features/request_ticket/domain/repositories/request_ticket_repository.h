@@ -4,6 +4,7 @@
 #include "features/request_ticket/domain/entities/create_ticket_task_request.h"
 #include "features/request_ticket/domain/entities/paginated_work_requests.h"
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
+#include "features/request_ticket/domain/entities/request_ticket_field.h"
 #include "features/request_ticket/domain/entities/request_ticket_form_fields.h"
 #include "features/request_ticket/domain/entities/request_ticket_option.h"
 #include "features/request_ticket/domain/entities/request_ticket_template_option.h"
@@ -12,6 +13,7 @@
 #include "features/request_ticket/domain/entities/update_ticket_task_request.h"
 #include "features/request_ticket/domain/entities/update_work_request_request.h"
 #include "features/request_ticket/domain/entities/work_request.h"
+#include "features/request_ticket/domain/entities/work_request_candidate.h"
 #include "features/request_ticket/domain/entities/work_request_detail.h"
 #include "features/request_ticket/domain/entities/work_request_query.h"
 
@@ -30,7 +32,8 @@ public:
     virtual QCoro::Task<Result<QList<RequestTicketTemplateOption>>>
     getTemplateOptions(RequestTicketCatalogue catalogue) = 0;
     // Sorted by sort order.
-    virtual QCoro::Task<Result<QList<RequestTicketField>>> getTemplateFields(QString templateId) = 0;
+    virtual QCoro::Task<Result<QList<RequestTicketField>>>
+    getTemplateFields(QString templateId) = 0;
     virtual QCoro::Task<Result<QList<RequestTicketOption>>> getClientOptions() = 0;
     virtual QCoro::Task<Result<QList<WorkRequestCandidate>>> getClientUsers(QString clientId) = 0;
     virtual QCoro::Task<Result<QList<RequestTicketOption>>> getDepartmentOptions() = 0;
@@ -43,8 +46,7 @@ public:
     virtual QCoro::Task<Result<void>> deleteWorkRequest(QString id) = 0;
     // `answers`: the step form's answers.
     virtual QCoro::Task<Result<WorkRequest>> decide(QString id, WorkRequestVerb verb,
-                                                    QString option, QString remark,
-                                                    QString amount,
+                                                    QString option, QString remark, QString amount,
                                                     RequestTicketAnswers answers) = 0;
     virtual QCoro::Task<Result<WorkRequest>> changeStatus(QString id,
                                                           WorkRequestBoardStatus status) = 0;
