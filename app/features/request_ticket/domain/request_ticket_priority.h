@@ -1,19 +1,15 @@
 #pragma once
 
+#include "features/request_ticket/domain/entities/request_ticket_enums.h"
+
 #include <QString>
 
-// The priority choice of the ticket and task forms.
-enum class RequestTicketPriority { normal, scheduled, urgent };
-
-// The priority a work request carries on the wire.
-enum class WorkRequestPriority { medium, urgent };
-
+// The form rule: urgent is sent as urgent, normal and scheduled as medium.
 inline WorkRequestPriority workRequestPriorityOf(RequestTicketPriority priority) {
     return priority == RequestTicketPriority::urgent ? WorkRequestPriority::urgent
                                                      : WorkRequestPriority::medium;
 }
 
 inline QString workRequestPriorityName(WorkRequestPriority priority) {
-    return priority == WorkRequestPriority::urgent ? QStringLiteral("urgent")
-                                                   : QStringLiteral("medium");
+    return WorkRequestPriorityApi::apiValue(priority);
 }
