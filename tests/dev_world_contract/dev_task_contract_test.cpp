@@ -5,6 +5,8 @@
 #include "dev_accounts.h"
 #include "dev_task_world.h"
 #include "dev_world.h"
+#include "features/request_ticket/data/datasources/record_comment_remote_datasource.h"
+#include "features/request_ticket/data/repositories/record_comment_repository_impl.h"
 #include "features/task/data/datasources/task_remote_datasource.h"
 #include "features/task/data/repositories/task_repository_impl.h"
 #include "test_dirs.h"
@@ -68,6 +70,8 @@ struct TaskContractWorld {
     TestDirs dirs;
     ApiHarness h;
     TaskRepositoryImpl repository{std::make_shared<TaskRemoteDatasource>(*h.service)};
+    RecordCommentRepositoryImpl comments{
+        std::make_shared<RecordCommentRemoteDatasource>(*h.service)};
 };
 
 const QString kMe = QStringLiteral("1");
@@ -205,6 +209,14 @@ TEST(DevTaskContract, RowsReadWithTheirNestedPartsAndTheSummaryCountsTheUsersTas
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     EXPECT_TRUE(reply->readAll().startsWith("%PDF-"));
     reply->deleteLater();
+
+    // The first task's thread: a question answered, and a second comment.
+    auto thread =
+        runTask(world.comments.getComments({RecordCommentKind::task, QStringLiteral("5001")}));
+    ASSERT_TRUE(thread && thread->isSuccess());
+    ASSERT_EQ(thread->data()->size(), 2);
+    ASSERT_EQ(thread->data()->first().replies.size(), 1);
+    EXPECT_EQ(thread->data()->first().replies.first().authorName, "Aung Min Thu");
 
     auto summary = runTask(world.repository.getSummary());
     ASSERT_TRUE(summary && summary->isSuccess());

@@ -551,6 +551,42 @@ void DevTaskWorld::seed() {
             }
         }
     }
+    seedComments();
+}
+
+void DevTaskWorld::seedComments() {
+    // The ticket world keeps the comment threads of tasks too (seed_ticket_comments.cpp).
+    DevTicketWorld& threads = DevTicketWorld::of(backend_);
+    auto add = [&threads](const Task& t, const QString& parentId, const QString& authorId,
+                          const QString& content, int minutesAfter) {
+        DevTicketWorld::Comment c;
+        c.id = threads.nextCommentId();
+        c.parentId = parentId;
+        c.authorId = authorId;
+        c.content = content;
+        c.createdAt = t.createdAt.addSecs(60L * minutesAfter);
+        DevTicketWorld::Thread& thread = threads.thread(QStringLiteral("tasks"), t.id);
+        thread.comments.append(c);
+        thread.history.append(QJsonObject{{"comment_id", c.id},
+                                          {"content_after", content},
+                                          {"actor_id", authorId},
+                                          {"is_deletion", false},
+                                          {"created_at", isoText(c.createdAt)}});
+        return c.id;
+    };
+    // A question answered on the user's first task, and a word from a subtask's maker.
+    const Task& first = tasks_.first();
+    const QString question =
+        add(first, {}, first.createdBy, QStringLiteral("Are the photos of Yard B in yet?"), 30);
+    add(first, question, first.assigneeId, QStringLiteral("Uploading them this afternoon."), 45);
+    add(first, {}, first.createdBy, QStringLiteral("Please add the delivery note too."), 90);
+    for (const Task& t : tasks_) {
+        if (!t.parentId.isEmpty() && t.assigneeId == QLatin1String(companyOwner)) {
+            add(t, {}, t.createdBy,
+                QStringLiteral("I split this off; shout if anything is unclear."), 20);
+            break;
+        }
+    }
 }
 
 std::optional<std::pair<QByteArray, QByteArray>>

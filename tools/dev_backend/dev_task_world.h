@@ -157,6 +157,7 @@ public:
 private:
     explicit DevTaskWorld(FakeBackend& backend);
     void seed();
+    void seedComments();
     Task& add(Task task);
     Task* find(const QString& id);
     QString nextStamp();
