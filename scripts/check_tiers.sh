@@ -71,6 +71,9 @@ BEGIN {
   unported["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # member-book chats
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
+  # Controls in a feature's presentation/widgets/ that the screens of another feature place
+  # as they are, with why.
+  faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the task cards' person discs
   problems = 0
 }
 
@@ -105,7 +108,7 @@ function featureOf(path,    parts) {
 # presentation/offered/ holds (the screens, sheets and controls other features place).
 function isOffered(path,    parts, n) {
   n = split(path, parts, "/")
-  return (path in unported) || (n > 3 && parts[3] == "domain") || parts[n] ~ /_providers\.h$/ ||
+  return (path in unported) || (path in faces) || (n > 3 && parts[3] == "domain") || parts[n] ~ /_providers\.h$/ ||
          (n > 4 && parts[3] == "presentation" && parts[4] == "offered")
 }
 

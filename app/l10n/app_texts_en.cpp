@@ -968,6 +968,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::todo_expenses_approver, "Expenses Approver"},
     {K::todo_client_invitation, "Client Invitation"},
     {K::todo_not_available_yet, "Not available yet"},
+    {K::todo_task_board_assignee, "Assignee"},
+    {K::todo_task_board_schedule, "Schedule"},
     {K::expense_approver_subtitle,
      "Configure the approver details and expense limits for your team."},
     {K::expense_approver_approver, "Approver"},

@@ -947,6 +947,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::todo_expenses_approver, "အသုံးစရိတ် အတည်ပြုသူ"},
     {K::todo_client_invitation, "ဖောက်သည် ဖိတ်ကြားချက်"},
     {K::todo_not_available_yet, "မရရှိနိုင်သေးပါ"},
+    {K::todo_task_board_assignee, "တာဝန်ခံ"},
+    {K::todo_task_board_schedule, "အချိန်ဇယား"},
     {K::expense_approver_subtitle, "သင့်အဖွဲ့အတွက် အတည်ပြုသူ အသေးစိတ်နှင့် အသုံးစရိတ် ကန့်သတ်ချက်များကို သတ်မှတ်ပါ။"},
     {K::expense_approver_approver, "အတည်ပြုသူ"},
     {K::expense_approver_managed_departments, "စီမံသော ဌာနများ"},

@@ -1,0 +1,145 @@
+#include "features/task/presentation/widgets/board/task_chip_look.h"
+
+#include "common_widget/common_svg.h"
+#include "features/request_ticket/domain/entities/request_ticket_enums.h"
+#include "features/task/presentation/widgets/task_palette.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/todo_texts.h"
+#include "shared/theme/app_theme.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace task_chip_look {
+
+namespace {
+
+WorkRequestPriority asTicketPriority(TaskPriority priority) {
+    switch (priority) {
+    case TaskPriority::low:
+        return WorkRequestPriority::low;
+    case TaskPriority::high:
+        return WorkRequestPriority::high;
+    case TaskPriority::urgent:
+        return WorkRequestPriority::urgent;
+    case TaskPriority::medium:
+        break;
+    }
+    return WorkRequestPriority::medium;
+}
+
+} // namespace
+
+QFont chipFont(const AppThemeData& theme) {
+    return AppTheme::font(theme, AppTextStyle{12, 500});
+}
+
+TaskPillLook priority(TaskPriority priority, bool hasDueDate, const AppThemeData& theme,
+                      const AppLocalizations& texts) {
+    const TaskChipColors colors =
+        hasDueDate ? taskScheduledChipColors(theme) : taskPriorityChipColors(priority, theme);
+    TaskPillLook look;
+    look.text = hasDueDate ? texts.todoTexts().todo_task_board_schedule()
+                           : WorkRequestPriorityApi::localizedTitle(asTicketPriority(priority), texts);
+    look.background = colors.background;
+    look.border = colors.border;
+    look.ink = colors.text;
+    return look;
+}
+
+TaskPillLook reference(const Task& task, const AppThemeData& theme) {
+    TaskPillLook look;
+    look.icon = QStringLiteral("assets/svgs/ticket_icon.svg");
+    look.text = task.trackingCode;
+    look.background = theme.colors.brandTintBg;
+    look.border = Qt::transparent;
+    look.ink = theme.colors.brandText;
+    return look;
+}
+
+TaskPillLook schedule(const Task& task, const QDateTime& now, const AppThemeData& theme) {
+    const TaskScheduleColors colors = taskScheduleChipColors(task.isOverdueAt(now), theme);
+    TaskPillLook look;
+    look.icon = QStringLiteral("assets/svgs/stopwatch_icon.svg");
+    look.text = task.formattedDueAt();
+    look.background = colors.background;
+    look.border = Qt::transparent;
+    look.ink = colors.ink;
+    look.centred = true;
+    return look;
+}
+
+qreal naturalWidth(const TaskPillLook& look, const QFont& font) {
+    qreal width = 2 * kPadding + std::ceil(QFontMetricsF(font).horizontalAdvance(look.text));
+    if (!look.icon.isEmpty()) {
+        width += kIconSize + (look.text.isEmpty() ? 0 : kIconGap);
+    }
+    return width;
+}
+
+LaidPill lay(const TaskPillLook& look, const QRectF& box, const QFont& font) {
+    LaidPill pill;
+    pill.look = look;
+    pill.box = box;
+    const QFontMetricsF metrics(font);
+    const qreal iconPart = look.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+    const qreal room = std::max<qreal>(0, box.width() - 2 * kPadding - iconPart);
+    const QString shown = metrics.elidedText(look.text, Qt::ElideRight, room);
+    const qreal textWidth = std::min(room, std::ceil(metrics.horizontalAdvance(shown)));
+    const qreal content = iconPart + textWidth - (shown.isEmpty() && iconPart > 0 ? kIconGap : 0);
+    qreal x = look.centred ? box.left() + (box.width() - content) / 2 : box.left() + kPadding;
+    if (!look.icon.isEmpty()) {
+        pill.iconBox = QRectF(x, box.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        x += iconPart;
+    }
+    pill.textBox = QRectF(x, box.top(), textWidth + 1, box.height());
+    if (!shown.isEmpty()) {
+        pill.line = PaintedTextLine(shown, font, Qt::LayoutDirectionAuto);
+    }
+    return pill;
+}
+
+void paint(QPainter& painter, const LaidPill& pill) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = pill.box.height() / 2;
+    const bool outlined = pill.look.border.alpha() > 0;
+    painter.setPen(outlined ? QPen(pill.look.border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(pill.look.background);
+    painter.drawRoundedRect(outlined ? pill.box.adjusted(0.5, 0.5, -0.5, -0.5) : pill.box, radius,
+                            radius);
+    if (!pill.look.icon.isEmpty()) {
+        paintIcon(painter, pill.iconBox, pill.look.icon, pill.look.ink);
+    }
+    if (!pill.line.isNull()) {
+        painter.setPen(pill.look.ink);
+        pill.line.draw(painter, pill.textBox);
+    }
+    painter.restore();
+}
+
+void paintIcon(QPainter& painter, const QRectF& box, const QString& icon, const QColor& tint) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = icon + QLatin1Char('|') + tint.name(QColor::HexArgb) + QLatin1Char('|') +
+                        QString::number(box.width()) + QLatin1Char('|') + QString::number(dpr);
+    static QHash<QString, QPixmap> tinted;
+    auto found = tinted.find(key);
+    if (found == tinted.end()) {
+        const QSize pixels(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
+        QPixmap pixmap(pixels);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter into(&pixmap);
+            CommonSvg::paint(into, QRectF(QPointF(0, 0), QSizeF(pixels)), icon, tint);
+        }
+        pixmap.setDevicePixelRatio(dpr);
+        found = tinted.insert(key, pixmap);
+    }
+    painter.drawPixmap(box.topLeft(), found.value());
+}
+
+} // namespace task_chip_look

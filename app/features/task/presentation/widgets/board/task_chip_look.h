@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common_widget/painted_text_line.h"
+#include "features/task/domain/entities/task.h"
+#include "features/task/domain/entities/task_enums.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class AppLocalizations;
+class QPainter;
+struct AppThemeData;
+
+// What one task chip shows: a pill with fully rounded ends, an optional 16-px icon and one
+// line of 12-pt medium text. The chip widgets and the painted board cards draw the same look.
+struct TaskPillLook {
+    QString icon;
+    QString text;
+    QColor background;
+    // Transparent: no outline.
+    QColor border;
+    QColor ink;
+    // The text (with the icon) centred in the pill rather than from its start.
+    bool centred = false;
+};
+
+namespace task_chip_look {
+
+constexpr int kChipHeight = 24;
+constexpr int kPillHeight = 28;
+constexpr int kIconSize = 16;
+constexpr int kPadding = 10;
+constexpr int kIconGap = 4;
+
+// 12 pt, medium.
+QFont chipFont(const AppThemeData& theme);
+
+// "Schedule" in the scheduled colours whenever the task has a due date: the pill says a
+// time is set, whatever the urgency.
+TaskPillLook priority(TaskPriority priority, bool hasDueDate, const AppThemeData& theme,
+                      const AppLocalizations& texts);
+TaskPillLook reference(const Task& task, const AppThemeData& theme);
+// Red while the task is overdue at `now`.
+TaskPillLook schedule(const Task& task, const QDateTime& now, const AppThemeData& theme);
+
+// The pill's natural width (padding, icon, gap and text).
+qreal naturalWidth(const TaskPillLook& look, const QFont& font);
+
+// A pill laid out once for its box: the text cut to fit and shaped.
+struct LaidPill {
+    TaskPillLook look;
+    QRectF box;
+    PaintedTextLine line;
+    QRectF textBox;
+    QRectF iconBox;
+};
+LaidPill lay(const TaskPillLook& look, const QRectF& box, const QFont& font);
+void paint(QPainter& painter, const LaidPill& pill);
+
+// A 16-px icon tinted once per colour and pixel ratio, kept for later paints.
+void paintIcon(QPainter& painter, const QRectF& box, const QString& icon, const QColor& tint);
+
+} // namespace task_chip_look
