@@ -169,6 +169,7 @@ void BM_ReadTicketPage(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(tickets);
     }
+    state.counters["reply_kb"] = reply.size() / 1024.0;
 }
 BENCHMARK(BM_ReadTicketPage)->Unit(benchmark::kMicrosecond);
 
@@ -179,6 +180,7 @@ void BM_ReadTicketDetail(benchmark::State& state) {
         WorkRequestDetail detail = WorkRequestDetailModel(data).toEntity();
         benchmark::DoNotOptimize(detail);
     }
+    state.counters["reply_kb"] = reply.size() / 1024.0;
 }
 BENCHMARK(BM_ReadTicketDetail)->Unit(benchmark::kMicrosecond);
 
