@@ -43,7 +43,8 @@ QImage roundPicture(const QString& file, int pixels) {
 } // namespace
 
 RequestTicketAvatarImages::RequestTicketAvatarImages(ProviderContainer& container, QObject* parent)
-    : QObject(parent), container_(container) {}
+    : QObject(parent), container_(container) {
+}
 
 QImage RequestTicketAvatarImages::disc(const std::optional<QString>& profile, int size, qreal dpr) {
     if (!profile || profile->trimmed().isEmpty() || size <= 0) {
@@ -108,8 +109,7 @@ RequestTicketAvatar::RequestTicketAvatar(ProviderContainer& container, const QSt
       profile_(profile), size_(size), ring_(ring) {
     setFixedSize(size_, size_);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(images_, &RequestTicketAvatarImages::imageReady, this,
-            qOverload<>(&QWidget::update));
+    connect(images_, &RequestTicketAvatarImages::imageReady, this, qOverload<>(&QWidget::update));
 }
 
 void RequestTicketAvatar::setPerson(const QString& name, const std::optional<QString>& profile) {

@@ -43,8 +43,9 @@ TaskPillLook priority(TaskPriority priority, bool hasDueDate, const AppThemeData
     const TaskChipColors colors =
         hasDueDate ? taskScheduledChipColors(theme) : taskPriorityChipColors(priority, theme);
     TaskPillLook look;
-    look.text = hasDueDate ? texts.todoTexts().todo_task_board_schedule()
-                           : WorkRequestPriorityApi::localizedTitle(asTicketPriority(priority), texts);
+    look.text = hasDueDate
+                    ? texts.todoTexts().task_priority_schedule()
+                    : WorkRequestPriorityApi::localizedTitle(asTicketPriority(priority), texts);
     look.background = colors.background;
     look.border = colors.border;
     look.ink = colors.text;
