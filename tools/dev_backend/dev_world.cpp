@@ -37,6 +37,7 @@ void seedWorld(FakeBackend& backend) {
     seedTicket(backend);
     seedTicketComments(backend);
     seedTask(backend);
+    seedTaskDebug(backend);
     seedBot(backend);
     seedClientInvitation(backend);
     // The init route on the API host; the upload server itself listens when started.

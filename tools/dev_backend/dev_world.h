@@ -52,6 +52,8 @@ void seedTicket(FakeBackend& backend);
 void seedTicketComments(FakeBackend& backend);
 // The task world's routes (dev_task_world.h); its create is POST "/tasks" of seedCallNotes.
 void seedTask(FakeBackend& backend);
+// POST "/debug/tasks" (loopback only): one of user 1's tasks moves, his summary changes.
+void seedTaskDebug(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).
