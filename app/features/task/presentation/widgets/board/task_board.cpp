@@ -31,6 +31,7 @@ TaskBoard::TaskBoard(ProviderContainer& container, TaskScope scope, QWidget* par
     connect(images_, &RequestTicketAvatarImages::imageReady, this, [this] {
         for (TaskBoardLaneView* lane : std::as_const(lanes_)) {
             if (TaskBoardLaneCards* cards = lane->cards()) {
+                cards->cardsDelegate()->dropImages();
                 cards->viewport()->update();
             }
         }

@@ -7,7 +7,9 @@
 #include "utils/format/util_date_time_parser.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -49,6 +51,40 @@ void layTitle(const QString& title, const QFont& font, qreal width, PaintedTextL
         lines[1] = PaintedTextLine(metrics.elidedText(rest, Qt::ElideRight, width), font);
         count = 2;
     }
+}
+
+// The card's rounded surface with its hairline, drawn once per size and colours: a stroked
+// anti-aliased outline costs more than the rest of the card, and a lane shows few sizes.
+QPixmap cardFrame(const QSize& size, const QColor& surface, const QColor& hairline, qreal dpr) {
+    static QHash<QString, QPixmap> frames;
+    const QString key = QStringLiteral("%1x%2|%3|%4|%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(surface.rgba())
+                            .arg(hairline.rgba())
+                            .arg(dpr);
+    auto found = frames.constFind(key);
+    if (found != frames.constEnd()) {
+        return found.value();
+    }
+    if (frames.size() > 64) {
+        frames.clear();
+    }
+    QPixmap frame(size * dpr);
+    frame.setDevicePixelRatio(dpr);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF outer(0, 0, size.width(), size.height());
+    painter.setBrush(hairline);
+    painter.drawRoundedRect(outer, TaskBoardCard::kRadius, TaskBoardCard::kRadius);
+    painter.setBrush(surface);
+    painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), TaskBoardCard::kRadius - 1,
+                            TaskBoardCard::kRadius - 1);
+    painter.end();
+    frames.insert(key, frame);
+    return frame;
 }
 
 } // namespace
@@ -142,19 +178,17 @@ TaskBoardCard::lay(const Task& task, const Options& options, int width, const St
     // Row 5: the creator and when the task was made.
     layout->creatorAvatar = QRectF(left, y, kAvatarSize, kAvatarSize);
     const QString createdAt = UtilDateTimeParser::formatDateWithAmPm(task.createdAt);
-    const QFontMetricsF small(style.small);
     const qreal createdWidth =
-        std::min<qreal>(inner / 2, std::ceil(small.horizontalAdvance(createdAt)));
+        std::min<qreal>(inner / 2, std::ceil(task_chip_look::advance(createdAt, style.small)));
     layout->createdAtBox = QRectF(left + inner - createdWidth, y, createdWidth + 1, kAvatarSize);
-    layout->createdAt =
-        PaintedTextLine(small.elidedText(createdAt, Qt::ElideRight, createdWidth + 1), style.small);
+    layout->createdAt = task_chip_look::line(
+        task_chip_look::fitted(createdAt, style.small, createdWidth + 1), style.small);
     const qreal nameLeft = left + kAvatarSize + 6;
     const qreal nameRoom = std::max<qreal>(0, layout->createdAtBox.left() - kCreatedGap - nameLeft);
     layout->creatorNameBox = QRectF(nameLeft, y, nameRoom, kAvatarSize);
-    const QString creator =
-        QFontMetricsF(style.name).elidedText(task.creatorName, Qt::ElideRight, nameRoom);
+    const QString creator = task_chip_look::fitted(task.creatorName, style.name, nameRoom);
     if (!creator.isEmpty()) {
-        layout->creatorName = PaintedTextLine(creator, style.name);
+        layout->creatorName = task_chip_look::line(creator, style.name);
     }
     y += kAvatarSize;
 
@@ -163,16 +197,16 @@ TaskBoardCard::lay(const Task& task, const Options& options, int width, const St
         y += kRowGap;
         layout->hasAssignee = true;
         const QString caption = texts.todoTexts().task_board_assignee();
-        const qreal captionWidth = std::ceil(small.horizontalAdvance(caption));
+        const qreal captionWidth = std::ceil(task_chip_look::advance(caption, style.small));
         layout->assigneeCaptionBox = QRectF(left, y, captionWidth + 1, kAvatarSize);
-        layout->assigneeCaption = PaintedTextLine(caption, style.small);
+        layout->assigneeCaption = task_chip_look::line(caption, style.small);
         layout->assigneeAvatar = QRectF(left + captionWidth + 6, y, kAvatarSize, kAvatarSize);
         const qreal assigneeLeft = layout->assigneeAvatar.right() + 6;
         const qreal room = std::max<qreal>(0, left + inner - assigneeLeft);
         layout->assigneeNameBox = QRectF(assigneeLeft, y, room, kAvatarSize);
-        const QString name = small.elidedText(task.assigneeName, Qt::ElideRight, room);
+        const QString name = task_chip_look::fitted(task.assigneeName, style.small, room);
         if (!name.isEmpty()) {
-            layout->assigneeName = PaintedTextLine(name, style.small);
+            layout->assigneeName = task_chip_look::line(name, style.small);
         }
         y += kAvatarSize;
     }
@@ -185,13 +219,14 @@ void TaskBoardCard::paint(QPainter& painter, const QPointF& origin, const Task& 
                           RequestTicketAvatarImages* images, qreal opacity) {
     painter.save();
     painter.translate(origin);
-    painter.setOpacity(painter.opacity() * opacity);
+    if (opacity < 1.0) {
+        painter.setOpacity(painter.opacity() * opacity);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor hairline = theme.colors.divider;
-    painter.setPen(QPen(hairline, 1));
-    painter.setBrush(theme.colorScheme.surface);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, layout.width - 1, layout.height - 1), kRadius,
-                            kRadius);
+    painter.drawPixmap(QPointF(0, 0),
+                       cardFrame(QSize(layout.width, layout.height), theme.colorScheme.surface,
+                                 hairline, painter.device()->devicePixelRatioF()));
 
     task_chip_look::paint(painter, layout.reference);
     task_chip_look::paint(painter, layout.priority);
@@ -204,9 +239,8 @@ void TaskBoardCard::paint(QPainter& painter, const QPointF& origin, const Task& 
             layout.titleLines[line].draw(painter, layout.titleBoxes[line]);
         }
     }
-    painter.setPen(QPen(hairline, 1));
-    painter.drawLine(QPointF(kPadding, layout.dividerY),
-                     QPointF(layout.width - kPadding, layout.dividerY));
+    painter.fillRect(QRectF(kPadding, layout.dividerY - 0.5, layout.width - 2 * kPadding, 1),
+                     hairline);
 
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const auto picture = [&](const std::optional<QString>& profile) {

@@ -4,6 +4,7 @@
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/decor/elevation_shadow.h"
+#include "features/request_ticket/presentation/offered/request_ticket_colors.h"
 #include "features/task/presentation/providers/task_state_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kLoadAheadPx = 200;
 constexpr int kDragShadow = 8;
 constexpr qreal kDraggedOpacity = 0.35;
+// Painted cards kept per lane: a screenful of cards and as many again around it.
+constexpr int kKeptImages = 24;
 
 // One card on screen, as a list item named by the task's title, pressed as a tap.
 class TaskBoardCardAccessible final : public ActionablePaintedItemAccessible {
@@ -168,12 +171,23 @@ void TaskBoardLaneCardsDelegate::setCardWidth(int width) {
     width_ = width;
     for (Measured& measured : measured_) {
         measured.layout.reset();
+        measured.image = QPixmap();
     }
+    imaged_.clear();
 }
 
-void TaskBoardLaneCardsDelegate::restyle(QWidget* view) {
+void TaskBoardLaneCardsDelegate::dropImages() {
+    for (Measured& measured : measured_) {
+        measured.image = QPixmap();
+    }
+    imaged_.clear();
+}
+
+void TaskBoardLaneCardsDelegate::restyle(QWidget* view, const QColor& behind) {
     style_ = TaskBoardCard::styleFor(ThemeController::themeOf(view));
+    behind_ = behind;
     measured_.clear();
+    imaged_.clear();
 }
 
 void TaskBoardLaneCardsDelegate::prune() {
@@ -186,6 +200,7 @@ void TaskBoardLaneCardsDelegate::prune() {
         }
     }
     measured_.swap(kept);
+    imaged_.removeIf([this](const Task* task) { return !measured_.contains(task); });
 }
 
 TaskBoardLaneCardsDelegate::Measured&
@@ -219,6 +234,29 @@ const TaskBoardCard::Layout& TaskBoardLaneCardsDelegate::layoutAt(int row,
     return *measured.layout;
 }
 
+const QPixmap& TaskBoardLaneCardsDelegate::imageAt(int row, const QWidget* view) const {
+    const Task& task = *model_->taskAt(row);
+    const TaskBoardCard::Layout& layout = layoutAt(row, view);
+    Measured& measured = measuredOf(task);
+    const qreal dpr = view ? view->devicePixelRatioF() : 1.0;
+    if (measured.image.isNull() || measured.image.devicePixelRatio() != dpr) {
+        QPixmap image(QSize(layout.width, layout.height) * dpr);
+        image.setDevicePixelRatio(dpr);
+        image.fill(behind_.isValid() ? behind_ : QColor(Qt::transparent));
+        QPainter painter(&image);
+        TaskBoardCard::paint(painter, QPointF(0, 0), task, layout, ThemeController::themeOf(view),
+                             images_);
+        painter.end();
+        measured.image = image;
+        imaged_.removeOne(&task);
+        imaged_.append(&task);
+        while (imaged_.size() > kKeptImages) {
+            measured_[imaged_.takeFirst()].image = QPixmap();
+        }
+    }
+    return measured.image;
+}
+
 QSize TaskBoardLaneCardsDelegate::sizeHint(const QStyleOptionViewItem&,
                                            const QModelIndex& index) const {
     const int row = index.row();
@@ -235,8 +273,15 @@ void TaskBoardLaneCardsDelegate::paint(QPainter* painter, const QStyleOptionView
     const QWidget* view = option.widget;
     const TaskBoardCard::Layout& layout = layoutAt(index.row(), view);
     const qreal opacity = !draggedId_.isEmpty() && task->id == draggedId_ ? kDraggedOpacity : 1.0;
-    const AppThemeData& theme = ThemeController::themeOf(view);
-    TaskBoardCard::paint(*painter, option.rect.topLeft(), *task, layout, theme, images_, opacity);
+    // Scrolling blits the cards it painted before; a card is drawn again only at a new width,
+    // in a new look or when it left the few kept.
+    const QPixmap& image = imageAt(index.row(), view);
+    painter->save();
+    if (opacity < 1.0) {
+        painter->setOpacity(painter->opacity() * opacity);
+    }
+    painter->drawPixmap(option.rect.topLeft(), image);
+    painter->restore();
     if (focusShown_ && (option.state & QStyle::State_HasFocus) && view && view->hasFocus()) {
         keyboard_focus::drawRing(*painter, view,
                                  QRectF(option.rect.topLeft(), QSizeF(layout.width, layout.height)),
@@ -264,7 +309,7 @@ TaskBoardLaneCards::TaskBoardLaneCards(ProviderContainer& container, TaskBoardLa
     keyboard_focus::track();
     setModel(model_);
     setItemDelegate(delegate_);
-    delegate_->restyle(this);
+    delegate_->restyle(this, ticketColumnWash(key_.status, ThemeController::themeOf(this)));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -274,7 +319,10 @@ TaskBoardLaneCards::TaskBoardLaneCards(ProviderContainer& container, TaskBoardLa
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The lane's wash shows through: no base colour behind the cards.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     verticalScrollBar()->setSingleStep(24);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { scheduleLoadCheck(); });
@@ -499,7 +547,7 @@ void TaskBoardLaneCards::changeEvent(QEvent* event) {
     QListView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange ||
         event->type() == QEvent::StyleChange) {
-        delegate_->restyle(this);
+        delegate_->restyle(this, ticketColumnWash(key_.status, ThemeController::themeOf(this)));
         scheduleDelayedItemsLayout();
         viewport()->update();
     }

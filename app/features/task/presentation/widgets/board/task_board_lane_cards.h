@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QListView>
+#include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -52,7 +53,8 @@ public:
     void setCardWidth(int width);
     int cardWidth() const { return width_; }
     // The theme or the language changed: fonts, colours and texts are laid out again.
-    void restyle(QWidget* view);
+    // `behind` is what the cards stand on (the lane's wash).
+    void restyle(QWidget* view, const QColor& behind);
     // Forgets the tasks that left the lane (their layouts and measures).
     void prune();
 
@@ -60,6 +62,8 @@ public:
     int cardHeight(int row) const;
     // Layouts made since the delegate was built, for the benchmark and the tests.
     int layoutsBuilt() const { return built_; }
+    // Forgets the painted cards (a picture arrived): the next paint draws them anew.
+    void dropImages();
 
     // The card being dragged out, painted at 35 %; empty for none.
     void setDraggedId(const QString& id) { draggedId_ = id; }
@@ -73,17 +77,24 @@ private:
     struct Measured {
         qreal titleAdvance = 0;
         std::shared_ptr<const TaskBoardCard::Layout> layout;
+        // The card as last painted, for the cards on screen and a few around them.
+        QPixmap image;
     };
     Measured& measuredOf(const Task& task) const;
+    const QPixmap& imageAt(int row, const QWidget* view) const;
 
     TaskBoardLaneCardsModel* model_;
     TaskBoardCard::Options options_;
     RequestTicketAvatarImages* images_;
     TaskBoardCard::Style style_;
+    // Painted cards stand on it, so they copy to the screen without blending.
+    QColor behind_;
     int width_ = 260;
     // Keyed by the task record, which the lane's rows share and never change in place.
     mutable QHash<const Task*, Measured> measured_;
     mutable int built_ = 0;
+    // The tasks whose painted card is kept, oldest first.
+    mutable QList<const Task*> imaged_;
     QString draggedId_;
     bool focusShown_ = false;
 };

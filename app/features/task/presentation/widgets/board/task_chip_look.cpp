@@ -34,6 +34,32 @@ WorkRequestPriority asTicketPriority(TaskPriority priority) {
 
 } // namespace
 
+qreal advance(const QString& text, const QFont& font) {
+    static QHash<QString, qreal> measured;
+    const QString key = font.key() + QChar(0x1F) + text;
+    auto found = measured.constFind(key);
+    if (found != measured.constEnd()) {
+        return found.value();
+    }
+    if (measured.size() > 8192) {
+        measured.clear();
+    }
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    measured.insert(key, width);
+    return width;
+}
+
+QString fitted(const QString& text, const QFont& font, qreal width) {
+    if (advance(text, font) <= width) {
+        return text;
+    }
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+PaintedTextLine line(const QString& text, const QFont& font) {
+    return PaintedTextLine::shared(text, font, Qt::LayoutDirectionAuto, nullptr);
+}
+
 QFont chipFont(const AppThemeData& theme) {
     return AppTheme::font(theme, AppTextStyle{12, 500});
 }
@@ -75,7 +101,7 @@ TaskPillLook schedule(const Task& task, const QDateTime& now, const AppThemeData
 }
 
 qreal naturalWidth(const TaskPillLook& look, const QFont& font) {
-    qreal width = 2 * kPadding + std::ceil(QFontMetricsF(font).horizontalAdvance(look.text));
+    qreal width = 2 * kPadding + std::ceil(advance(look.text, font));
     if (!look.icon.isEmpty()) {
         width += kIconSize + (look.text.isEmpty() ? 0 : kIconGap);
     }
@@ -86,11 +112,10 @@ LaidPill lay(const TaskPillLook& look, const QRectF& box, const QFont& font) {
     LaidPill pill;
     pill.look = look;
     pill.box = box;
-    const QFontMetricsF metrics(font);
     const qreal iconPart = look.icon.isEmpty() ? 0 : kIconSize + kIconGap;
     const qreal room = std::max<qreal>(0, box.width() - 2 * kPadding - iconPart);
-    const QString shown = metrics.elidedText(look.text, Qt::ElideRight, room);
-    const qreal textWidth = std::min(room, std::ceil(metrics.horizontalAdvance(shown)));
+    const QString shown = fitted(look.text, font, room);
+    const qreal textWidth = std::min(room, std::ceil(advance(shown, font)));
     const qreal content = iconPart + textWidth - (shown.isEmpty() && iconPart > 0 ? kIconGap : 0);
     qreal x = look.centred ? box.left() + (box.width() - content) / 2 : box.left() + kPadding;
     if (!look.icon.isEmpty()) {
@@ -99,7 +124,7 @@ LaidPill lay(const TaskPillLook& look, const QRectF& box, const QFont& font) {
     }
     pill.textBox = QRectF(x, box.top(), textWidth + 1, box.height());
     if (!shown.isEmpty()) {
-        pill.line = PaintedTextLine(shown, font, Qt::LayoutDirectionAuto);
+        pill.line = line(shown, font);
     }
     return pill;
 }
@@ -108,11 +133,17 @@ void paint(QPainter& painter, const LaidPill& pill) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = pill.box.height() / 2;
-    const bool outlined = pill.look.border.alpha() > 0;
-    painter.setPen(outlined ? QPen(pill.look.border, 1) : QPen(Qt::NoPen));
-    painter.setBrush(pill.look.background);
-    painter.drawRoundedRect(outlined ? pill.box.adjusted(0.5, 0.5, -0.5, -0.5) : pill.box, radius,
-                            radius);
+    // An outline as a filled ring: filling is much cheaper than an anti-aliased stroke.
+    painter.setPen(Qt::NoPen);
+    if (pill.look.border.alpha() > 0) {
+        painter.setBrush(pill.look.border);
+        painter.drawRoundedRect(pill.box, radius, radius);
+        painter.setBrush(pill.look.background);
+        painter.drawRoundedRect(pill.box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    } else {
+        painter.setBrush(pill.look.background);
+        painter.drawRoundedRect(pill.box, radius, radius);
+    }
     if (!pill.look.icon.isEmpty()) {
         paintIcon(painter, pill.iconBox, pill.look.icon, pill.look.ink);
     }

@@ -47,6 +47,13 @@ TaskPillLook reference(const Task& task, const AppThemeData& theme);
 // Red while the task is overdue at `now`.
 TaskPillLook schedule(const Task& task, const QDateTime& now, const AppThemeData& theme);
 
+// One line's width in `font`, measured once for texts the cards repeat (labels, names, dates).
+qreal advance(const QString& text, const QFont& font);
+// `text` cut with an ellipsis to `width`, as it stands when it fits.
+QString fitted(const QString& text, const QFont& font, qreal width);
+// A shaped line shared between the cards that show the same text.
+PaintedTextLine line(const QString& text, const QFont& font);
+
 // The pill's natural width (padding, icon, gap and text).
 qreal naturalWidth(const TaskPillLook& look, const QFont& font);
 
