@@ -20,6 +20,7 @@
 #include "l10n/texts/meeting_minute_texts.h"
 #include "l10n/texts/member_texts.h"
 #include "l10n/texts/organization_chart_texts.h"
+#include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "l10n/texts/storage_texts.h"
@@ -73,8 +74,9 @@ struct AppTextGroups {
           auth(texts), call(texts), chatting_policy(texts), client_invitation(texts),
           company(texts), contact_book(texts), conversation(texts), event_calendar(texts),
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
-          role_permission(texts), shell(texts), storage(texts), ticket_template(texts), todo(texts),
-          translate(texts), voice_ai_integration(texts), widgets(texts) {}
+          request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
+          ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
+          widgets(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -93,6 +95,7 @@ struct AppTextGroups {
     MeetingMinuteTexts meeting_minute;
     MemberTexts member;
     OrganizationChartTexts organization_chart;
+    RequestTicketTexts request_ticket;
     RolePermissionTexts role_permission;
     ShellTexts shell;
     StorageTexts storage;
@@ -207,6 +210,10 @@ const MemberTexts& AppLocalizations::memberTexts() const {
 
 const OrganizationChartTexts& AppLocalizations::organizationChartTexts() const {
     return groups_->organization_chart;
+}
+
+const RequestTicketTexts& AppLocalizations::requestTicketTexts() const {
+    return groups_->request_ticket;
 }
 
 const RolePermissionTexts& AppLocalizations::rolePermissionTexts() const {

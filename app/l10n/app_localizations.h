@@ -28,6 +28,7 @@ class ExpenseApproverTexts;
 class MeetingMinuteTexts;
 class MemberTexts;
 class OrganizationChartTexts;
+class RequestTicketTexts;
 class RolePermissionTexts;
 class ShellTexts;
 class StorageTexts;
@@ -78,6 +79,7 @@ public:
     const MeetingMinuteTexts& meetingMinuteTexts() const;
     const MemberTexts& memberTexts() const;
     const OrganizationChartTexts& organizationChartTexts() const;
+    const RequestTicketTexts& requestTicketTexts() const;
     const RolePermissionTexts& rolePermissionTexts() const;
     const ShellTexts& shellTexts() const;
     const StorageTexts& storageTexts() const;

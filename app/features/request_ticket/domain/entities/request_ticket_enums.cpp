@@ -1,6 +1,9 @@
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
 
-#include <iterator>
+#include "l10n/app_localizations.h"
+#include "l10n/texts/request_ticket_texts.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -120,7 +123,68 @@ constexpr RequestTicketEnumRow<TicketViewMode> kTicketEnumViewModeRows[] = {
     {TicketViewMode::table, "table", nullptr},
 };
 
+using RequestTicketText = const QString& (RequestTicketTexts::*)() const;
+
+constexpr RequestTicketText kTicketStatusTitles[] = {
+    &RequestTicketTexts::request_ticket_status_in_review,
+    &RequestTicketTexts::request_ticket_status_accepted,
+    &RequestTicketTexts::request_ticket_status_awaiting_revision,
+    &RequestTicketTexts::request_ticket_status_approved,
+    &RequestTicketTexts::request_ticket_status_rejected,
+    &RequestTicketTexts::request_ticket_status_task_open,
+    &RequestTicketTexts::request_ticket_status_task_done,
+    &RequestTicketTexts::request_ticket_status_closed,
+};
+
+constexpr RequestTicketText kTicketLaneTitles[] = {
+    &RequestTicketTexts::request_ticket_lane_pending,
+    &RequestTicketTexts::request_ticket_lane_todo,
+    &RequestTicketTexts::request_ticket_lane_ongoing,
+    &RequestTicketTexts::request_ticket_lane_completed,
+    &RequestTicketTexts::request_ticket_lane_rejected,
+};
+
+constexpr RequestTicketText kTicketPriorityTitles[] = {
+    &RequestTicketTexts::request_ticket_priority_low,
+    &RequestTicketTexts::request_ticket_priority_medium,
+    &RequestTicketTexts::request_ticket_priority_high,
+    &RequestTicketTexts::request_ticket_priority_urgent,
+};
+
+constexpr RequestTicketText kTicketChoiceTitles[] = {
+    &RequestTicketTexts::request_ticket_choice_normal,
+    &RequestTicketTexts::request_ticket_choice_scheduled,
+    &RequestTicketTexts::request_ticket_choice_urgent,
+};
+
+// The titles are in declaration order, so a value indexes its own.
+template <class E, std::size_t N>
+QString ticketEnumTitle(const RequestTicketText (&titles)[N], E value,
+                        const AppLocalizations& texts) {
+    return (texts.requestTicketTexts().*titles[static_cast<std::size_t>(value)])();
+}
+
 } // namespace
+
+QString WorkRequestStatusApi::localizedTitle(WorkRequestStatus status,
+                                             const AppLocalizations& texts) {
+    return ticketEnumTitle(kTicketStatusTitles, status, texts);
+}
+
+QString WorkRequestBoardStatusApi::localizedTitle(WorkRequestBoardStatus lane,
+                                                  const AppLocalizations& texts) {
+    return ticketEnumTitle(kTicketLaneTitles, lane, texts);
+}
+
+QString WorkRequestPriorityApi::localizedTitle(WorkRequestPriority priority,
+                                               const AppLocalizations& texts) {
+    return ticketEnumTitle(kTicketPriorityTitles, priority, texts);
+}
+
+QString RequestTicketPriorityChoiceApi::localizedTitle(RequestTicketPriority priority,
+                                                       const AppLocalizations& texts) {
+    return ticketEnumTitle(kTicketChoiceTitles, priority, texts);
+}
 
 QString WorkRequestStatusApi::apiValue(WorkRequestStatus status) {
     return QLatin1String(ticketEnumRowOf(kTicketEnumStatusRows, status).wire);

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class AppLocalizations;
+
 // The enumerations of request tickets, their comments and histories. Declaration order is
 // the order in which lists, tabs and filters offer the values. Readers compare wire texts
 // exactly and fall back to the default each one names.
@@ -70,6 +72,8 @@ struct WorkRequestStatusApi {
     static QString apiValue(WorkRequestStatus status);
     // Any text but the other seven wire values, and nothing, is inReview.
     static WorkRequestStatus fromApiValue(const std::optional<QString>& value);
+    // "In Review", "Accepted", "Awaiting Revision", …
+    static QString localizedTitle(WorkRequestStatus status, const AppLocalizations& texts);
 };
 
 struct WorkRequestBoardStatusApi {
@@ -80,6 +84,8 @@ struct WorkRequestBoardStatusApi {
     static QString apiValue(WorkRequestBoardStatus lane);
     // Exactly "todo", "ongoing", "completed" or "rejected"; anything else is pending.
     static WorkRequestBoardStatus fromApiValue(const std::optional<QString>& value);
+    // "Pending", "To Do List" (in full), "Ongoing", "Completed", "Rejected".
+    static QString localizedTitle(WorkRequestBoardStatus lane, const AppLocalizations& texts);
 };
 
 struct WorkRequestPriorityApi {
@@ -89,12 +95,16 @@ struct WorkRequestPriorityApi {
     static QString apiValue(WorkRequestPriority priority);
     // Exactly "low", "high" or "urgent"; anything else is medium.
     static WorkRequestPriority fromApiValue(const std::optional<QString>& value);
+    // "Low", "Normal" (medium), "High", "Urgent".
+    static QString localizedTitle(WorkRequestPriority priority, const AppLocalizations& texts);
 };
 
 struct RequestTicketPriorityChoiceApi {
     static constexpr RequestTicketPriority values[] = {RequestTicketPriority::normal,
                                                        RequestTicketPriority::scheduled,
                                                        RequestTicketPriority::urgent};
+    // "Normal", "Scheduled", "Urgent".
+    static QString localizedTitle(RequestTicketPriority priority, const AppLocalizations& texts);
 };
 
 struct WorkRequestLaneApi {
