@@ -197,7 +197,9 @@ WorkRequestDetail WorkRequestDetailModel::toEntity() const {
     WorkRequestDetail detail;
     detail.request = WorkRequestModel(json_).toEntity();
     detail.description = strictText(json_, QStringLiteral("description"));
-    for (const QJsonObject& step : detailObjects(json_, QStringLiteral("approvals"))) {
+    const QList<QJsonObject> steps = detailObjects(json_, QStringLiteral("approvals"));
+    detail.approvals.reserve(steps.size());
+    for (const QJsonObject& step : steps) {
         detail.approvals.append(approvalOf(step));
     }
     readSubmitted(json_, detail);

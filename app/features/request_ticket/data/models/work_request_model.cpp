@@ -45,7 +45,8 @@ WorkRequest WorkRequestModel::toEntity() const {
         json_fields::strictTruncatedInt(json, QStringLiteral("step_count")).value_or(0));
     row.movementStartedAt = parseWorkRequestDate(json.value(QStringLiteral("movement_started_at")));
     // A missing or unreadable creation time is the reading time: the lists only show it.
-    row.createdAt = parseWorkRequestDate(json.value(QStringLiteral("created_at")))
-                        .value_or(QDateTime::currentDateTime());
+    const std::optional<QDateTime> created =
+        parseWorkRequestDate(json.value(QStringLiteral("created_at")));
+    row.createdAt = created ? *created : QDateTime::currentDateTime();
     return row;
 }

@@ -29,8 +29,9 @@ std::optional<WorkRequestBoardStatus> historyLane(const QJsonValue& value) {
 }
 
 QDateTime historyTime(const QJsonObject& entry) {
-    return parseWorkRequestDate(entry.value(QStringLiteral("created_at")))
-        .value_or(QDateTime::currentDateTime());
+    const std::optional<QDateTime> created =
+        parseWorkRequestDate(entry.value(QStringLiteral("created_at")));
+    return created ? *created : QDateTime::currentDateTime();
 }
 
 QList<QJsonObject> historyObjects(const QJsonValue& value) {
