@@ -2,7 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/domain/repositories/request_ticket_repository.h"
 #include "features/request_ticket/domain/request_ticket_due.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
@@ -120,10 +120,15 @@ QCoro::Task<void> CallTicketFormNotifier::submit() {
     // The revision outlives the sheet, so a ticket created after it closed still refreshes lists.
     WorkRequestsRevisionNotifier* revision = &ref().read(workRequestsRevisionProvider);
     const LifetimeToken revisionAlive = revision->lifetime();
-    QCoro::Task<Result<QJsonObject>> submitting =
-        repository->submit({*form.templateId, form.title, form.description,
-                            workRequestPriorityOf(form.priority), form.dueMoment(), assignee});
-    const Result<QJsonObject> result = co_await submitting;
+    SubmitWorkRequestRequest request;
+    request.templateId = *form.templateId;
+    request.title = form.title;
+    request.description = form.description;
+    request.priority = workRequestPriorityOf(form.priority);
+    request.dueDate = form.dueMoment();
+    request.assigneeId = assignee;
+    QCoro::Task<Result<WorkRequest>> submitting = repository->submit(std::move(request));
+    const Result<WorkRequest> result = co_await submitting;
     if (result.isSuccess() && revisionAlive) {
         revision->bump();
     }
@@ -131,7 +136,8 @@ QCoro::Task<void> CallTicketFormNotifier::submit() {
         co_return;
     }
     if (result.isSuccess()) {
-        devLogAs<CallTicketFormNotifier>(QStringLiteral("call ticket raised"));
+        devLogAs<CallTicketFormNotifier>(QStringLiteral("call ticket raised: ") +
+                                         result.success()->data.trackingCode);
         setState(state().copyWith({.isSubmitting = false, .isSaved = true}));
         co_return;
     }

@@ -2,13 +2,16 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "core/types/api_message_exception.h"
-#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
+#include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
+#include "features/request_ticket/domain/repositories/request_ticket_repository.h"
 #include "shared/env.h"
 
 const Provider<std::shared_ptr<RequestTicketRepository>> requestTicketRepositoryProvider(
-    [](Ref&) {
+    [](Ref&) -> std::shared_ptr<RequestTicketRepository> {
         Env::defaultUrl();
-        return std::make_shared<RequestTicketRepository>(BaseAPIService::shared());
+        return std::make_shared<RequestTicketRepositoryImpl>(
+            std::make_shared<RequestTicketRemoteDatasource>(BaseAPIService::shared()));
     },
     {.name = "requestTicketRepository"});
 

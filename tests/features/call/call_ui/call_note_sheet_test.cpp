@@ -15,7 +15,9 @@
 #include "features/request_ticket/presentation/offered/request_ticket_create_task_notifier.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
+#include "json_fixture.h"
 #include "shared/toast/app_toast.h"
+#include "test_env_path.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +42,9 @@ struct SheetHarness : CallUiHarness {
         navigator->resize(1280, 800);
         navigator->setHome(new QLabel(QStringLiteral("call")));
         host->show();
-        api.backend.onJson(
-            "GET", "/work-request-templates", 200,
-            QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 3}, {"name", "IT"}},
-                                            QJsonObject{{"id", 5}, {"name", "HR"}}}}});
+        api.backend.onJson("GET", "/work-request-templates", 200,
+                           jsonFixture(testEnvPath("REQUEST_TICKET_DATA_FIXTURES_DIR"),
+                                       QStringLiteral("template_options_internal.json")));
     }
     ~SheetHarness() {
         AppToast::setOverlayService(nullptr);
@@ -173,7 +174,8 @@ TEST(CallNoteSheet, ClosingDuringANoteSubmitShowsNoToastAndTheNoteIsStillCreated
 TEST(CallNoteSheet, TheTicketTabListsTheUsableTemplatesAndSendsTheChosenMember) {
     SheetHarness h;
     h.api.backend.onJson("POST", "/work-requests", 201,
-                         QJsonObject{{"data", QJsonObject{{"id", 8}}}});
+                         jsonFixture(testEnvPath("REQUEST_TICKET_DATA_FIXTURES_DIR"),
+                                     QStringLiteral("created_ticket.json")));
     h.open();
     const auto loads = h.api.backend.requestsTo("/work-request-templates", "GET");
     ASSERT_EQ(loads.size(), 1);

@@ -92,7 +92,7 @@ TEST(CallTaskForm, PostsTheStandaloneTaskAndRefreshesTicketLists) {
             {"requires_proof", "0"},
             {"due_date", QDateTime(h.api.time.now().date().addDays(1), QTime(10, 15))
                              .toUTC()
-                             .toString(Qt::ISODateWithMs)},
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         };
         for (int i = 0; i < c.assignees.size(); ++i) {
             expected.insert(QStringLiteral("assignee_ids[%1]").arg(i), c.assignees[i]);

@@ -2,6 +2,8 @@
 
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_ticket_form_notifier.h"
+#include "json_fixture.h"
+#include "test_env_path.h"
 
 #include <QTimeZone>
 
@@ -40,8 +42,10 @@ struct TicketFormHarness : CallUiHarness {
     ProviderSubscription sheet;
 };
 
-QJsonObject createdTicket() {
-    return {{"data", QJsonObject{{"id", 77}, {"title", "Printer is down"}}}};
+// The created ticket as the server answers it: a text id, a tracking code, pending.
+QJsonValue createdTicket() {
+    return jsonFixture(testEnvPath("REQUEST_TICKET_DATA_FIXTURES_DIR"),
+                       QStringLiteral("created_ticket.json"));
 }
 
 } // namespace
@@ -142,7 +146,7 @@ TEST(CallTicketForm, SendsThePriorityAsTheServerKnowsItAndTheChosenAssignee) {
             {"title", "Printer is down"},
             {"priority", c.priorityWord},
             {"description", "Caller reports the second floor printer"},
-            {"due_date", due.toUTC().toString(Qt::ISODateWithMs)},
+            {"due_date", due.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
             {"assignee_id", c.assignee},
         };
         EXPECT_EQ(h.sentFields(), expected);
@@ -180,5 +184,17 @@ TEST(CallTicketForm, AServerRefusalBecomesTheErrorAndKeepsTheInput) {
     EXPECT_FALSE(h.form().state().isSubmitting);
     h.form().clearError();
     EXPECT_EQ(h.form().state().error, std::nullopt);
+    EXPECT_EQ(h.container.read(workRequestsRevisionProvider).state(), 0);
+}
+
+TEST(CallTicketForm, ACreatedTicketTheClientCannotReadIsAFailure) {
+    TicketFormHarness h;
+    // A numeric id is not the ticket the server promises.
+    h.api.backend.onJson("POST", "/work-requests", 201,
+                         QJsonObject{{"data", QJsonObject{{"id", 77}}}});
+    h.fillValid();
+    runTask(h.form().submit());
+    EXPECT_EQ(h.form().state().error, QStringLiteral("Something went wrong. Please try again."));
+    EXPECT_FALSE(h.form().state().isSaved);
     EXPECT_EQ(h.container.read(workRequestsRevisionProvider).state(), 0);
 }

@@ -7,7 +7,8 @@
 #include "features/member/presentation/providers/member_lookup_providers.h"
 #include "features/notes/data/repositories/note_repository.h"
 #include "features/notes/presentation/note_providers.h"
-#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
+#include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
@@ -84,7 +85,8 @@ struct CallUiHarness : CallStateHarness {
                }),
                requestTicketRepositoryProvider.overrideWith(
                    [this](Ref&) -> std::shared_ptr<RequestTicketRepository> {
-                       return std::make_shared<RequestTicketRepository>(*api.service);
+                       return std::make_shared<RequestTicketRepositoryImpl>(
+                           std::make_shared<RequestTicketRemoteDatasource>(*api.service));
                    })}) {
         keep = container.listen(phonePanelProvider, [] {});
         host->resize(800, 900);

@@ -2,7 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/domain/repositories/request_ticket_repository.h"
 #include "features/request_ticket/domain/request_ticket_due.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
@@ -111,9 +111,13 @@ QCoro::Task<void> RequestTicketCreateTaskNotifier::submit() {
         ref().read(requestTicketRepositoryProvider);
     WorkRequestsRevisionNotifier* revision = &ref().read(workRequestsRevisionProvider);
     const LifetimeToken revisionAlive = revision->lifetime();
-    QCoro::Task<Result<void>> creating =
-        repository->createTask({form.title, form.description, workRequestPriorityOf(form.priority),
-                                false, form.assignees(), *form.dueMoment()});
+    CreateTicketTaskRequest request;
+    request.title = form.title;
+    request.description = form.description;
+    request.assigneeIds = form.assignees();
+    request.priority = workRequestPriorityOf(form.priority);
+    request.dueDate = form.dueMoment();
+    QCoro::Task<Result<void>> creating = repository->createTask(std::move(request));
     const Result<void> result = co_await creating;
     // A standalone task refreshes the ticket lists even when its form has gone.
     if (result.isSuccess() && revisionAlive) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/request_ticket/domain/request_ticket_template_option.h"
+#include "features/request_ticket/domain/entities/request_ticket_template_option.h"
 #include "framework/state/async_notifier.h"
 
 #include <QCoroTask>
