@@ -1,0 +1,142 @@
+#include "features/task/data/models/task_model.h"
+
+#include "core/types/json_fields.h"
+#include "features/request_ticket/domain/entities/record_history_model.h"
+#include "features/request_ticket/domain/entities/work_request_date.h"
+#include "utils/format/util_file_size_formatter.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using json_fields::strictText;
+
+QString text(const QJsonObject& json, const char* key) {
+    return strictText(json, QString::fromLatin1(key)).value_or(QString());
+}
+
+std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
+    return strictText(json, QString::fromLatin1(key));
+}
+
+std::optional<int> truncatedNumber(const QJsonObject& json, const char* key) {
+    const std::optional<qint64> number =
+        json_fields::strictTruncatedInt(json, QString::fromLatin1(key));
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
+}
+
+// The other keys are only type-checked.
+TaskSourceTicket readSourceTicket(const QJsonObject& json) {
+    for (const char* key : {"tracking_code", "title", "status"}) {
+        optionalText(json, key);
+    }
+    return TaskSourceTicket{text(json, "id")};
+}
+
+// The numbers are only type-checked: the record marks presence alone.
+TaskGroupProgress readGroupProgress(const QJsonObject& json) {
+    for (const char* key : {"total", "completed", "verified"}) {
+        truncatedNumber(json, key);
+    }
+    return TaskGroupProgress{};
+}
+
+TaskAttachment readAttachment(const AttachmentModel& model) {
+    TaskAttachment attachment;
+    attachment.id = model.id;
+    attachment.fileName = model.fileName.value_or(QString());
+    if (model.size && *model.size > 0) {
+        attachment.sizeLabel = UtilFileSizeFormatter::format(*model.size);
+    }
+    const bool openable = !model.isPurged && !model.fileUrl.isEmpty();
+    if (openable && model.type == AttachmentType::image) {
+        attachment.previewUrl = model.fileUrl;
+    }
+    if (openable) {
+        attachment.attachment = model;
+    }
+    return attachment;
+}
+
+QList<Task> readSubtasks(const QJsonValue& value) {
+    QList<Task> subtasks;
+    if (!value.isArray()) {
+        return subtasks;
+    }
+    for (const QJsonValue& element : value.toArray()) {
+        if (element.isObject()) {
+            subtasks.append(TaskModel(element.toObject()).toEntity());
+        }
+    }
+    return subtasks;
+}
+
+} // namespace
+
+std::optional<WorkRequestBoardStatus> TaskModel::boardStatusOf(const QJsonValue& value) {
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    return WorkRequestBoardStatusApi::fromApiValue(value.toString());
+}
+
+Task TaskModel::toEntity() const {
+    const QJsonObject& json = json_;
+    Task task;
+    task.id = text(json, "id");
+    task.trackingCode = text(json, "tracking_code");
+    task.title = text(json, "title");
+    task.description = text(json, "description");
+    task.status = TaskStatusApi::fromApiValue(optionalText(json, "status"));
+    task.boardStatus = boardStatusOf(json.value(QLatin1String("board_status")));
+    task.priority = TaskPriorityApi::fromApiValue(optionalText(json, "priority"));
+    task.assigneeId = text(json, "assignee_id");
+    task.assigneeName = text(json, "assignee_name");
+    task.assigneeProfile = optionalText(json, "assignee_profile");
+    task.createdBy = text(json, "created_by");
+    task.creatorName = text(json, "creator_name");
+    task.creatorProfile = optionalText(json, "creator_profile");
+    task.dueAt = parseWorkRequestDate(json.value(QLatin1String("due_date")));
+    task.round = truncatedNumber(json, "round").value_or(1);
+    task.reopenRemark = optionalText(json, "reopen_remark");
+    task.rejectRemark = optionalText(json, "reject_remark");
+    task.requiresProof = json.value(QLatin1String("requires_proof")) == QJsonValue(true);
+    task.parentId = optionalText(json, "parent_id");
+    task.projectName = optionalText(json, "project_name");
+    const QJsonValue groupProgress = json.value(QLatin1String("group_progress"));
+    if (groupProgress.isObject()) {
+        task.groupProgress = readGroupProgress(groupProgress.toObject());
+    }
+    task.subtasks = readSubtasks(json.value(QLatin1String("subtasks")));
+    task.statusHistory =
+        RecordHistoryModel::statusHistoryFromJson(json.value(QLatin1String("status_history")));
+    task.history = RecordHistoryModel::historyFromJson(json.value(QLatin1String("history")));
+    task.workRequestId = optionalText(json, "work_request_id");
+    task.workRequestStepNo = truncatedNumber(json, "work_request_step_no");
+    task.source = TaskSourceApi::fromApiValue(optionalText(json, "source"));
+    const QJsonValue sourceTicket = json.value(QLatin1String("source_ticket"));
+    if (sourceTicket.isObject()) {
+        task.sourceTicket = readSourceTicket(sourceTicket.toObject());
+    }
+    task.createdAt = parseWorkRequestDate(json.value(QLatin1String("created_at")))
+                         .value_or(QDateTime::currentDateTime());
+    task.clientName = optionalText(json, "client_name");
+    task.positionName = optionalText(json, "position_name");
+    task.departmentName = optionalText(json, "department_name");
+    const QList<AttachmentModel> attachments =
+        AttachmentModel::listFromJson(json.value(QLatin1String("attachments")));
+    task.attachments.reserve(attachments.size());
+    for (const AttachmentModel& attachment : attachments) {
+        task.attachments.append(readAttachment(attachment));
+    }
+    return task;
+}
+
+TaskSummary TaskSummaryModel::toEntity() const {
+    TaskSummary summary;
+    summary.total = truncatedNumber(json_, "total").value_or(0);
+    summary.done = truncatedNumber(json_, "done").value_or(0);
+    summary.remaining = truncatedNumber(json_, "remaining").value_or(0);
+    summary.nextDueAt = parseWorkRequestDate(json_.value(QLatin1String("next_due_at")));
+    return summary;
+}
