@@ -30,12 +30,6 @@ QJsonObject taskDataObject(const HttpResponse& response) {
     return data.isObject() ? data.toObject() : QJsonObject();
 }
 
-// The "data" list of an object body; an empty list for any other shape.
-QJsonArray taskDataList(const HttpResponse& response) {
-    const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
-    return data.isArray() ? data.toArray() : QJsonArray();
-}
-
 Task taskOfReply(const HttpResponse& response) {
     return TaskModel(taskDataObject(response)).toEntity();
 }
@@ -68,25 +62,30 @@ HttpFormData TaskRemoteDatasource::quickTaskForm(const CreateQuickTaskRequest& r
     return form;
 }
 
+PaginatedTasks TaskRemoteDatasource::readPage(const QJsonValue& body, int page) {
+    const QJsonValue data = body.toObject().value(QStringLiteral("data"));
+    const QJsonArray elements = data.isArray() ? data.toArray() : QJsonArray();
+    PaginatedTasks tasks;
+    tasks.items.reserve(elements.size());
+    for (const QJsonValue& element : elements) {
+        if (element.isObject()) {
+            tasks.items.append(TaskModel(element.toObject()).toEntity());
+        }
+    }
+    // Skipped elements still count: a full page of the server's says another may follow.
+    tasks.meta = PageMeta::from(body, TaskQuery::pageSize, page, elements.size(),
+                                /*probeNextPage=*/true);
+    return tasks;
+}
+
 QCoro::Task<Result<PaginatedTasks>> TaskRemoteDatasource::getTasks(TaskQuery query) {
     RemoteSend send = [this, query] {
         return get(QString::fromLatin1(tasksPath), taskListParameters(query));
     };
-    RemoteRead<PaginatedTasks> read = [query](const HttpResponse& response) {
-        const QJsonArray elements = taskDataList(response);
-        PaginatedTasks page;
-        page.items.reserve(elements.size());
-        for (const QJsonValue& element : elements) {
-            if (element.isObject()) {
-                page.items.append(TaskModel(element.toObject()).toEntity());
-            }
-        }
-        // Skipped elements still count: a full page of the server's says another may follow.
-        page.meta = PageMeta::from(response.data, TaskQuery::pageSize, query.page, elements.size(),
-                                   /*probeNextPage=*/true);
-        kTaskLog(
-            QStringLiteral("Tasks fetched: %1 (page %2)").arg(page.items.size()).arg(query.page));
-        return page;
+    RemoteRead<PaginatedTasks> read = [page = query.page](const HttpResponse& response) {
+        PaginatedTasks tasks = readPage(response.data, page);
+        kTaskLog(QStringLiteral("Tasks fetched: %1 (page %2)").arg(tasks.items.size()).arg(page));
+        return tasks;
     };
     QCoro::Task<Result<PaginatedTasks>> call =
         remoteCall<PaginatedTasks>(kTaskCall, QStringLiteral("Fetch tasks"), std::move(send),

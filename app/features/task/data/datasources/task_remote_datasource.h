@@ -10,6 +10,7 @@
 #include "features/task/domain/entities/task_summary.h"
 
 #include <QCoroTask>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -48,6 +49,9 @@ public:
     QCoro::Task<Result<Task>> complete(QString taskId, std::optional<QString> note = {});
     QCoro::Task<Result<Task>> forceComplete(QString taskId);
 
+    // The page of a list reply: the objects of its "data" list (anything else there is
+    // skipped), paged by PageMeta with probing. Throws JsonShapeError for a wrong JSON type.
+    static PaginatedTasks readPage(const QJsonValue& body, int page);
     // The body of createQuickTask, fields in the order sent.
     static HttpFormData quickTaskForm(const CreateQuickTaskRequest& request);
 };

@@ -11,31 +11,33 @@ namespace {
 
 using json_fields::strictText;
 
-QString text(const QJsonObject& json, const char* key) {
-    return strictText(json, QString::fromLatin1(key)).value_or(QString());
+// Keys are QStringLiterals: a page reads thousands of them, none of which should allocate.
+QString text(const QJsonObject& json, const QString& key) {
+    return strictText(json, key).value_or(QString());
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, const char* key) {
-    return strictText(json, QString::fromLatin1(key));
+std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
+    return strictText(json, key);
 }
 
-std::optional<int> truncatedNumber(const QJsonObject& json, const char* key) {
-    const std::optional<qint64> number =
-        json_fields::strictTruncatedInt(json, QString::fromLatin1(key));
+std::optional<int> truncatedNumber(const QJsonObject& json, const QString& key) {
+    const std::optional<qint64> number = json_fields::strictTruncatedInt(json, key);
     return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
 
 // The other keys are only type-checked.
 TaskSourceTicket readSourceTicket(const QJsonObject& json) {
-    for (const char* key : {"tracking_code", "title", "status"}) {
+    for (const QString& key :
+         {QStringLiteral("tracking_code"), QStringLiteral("title"), QStringLiteral("status")}) {
         optionalText(json, key);
     }
-    return TaskSourceTicket{text(json, "id")};
+    return TaskSourceTicket{text(json, QStringLiteral("id"))};
 }
 
 // The numbers are only type-checked: the record marks presence alone.
 TaskGroupProgress readGroupProgress(const QJsonObject& json) {
-    for (const char* key : {"total", "completed", "verified"}) {
+    for (const QString& key :
+         {QStringLiteral("total"), QStringLiteral("completed"), QStringLiteral("verified")}) {
         truncatedNumber(json, key);
     }
     return TaskGroupProgress{};
@@ -83,26 +85,26 @@ std::optional<WorkRequestBoardStatus> TaskModel::boardStatusOf(const QJsonValue&
 Task TaskModel::toEntity() const {
     const QJsonObject& json = json_;
     Task task;
-    task.id = text(json, "id");
-    task.trackingCode = text(json, "tracking_code");
-    task.title = text(json, "title");
-    task.description = text(json, "description");
-    task.status = TaskStatusApi::fromApiValue(optionalText(json, "status"));
+    task.id = text(json, QStringLiteral("id"));
+    task.trackingCode = text(json, QStringLiteral("tracking_code"));
+    task.title = text(json, QStringLiteral("title"));
+    task.description = text(json, QStringLiteral("description"));
+    task.status = TaskStatusApi::fromApiValue(optionalText(json, QStringLiteral("status")));
     task.boardStatus = boardStatusOf(json.value(QLatin1String("board_status")));
-    task.priority = TaskPriorityApi::fromApiValue(optionalText(json, "priority"));
-    task.assigneeId = text(json, "assignee_id");
-    task.assigneeName = text(json, "assignee_name");
-    task.assigneeProfile = optionalText(json, "assignee_profile");
-    task.createdBy = text(json, "created_by");
-    task.creatorName = text(json, "creator_name");
-    task.creatorProfile = optionalText(json, "creator_profile");
+    task.priority = TaskPriorityApi::fromApiValue(optionalText(json, QStringLiteral("priority")));
+    task.assigneeId = text(json, QStringLiteral("assignee_id"));
+    task.assigneeName = text(json, QStringLiteral("assignee_name"));
+    task.assigneeProfile = optionalText(json, QStringLiteral("assignee_profile"));
+    task.createdBy = text(json, QStringLiteral("created_by"));
+    task.creatorName = text(json, QStringLiteral("creator_name"));
+    task.creatorProfile = optionalText(json, QStringLiteral("creator_profile"));
     task.dueAt = parseWorkRequestDate(json.value(QLatin1String("due_date")));
-    task.round = truncatedNumber(json, "round").value_or(1);
-    task.reopenRemark = optionalText(json, "reopen_remark");
-    task.rejectRemark = optionalText(json, "reject_remark");
+    task.round = truncatedNumber(json, QStringLiteral("round")).value_or(1);
+    task.reopenRemark = optionalText(json, QStringLiteral("reopen_remark"));
+    task.rejectRemark = optionalText(json, QStringLiteral("reject_remark"));
     task.requiresProof = json.value(QLatin1String("requires_proof")) == QJsonValue(true);
-    task.parentId = optionalText(json, "parent_id");
-    task.projectName = optionalText(json, "project_name");
+    task.parentId = optionalText(json, QStringLiteral("parent_id"));
+    task.projectName = optionalText(json, QStringLiteral("project_name"));
     const QJsonValue groupProgress = json.value(QLatin1String("group_progress"));
     if (groupProgress.isObject()) {
         task.groupProgress = readGroupProgress(groupProgress.toObject());
@@ -111,18 +113,19 @@ Task TaskModel::toEntity() const {
     task.statusHistory =
         RecordHistoryModel::statusHistoryFromJson(json.value(QLatin1String("status_history")));
     task.history = RecordHistoryModel::historyFromJson(json.value(QLatin1String("history")));
-    task.workRequestId = optionalText(json, "work_request_id");
-    task.workRequestStepNo = truncatedNumber(json, "work_request_step_no");
-    task.source = TaskSourceApi::fromApiValue(optionalText(json, "source"));
+    task.workRequestId = optionalText(json, QStringLiteral("work_request_id"));
+    task.workRequestStepNo = truncatedNumber(json, QStringLiteral("work_request_step_no"));
+    task.source = TaskSourceApi::fromApiValue(optionalText(json, QStringLiteral("source")));
     const QJsonValue sourceTicket = json.value(QLatin1String("source_ticket"));
     if (sourceTicket.isObject()) {
         task.sourceTicket = readSourceTicket(sourceTicket.toObject());
     }
-    task.createdAt = parseWorkRequestDate(json.value(QLatin1String("created_at")))
-                         .value_or(QDateTime::currentDateTime());
-    task.clientName = optionalText(json, "client_name");
-    task.positionName = optionalText(json, "position_name");
-    task.departmentName = optionalText(json, "department_name");
+    const std::optional<QDateTime> createdAt =
+        parseWorkRequestDate(json.value(QLatin1String("created_at")));
+    task.createdAt = createdAt ? *createdAt : QDateTime::currentDateTime();
+    task.clientName = optionalText(json, QStringLiteral("client_name"));
+    task.positionName = optionalText(json, QStringLiteral("position_name"));
+    task.departmentName = optionalText(json, QStringLiteral("department_name"));
     const QList<AttachmentModel> attachments =
         AttachmentModel::listFromJson(json.value(QLatin1String("attachments")));
     task.attachments.reserve(attachments.size());
@@ -134,9 +137,9 @@ Task TaskModel::toEntity() const {
 
 TaskSummary TaskSummaryModel::toEntity() const {
     TaskSummary summary;
-    summary.total = truncatedNumber(json_, "total").value_or(0);
-    summary.done = truncatedNumber(json_, "done").value_or(0);
-    summary.remaining = truncatedNumber(json_, "remaining").value_or(0);
+    summary.total = truncatedNumber(json_, QStringLiteral("total")).value_or(0);
+    summary.done = truncatedNumber(json_, QStringLiteral("done")).value_or(0);
+    summary.remaining = truncatedNumber(json_, QStringLiteral("remaining")).value_or(0);
     summary.nextDueAt = parseWorkRequestDate(json_.value(QLatin1String("next_due_at")));
     return summary;
 }
