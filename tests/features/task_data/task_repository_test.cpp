@@ -5,7 +5,9 @@
 #include "dev_log_capture.h"
 #include "features/task/data/datasources/task_remote_datasource.h"
 #include "features/task/data/repositories/task_repository_impl.h"
+#include "features/task/presentation/providers/task_repository_provider.h"
 #include "pinned_local_zone.h"
+#include "shared/env.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -471,6 +473,30 @@ TEST(TaskRepository, AnIdThatNamesNoTaskFailsWithoutARequest) {
     EXPECT_EQ(outcomeOf(f.repository.getTask(QString())).error, generic());
     EXPECT_EQ(outcomeOf(f.repository.complete(QStringLiteral(".."))).error, generic());
     EXPECT_TRUE(f.h.backend.requests().isEmpty());
+}
+
+TEST(TaskRepositoryProvider, OneRepositoryOutlivesItsReadersAndNeedsTheApiAddress) {
+    RepositoryFixture f;
+    Env::setOverrideForTesting(QStringLiteral("DEFAULT_URL"), f.h.url(QString()));
+    Env::setOverrideForTesting(QStringLiteral("X_API_KEY"),
+                               QString::fromLatin1(ApiHarness::apiKey));
+    {
+        ProviderContainer container(&f.h.time);
+        std::shared_ptr<TaskRepository> first;
+        ProviderSubscription reading = container.listen(
+            taskRepositoryProvider, [](const std::shared_ptr<TaskRepository>&) {}, false);
+        first = container.read(taskRepositoryProvider);
+        ASSERT_TRUE(first);
+        reading.close();
+        f.h.time.advance(60'000);
+        // Kept alive: still there with nothing reading it, and the same one on the next read.
+        EXPECT_TRUE(container.exists(taskRepositoryProvider));
+        EXPECT_EQ(container.read(taskRepositoryProvider), first);
+    }
+    Env::setOverrideForTesting(QStringLiteral("DEFAULT_URL"), QString());
+    ProviderContainer bare;
+    EXPECT_THROW(bare.read(taskRepositoryProvider), std::logic_error);
+    Env::clearOverridesForTesting();
 }
 
 } // namespace
