@@ -16,10 +16,6 @@ QString text(const QJsonObject& json, const QString& key) {
     return strictText(json, key).value_or(QString());
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
-    return strictText(json, key);
-}
-
 std::optional<int> truncatedNumber(const QJsonObject& json, const QString& key) {
     const std::optional<qint64> number = json_fields::strictTruncatedInt(json, key);
     return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
@@ -29,7 +25,7 @@ std::optional<int> truncatedNumber(const QJsonObject& json, const QString& key) 
 TaskSourceTicket readSourceTicket(const QJsonObject& json) {
     for (const QString& key :
          {QStringLiteral("tracking_code"), QStringLiteral("title"), QStringLiteral("status")}) {
-        optionalText(json, key);
+        strictText(json, key);
     }
     return TaskSourceTicket{text(json, QStringLiteral("id"))};
 }
@@ -89,22 +85,22 @@ Task TaskModel::toEntity() const {
     task.trackingCode = text(json, QStringLiteral("tracking_code"));
     task.title = text(json, QStringLiteral("title"));
     task.description = text(json, QStringLiteral("description"));
-    task.status = TaskStatusApi::fromApiValue(optionalText(json, QStringLiteral("status")));
+    task.status = TaskStatusApi::fromApiValue(strictText(json, QStringLiteral("status")));
     task.boardStatus = boardStatusOf(json.value(QLatin1String("board_status")));
-    task.priority = TaskPriorityApi::fromApiValue(optionalText(json, QStringLiteral("priority")));
+    task.priority = TaskPriorityApi::fromApiValue(strictText(json, QStringLiteral("priority")));
     task.assigneeId = text(json, QStringLiteral("assignee_id"));
     task.assigneeName = text(json, QStringLiteral("assignee_name"));
-    task.assigneeProfile = optionalText(json, QStringLiteral("assignee_profile"));
+    task.assigneeProfile = strictText(json, QStringLiteral("assignee_profile"));
     task.createdBy = text(json, QStringLiteral("created_by"));
     task.creatorName = text(json, QStringLiteral("creator_name"));
-    task.creatorProfile = optionalText(json, QStringLiteral("creator_profile"));
+    task.creatorProfile = strictText(json, QStringLiteral("creator_profile"));
     task.dueAt = parseWorkRequestDate(json.value(QLatin1String("due_date")));
     task.round = truncatedNumber(json, QStringLiteral("round")).value_or(1);
-    task.reopenRemark = optionalText(json, QStringLiteral("reopen_remark"));
-    task.rejectRemark = optionalText(json, QStringLiteral("reject_remark"));
+    task.reopenRemark = strictText(json, QStringLiteral("reopen_remark"));
+    task.rejectRemark = strictText(json, QStringLiteral("reject_remark"));
     task.requiresProof = json.value(QLatin1String("requires_proof")) == QJsonValue(true);
-    task.parentId = optionalText(json, QStringLiteral("parent_id"));
-    task.projectName = optionalText(json, QStringLiteral("project_name"));
+    task.parentId = strictText(json, QStringLiteral("parent_id"));
+    task.projectName = strictText(json, QStringLiteral("project_name"));
     const QJsonValue groupProgress = json.value(QLatin1String("group_progress"));
     if (groupProgress.isObject()) {
         task.groupProgress = readGroupProgress(groupProgress.toObject());
@@ -113,9 +109,9 @@ Task TaskModel::toEntity() const {
     task.statusHistory =
         RecordHistoryModel::statusHistoryFromJson(json.value(QLatin1String("status_history")));
     task.history = RecordHistoryModel::historyFromJson(json.value(QLatin1String("history")));
-    task.workRequestId = optionalText(json, QStringLiteral("work_request_id"));
+    task.workRequestId = strictText(json, QStringLiteral("work_request_id"));
     task.workRequestStepNo = truncatedNumber(json, QStringLiteral("work_request_step_no"));
-    task.source = TaskSourceApi::fromApiValue(optionalText(json, QStringLiteral("source")));
+    task.source = TaskSourceApi::fromApiValue(strictText(json, QStringLiteral("source")));
     const QJsonValue sourceTicket = json.value(QLatin1String("source_ticket"));
     if (sourceTicket.isObject()) {
         task.sourceTicket = readSourceTicket(sourceTicket.toObject());
@@ -123,9 +119,9 @@ Task TaskModel::toEntity() const {
     const std::optional<QDateTime> createdAt =
         parseWorkRequestDate(json.value(QLatin1String("created_at")));
     task.createdAt = createdAt ? *createdAt : QDateTime::currentDateTime();
-    task.clientName = optionalText(json, QStringLiteral("client_name"));
-    task.positionName = optionalText(json, QStringLiteral("position_name"));
-    task.departmentName = optionalText(json, QStringLiteral("department_name"));
+    task.clientName = strictText(json, QStringLiteral("client_name"));
+    task.positionName = strictText(json, QStringLiteral("position_name"));
+    task.departmentName = strictText(json, QStringLiteral("department_name"));
     const QList<AttachmentModel> attachments =
         AttachmentModel::listFromJson(json.value(QLatin1String("attachments")));
     task.attachments.reserve(attachments.size());
