@@ -400,3 +400,27 @@ TEST(TicketBoardMoveTest, ResultsThatArriveAfterDisposalChangeNothing) {
     s.world.release();
     ASSERT_TRUE(s.settle([&] { return next.isDone(); }));
 }
+
+TEST(TicketBoardMoveTest, ARefusalAfterTheLanesReloadedMovesNoOtherRow) {
+    BoardFixture s;
+    addLane(s.world, "todo", 1, 3);
+    s.world.add({.id = "4", .lane = "ongoing"});
+    s.world.refusedMoves = {QStringLiteral("1")};
+    s.showLanes();
+    s.world.hold = [](const FakeHttpRequest& r) { return r.method == "POST"; };
+    TaskResult<void> moving(s.mover().move(s.row(Board::todo, "1"), Board::ongoing));
+    ASSERT_TRUE(s.settle([&] { return s.world.held() == 1; }));
+    // Another change reloads the board meanwhile: the server still lists the ticket in todo.
+    s.container.read(workRequestsRevisionProvider).bump();
+    ASSERT_TRUE(s.settle([&] {
+        return !s.laneValue(Board::todo).isLoading() && !s.laneValue(Board::ongoing).isLoading();
+    }));
+    ASSERT_EQ(s.ids(Board::todo), (QStringList{"1", "2", "3"}));
+    s.world.release();
+    ASSERT_TRUE(s.settle([&] { return moving.isDone(); }));
+    EXPECT_EQ(s.ids(Board::todo), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(s.rows(Board::todo).meta.total, 3);
+    EXPECT_EQ(s.ids(Board::ongoing), QStringList{"4"});
+    EXPECT_EQ(s.rows(Board::ongoing).meta.total, 1);
+    EXPECT_EQ(s.moveState().error, QStringLiteral("work_request_not_direct_lane"));
+}
