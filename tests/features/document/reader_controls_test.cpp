@@ -10,6 +10,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,6 +63,22 @@ TEST(DocumentPreviewNotice, HoldsItsMessageForScreenReaders) {
     EXPECT_EQ(notice.accessibleName(), notice.message());
     notice.setMessage(QStringLiteral("Changed"));
     EXPECT_EQ(notice.accessibleName(), QStringLiteral("Changed"));
+}
+
+TEST(ReaderControls, FollowTheLightAndDarkThemes) {
+    DocumentPreviewNotice notice(QStringLiteral("Notice"));
+    ReaderToolbar toolbar;
+    toolbar.resize(200, 48);
+    auto mutedOfNotice = [&] {
+        return notice.findChild<QLabel*>()->palette().color(QPalette::WindowText);
+    };
+    auto surfaceOfToolbar = [&] { return toolbar.grab().toImage().pixelColor(100, 20); };
+    for (const AppThemeMode mode : {AppThemeMode::dark, AppThemeMode::light}) {
+        ThemeController::instance().setThemeMode(mode);
+        const AppThemeData& theme = ThemeController::instance().theme();
+        EXPECT_EQ(mutedOfNotice(), theme.colors.mutedText) << int(mode);
+        EXPECT_EQ(surfaceOfToolbar(), theme.colorScheme.surface) << int(mode);
+    }
 }
 
 TEST(ReaderToolbarButton, IsDisabledAndInertWithoutAnAction) {

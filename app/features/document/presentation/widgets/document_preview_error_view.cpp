@@ -42,6 +42,8 @@ DocumentPreviewErrorView::DocumentPreviewErrorView(QString detail, std::function
         layout->addWidget(retry_, 0, Qt::AlignHCenter);
     }
     restyle();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { restyle(); });
     retranslate();
 }
 

@@ -22,6 +22,8 @@ DocumentPreviewNotice::DocumentPreviewNotice(const QString& message, QWidget* pa
     layout->addWidget(label_, 1);
     setMessage(message);
     restyle();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { restyle(); });
 }
 
 void DocumentPreviewNotice::setMessage(const QString& message) {

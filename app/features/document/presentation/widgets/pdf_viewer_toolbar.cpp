@@ -52,6 +52,8 @@ DocumentZoomControls::DocumentZoomControls(ProviderContainer& container, const Q
     show({zoom, zoom<DocumentZoomNotifier::maxZoom, zoom> DocumentZoomNotifier::minZoom,
           zoom != 1.0});
     restyle();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { restyle(); });
     retranslate();
     followWindowSize();
 }

@@ -33,6 +33,8 @@ ReaderMenuRow::ReaderMenuRow(const QString& iconPath, const QString& label, bool
     setLabel(label);
     setBusy(busy);
     restyle();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { restyle(); });
 }
 
 void ReaderMenuRow::setLabel(const QString& label) {

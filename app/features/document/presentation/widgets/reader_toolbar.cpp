@@ -14,6 +14,8 @@ ReaderToolbar::ReaderToolbar(const QList<QWidget*>& controls, QWidget* parent) :
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumHeight(48);
     setAccessibleName(AppLocalizations::orEnglish(this).documentTexts().document_reader_toolbar());
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            qOverload<>(&QWidget::update));
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(8, 4, 8, 5);
     row_->setSpacing(4);
