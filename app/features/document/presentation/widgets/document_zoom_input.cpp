@@ -54,6 +54,7 @@ DocumentZoomInput::DocumentZoomInput(ProviderContainer& container, QWidget* chil
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     child_->setParent(this);
+    child_->show();
     preview_ = new PreviewLayer(this);
     source_ = new ZoomGestureSource(this, this);
     source_->watch(child_);
@@ -75,6 +76,14 @@ DocumentZoomNotifier& DocumentZoomInput::notifier() const {
 
 double DocumentZoomInput::zoom() const {
     return notifier().state().zoom;
+}
+
+QSize DocumentZoomInput::sizeHint() const {
+    return child_->sizeHint();
+}
+
+QSize DocumentZoomInput::minimumSizeHint() const {
+    return child_->minimumSizeHint();
 }
 
 bool DocumentZoomInput::isScrollPaused() const {

@@ -34,6 +34,9 @@ public:
     bool isZoomModifierHeld() const { return modifierHeld_; }
     bool isScrollPaused() const override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
