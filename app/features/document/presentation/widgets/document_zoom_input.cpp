@@ -159,6 +159,8 @@ bool DocumentZoomInput::event(QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
+        // Taken, or the second finger of a pinch never arrives; the document gets no mouse
+        // events made from fingers (desktops pinch on the trackpad, not the screen).
         source_->handle(event);
         event->accept();
         return true;

@@ -78,6 +78,9 @@ SpotlightBlurOverlay::SpotlightBlurOverlay(QWidget* content) : QWidget(content),
     // Touches go to whichever widget takes them (the zoom control around the pages), so they
     // are watched application-wide; untaken ones come as mouse events of the first finger.
     qApp->installEventFilter(this);
+    // The pages repaint in the new colours; the blurred picture must follow them.
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &SpotlightBlurOverlay::markContentChanged);
     raise();
     scheduleGrab();
 }
