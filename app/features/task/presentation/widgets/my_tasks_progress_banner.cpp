@@ -202,12 +202,12 @@ MyTasksProgressBanner::MyTasksProgressBanner(ProviderContainer& container, QWidg
             // No value yet, or a first load that failed: zeros. Otherwise the last figures,
             // also while a reload runs or after it failed.
             const TaskSummary* summary = value.valueOrNull();
-            show(summary ? *summary : TaskSummary{});
+            showSummary(summary ? *summary : TaskSummary{});
         },
         true);
 }
 
-void MyTasksProgressBanner::show(const TaskSummary& summary) {
+void MyTasksProgressBanner::showSummary(const TaskSummary& summary) {
     shown_ = summary;
     tally_->setSummary(summary);
     nextUp_->setSummary(summary, desktop_);

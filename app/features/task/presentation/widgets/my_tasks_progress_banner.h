@@ -96,7 +96,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void show(const TaskSummary& summary);
+    void showSummary(const TaskSummary& summary);
     void arrange();
 
     TaskSummary shown_;

@@ -32,13 +32,13 @@ QString dash() {
 
 } // namespace
 
-TaskTable::TaskTable(ProviderContainer& container, QList<Task> tasks, QWidget* parent)
-    : QWidget(parent), container_(container),
-      tasks_(std::make_shared<QList<Task>>(std::move(tasks))), table_(nullptr) {
+TaskTable::TaskTable(ProviderContainer& container, TaskRows tasks, QWidget* parent)
+    : QWidget(parent), container_(container), tasks_(std::make_shared<TaskRows>(std::move(tasks))),
+      table_(nullptr) {
     setObjectName(QStringLiteral("taskTable"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const std::shared_ptr<const QList<Task>> rows = tasks_;
+    const std::shared_ptr<const TaskRows> rows = tasks_;
     QPointer<TaskTable> self(this);
     auto builder = [rows, self](int row) -> QList<TableCell> {
         if (!self || row < 0 || row >= rows->size()) {
@@ -128,7 +128,7 @@ void TaskTable::applyCellFont() {
     table_->view()->setCellFont(AppTheme::font(theme, AppTextStyle{kCellTextSize, 400, 1.3}));
 }
 
-void TaskTable::setTasks(QList<Task> tasks) {
+void TaskTable::setTasks(TaskRows tasks) {
     // A reset of the rows may put the scroll bar back; the rows above the new ones stay put.
     QScrollBar* bar = table_->verticalScrollBar();
     const int kept = bar->value();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/task/domain/entities/task.h"
+#include "features/task/presentation/providers/task_rows.h"
 
 #include <QList>
 #include <QWidget>
@@ -17,10 +17,10 @@ class ReusableTable;
 class TaskTable : public QWidget {
     Q_OBJECT
 public:
-    TaskTable(ProviderContainer& container, QList<Task> tasks, QWidget* parent = nullptr);
+    TaskTable(ProviderContainer& container, TaskRows tasks, QWidget* parent = nullptr);
 
     // New rows in place: the scroll position stays, so appending a page does not jump.
-    void setTasks(QList<Task> tasks);
+    void setTasks(TaskRows tasks);
     int rowCount() const;
 
     ReusableTable* table() const { return table_; }
@@ -43,6 +43,6 @@ private:
 
     ProviderContainer& container_;
     // Shared with the table's row builder, which outlives no widget of ours.
-    std::shared_ptr<QList<Task>> tasks_;
+    std::shared_ptr<TaskRows> tasks_;
     ReusableTable* table_;
 };

@@ -159,7 +159,7 @@ TaskViewModeSwitcher::TaskViewModeSwitcher(ProviderContainer& container, TaskSco
     retranslate();
     container_.listen(
         myTasksNotifierProvider(scope_), this,
-        [this](const MyTasksState& state) { show(state.viewMode); }, true);
+        [this](const MyTasksState& state) { showMode(state.viewMode); }, true);
 }
 
 TaskViewModeSegment* TaskViewModeSwitcher::segment(TaskViewMode mode) const {
@@ -171,7 +171,7 @@ TaskViewModeSegment* TaskViewModeSwitcher::segment(TaskViewMode mode) const {
     return nullptr;
 }
 
-void TaskViewModeSwitcher::show(TaskViewMode mode) {
+void TaskViewModeSwitcher::showMode(TaskViewMode mode) {
     for (TaskViewModeSegment* segment : segments_) {
         segment->setSelected(segment->mode() == mode);
     }

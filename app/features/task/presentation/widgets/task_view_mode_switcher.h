@@ -57,7 +57,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void show(TaskViewMode mode);
+    void showMode(TaskViewMode mode);
     void retranslate();
 
     ProviderContainer& container_;
