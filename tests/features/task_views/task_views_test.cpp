@@ -409,6 +409,22 @@ TEST(TaskDescriptionTextTest, MentionsBecomeChipsInTwoLinesAtMost) {
     EXPECT_TRUE(lines.isCutAt(400));
 }
 
+// The chips are widgets: switching the theme walks every widget while the text drops its
+// layout, and the old chips must outlive that walk.
+TEST(TaskDescriptionTextTest, ATextWithChipsSurvivesThemeSwitches) {
+    QWidget host;
+    auto* text =
+        new TaskDescriptionText(QStringLiteral("Ask @[Aye Aye](u7) about #[Budget](k1)"), &host);
+    text->resize(300, 60);
+    host.show();
+    EXPECT_EQ(text->shownTextAt(300), "Ask [Aye Aye] about [Budget]");
+    ThemeController::instance().setThemeMode(AppThemeMode::dark);
+    text->repaint();
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    spinUntil([] { return false; }, 20);
+    EXPECT_EQ(text->shownTextAt(300), "Ask [Aye Aye] about [Budget]");
+}
+
 TEST(TaskViewModeSwitcherTest, ASegmentSelectsItsModeAndTheSelectedOneChangesNothing) {
     TaskScreen s;
     TaskViewModeSwitcher switcher(s.container, TaskScope::createdByMe);

@@ -9,6 +9,7 @@
 #include "utils/text/mention_parser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,13 +18,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kTextSize = 12;
-constexpr int kLineHeightPercent = 145;
+constexpr qreal kLineHeight = 1.45;
 const QString kUserKey = QStringLiteral("task_description_user");
 const QString kKeywordKey = QStringLiteral("task_description_keyword");
 
@@ -70,7 +72,8 @@ int unitsOf(const QList<Piece>& pieces) {
 
 QTextBlockFormat lineFormat() {
     QTextBlockFormat format;
-    format.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    // 1.45 of the text size at least; a line with a chip is as tall as the chip needs.
+    format.setLineHeight(kTextSize * kLineHeight, QTextBlockFormat::MinimumHeight);
     return format;
 }
 
@@ -129,7 +132,7 @@ int lineCount(QTextDocument& document) {
 
 struct TaskDescriptionText::Laid {
     int width = -1;
-    QTextDocument document;
+    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
     int lines = 0;
     bool cut = false;
     int height = 0;
@@ -158,6 +161,12 @@ void TaskDescriptionText::setText(const QString& text) {
 }
 
 void TaskDescriptionText::forget() {
+    if (!laid_) {
+        return;
+    }
+    // The chips are widgets: a style change walks every widget of the application and must
+    // not see some of them go under it. The old layout goes on the next turn of the loop.
+    laid_->document.release()->deleteLater();
     laid_.reset();
 }
 
@@ -169,7 +178,7 @@ const TaskDescriptionText::Laid& TaskDescriptionText::laidAt(int width) const {
     laid_ = std::make_unique<Laid>();
     Laid& laid = *laid_;
     laid.width = width;
-    QTextDocument& document = laid.document;
+    QTextDocument& document = *laid.document;
     document.setDocumentMargin(0);
     document.setDefaultFont(
         AppTheme::font(ThemeController::themeOf(this), AppTextStyle{kTextSize, 400, 1.45}));
@@ -201,7 +210,7 @@ const TaskDescriptionText::Laid& TaskDescriptionText::laidAt(int width) const {
 }
 
 QString TaskDescriptionText::shownTextAt(int width) const {
-    const QTextDocument& document = laidAt(width).document;
+    const QTextDocument& document = *laidAt(width).document;
     QString shown;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) {
@@ -250,7 +259,7 @@ void TaskDescriptionText::paintEvent(QPaintEvent*) {
     context.palette.setColor(QPalette::Text,
                              ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
     context.clip = QRectF(rect());
-    laid.document.documentLayout()->draw(&p, context);
+    laid.document->documentLayout()->draw(&p, context);
 }
 
 void TaskDescriptionText::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #include "features/task/presentation/widgets/task_table.h"
 
+#include "common_widget/tables/hoverable_table_icon.h"
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/tables/table_cell.h"
@@ -91,6 +92,16 @@ TaskTable::TaskTable(ProviderContainer& container, TaskRows tasks, QWidget* pare
     table_->setRowHeight(kRowHeight);
     table_->setBorderColor(ThemeController::themeOf(this).colors.brandText);
     applyCellFont();
+    // The painted actions start at the cell's left margin: the disc sits in the middle of its
+    // column when the margin takes half of what it leaves.
+    const int actionColumn = int(std::size(kColumnWidths));
+    table_->view()->setCellMargins([actionColumn](int column) {
+        if (column == actionColumn) {
+            const int side = (kColumnWidths[actionColumn - 1] - HoverableTableIcon::kSize) / 2;
+            return QMargins(side, 0, side, 0);
+        }
+        return QMargins(8, 0, 8, 0);
+    });
     layout->addWidget(table_);
     // The common table sets its own cell font again when the theme changes; ours follows.
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
