@@ -1,7 +1,8 @@
 // Tasks: one list page of 30 tasks, each with 3 subtasks, 10 history entries and 2
 // attachments, read into records as the data source reads a decoded reply (the goal: under
-// 0.5 ms); the same page with 10 status-history entries more per task; and the first page
-// from the reply's bytes, decoding included.
+// 0.5 ms); the same page with 10 status-history entries more per task, and without any
+// history (the task records alone); and the first page from the reply's bytes, decoding
+// included.
 
 #include "features/task/data/datasources/task_remote_datasource.h"
 
@@ -70,7 +71,7 @@ QJsonArray statusHistoryJson(int count) {
     return entries;
 }
 
-QJsonObject pageReply(int statusEntries) {
+QJsonObject pageReply(int historyEntries, int statusEntries) {
     QJsonArray data;
     for (int t = 0; t < 30; ++t) {
         QJsonObject task = taskJson(t * 10, QString());
@@ -79,7 +80,7 @@ QJsonObject pageReply(int statusEntries) {
             subtasks.append(taskJson(t * 10 + s, task.value("id").toString()));
         }
         task.insert("subtasks", subtasks);
-        task.insert("history", historyJson(10));
+        task.insert("history", historyJson(historyEntries));
         if (statusEntries > 0) {
             task.insert("status_history", statusHistoryJson(statusEntries));
         }
@@ -102,20 +103,22 @@ QJsonObject pageReply(int statusEntries) {
 }
 
 void BM_TaskPageRead(benchmark::State& state) {
-    const QJsonValue body = pageReply(static_cast<int>(state.range(0)));
+    const QJsonValue body =
+        pageReply(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         PaginatedTasks page = TaskRemoteDatasource::readPage(body, 1);
         benchmark::DoNotOptimize(page);
     }
 }
 BENCHMARK(BM_TaskPageRead)
-    ->ArgName("status_entries")
-    ->Arg(0)
-    ->Arg(10)
+    ->ArgNames({"history", "status_history"})
+    ->Args({10, 0})
+    ->Args({10, 10})
+    ->Args({0, 0})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TaskPageReadFromBytes(benchmark::State& state) {
-    const QByteArray bytes = QJsonDocument(pageReply(0)).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QJsonDocument(pageReply(10, 0)).toJson(QJsonDocument::Compact);
     state.counters["reply_bytes"] = static_cast<double>(bytes.size());
     for (auto _ : state) {
         const QJsonValue body = QJsonDocument::fromJson(bytes).object();

@@ -15,6 +15,7 @@
 #include "l10n/texts/company_texts.h"
 #include "l10n/texts/contact_book_texts.h"
 #include "l10n/texts/conversation_texts.h"
+#include "l10n/texts/document_texts.h"
 #include "l10n/texts/event_calendar_texts.h"
 #include "l10n/texts/expense_approver_texts.h"
 #include "l10n/texts/meeting_minute_texts.h"
@@ -72,11 +73,11 @@ struct AppTextGroups {
     explicit AppTextGroups(const QString* texts)
         : ai(texts), ai_api(texts), ai_usage_policy(texts), ask(texts), attachment(texts),
           auth(texts), call(texts), chatting_policy(texts), client_invitation(texts),
-          company(texts), contact_book(texts), conversation(texts), event_calendar(texts),
-          expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
-          request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
-          ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts) {}
+          company(texts), contact_book(texts), conversation(texts), document(texts),
+          event_calendar(texts), expense_approver(texts), meeting_minute(texts), member(texts),
+          organization_chart(texts), request_ticket(texts), role_permission(texts), shell(texts),
+          storage(texts), ticket_template(texts), todo(texts), translate(texts),
+          voice_ai_integration(texts), widgets(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -90,6 +91,7 @@ struct AppTextGroups {
     CompanyTexts company;
     ContactBookTexts contact_book;
     ConversationTexts conversation;
+    DocumentTexts document;
     EventCalendarTexts event_calendar;
     ExpenseApproverTexts expense_approver;
     MeetingMinuteTexts meeting_minute;
@@ -190,6 +192,10 @@ const ContactBookTexts& AppLocalizations::contactBookTexts() const {
 
 const ConversationTexts& AppLocalizations::conversationTexts() const {
     return groups_->conversation;
+}
+
+const DocumentTexts& AppLocalizations::documentTexts() const {
+    return groups_->document;
 }
 
 const EventCalendarTexts& AppLocalizations::eventCalendarTexts() const {

@@ -16,6 +16,7 @@ class AiApiTexts;
 class AiUsagePolicyTexts;
 class AskTexts;
 class AttachmentTexts;
+class DocumentTexts;
 class AuthTexts;
 class CallTexts;
 class ChattingPolicyTexts;
@@ -74,6 +75,7 @@ public:
     const CompanyTexts& companyTexts() const;
     const ContactBookTexts& contactBookTexts() const;
     const ConversationTexts& conversationTexts() const;
+    const DocumentTexts& documentTexts() const;
     const EventCalendarTexts& eventCalendarTexts() const;
     const ExpenseApproverTexts& expenseApproverTexts() const;
     const MeetingMinuteTexts& meetingMinuteTexts() const;

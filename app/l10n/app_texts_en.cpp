@@ -1507,6 +1507,12 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::pagination_next_page, "Next page"},
     {K::pagination_page, "Page {page}"},
     {K::auth_otp_digit_of, "Digit %1 of %2"},
+    {K::could_not_preview_this_file, "Could not preview this file"},
+    {K::zoom_in, "Zoom in"},
+    {K::zoom_out, "Zoom out"},
+    {K::reset_zoom, "Reset zoom"},
+    {K::zoom_level, "Zoom level"},
+    {K::document_reader_toolbar, "Document toolbar"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

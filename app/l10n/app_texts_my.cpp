@@ -952,6 +952,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::task_view_table, "ဇယား"},
     {K::task_view_mode, "ပြသပုံ"},
     {K::task_column_ticket_no, "လက်မှတ် နံပါတ်"},
+    {K::task_column_ticket_no, "နံပါတ်"},
     {K::task_column_title, "ခေါင်းစဉ်"},
     {K::task_column_creator, "ဖန်တီးသူ"},
     {K::task_column_status, "အခြေအနေ"},
@@ -1467,6 +1468,12 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::pagination_next_page, "နောက် စာမျက်နှာ"},
     {K::pagination_page, "စာမျက်နှာ {page}"},
     {K::auth_otp_digit_of, "ဂဏန်း %2 လုံးအနက် %1 လုံးမြောက်"},
+    {K::could_not_preview_this_file, "ဤဖိုင်ကို အစမ်းကြည့်၍ မရပါ"},
+    {K::zoom_in, "ချဲ့ရန်"},
+    {K::zoom_out, "ချုံ့ရန်"},
+    {K::reset_zoom, "မူလအရွယ်သို့ ပြန်ထားရန်"},
+    {K::zoom_level, "ချဲ့ချုံ့ အဆင့်"},
+    {K::document_reader_toolbar, "စာရွက်စာတမ်း ကိရိယာဘား"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

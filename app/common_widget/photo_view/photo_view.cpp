@@ -1,10 +1,10 @@
 #include "common_widget/photo_view/photo_view.h"
 
+#include "common_widget/photo_view/native_zoom_gesture.h"
 #include "common_widget/photo_view/photo_view_controller.h"
 
 #include <QGestureEvent>
 #include <QMouseEvent>
-#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
 
@@ -246,10 +246,9 @@ void PhotoView::wheelEvent(QWheelEvent* event) {
 }
 
 bool PhotoView::event(QEvent* event) {
-    if (event->type() == QEvent::NativeGesture) {
-        auto* gesture = static_cast<QNativeGestureEvent*>(event);
-        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomAbout(gesture->position(), 1.0 + gesture->value());
+    if (const std::optional<NativeZoomStep> step = readNativeZoomGesture(event)) {
+        if (step->phase == NativeZoomStep::Phase::update) {
+            zoomAbout(step->position, step->factor);
             return true;
         }
     } else if (event->type() == QEvent::Gesture) {

@@ -34,9 +34,15 @@ int readProbeCount(const HttpResponse& response) {
     return count.toInt();
 }
 
-// Runs the call to its end: a refused connection is retried on the virtual clock.
-Result<int> settleRemoteCall(ApiHarness& h, QCoro::Task<Result<int>> call) {
+// Runs the call to its end. A refused connection is retried on the virtual clock; a call the
+// server answers waits in real time only, since moving the clock while a slow machine is still
+// delivering the reply would end the request by its timeout.
+Result<int> settleRemoteCall(ApiHarness& h, QCoro::Task<Result<int>> call,
+                             bool retriesOnTheClock = false) {
     TaskResult<Result<int>> result(std::move(call));
+    if (!retriesOnTheClock) {
+        spinUntil([&] { return result.isDone(); }, 20000);
+    }
     for (int turn = 0; turn < 20 && !result.isDone(); ++turn) {
         spinUntil([&] { return result.isDone(); }, 100);
         h.time.advance(60000);
@@ -96,10 +102,12 @@ TEST(RemoteCall, StatusAndBodyShapeDecideTheOutcomeAndItsLogLine) {
         }
         DevLogCapture log;
         const Result<int> result =
-            settleRemoteCall(h, remoteCall<int>(
-                                    kProbeLog, QStringLiteral("probe"),
-                                    [&h] { return h.repo->get(QStringLiteral("/probe")); },
-                                    c.accepts, "probe_refused", readProbeCount));
+            settleRemoteCall(h,
+                             remoteCall<int>(
+                                 kProbeLog, QStringLiteral("probe"),
+                                 [&h] { return h.repo->get(QStringLiteral("/probe")); }, c.accepts,
+                                 "probe_refused", readProbeCount),
+                             c.status == 0);
         const QStringList ours = log.lines.filter(QStringLiteral("RemoteCallProbe: "));
         if (c.status == 0) {
             EXPECT_EQ(remoteCallOutcome(result), QStringLiteral("failure ") + offline) << c.name;

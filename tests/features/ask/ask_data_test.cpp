@@ -266,6 +266,25 @@ TEST_F(AskDataTest, TheFirstPageReplacesTheWindowAndSyncCarriesDeletionsOnly) {
     EXPECT_EQ(sync.success()->data.deletedIds, QStringList{"m4"});
 }
 
+TEST_F(AskDataTest, AFirstPageArrivingAfterTheProvidersWentWritesNothing) {
+    seedCache(askRows(1, 2));
+    hold("GET", "/message/list");
+    std::shared_ptr<ask::MessageRepository> repository =
+        container->read(ask::messageRepositoryProvider);
+    ask::MessageRepository* calling = repository.get();
+    repository.reset();
+    QCoro::Task<Result<QList<ChatMessage>>> loading = calling->getMessageList(1, 30, slug);
+    ASSERT_TRUE(until([&] { return heldCount() == 1; }));
+    // The signed-out container takes the repository with it while the page is on its way.
+    container.reset();
+    release(0, 200, QJsonObject{{"data", askRows(4, 5)}});
+    const Result<QList<ChatMessage>> page = await(std::move(loading));
+    ASSERT_TRUE(page.isSuccess());
+    EXPECT_EQ(page.success()->data.size(), 2);
+    drainEvents();
+    EXPECT_EQ(cachedIds(), (QStringList{"m2", "m1"}));
+}
+
 TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
     const QTimeZone yangon("Asia/Yangon");
     auto remoteCleanup = std::make_shared<ask::CleanupRemoteDataSourceImpl>(*api, yangon);

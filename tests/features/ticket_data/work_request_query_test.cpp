@@ -2,7 +2,6 @@
 #include "pinned_local_zone.h"
 
 #include <QDate>
-#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,8 @@ WorkRequestQuery everyFilter() {
     query.createdBy = QStringLiteral("u-7");
     query.status = WorkRequestStatus::awaitingRevision;
     query.priority = WorkRequestPriority::high;
-    query.createdFrom = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
-    query.createdTo = QDateTime(QDate(2026, 12, 28), QTime(23, 30));
+    query.createdFrom = QDate(2026, 12, 1);
+    query.createdTo = QDate(2026, 12, 28);
     query.lanes = {WorkRequestLane::external};
     query.boardStatus = WorkRequestBoardStatus::ongoing;
     query.page = 3;
@@ -29,7 +28,8 @@ WorkRequestQuery everyFilter() {
 } // namespace
 
 TEST(WorkRequestQuery, ParametersFollowTheFiltersInTheirOrder) {
-    // West of UTC, so a late local time falls on the next day in UTC: the date as held is sent.
+    // West of UTC, where the evening of a day is already the next day in UTC: the day is sent
+    // as it is.
     PinnedLocalZone zone("America/New_York");
     struct Case {
         const char* what;
@@ -54,9 +54,10 @@ TEST(WorkRequestQuery, ParametersFollowTheFiltersInTheirOrder) {
         {"a search with spaces around a word",
          [](WorkRequestQuery& q) { q.search = QStringLiteral(" printer\t"); },
          firstPage + Parameters{{"search", "printer"}}},
-        {"a date at 23:30 local",
-         [](WorkRequestQuery& q) { q.createdFrom = QDateTime(QDate(2026, 12, 28), QTime(23, 30)); },
+        {"a first day", [](WorkRequestQuery& q) { q.createdFrom = QDate(2026, 12, 28); },
          firstPage + Parameters{{"created_from", "2026-12-28"}}},
+        {"a last day", [](WorkRequestQuery& q) { q.createdTo = QDate(2026, 1, 31); },
+         firstPage + Parameters{{"created_to", "2026-01-31"}}},
         {"a creator id sent unchanged",
          [](WorkRequestQuery& q) { q.createdBy = QStringLiteral(" u 9 "); },
          firstPage + Parameters{{"created_by", " u 9 "}}},

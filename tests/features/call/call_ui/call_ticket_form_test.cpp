@@ -186,3 +186,15 @@ TEST(CallTicketForm, AServerRefusalBecomesTheErrorAndKeepsTheInput) {
     EXPECT_EQ(h.form().state().error, std::nullopt);
     EXPECT_EQ(h.container.read(workRequestsRevisionProvider).state(), 0);
 }
+
+TEST(CallTicketForm, ACreatedTicketTheClientCannotReadIsAFailure) {
+    TicketFormHarness h;
+    // A numeric id is not the ticket the server promises.
+    h.api.backend.onJson("POST", "/work-requests", 201,
+                         QJsonObject{{"data", QJsonObject{{"id", 77}}}});
+    h.fillValid();
+    runTask(h.form().submit());
+    EXPECT_EQ(h.form().state().error, QStringLiteral("Something went wrong. Please try again."));
+    EXPECT_FALSE(h.form().state().isSaved);
+    EXPECT_EQ(h.container.read(workRequestsRevisionProvider).state(), 0);
+}

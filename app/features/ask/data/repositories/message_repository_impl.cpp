@@ -38,6 +38,7 @@ QCoro::Task<Result<QList<ChatMessage>>>
 MessageRepositoryImpl::getMessageList(std::optional<int> page, std::optional<int> pageSize,
                                       QString slug) {
     try {
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<MessageListResponse>> request = remote_->getMessageList(
             page, pageSize, slug.isEmpty() ? std::nullopt : std::optional<QString>(slug));
         const Result<MessageListResponse> result = co_await request;
@@ -45,7 +46,7 @@ MessageRepositoryImpl::getMessageList(std::optional<int> page, std::optional<int
             co_return *failure;
         }
         const QList<ChatMessage> messages = askPlainList(result.success()->data.data);
-        if ((!page || *page <= 1) && !slug.isEmpty()) {
+        if (alive && (!page || *page <= 1) && !slug.isEmpty()) {
             QCoro::Task<void> writing = askReplaceWindow(local_, time_.now(), messages, slug);
             Q_UNUSED(writing);
         }

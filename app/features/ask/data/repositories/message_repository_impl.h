@@ -2,6 +2,7 @@
 
 #include "features/ask/domain/repositories/message_repository.h"
 #include "framework/async/time_source.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <memory>
 
@@ -41,6 +42,8 @@ private:
     std::shared_ptr<MessageRemoteDataSource> remote_;
     std::shared_ptr<AskMessageLocalDataSource> local_;
     TimeSource& time_;
+    // A page may arrive after the providers took the repository with them.
+    LifetimeGuard lifetime_;
 };
 
 } // namespace ask

@@ -1,7 +1,5 @@
 #include "features/request_ticket/domain/entities/work_request_query.h"
 
-#include "utils/format/util_date_time_parser.h"
-
 #include <QHashFunctions>
 
 WorkRequestQuery WorkRequestQuery::atPage(int page) const {
@@ -51,13 +49,12 @@ QList<QPair<QString, QString>> WorkRequestQuery::toQueryParameters() const {
     if (lanes.size() == 1) {
         parameters.append({QStringLiteral("kind"), WorkRequestLaneApi::apiValue(*lanes.begin())});
     }
+    // "yyyy-MM-dd" of the day itself: no zone to convert from.
     if (createdFrom) {
-        parameters.append({QStringLiteral("created_from"),
-                           UtilDateTimeParser::formatDateOnlyForApi(*createdFrom)});
+        parameters.append({QStringLiteral("created_from"), createdFrom->toString(Qt::ISODate)});
     }
     if (createdTo) {
-        parameters.append(
-            {QStringLiteral("created_to"), UtilDateTimeParser::formatDateOnlyForApi(*createdTo)});
+        parameters.append({QStringLiteral("created_to"), createdTo->toString(Qt::ISODate)});
     }
     if (search) {
         const QString trimmed = search->trimmed();
@@ -80,9 +77,8 @@ template <class Enum> std::size_t optionalHash(const std::optional<Enum>& value)
     return value ? qHash(static_cast<int>(*value)) : kNone;
 }
 
-// Equal instants compare equal across zones, so the hash goes by the instant.
-std::size_t optionalTimeHash(const std::optional<QDateTime>& value) {
-    return value ? qHash(value->toMSecsSinceEpoch()) : kNone;
+std::size_t optionalDayHash(const std::optional<QDate>& value) {
+    return value ? qHash(value->toJulianDay()) : kNone;
 }
 
 } // namespace
@@ -93,8 +89,8 @@ std::size_t qHash(const WorkRequestQuery& query, std::size_t seed) {
     seed = combine(seed, optionalHash(query.createdBy));
     seed = combine(seed, optionalHash(query.status));
     seed = combine(seed, optionalHash(query.priority));
-    seed = combine(seed, optionalTimeHash(query.createdFrom));
-    seed = combine(seed, optionalTimeHash(query.createdTo));
+    seed = combine(seed, optionalDayHash(query.createdFrom));
+    seed = combine(seed, optionalDayHash(query.createdTo));
     for (const WorkRequestLane lane : query.lanes) {
         seed = combine(seed, qHash(static_cast<int>(lane), 0));
     }

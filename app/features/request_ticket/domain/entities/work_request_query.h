@@ -2,7 +2,7 @@
 
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,9 +20,9 @@ struct WorkRequestQuery {
     std::optional<QString> createdBy;
     std::optional<WorkRequestStatus> status;
     std::optional<WorkRequestPriority> priority;
-    // First and last day of the creation range; only the calendar date as held is sent.
-    std::optional<QDateTime> createdFrom;
-    std::optional<QDateTime> createdTo;
+    // First and last day of the creation range: calendar days, sent as they are.
+    std::optional<QDate> createdFrom;
+    std::optional<QDate> createdTo;
     // Empty means every kind. Kept sorted, so the order lanes were added in never counts.
     std::set<WorkRequestLane> lanes;
     // None in the board view, where each lane sets its own.

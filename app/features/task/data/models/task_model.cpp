@@ -12,11 +12,11 @@ namespace {
 using json_fields::strictText;
 
 // Keys are QStringLiterals: a page reads thousands of them, none of which should allocate.
-QString text(const QJsonObject& json, const QString& key) {
+QString taskText(const QJsonObject& json, const QString& key) {
     return strictText(json, key).value_or(QString());
 }
 
-std::optional<int> truncatedNumber(const QJsonObject& json, const QString& key) {
+std::optional<int> taskNumber(const QJsonObject& json, const QString& key) {
     const std::optional<qint64> number = json_fields::strictTruncatedInt(json, key);
     return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
@@ -27,14 +27,14 @@ TaskSourceTicket readSourceTicket(const QJsonObject& json) {
          {QStringLiteral("tracking_code"), QStringLiteral("title"), QStringLiteral("status")}) {
         strictText(json, key);
     }
-    return TaskSourceTicket{text(json, QStringLiteral("id"))};
+    return TaskSourceTicket{taskText(json, QStringLiteral("id"))};
 }
 
 // The numbers are only type-checked: the record marks presence alone.
 TaskGroupProgress readGroupProgress(const QJsonObject& json) {
     for (const QString& key :
          {QStringLiteral("total"), QStringLiteral("completed"), QStringLiteral("verified")}) {
-        truncatedNumber(json, key);
+        taskNumber(json, key);
     }
     return TaskGroupProgress{};
 }
@@ -81,21 +81,21 @@ std::optional<WorkRequestBoardStatus> TaskModel::boardStatusOf(const QJsonValue&
 Task TaskModel::toEntity() const {
     const QJsonObject& json = json_;
     Task task;
-    task.id = text(json, QStringLiteral("id"));
-    task.trackingCode = text(json, QStringLiteral("tracking_code"));
-    task.title = text(json, QStringLiteral("title"));
-    task.description = text(json, QStringLiteral("description"));
+    task.id = taskText(json, QStringLiteral("id"));
+    task.trackingCode = taskText(json, QStringLiteral("tracking_code"));
+    task.title = taskText(json, QStringLiteral("title"));
+    task.description = taskText(json, QStringLiteral("description"));
     task.status = TaskStatusApi::fromApiValue(strictText(json, QStringLiteral("status")));
     task.boardStatus = boardStatusOf(json.value(QLatin1String("board_status")));
     task.priority = TaskPriorityApi::fromApiValue(strictText(json, QStringLiteral("priority")));
-    task.assigneeId = text(json, QStringLiteral("assignee_id"));
-    task.assigneeName = text(json, QStringLiteral("assignee_name"));
+    task.assigneeId = taskText(json, QStringLiteral("assignee_id"));
+    task.assigneeName = taskText(json, QStringLiteral("assignee_name"));
     task.assigneeProfile = strictText(json, QStringLiteral("assignee_profile"));
-    task.createdBy = text(json, QStringLiteral("created_by"));
-    task.creatorName = text(json, QStringLiteral("creator_name"));
+    task.createdBy = taskText(json, QStringLiteral("created_by"));
+    task.creatorName = taskText(json, QStringLiteral("creator_name"));
     task.creatorProfile = strictText(json, QStringLiteral("creator_profile"));
     task.dueAt = parseWorkRequestDate(json.value(QLatin1String("due_date")));
-    task.round = truncatedNumber(json, QStringLiteral("round")).value_or(1);
+    task.round = taskNumber(json, QStringLiteral("round")).value_or(1);
     task.reopenRemark = strictText(json, QStringLiteral("reopen_remark"));
     task.rejectRemark = strictText(json, QStringLiteral("reject_remark"));
     task.requiresProof = json.value(QLatin1String("requires_proof")) == QJsonValue(true);
@@ -110,7 +110,7 @@ Task TaskModel::toEntity() const {
         RecordHistoryModel::statusHistoryFromJson(json.value(QLatin1String("status_history")));
     task.history = RecordHistoryModel::historyFromJson(json.value(QLatin1String("history")));
     task.workRequestId = strictText(json, QStringLiteral("work_request_id"));
-    task.workRequestStepNo = truncatedNumber(json, QStringLiteral("work_request_step_no"));
+    task.workRequestStepNo = taskNumber(json, QStringLiteral("work_request_step_no"));
     task.source = TaskSourceApi::fromApiValue(strictText(json, QStringLiteral("source")));
     const QJsonValue sourceTicket = json.value(QLatin1String("source_ticket"));
     if (sourceTicket.isObject()) {
@@ -133,9 +133,9 @@ Task TaskModel::toEntity() const {
 
 TaskSummary TaskSummaryModel::toEntity() const {
     TaskSummary summary;
-    summary.total = truncatedNumber(json_, QStringLiteral("total")).value_or(0);
-    summary.done = truncatedNumber(json_, QStringLiteral("done")).value_or(0);
-    summary.remaining = truncatedNumber(json_, QStringLiteral("remaining")).value_or(0);
+    summary.total = taskNumber(json_, QStringLiteral("total")).value_or(0);
+    summary.done = taskNumber(json_, QStringLiteral("done")).value_or(0);
+    summary.remaining = taskNumber(json_, QStringLiteral("remaining")).value_or(0);
     summary.nextDueAt = parseWorkRequestDate(json_.value(QLatin1String("next_due_at")));
     return summary;
 }

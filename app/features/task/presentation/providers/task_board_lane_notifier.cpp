@@ -4,7 +4,7 @@
 #include "core/types/api_message_exception.h"
 #include "features/task/domain/repositories/task_repository.h"
 #include "features/task/presentation/providers/task_state_providers.h"
-#include "features/task/presentation/providers/task_state_support.h"
+#include "framework/state/async_value_patch.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +39,7 @@ QCoro::Task<TaskBoardLane> TaskBoardLaneNotifier::build(Ref& ref) {
 
 void TaskBoardLaneNotifier::publish(TaskBoardLane next) {
     ++revision_;
-    setState(task_state_support::withValue(state(), std::move(next)));
+    setState(patchedAsyncValue(state(), std::move(next)));
 }
 
 QCoro::Task<void> TaskBoardLaneNotifier::loadMore() {

@@ -5,7 +5,7 @@
 #include "features/task/domain/repositories/task_repository.h"
 #include "features/task/presentation/providers/task_change_sync.h"
 #include "features/task/presentation/providers/task_state_providers.h"
-#include "features/task/presentation/providers/task_state_support.h"
+#include "framework/state/async_value_patch.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ QCoro::Task<TaskListState> TaskListNotifier::build(Ref& ref) {
 }
 
 void TaskListNotifier::publish(TaskListState next) {
-    setState(task_state_support::withValue(state(), std::move(next)));
+    setState(patchedAsyncValue(state(), std::move(next)));
 }
 
 QCoro::Task<void> TaskListNotifier::loadMore() {

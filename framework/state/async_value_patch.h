@@ -1,14 +1,12 @@
 #pragma once
 
-#include "framework/state/async_value.h"
+#include "async_value.h"
 
 #include <utility>
 
-namespace task_state_support {
-
 // `value` in the phase `current` is in: a row change made while a reload runs (or after a
 // failed one) patches the rows shown without pretending the reload finished.
-template <class T> AsyncValue<T> withValue(const AsyncValue<T>& current, T value) {
+template <class T> AsyncValue<T> patchedAsyncValue(const AsyncValue<T>& current, T value) {
     AsyncValue<T> next = AsyncValue<T>::data(std::move(value));
     if (current.isLoading()) {
         return next.toLoading();
@@ -18,5 +16,3 @@ template <class T> AsyncValue<T> withValue(const AsyncValue<T>& current, T value
     }
     return next;
 }
-
-} // namespace task_state_support
