@@ -40,6 +40,7 @@
 #include "sample_chat_page.h"
 #include "shot_settle.h"
 #include "still_backend.h"
+#include "task_board_shots.h"
 #include "task_view_shots.h"
 #include "template_shots.h"
 #include "transfer_shots.h"
@@ -539,6 +540,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ask_behavior")) {
         dropLeftoverToast();
         ok = saveAskBehaviorShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("task_board")) {
+        dropLeftoverToast();
+        ok = saveTaskBoardShots(window, app, saveInto) && ok;
     }
     if (wantedModule("task_views")) {
         dropLeftoverToast();

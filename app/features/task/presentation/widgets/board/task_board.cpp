@@ -4,6 +4,8 @@
 #include "features/task/presentation/providers/task_state_providers.h"
 #include "features/task/presentation/widgets/board/task_board_lane_cards.h"
 #include "features/task/presentation/widgets/board/task_board_lane_view.h"
+#include "features/task/presentation/widgets/task_detail_page_opener.h"
+#include "features/task/presentation/widgets/task_reject_side_sheet.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -28,6 +30,11 @@ TaskBoard::TaskBoard(ProviderContainer& container, TaskScope scope, QWidget* par
     row_->setObjectName(QStringLiteral("taskBoardRow"));
     row_->setAutoFillBackground(false);
     scroll_->setWidget(row_);
+    openTask_ = [this](const Task& task) { openTaskDetailPage(this, container_, task.id); };
+    openRejectSheet_ = [this](const QString& id) {
+        QCoro::Task<void> sheet = showTaskRejectSideSheet(this, container_, id);
+        Q_UNUSED(sheet);
+    };
     connect(images_, &RequestTicketAvatarImages::imageReady, this, [this] {
         for (TaskBoardLaneView* lane : std::as_const(lanes_)) {
             if (TaskBoardLaneCards* cards = lane->cards()) {
