@@ -118,7 +118,8 @@ namespace {
 struct DrawnChip {
     QString text;
     QSize size;
-    QString font;
+    // The font itself: its key() writes the whole description out at every paint.
+    QFont font;
     QRgb fill;
     QRgb border;
     QRgb ink;
@@ -155,7 +156,7 @@ void ReactionChipElement::paint(QPainter& painter, const MessageRowLook& look) c
     static KeptCache<DrawnChip, QPixmap> drawn(4 * 1024 * 1024);
     const DrawnChip key{text_,
                         rect.size(),
-                        look.chip.font.key(),
+                        look.chip.font,
                         look.chip.fill.rgba(),
                         look.chip.border.rgba(),
                         look.chip.text.rgba(),

@@ -33,7 +33,7 @@ KeptCache<MessageRowLayout::Key, std::shared_ptr<MessageRowLayout>>& rowCache() 
 // each name is elided once per look and room.
 struct ElidedNameKey {
     QString name;
-    QString font;
+    QFont font;
     int room;
     bool operator==(const ElidedNameKey&) const = default;
     friend size_t qHash(const ElidedNameKey& key, size_t seed = 0) {
@@ -43,7 +43,7 @@ struct ElidedNameKey {
 
 QString elidedSenderName(const QString& name, const QFont& font, int room) {
     static KeptCache<ElidedNameKey, QString> elided(512);
-    const ElidedNameKey key{name, font.key(), room};
+    const ElidedNameKey key{name, font, room};
     if (const QString* found = elided.find(key)) {
         return *found;
     }
