@@ -38,10 +38,30 @@ ReactionChipElement::ReactionChipElement(QString emoji, int count, QString react
     text_ = count > 1 ? QStringLiteral("%1 %2").arg(emoji_).arg(count) : emoji_;
 }
 
+namespace {
+
+struct MeasuredChipText {
+    QString text;
+    QFont font;
+    bool operator==(const MeasuredChipText&) const = default;
+    friend size_t qHash(const MeasuredChipText& key, size_t seed = 0) {
+        return qHashMulti(seed, key.text, key.font);
+    }
+};
+
+} // namespace
+
 QSize ReactionChipElement::sizeIn(const MessageRowLook& look) const {
     const MessageRowLook::Chip& chip = look.chip;
-    // The text as one line with its font's fallbacks (an emoji's font may be taller).
-    const QSize text = QFontMetrics(chip.font).size(Qt::TextShowMnemonic, text_);
+    // The text as one line with its font's fallbacks (an emoji's font may be taller). A
+    // conversation shows a few emoji and counts many times, and each measure shapes the
+    // emoji through its fallback font: measured once per text and font.
+    static KeptCache<MeasuredChipText, QSize> measured(512);
+    const MeasuredChipText key{text_, chip.font};
+    const QSize* found = measured.find(key);
+    const QSize text =
+        found ? *found
+              : measured.keep(key, QFontMetrics(chip.font).size(Qt::TextShowMnemonic, text_));
     const int border = 2 * chip.borderWidth;
     return text + QSize(chip.padding.left() + chip.padding.right() + border,
                         chip.padding.top() + chip.padding.bottom() + border);
