@@ -284,7 +284,7 @@ MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString n
 
 MessageAvatarDisc::~MessageAvatarDisc() = default;
 
-void MessageAvatarDisc::keep(std::unique_ptr<CommonCachedAvatar> avatar) {
+void MessageAvatarDisc::keep(std::shared_ptr<CommonCachedAvatar> avatar) {
     avatar_ = avatar.get();
     kept_ = std::move(avatar);
 }

@@ -144,8 +144,9 @@ public:
     MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
                       std::function<void()> onPress = {});
     ~MessageAvatarDisc() override;
-    // Keeps the avatar it draws through, for as long as the disc lives.
-    void keep(std::unique_ptr<CommonCachedAvatar> avatar);
+    // Keeps the avatar it draws through (perhaps shared with other discs), for as long as the
+    // disc lives.
+    void keep(std::shared_ptr<CommonCachedAvatar> avatar);
 
     const CommonCachedAvatar* avatar() const { return avatar_; }
     bool isPressable() const override { return bool(onPress_); }
@@ -169,7 +170,7 @@ private:
     QString name_;
     QSize size_;
     std::function<void()> onPress_;
-    std::unique_ptr<CommonCachedAvatar> kept_;
+    std::shared_ptr<CommonCachedAvatar> kept_;
 };
 
 // The self-delete mark of a bubble: the "delete after seen" icon for a window of 1,
