@@ -40,11 +40,11 @@ ReactionChipElement::ReactionChipElement(QString emoji, int count, QString react
 
 namespace {
 
-struct MeasuredChipText {
+struct MeasuredLine {
     QString text;
     QFont font;
-    bool operator==(const MeasuredChipText&) const = default;
-    friend size_t qHash(const MeasuredChipText& key, size_t seed = 0) {
+    bool operator==(const MeasuredLine&) const = default;
+    friend size_t qHash(const MeasuredLine& key, size_t seed = 0) {
         return qHashMulti(seed, key.text, key.font);
     }
 };
@@ -56,8 +56,8 @@ QSize ReactionChipElement::sizeIn(const MessageRowLook& look) const {
     // The text as one line with its font's fallbacks (an emoji's font may be taller). A
     // conversation shows a few emoji and counts many times, and each measure shapes the
     // emoji through its fallback font: measured once per text and font.
-    static KeptCache<MeasuredChipText, QSize> measured(512);
-    const MeasuredChipText key{text_, chip.font};
+    static KeptCache<MeasuredLine, QSize> measured(512);
+    const MeasuredLine key{text_, chip.font};
     const QSize* found = measured.find(key);
     const QSize text =
         found ? *found
@@ -349,11 +349,17 @@ QSize MessageExpiryElement::measure() const {
         return {pad.left() + pad.right() + look_.seenSide,
                 pad.top() + pad.bottom() + look_.seenSide};
     }
-    // The text's box as a one-line label measures it.
+    // The text's box as a one-line label measures it; a window shows a few windows and
+    // counts many times, and a running clock measures at every tick: once per text and font.
+    static KeptCache<MeasuredLine, QSize> measured(512);
+    const MeasuredLine key{text_, look_.font};
+    const QSize* found = measured.find(key);
     const QSize text =
-        QFontMetrics(look_.font)
-            .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text_)
-            .size();
+        found ? *found
+              : measured.keep(key, QFontMetrics(look_.font)
+                                       .boundingRect(0, 0, 2000, 2000,
+                                                     Qt::AlignLeft | Qt::TextExpandTabs, text_)
+                                       .size());
     return {pad.left() + pad.right() + look_.clockSide + look_.gap + text.width(),
             pad.top() + pad.bottom() + std::max(look_.clockSide, text.height())};
 }
