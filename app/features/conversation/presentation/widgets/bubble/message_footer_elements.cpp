@@ -277,6 +277,49 @@ void MessageIconElement::paint(QPainter& painter, const MessageRowLook&) const {
     CommonSvg::paint(painter, QRectF(rect), asset_, tint_);
 }
 
+namespace {
+
+struct PictureLessAvatarKey {
+    QString name;
+    qreal radius;
+    QRgb background; // 0: the name's colour
+    bool operator==(const PictureLessAvatarKey&) const = default;
+    friend size_t qHash(const PictureLessAvatarKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.name, key.radius, key.background);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<CommonCachedAvatar> MessageAvatarDisc::avatarFor(ProviderContainer& container,
+                                                                 const QString& profile,
+                                                                 qreal radius, const QString& name,
+                                                                 std::optional<QColor> background) {
+    const auto made = [&](const QString& picture) {
+        auto avatar = std::make_shared<CommonCachedAvatar>(container, picture, radius, name);
+        if (background) {
+            avatar->setBackgroundColor(background);
+        }
+        return avatar;
+    };
+    if (!profile.isEmpty()) {
+        return made(profile);
+    }
+    static QHash<PictureLessAvatarKey, std::weak_ptr<CommonCachedAvatar>> shared;
+    const PictureLessAvatarKey key{name, radius, background ? background->rgba() : 0};
+    if (const auto found = shared.constFind(key); found != shared.cend()) {
+        if (std::shared_ptr<CommonCachedAvatar> kept = found->lock()) {
+            return kept;
+        }
+    }
+    if (shared.size() >= 256) {
+        shared.removeIf([](const auto& entry) { return entry.value().expired(); });
+    }
+    std::shared_ptr<CommonCachedAvatar> avatar = made(QString());
+    shared.insert(key, avatar);
+    return avatar;
+}
+
 MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
                                      std::function<void()> onPress)
     : avatar_(avatar), name_(std::move(name)), size_(size), onPress_(std::move(onPress)) {

@@ -62,40 +62,6 @@ bool sending(const ChatMessage& message) {
     return message.status == MessageStatus::sending;
 }
 
-struct PictureLessAvatarKey {
-    QString name;
-    qreal radius;
-    bool operator==(const PictureLessAvatarKey&) const = default;
-    friend size_t qHash(const PictureLessAvatarKey& key, size_t seed = 0) {
-        return qHashMulti(seed, key.name, key.radius);
-    }
-};
-
-// The disc of a sender without a picture, shared by every row showing it: a conversation
-// shows a few senders many times, and each avatar is a control to make, polish and delete.
-// It never asks the container for a picture, so rows of any container may share it.
-// Rows with a picture keep their own, whose loader answers to their container.
-std::shared_ptr<CommonCachedAvatar> senderAvatar(ProviderContainer& container,
-                                                 const QString& profile, qreal radius,
-                                                 const QString& name) {
-    if (!profile.isEmpty()) {
-        return std::make_shared<CommonCachedAvatar>(container, profile, radius, name);
-    }
-    static QHash<PictureLessAvatarKey, std::weak_ptr<CommonCachedAvatar>> shared;
-    const PictureLessAvatarKey key{name, radius};
-    if (const auto found = shared.constFind(key); found != shared.cend()) {
-        if (std::shared_ptr<CommonCachedAvatar> kept = found->lock()) {
-            return kept;
-        }
-    }
-    if (shared.size() >= 256) {
-        shared.removeIf([](const auto& entry) { return entry.value().expired(); });
-    }
-    auto made = std::make_shared<CommonCachedAvatar>(container, QString(), radius, name);
-    shared.insert(key, made);
-    return made;
-}
-
 } // namespace
 
 // A part of the row in its host's box layout: sized as the box layout it replaces was, and
@@ -143,7 +109,7 @@ MessageRowLayout::MessageRowLayout(ProviderContainer& container, const Params& p
     }
     if (inputs_.sender && !inputs_.senderWidget) {
         const int side = look.meta.nameAvatarSide;
-        std::shared_ptr<CommonCachedAvatar> avatar = senderAvatar(
+        std::shared_ptr<CommonCachedAvatar> avatar = MessageAvatarDisc::avatarFor(
             container_, message.senderAvatar.value_or(QString()), side / 2.0, message.senderName);
         CommonCachedAvatar* picture = avatar.get();
         std::function<void()> open;
