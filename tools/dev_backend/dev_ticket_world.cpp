@@ -417,6 +417,23 @@ QString DevTicketWorld::companyOwnerId(const QString& companyId) const {
     return {};
 }
 
+std::pair<QString, QString> DevTicketWorld::templateField(const QString& templateId,
+                                                          const QString& key) const {
+    // The fields of the template world's seeded templates, by template number.
+    static const QMap<int, QMap<QString, std::pair<QString, QString>>> fields = {
+        {1,
+         {{"f_1", {"Leave type", "select"}},
+          {"f_2", {"Reason", "text"}},
+          {"f_3", {"Attachments", "checkbox"}}}},
+        {2, {{"f_1", {"Model", "text"}}, {"f_2", {"Condition", "radio"}}}},
+        {3, {{"f_1", {"Urgency", "radio"}}, {"f_2", {"What happened?", "text"}}}},
+        {5, {{"f_1", {"Amount", "text"}}}},
+        {8, {{"f_1", {"Service", "select"}}}},
+    };
+    const int number = templateId.section(u'-', 2).toInt();
+    return fields.value(number).value(key, {key, QStringLiteral("text")});
+}
+
 std::optional<DevTicketWorld::Ticket>
 DevTicketWorld::ticketFromTemplate(const QString& companyId, const QString& templateId) const {
     const QString prefix = QStringLiteral("tpl-") + companyId + u'-';
@@ -716,7 +733,7 @@ void DevTicketWorld::seedFirstCompany(const QString& companyId) {
                     decide(t, handler, QStringLiteral("accept"), QString(), QString(), QString(),
                            {}, later());
                     // Every third accepted ticket is the owner's to move.
-                    t.assigneeId = round % 3 == 0 ? QStringLiteral("1") : t.handlerIds.first();
+                    t.assigneeId = round % 3 == 1 ? QStringLiteral("1") : t.handlerIds.first();
                     if (scenario == QLatin1String("ongoing") ||
                         scenario == QLatin1String("overdue")) {
                         move(t, t.assigneeId, QStringLiteral("ongoing"), later());
@@ -815,8 +832,9 @@ void DevTicketWorld::seedComments(const QString& companyId) {
     // The newest ticket: a discussion with replies three deep, an edited and a deleted comment.
     const Ticket& first = list.first();
     Thread& thread = this->thread(QStringLiteral("work-requests"), first.id);
-    QDateTime at = first.createdAt.addSecs(300);
-    const auto later = [&at] { return at = at.addSecs(11 * 60); };
+    // Three minutes apart, all before the world was seeded.
+    QDateTime at = first.createdAt;
+    const auto later = [&at] { return at = at.addSecs(3 * 60); };
     const QString top =
         add(thread, {}, "106", "Could you attach the quotation from the vendor?", later()).id;
     const QString reply = add(thread, top, first.requesterId, "Attached it just now.", later()).id;
@@ -900,15 +918,18 @@ bool DevTicketWorld::canEdit(const Ticket& ticket, const QString& viewerId) cons
 void DevTicketWorld::addStatusChange(Ticket& ticket, const QString& actorId,
                                      const QString& fromBoard, const QString& fromStatus,
                                      const QDateTime& at) {
-    QJsonObject changes{{"to", ticket.status}};
-    if (!fromStatus.isEmpty()) {
-        changes.insert("from", fromStatus);
-    }
     QJsonObject entry{{"id", nextEntryId()},
                       {"actor_id", actorId},
                       {"to_board_status", ticket.boardStatus},
-                      {"changes", changes},
                       {"created_at", isoText(at)}};
+    // A board move that keeps the ticket's status carries no status change.
+    if (fromStatus != ticket.status) {
+        QJsonObject changes{{"to", ticket.status}};
+        if (!fromStatus.isEmpty()) {
+            changes.insert("from", fromStatus);
+        }
+        entry.insert("changes", changes);
+    }
     if (!fromBoard.isEmpty()) {
         entry.insert("from_board_status", fromBoard);
     }
@@ -1092,8 +1113,10 @@ QJsonObject DevTicketWorld::rowJson(const Ticket& t, const QString& host) const 
     }
     const auto person = [&](const char* prefix, const QString& id) {
         const QString key = QString::fromLatin1(prefix);
+        // The on-behalf-of person's id is the one key named after the user.
+        const QString idKey = key == QLatin1String("on_behalf_of") ? key + "_user_id" : key + "_id";
         return std::array<std::pair<QString, QJsonValue>, 3>{
-            std::pair<QString, QJsonValue>{key + "_id", ticketOrNull(id)},
+            std::pair<QString, QJsonValue>{idKey, ticketOrNull(id)},
             {key + "_name", id.isEmpty() ? QJsonValue(QJsonValue::Null) : personName(id)},
             {key + "_profile",
              id.isEmpty() ? QJsonValue(QJsonValue::Null) : personProfile(id, host)}};

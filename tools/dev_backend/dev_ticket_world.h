@@ -139,6 +139,9 @@ public:
     // "tpl-<company>-<n>" seeds), or none for a template this world does not know.
     std::optional<Ticket> ticketFromTemplate(const QString& companyId,
                                              const QString& templateId) const;
+    // The label and type of a template's field, for answers sent under "fields[<key>]"; the
+    // key itself and "text" for a field this world does not know.
+    std::pair<QString, QString> templateField(const QString& templateId, const QString& key) const;
 
     // --- wire forms, as `viewerId` sees them; `host` makes file addresses ---
     QJsonObject candidateJson(const QString& id, const QString& host) const;

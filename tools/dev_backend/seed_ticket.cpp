@@ -281,8 +281,9 @@ void seedTicket(FakeBackend& backend) {
             t.departmentName = own.isEmpty() ? QString() : own.first().name;
         }
         for (const auto& [key, value] : form.bracketed(QStringLiteral("fields"))) {
+            const auto [label, type] = world.templateField(templateId, key);
             t.fields.append(QJsonObject{
-                {"id", key}, {"key", key}, {"label", key}, {"type", "text"}, {"value", value}});
+                {"id", key}, {"key", key}, {"label", label}, {"type", type}, {"value", value}});
         }
         for (const auto& [index, uploadId] : form.bracketed(QStringLiteral("attachment_ids"))) {
             t.attachments.append(ticketUpload(backend, world, uploadId));
