@@ -526,7 +526,16 @@ DevTicketWorld::ticketFromTemplate(const QString& companyId, const QString& temp
         break;
     }
     default:
-        return std::nullopt;
+        if (number != 0 || !templateId.mid(prefix.size()).startsWith(u'n')) {
+            return std::nullopt;
+        }
+        // A template written since the backend started: its name and steps live in the
+        // template world, so the ticket gets one step the owner decides.
+        t.templateName = QStringLiteral("Request");
+        t.kind = QStringLiteral("internal");
+        t.approvals = {
+            ticketStep(1, QStringLiteral("Approval"), ownerAlso, {"Approved"}, {"Rejected"})};
+        break;
     }
     if (!ownerAlso.isEmpty()) {
         for (Approval& a : t.approvals) {
