@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 struct TicketCaller {

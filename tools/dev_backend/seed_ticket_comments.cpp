@@ -16,14 +16,15 @@
 
 namespace {
 
-struct CommentCaller {
+struct TicketCommentCaller {
     DevAccounts::User* user = nullptr;
     DevTicketWorld::Thread* thread = nullptr;
     QString label; // what the console line names: a tracking code or "task <id>"
 };
 
-std::optional<CommentCaller> commentCaller(DevTicketWorld& world, const QString& kind,
-                                           const FakeHttpRequest& request, FakeHttpReply* failure) {
+std::optional<TicketCommentCaller> ticketCommentCaller(DevTicketWorld& world, const QString& kind,
+                                                       const FakeHttpRequest& request,
+                                                       FakeHttpReply* failure) {
     DevAccounts::User* user = world.accounts().signedInUser(request);
     if (!user) {
         *failure = DevAccounts::unauthenticated();
@@ -39,10 +40,10 @@ std::optional<CommentCaller> commentCaller(DevTicketWorld& world, const QString&
         }
         label = t->trackingCode;
     }
-    return CommentCaller{user, &world.thread(kind, id), label};
+    return TicketCommentCaller{user, &world.thread(kind, id), label};
 }
 
-DevTicketWorld::Comment* commentIn(DevTicketWorld::Thread& thread, const QString& id) {
+DevTicketWorld::Comment* ticketCommentIn(DevTicketWorld::Thread& thread, const QString& id) {
     for (DevTicketWorld::Comment& c : thread.comments) {
         if (c.id == id) {
             return &c;
@@ -61,7 +62,7 @@ void seedTicketComments(FakeBackend& backend) {
 
         backend.on("GET", path, [&world, kind](const FakeHttpRequest& request) {
             FakeHttpReply failure;
-            const auto caller = commentCaller(world, kind, request, &failure);
+            const auto caller = ticketCommentCaller(world, kind, request, &failure);
             if (!caller) {
                 return failure;
             }
@@ -73,7 +74,7 @@ void seedTicketComments(FakeBackend& backend) {
         backend.on("GET", path + QStringLiteral("/history"),
                    [&world, kind](const FakeHttpRequest& request) {
                        FakeHttpReply failure;
-                       const auto caller = commentCaller(world, kind, request, &failure);
+                       const auto caller = ticketCommentCaller(world, kind, request, &failure);
                        if (!caller) {
                            return failure;
                        }
@@ -91,7 +92,7 @@ void seedTicketComments(FakeBackend& backend) {
 
         backend.on("POST", path, [&world, &backend, kind](const FakeHttpRequest& request) {
             FakeHttpReply failure;
-            const auto caller = commentCaller(world, kind, request, &failure);
+            const auto caller = ticketCommentCaller(world, kind, request, &failure);
             if (!caller) {
                 return failure;
             }
@@ -122,7 +123,7 @@ void seedTicketComments(FakeBackend& backend) {
                 return DevAccounts::error(422, QStringLiteral("The content field is required."),
                                           QStringLiteral("content"));
             }
-            if (!parentId.isEmpty() && !commentIn(*caller->thread, parentId)) {
+            if (!parentId.isEmpty() && !ticketCommentIn(*caller->thread, parentId)) {
                 return DevAccounts::error(422, QStringLiteral("comment_parent_not_found"),
                                           QStringLiteral("parent_id"));
             }
@@ -157,11 +158,12 @@ void seedTicketComments(FakeBackend& backend) {
             "POST", path + QStringLiteral("/{comment}"),
             [&world, kind](const FakeHttpRequest& request) {
                 FakeHttpReply failure;
-                const auto caller = commentCaller(world, kind, request, &failure);
+                const auto caller = ticketCommentCaller(world, kind, request, &failure);
                 if (!caller) {
                     return failure;
                 }
-                DevTicketWorld::Comment* c = commentIn(*caller->thread, request.param("comment"));
+                DevTicketWorld::Comment* c =
+                    ticketCommentIn(*caller->thread, request.param("comment"));
                 if (!c || c->deleted) {
                     return DevAccounts::error(404, QStringLiteral("comment_not_found"));
                 }
