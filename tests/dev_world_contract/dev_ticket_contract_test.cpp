@@ -433,6 +433,21 @@ TEST(DevTicketContract, ASubmittedTicketIsPendingWithATrackingCodeAndReadsBack) 
     pending.boardStatus = WorkRequestBoardStatus::pending;
     EXPECT_EQ(world.page(pending).items.first().id, created.id) << "the newest ticket";
 
+    // Before any decision the requester may edit it: the change joins its history.
+    UpdateWorkRequestRequest edit{created.id, QStringLiteral("Annual leave, 12 to 16 January"),
+                                  QStringLiteral("Back on the 17th"), WorkRequestPriority::high};
+    edit.answers = request.answers;
+    const WorkRequest updated = world.ok(world.tickets.update(edit));
+    EXPECT_EQ(updated.title, "Annual leave, 12 to 16 January");
+    EXPECT_EQ(updated.priority, WorkRequestPriority::high);
+    EXPECT_FALSE(updated.dueDate.has_value()) << "an edit without a due date clears it";
+    const WorkRequestDetail edited = world.ok(world.tickets.getDetail(created.id));
+    ASSERT_EQ(edited.history.size(), 2);
+    EXPECT_EQ(edited.history.last().action, RecordHistoryAction::edited);
+    EXPECT_EQ(edited.history.last().changedKeys,
+              (QStringList{"title", "description", "priority", "due_date"}));
+    EXPECT_EQ(edited.description, "Back on the 17th");
+
     // The requester may still delete it; then it is gone.
     const Result<void> removed = world.done(world.tickets.deleteWorkRequest(created.id));
     EXPECT_TRUE(removed.isSuccess()) << removed.error().value_or(QString()).toStdString();
@@ -441,4 +456,31 @@ TEST(DevTicketContract, ASubmittedTicketIsPendingWithATrackingCodeAndReadsBack) 
     SubmitWorkRequestRequest unknown = request;
     unknown.templateId = QStringLiteral("tpl-9-1");
     EXPECT_EQ(world.done(world.tickets.submit(unknown)).error(), "work_request_template_not_found");
+}
+
+TEST(DevTicketContract, ATicketSentBackForRevisionIsResubmittedToTheSameStep) {
+    TicketContractWorld world;
+    const auto revise = world.firstDetail([](const WorkRequestDetail& d) {
+        return d.request.status == WorkRequestStatus::awaitingRevision && d.panel.isRequester;
+    });
+    ASSERT_TRUE(revise.has_value());
+    const int step = *revise->panel.currentStepNo;
+    ASSERT_EQ(revise->currentApproval()->verb, WorkRequestVerb::revise);
+    EXPECT_FALSE(revise->canEdit()) << "a decided step closes the edit";
+
+    ResubmitWorkRequestRequest again{revise->request.id, revise->request.title,
+                                     QStringLiteral("Away 12 to 16 January; Hnin Wai Phyo covers"),
+                                     revise->request.priority, revise->request.dueDate};
+    const WorkRequest resubmitted = world.ok(world.tickets.resubmit(again));
+    EXPECT_EQ(resubmitted.status, WorkRequestStatus::inReview);
+    EXPECT_EQ(resubmitted.currentStepNo, step);
+    const WorkRequestDetail after = world.ok(world.tickets.getDetail(revise->request.id));
+    EXPECT_FALSE(after.currentApproval()->verb.has_value()) << "the step decides again";
+    ASSERT_EQ(after.statusHistory.size(), revise->statusHistory.size() + 1);
+    EXPECT_EQ(after.statusHistory.last().from, "awaiting_revision");
+    EXPECT_EQ(after.statusHistory.last().to, "in_review");
+    EXPECT_EQ(after.history.last().changedKeys, QStringList{"description"});
+
+    const Result<WorkRequest> twice = world.done(world.tickets.resubmit(again));
+    EXPECT_EQ(twice.error(), "work_request_not_resubmittable");
 }

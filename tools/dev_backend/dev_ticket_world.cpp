@@ -694,6 +694,10 @@ void DevTicketWorld::seedFirstCompany(const QString& companyId) {
         default:
             break;
         }
+        if (i == 10) {
+            // A leave request the owner raised and was asked to revise.
+            t.requesterId = QStringLiteral("1");
+        }
         if (t.kind == QLatin1String("internal") && i % 7 == 3) {
             // Raised for a colleague.
             t.onBehalfOfId = t.requesterId == QLatin1String("104") ? QStringLiteral("102")
