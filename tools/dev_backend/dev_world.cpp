@@ -34,6 +34,8 @@ void seedWorld(FakeBackend& backend) {
     seedExpenseApprover(backend);
     seedAskBubble(backend);
     seedCallNotes(backend);
+    seedTicket(backend);
+    seedTicketComments(backend);
     seedBot(backend);
     seedClientInvitation(backend);
     // The init route on the API host; the upload server itself listens when started.

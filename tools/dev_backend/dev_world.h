@@ -47,6 +47,9 @@ void seedReportPage(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
+// The work requests raised from the templates, and the comment threads of tickets and tasks.
+void seedTicket(FakeBackend& backend);
+void seedTicketComments(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).

@@ -1,5 +1,5 @@
-// Items started from a call: POST "/notes", "/work-requests" and "/tasks" answer 201 with
-// the created record.
+// Items started from a call: POST "/notes" and "/tasks" answer 201 with the created record
+// (a ticket raised from a call is submitted to the ticket world, seed_ticket.cpp).
 #include "dev_accounts.h"
 #include "dev_world.h"
 #include "fake_backend.h"
@@ -27,7 +27,7 @@ void seedCallNotes(FakeBackend& backend) {
                    return FakeHttpReply::json(201, QJsonObject{{"data", note}});
                });
     auto nextRecordId = std::make_shared<int>(7001);
-    for (const char* path : {"/work-requests", "/tasks"}) {
+    for (const char* path : {"/tasks"}) {
         backend.on("POST", QString::fromLatin1(path),
                    [&accounts, nextRecordId](const FakeHttpRequest& request) {
                        if (!accounts.signedInUser(request)) {
