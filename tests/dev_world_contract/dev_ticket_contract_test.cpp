@@ -170,8 +170,8 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
          [](const WorkRequest& r) { return r.title.contains("laptop", Qt::CaseInsensitive); }},
         {"created on the newest day",
          [newest](WorkRequestQuery& q) {
-             q.createdFrom = newest;
-             q.createdTo = newest;
+             q.createdFrom = newest.date();
+             q.createdTo = newest.date();
          },
          [newest](const WorkRequest& r) { return r.createdAt.date() == newest.date(); }},
     };

@@ -977,16 +977,17 @@ QString DevTicketWorld::decide(Ticket& ticket, const QString& actorId, const QSt
     if (!verbs.contains(verb)) {
         return QStringLiteral("work_request_verb_invalid");
     }
+    // Support tickets are accepted or rejected; request forms approved, revised or rejected.
+    const bool support = ticket.kind == QLatin1String("support");
+    if ((verb == QLatin1String("accept")) != support && verb != QLatin1String("reject")) {
+        return QStringLiteral("work_request_verb_invalid");
+    }
     Approval* a = currentApproval(ticket);
     if (ticket.status != QLatin1String("in_review") || !a) {
         return QStringLiteral("work_request_not_in_review");
     }
     if (!a->approverIds.contains(actorId)) {
         return QStringLiteral("work_request_not_your_turn");
-    }
-    const bool support = ticket.kind == QLatin1String("support");
-    if ((verb == QLatin1String("accept")) != support && verb != QLatin1String("reject")) {
-        return QStringLiteral("work_request_verb_invalid");
     }
     const QString fromBoard = ticket.boardStatus;
     const QString fromStatus = ticket.status;

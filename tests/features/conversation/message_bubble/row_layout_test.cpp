@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "framework/state/provider_container.h"
+#include "shared/theme/theme_controller.h"
 #include "test_dirs.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -290,6 +292,49 @@ TEST_F(RowLayoutTest, AReactionChangeLaysOutOnlyThatFooter) {
     ChatReportMessageBubble* again = add(params);
     EXPECT_EQ(again->rowLayout(), layout);
     EXPECT_EQ(MessageRowLayout::made(), before);
+}
+
+// A row drawn in one look (its band pictures recorded) paints as a row built in the new look
+// once the theme or the font changes: its texts and pictures keep no old colours or fonts.
+TEST_F(RowLayoutTest, ARowFollowsATurnOfThemeOrFont) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"to the dark theme", [] { ThemeController::instance().setThemeMode(AppThemeMode::dark); }},
+        {"to a larger font",
+         [this] {
+             QFont larger = window->font();
+             larger.setPixelSize(19);
+             window->setFont(larger);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        window->setFont(QFont());
+        MessageRowLayout::clearCache();
+        for (const bool isMe : {false, true}) {
+            SCOPED_TRACE(isMe ? "own" : "another's");
+            ChatReportMessageBubble* shown = add(rowParams(QStringLiteral("m1"), isMe, &pressed));
+            for (int i = 0; i < 3; ++i) {
+                shown->grab();
+            }
+            ASSERT_GT(shown->rowLayout()->pictureBytes(), 0);
+            c.change();
+            for (int i = 0; i < 3; ++i) {
+                QApplication::processEvents();
+            }
+            const QImage switched = shown->grab().toImage();
+            delete shown;
+            ChatReportMessageBubble* fresh = add(rowParams(QStringLiteral("m1"), isMe, &pressed));
+            EXPECT_EQ(switched, fresh->grab().toImage());
+            delete fresh;
+            ThemeController::instance().setThemeMode(AppThemeMode::light);
+            window->setFont(QFont());
+            QApplication::processEvents();
+        }
+    }
 }
 
 } // namespace

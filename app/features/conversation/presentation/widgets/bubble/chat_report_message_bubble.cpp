@@ -338,6 +338,8 @@ bool ChatReportMessageBubble::canReact() const {
 
 void ChatReportMessageBubble::rebuild() {
     builtForWidth_ = int(ScreenSizeUtil::getScreenWidth(this));
+    builtDark_ = ThemeController::themeOf(this).isDark();
+    builtFont_ = font();
     if (content_) {
         // Out of the old tree before it goes.
         content_->setParent(this);
@@ -817,4 +819,23 @@ void ChatReportMessageBubble::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         rebuild();
     }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        followLook();
+    }
+}
+
+void ChatReportMessageBubble::followLook() {
+    if (lookRebuildQueued_) {
+        return;
+    }
+    lookRebuildQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            lookRebuildQueued_ = false;
+            if (ThemeController::themeOf(this).isDark() != builtDark_ || font() != builtFont_) {
+                rebuild();
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -197,6 +197,9 @@ private:
     };
 
     void rebuild();
+    // The theme or font changed since the row was built: it is built again once the change
+    // has reached every child.
+    void followLook();
     // Everything but the callbacks, whose presence alone shapes the tree: equal shapes
     // keep the built controls, which reach the callbacks through relay().
     static bool sameShape(const Params& a, const Params& b);
@@ -285,6 +288,11 @@ private:
     class ChatReportMessageBubbleSubscriptions;
     std::unique_ptr<ChatReportMessageBubbleSubscriptions> subscriptions_;
     int builtForWidth_ = -1;
+    // The theme and font the row's parts were drawn for: the layout's texts and its band
+    // pictures keep their colours and fonts, so another look builds the row again.
+    bool builtDark_ = false;
+    QFont builtFont_;
+    bool lookRebuildQueued_ = false;
     // Set while the avatar of the current tree opens the profile page on a tap.
     std::optional<ProfileQuickViewArgs> avatarTapArgs_;
 };

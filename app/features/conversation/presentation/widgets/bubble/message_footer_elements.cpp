@@ -38,10 +38,30 @@ ReactionChipElement::ReactionChipElement(QString emoji, int count, QString react
     text_ = count > 1 ? QStringLiteral("%1 %2").arg(emoji_).arg(count) : emoji_;
 }
 
+namespace {
+
+struct MeasuredLine {
+    QString text;
+    QFont font;
+    bool operator==(const MeasuredLine&) const = default;
+    friend size_t qHash(const MeasuredLine& key, size_t seed = 0) {
+        return qHashMulti(seed, key.text, key.font);
+    }
+};
+
+} // namespace
+
 QSize ReactionChipElement::sizeIn(const MessageRowLook& look) const {
     const MessageRowLook::Chip& chip = look.chip;
-    // The text as one line with its font's fallbacks (an emoji's font may be taller).
-    const QSize text = QFontMetrics(chip.font).size(Qt::TextShowMnemonic, text_);
+    // The text as one line with its font's fallbacks (an emoji's font may be taller). A
+    // conversation shows a few emoji and counts many times, and each measure shapes the
+    // emoji through its fallback font: measured once per text and font.
+    static KeptCache<MeasuredLine, QSize> measured(512);
+    const MeasuredLine key{text_, chip.font};
+    const QSize* found = measured.find(key);
+    const QSize text =
+        found ? *found
+              : measured.keep(key, QFontMetrics(chip.font).size(Qt::TextShowMnemonic, text_));
     const int border = 2 * chip.borderWidth;
     return text + QSize(chip.padding.left() + chip.padding.right() + border,
                         chip.padding.top() + chip.padding.bottom() + border);
@@ -118,7 +138,8 @@ namespace {
 struct DrawnChip {
     QString text;
     QSize size;
-    QString font;
+    // The font itself: its key() writes the whole description out at every paint.
+    QFont font;
     QRgb fill;
     QRgb border;
     QRgb ink;
@@ -155,7 +176,7 @@ void ReactionChipElement::paint(QPainter& painter, const MessageRowLook& look) c
     static KeptCache<DrawnChip, QPixmap> drawn(4 * 1024 * 1024);
     const DrawnChip key{text_,
                         rect.size(),
-                        look.chip.font.key(),
+                        look.chip.font,
                         look.chip.fill.rgba(),
                         look.chip.border.rgba(),
                         look.chip.text.rgba(),
@@ -256,6 +277,49 @@ void MessageIconElement::paint(QPainter& painter, const MessageRowLook&) const {
     CommonSvg::paint(painter, QRectF(rect), asset_, tint_);
 }
 
+namespace {
+
+struct PictureLessAvatarKey {
+    QString name;
+    qreal radius;
+    QRgb background; // 0: the name's colour
+    bool operator==(const PictureLessAvatarKey&) const = default;
+    friend size_t qHash(const PictureLessAvatarKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.name, key.radius, key.background);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<CommonCachedAvatar> MessageAvatarDisc::avatarFor(ProviderContainer& container,
+                                                                 const QString& profile,
+                                                                 qreal radius, const QString& name,
+                                                                 std::optional<QColor> background) {
+    const auto made = [&](const QString& picture) {
+        auto avatar = std::make_shared<CommonCachedAvatar>(container, picture, radius, name);
+        if (background) {
+            avatar->setBackgroundColor(background);
+        }
+        return avatar;
+    };
+    if (!profile.isEmpty()) {
+        return made(profile);
+    }
+    static QHash<PictureLessAvatarKey, std::weak_ptr<CommonCachedAvatar>> shared;
+    const PictureLessAvatarKey key{name, radius, background ? background->rgba() : 0};
+    if (const auto found = shared.constFind(key); found != shared.cend()) {
+        if (std::shared_ptr<CommonCachedAvatar> kept = found->lock()) {
+            return kept;
+        }
+    }
+    if (shared.size() >= 256) {
+        shared.removeIf([](const auto& entry) { return entry.value().expired(); });
+    }
+    std::shared_ptr<CommonCachedAvatar> avatar = made(QString());
+    shared.insert(key, avatar);
+    return avatar;
+}
+
 MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
                                      std::function<void()> onPress)
     : avatar_(avatar), name_(std::move(name)), size_(size), onPress_(std::move(onPress)) {
@@ -263,7 +327,7 @@ MessageAvatarDisc::MessageAvatarDisc(const CommonCachedAvatar* avatar, QString n
 
 MessageAvatarDisc::~MessageAvatarDisc() = default;
 
-void MessageAvatarDisc::keep(std::unique_ptr<CommonCachedAvatar> avatar) {
+void MessageAvatarDisc::keep(std::shared_ptr<CommonCachedAvatar> avatar) {
     avatar_ = avatar.get();
     kept_ = std::move(avatar);
 }
@@ -328,11 +392,17 @@ QSize MessageExpiryElement::measure() const {
         return {pad.left() + pad.right() + look_.seenSide,
                 pad.top() + pad.bottom() + look_.seenSide};
     }
-    // The text's box as a one-line label measures it.
+    // The text's box as a one-line label measures it; a window shows a few windows and
+    // counts many times, and a running clock measures at every tick: once per text and font.
+    static KeptCache<MeasuredLine, QSize> measured(512);
+    const MeasuredLine key{text_, look_.font};
+    const QSize* found = measured.find(key);
     const QSize text =
-        QFontMetrics(look_.font)
-            .boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text_)
-            .size();
+        found ? *found
+              : measured.keep(key, QFontMetrics(look_.font)
+                                       .boundingRect(0, 0, 2000, 2000,
+                                                     Qt::AlignLeft | Qt::TextExpandTabs, text_)
+                                       .size());
     return {pad.left() + pad.right() + look_.clockSide + look_.gap + text.width(),
             pad.top() + pad.bottom() + std::max(look_.clockSide, text.height())};
 }

@@ -5,6 +5,7 @@
 #include "framework/state/provider_subscription.h"
 #include "shared/theme/message_row_look.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QLayoutItem>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -144,8 +146,16 @@ public:
     MessageAvatarDisc(const CommonCachedAvatar* avatar, QString name, QSize size,
                       std::function<void()> onPress = {});
     ~MessageAvatarDisc() override;
-    // Keeps the avatar it draws through, for as long as the disc lives.
-    void keep(std::unique_ptr<CommonCachedAvatar> avatar);
+    // The avatar a disc draws through: a new loader for a picture; without one, the avatar
+    // every disc of that name, size and fill shares (a conversation shows a few people many
+    // times, and each avatar is a control to make, polish and delete). A shared one never
+    // asks its container for a picture, so discs of any container may share it.
+    static std::shared_ptr<CommonCachedAvatar>
+    avatarFor(ProviderContainer& container, const QString& profile, qreal radius,
+              const QString& name, std::optional<QColor> background = std::nullopt);
+    // Keeps the avatar it draws through (perhaps shared with other discs), for as long as the
+    // disc lives.
+    void keep(std::shared_ptr<CommonCachedAvatar> avatar);
 
     const CommonCachedAvatar* avatar() const { return avatar_; }
     bool isPressable() const override { return bool(onPress_); }
@@ -169,7 +179,7 @@ private:
     QString name_;
     QSize size_;
     std::function<void()> onPress_;
-    std::unique_ptr<CommonCachedAvatar> kept_;
+    std::shared_ptr<CommonCachedAvatar> kept_;
 };
 
 // The self-delete mark of a bubble: the "delete after seen" icon for a window of 1,

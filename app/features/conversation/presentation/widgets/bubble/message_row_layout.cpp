@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/message_row_look.h"
+#include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -32,7 +33,7 @@ KeptCache<MessageRowLayout::Key, std::shared_ptr<MessageRowLayout>>& rowCache() 
 // each name is elided once per look and room.
 struct ElidedNameKey {
     QString name;
-    QString font;
+    QFont font;
     int room;
     bool operator==(const ElidedNameKey&) const = default;
     friend size_t qHash(const ElidedNameKey& key, size_t seed = 0) {
@@ -42,7 +43,7 @@ struct ElidedNameKey {
 
 QString elidedSenderName(const QString& name, const QFont& font, int room) {
     static KeptCache<ElidedNameKey, QString> elided(512);
-    const ElidedNameKey key{name, font.key(), room};
+    const ElidedNameKey key{name, font, room};
     if (const QString* found = elided.find(key)) {
         return *found;
     }
@@ -108,7 +109,7 @@ MessageRowLayout::MessageRowLayout(ProviderContainer& container, const Params& p
     }
     if (inputs_.sender && !inputs_.senderWidget) {
         const int side = look.meta.nameAvatarSide;
-        auto avatar = std::make_unique<CommonCachedAvatar>(
+        std::shared_ptr<CommonCachedAvatar> avatar = MessageAvatarDisc::avatarFor(
             container_, message.senderAvatar.value_or(QString()), side / 2.0, message.senderName);
         CommonCachedAvatar* picture = avatar.get();
         std::function<void()> open;
@@ -207,10 +208,15 @@ void MessageRowLayout::buildFooter(const Params& params, const QWidget* context)
 size_t MessageRowLayout::revisionOf(const Params& params, const Inputs& inputs,
                                     const QWidget* context) {
     const ChatMessage& message = params.message;
-    size_t seed = qHashMulti(0, message.isMe, int(message.status), message.wasEdited,
-                             message.autoDeleteSeconds.value_or(-1), message.createdAt,
-                             message.senderName, message.senderAvatar.value_or(QString()),
-                             message.senderId, message.seenCount, message.reactsCount);
+    // The moment by its date and time as stored: hashing a QDateTime converts it to UTC,
+    // which for local times asks the zone, once per row.
+    size_t seed = qHashMulti(
+        0, message.isMe, int(message.status), message.wasEdited,
+        message.autoDeleteSeconds.value_or(-1), message.createdAt.date(), message.createdAt.time(),
+        int(message.createdAt.timeSpec()),
+        message.createdAt.timeSpec() == Qt::OffsetFromUTC ? message.createdAt.offsetFromUtc() : 0,
+        message.senderName, message.senderAvatar.value_or(QString()), message.senderId,
+        message.seenCount, message.reactsCount);
     for (const MessageReaction& reaction : message.reactions) {
         seed = qHashMulti(seed, reaction.type, reaction.userId, reaction.name.value_or(QString()));
     }
@@ -223,10 +229,12 @@ size_t MessageRowLayout::revisionOf(const Params& params, const Inputs& inputs,
                       params.commentTotal, params.isEditing);
     seed = qHashMulti(seed, inputs.sender, inputs.senderRoom, inputs.discOpensProfile,
                       inputs.senderWidget, inputs.receipt, inputs.footer);
-    // The texts' language and the look: a new language or theme makes new texts.
+    // The texts' language and the look: a new language, theme or font makes new texts,
+    // whose colours and fonts the parts and their pictures keep.
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     return qHashMulti(seed, texts.conversationTexts().bubble_edited(),
-                      MessageRowLook::of(context).meta.font.key(), context->logicalDpiY());
+                      ThemeController::themeOf(context).isDark(),
+                      qHash(MessageRowLook::of(context).meta.font), context->logicalDpiY());
 }
 
 int MessageRowLayout::made() {

@@ -32,10 +32,10 @@ SeenByReceipt::SeenByReceipt(ProviderContainer& container, const SeenBy* first, 
     if (!first) {
         return;
     }
-    avatar_ = std::make_unique<CommonCachedAvatar>(container, first->profile.value_or(QString()),
-                                                   look.avatarRadius, first->name);
+    avatar_ = MessageAvatarDisc::avatarFor(container, first->profile.value_or(QString()),
+                                           look.avatarRadius, first->name,
+                                           senderAvatarColor(first->name));
     avatar_->setObjectName(QStringLiteral("seenByAvatar"));
-    avatar_->setBackgroundColor(senderAvatarColor(first->name));
     avatar_->resize(avatar_->sizeHint());
     connect(avatar_.get(), &CommonCachedAvatar::pictureChanged, this,
             [this] { update(avatarRect()); });

@@ -47,7 +47,8 @@ private:
     // The count in the row's look, placed where the row puts it.
     void makeCount();
 
-    std::unique_ptr<CommonCachedAvatar> avatar_;
+    // Perhaps shared with other discs of the reader.
+    std::shared_ptr<CommonCachedAvatar> avatar_;
     QHBoxLayout* row_ = nullptr;
     QString count_;
     MessageAvatarDisc* disc_ = nullptr;

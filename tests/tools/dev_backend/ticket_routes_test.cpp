@@ -1,0 +1,295 @@
+#include "dev_accounts.h"
+#include "dev_world.h"
+#include "fake_backend.h"
+
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+// What the dev backend prints on stdout while it is held.
+class StdoutCapture {
+public:
+    StdoutCapture() {
+        file_.open();
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(file_.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { release(); }
+    QStringList lines() {
+        release();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void release() {
+        if (saved_ >= 0) {
+            std::fflush(stdout);
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// The ticket world of Shwe Pyi, read and written as its owner.
+class DevTicketRoutes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seedWorld(backend_);
+        ASSERT_TRUE(backend_.start()) << backend_.errorString().toStdString();
+        nam_.setProxy(QNetworkProxy::NoProxy);
+        DevAccounts& accounts = DevAccounts::of(backend_);
+        DevAccounts::User* user = accounts.userWith(
+            {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+        ASSERT_NE(user, nullptr);
+        token_ = accounts.signIn(*user, QStringLiteral("device-tickets"), QStringLiteral("desktop"),
+                                 QStringLiteral("Desk"));
+    }
+
+    QPair<int, QJsonObject> wait(QNetworkReply* reply) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return {status, json};
+    }
+
+    QNetworkRequest request(const QString& pathAndQuery) {
+        QNetworkRequest r(QUrl(backend_.httpBaseUrl() + pathAndQuery));
+        r.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+        return r;
+    }
+
+    QPair<int, QJsonObject> get(const QString& pathAndQuery) {
+        return wait(nam_.get(request(pathAndQuery)));
+    }
+
+    QPair<int, QJsonObject> send(const QByteArray& method, const QString& path,
+                                 const QList<QPair<QString, QString>>& form = {}) {
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [name, value] : form) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(name));
+            part.setBody(value.toUtf8());
+            multipart->append(part);
+        }
+        QNetworkReply* reply = nam_.sendCustomRequest(request(path), method, multipart);
+        multipart->setParent(reply);
+        return wait(reply);
+    }
+
+    // The rows of every page of the list with `query`.
+    QJsonArray rows(const QString& query = {}) {
+        QJsonArray all;
+        for (int page = 1;; ++page) {
+            const auto reply =
+                get(QStringLiteral("/work-requests?page=%1&%2").arg(page).arg(query));
+            EXPECT_EQ(reply.first, 200);
+            for (const QJsonValue& row : reply.second.value("data").toArray()) {
+                all.append(row);
+            }
+            const QJsonObject meta = reply.second.value("meta").toObject();
+            if (meta.value("current_page").toInt() >= meta.value("last_page").toInt()) {
+                return all;
+            }
+        }
+    }
+
+    QJsonObject firstRow(const QString& query) {
+        const QJsonArray found = rows(query);
+        EXPECT_FALSE(found.isEmpty()) << query.toStdString();
+        return found.isEmpty() ? QJsonObject() : found.first().toObject();
+    }
+
+    FakeBackend backend_;
+    QNetworkAccessManager nam_;
+    QString token_;
+};
+
+} // namespace
+
+TEST_F(DevTicketRoutes, PagesHonourPerPageAndEndWithAnEmptyPage) {
+    const auto ten = get(QStringLiteral("/work-requests?page=2&per_page=10"));
+    ASSERT_EQ(ten.first, 200);
+    EXPECT_EQ(ten.second.value("data").toArray().size(), 10);
+    const QJsonObject meta = ten.second.value("meta").toObject();
+    EXPECT_EQ(meta.value("current_page").toInt(), 2);
+    EXPECT_EQ(meta.value("last_page").toInt(), 6);
+    EXPECT_EQ(meta.value("total").toInt(), 60);
+    const auto past = get(QStringLiteral("/work-requests?page=9"));
+    EXPECT_TRUE(past.second.value("data").toArray().isEmpty());
+    EXPECT_EQ(get(QStringLiteral("/work-requests/wr-0")).first, 404);
+}
+
+TEST_F(DevTicketRoutes, TwoWorldsSeedTheSameTickets) {
+    FakeBackend other;
+    seedWorld(other);
+    ASSERT_TRUE(other.start());
+    DevAccounts& accounts = DevAccounts::of(other);
+    DevAccounts::User* user = accounts.userWith(
+        {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_NE(user, nullptr);
+    const QString token = accounts.signIn(*user, QStringLiteral("d2"), QStringLiteral("desktop"),
+                                          QStringLiteral("D"));
+    QNetworkRequest r(QUrl(other.httpBaseUrl() + QStringLiteral("/work-requests?per_page=100")));
+    r.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    const QJsonArray theirs = wait(nam_.get(r)).second.value("data").toArray();
+    const QJsonArray ours =
+        get(QStringLiteral("/work-requests?per_page=100")).second.value("data").toArray();
+    ASSERT_EQ(theirs.size(), ours.size());
+    // Times follow the moment of seeding; everything else is the same.
+    const QStringList keys = {"id",           "tracking_code", "title",  "status",
+                              "board_status", "priority",      "amount", "requester_id",
+                              "assignee_id",  "template_id"};
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        for (const QString& key : keys) {
+            EXPECT_EQ(ours[i].toObject().value(key), theirs[i].toObject().value(key))
+                << key.toStdString() << " of row " << i;
+        }
+    }
+}
+
+TEST_F(DevTicketRoutes, EveryWritePrintsOneTicketLine) {
+    const QJsonObject closable = firstRow(QStringLiteral("status=approved"));
+    const QJsonObject done = firstRow(QStringLiteral("status=task_done"));
+    const QJsonObject accepted = firstRow(QStringLiteral("status=accepted&board_status=todo"));
+    const QString newest = rows().first().toObject().value("id").toString();
+
+    StdoutCapture capture;
+    const auto submitted = send("POST", QStringLiteral("/work-requests"),
+                                {{"template_id", "tpl-1-2"},
+                                 {"title", "Laptop for the new accountant"},
+                                 {"priority", "high"},
+                                 {"amount", "2100000"},
+                                 {"fields[f_2]", "New"}});
+    ASSERT_EQ(submitted.first, 201);
+    const QString id = submitted.second.value("data").toObject().value("id").toString();
+    struct Write {
+        QByteArray method;
+        QString path;
+        QList<QPair<QString, QString>> form;
+        int status;
+        const char* line; // how the printed line starts
+    };
+    const Write writes[] = {
+        {"POST",
+         "/work-requests/" + id,
+         {{"title", "Laptop for Khin Thida Win"}},
+         200,
+         "TICKET updated"},
+        {"POST",
+         "/work-requests/" + accepted.value("id").toString() + "/status",
+         {{"status", "completed"}},
+         200,
+         "TICKET moved"},
+        {"POST",
+         "/work-requests/" + closable.value("id").toString() + "/close",
+         {{"remark", "Delivered"}},
+         200,
+         "TICKET closed"},
+        {"POST",
+         "/work-requests/" + done.value("id").toString() + "/reopen-task",
+         {{"remark", "Screen still flickers"}},
+         200,
+         "TICKET task reopened"},
+        {"POST",
+         "/work-requests/" + newest + "/comments",
+         {{"content", "Any news?"}},
+         201,
+         "TICKET comment"},
+        {"DELETE", "/work-requests/" + id, {}, 200, "TICKET deleted"},
+    };
+    for (const Write& w : writes) {
+        EXPECT_EQ(send(w.method, w.path, w.form).first, w.status) << w.line;
+    }
+    // A refusal changes nothing and prints nothing.
+    EXPECT_EQ(send("POST", "/work-requests/" + newest + "/decide", {{"verb", "approve"}}).first,
+              403);
+    const QStringList lines = capture.lines().filter(QRegularExpression("^TICKET "));
+    ASSERT_EQ(lines.size(), 1 + int(std::size(writes))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().startsWith("TICKET submitted")) << lines.first().toStdString();
+    for (qsizetype i = 0; i < qsizetype(std::size(writes)); ++i) {
+        EXPECT_TRUE(lines[i + 1].startsWith(QLatin1String(writes[i].line)))
+            << lines[i + 1].toStdString();
+    }
+}
+
+TEST_F(DevTicketRoutes, DecisionsFollowTheStepsAndTheExpenseLimit) {
+    // An expense claim waiting on its first step.
+    QJsonObject claim;
+    for (const QJsonValue& value : rows(QStringLiteral("status=in_review&search=expense"))) {
+        if (value.toObject().value("current_step_no").toInt() == 1) {
+            claim = value.toObject();
+        }
+    }
+    ASSERT_FALSE(claim.isEmpty());
+    const QString id = claim.value("id").toString();
+    // Finance decides it, not the owner.
+    EXPECT_EQ(send("POST", "/work-requests/" + id + "/decide", {{"verb", "approve"}}).first, 403);
+    const auto detail = get("/work-requests/" + id).second.value("data").toObject();
+    const QJsonObject panel = detail.value("panel").toObject();
+    EXPECT_FALSE(panel.value("is_my_turn").toBool());
+    EXPECT_FALSE(panel.value("candidates").toArray().isEmpty());
+
+    // A laptop request at its expense step is the owner's; approving moves it to the IT order.
+    QJsonObject big;
+    for (const QJsonValue& value : rows(QStringLiteral("status=in_review&search=laptop"))) {
+        const QJsonObject row = value.toObject();
+        const auto d = get("/work-requests/" + row.value("id").toString()).second;
+        if (d.value("data").toObject().value("panel").toObject().value("is_my_turn").toBool()) {
+            big = row;
+        }
+    }
+    ASSERT_FALSE(big.isEmpty());
+    EXPECT_EQ(big.value("current_step_no").toInt(), 2);
+    const auto decided = send("POST", "/work-requests/" + big.value("id").toString() + "/decide",
+                              {{"verb", "approve"}, {"remark", "Within the year's budget"}});
+    ASSERT_EQ(decided.first, 200);
+    const QJsonObject row = decided.second.value("data").toObject();
+    EXPECT_EQ(row.value("current_step_no").toInt(), 3);
+    EXPECT_EQ(row.value("current_step_name").toString(), "IT order");
+    EXPECT_EQ(row.value("status").toString(), "in_review");
+    // Accept is for support tickets only.
+    EXPECT_EQ(send("POST", "/work-requests/" + big.value("id").toString() + "/decide",
+                   {{"verb", "accept"}})
+                  .first,
+              422);
+
+    // Approved expense claims below the limit show the expense step skipped with its reason.
+    bool skipped = false;
+    for (const QJsonValue& value : rows(QStringLiteral("status=approved&search=taxi"))) {
+        const auto d = get("/work-requests/" + value.toObject().value("id").toString()).second;
+        for (const QJsonValue& a : d.value("data").toObject().value("approvals").toArray()) {
+            skipped |= a.toObject().value("is_skipped").toBool() &&
+                       a.toObject().value("skip_reason").toString() ==
+                           QLatin1String("Amount within the approver's limit");
+        }
+    }
+    EXPECT_TRUE(skipped);
+}
