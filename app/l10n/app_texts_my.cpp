@@ -951,7 +951,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::task_view_column, "ကော်လံ"},
     {K::task_view_table, "ဇယား"},
     {K::task_view_mode, "ပြသပုံ"},
-    {K::task_column_ticket_no, "လက်မှတ် နံပါတ်"},
     {K::task_column_ticket_no, "နံပါတ်"},
     {K::task_column_title, "ခေါင်းစဉ်"},
     {K::task_column_creator, "ဖန်တီးသူ"},
