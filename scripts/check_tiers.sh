@@ -71,9 +71,9 @@ BEGIN {
   unported["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # member-book chats
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
-  # Controls in a feature's presentation/widgets/ that the screens of another feature place
+  # Controls in the presentation/widgets/ of a feature that the screens of another feature place
   # as they are, with why.
-  faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the task cards' person discs
+  faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards
   problems = 0
 }
 

@@ -175,11 +175,13 @@ TaskBoardCard::lay(const Task& task, const Options& options, int width, const St
     layout->dividerY = y + 0.5;
     y += 1 + kDividerGap;
 
-    // Row 5: the creator and when the task was made.
+    // Row 5: the creator and when the task was made; the time keeps its whole width, the name
+    // takes what is left.
     layout->creatorAvatar = QRectF(left, y, kAvatarSize, kAvatarSize);
     const QString createdAt = UtilDateTimeParser::formatDateWithAmPm(task.createdAt);
     const qreal createdWidth =
-        std::min<qreal>(inner / 2, std::ceil(task_chip_look::advance(createdAt, style.small)));
+        std::min<qreal>(std::max<qreal>(0, inner - kAvatarSize - 6 - kCreatedGap - 24),
+                        std::ceil(task_chip_look::advance(createdAt, style.small)));
     layout->createdAtBox = QRectF(left + inner - createdWidth, y, createdWidth + 1, kAvatarSize);
     layout->createdAt = task_chip_look::line(
         task_chip_look::fitted(createdAt, style.small, createdWidth + 1), style.small);
