@@ -71,7 +71,11 @@ QList<Task> shotBoardTasks() {
         task.priority = seed.priority;
         task.createdAt = day.addDays(-i).addSecs(-3600 * i);
         if (seed.dueInDays) {
-            task.dueAt = QDateTime::currentDateTime().addDays(*seed.dueInDays);
+            // Fixed times, so the pictures stay alike: past ones are overdue, later ones years
+            // ahead are not.
+            task.dueAt = *seed.dueInDays < 0
+                             ? day.addDays(*seed.dueInDays).addSecs(8 * 3600)
+                             : QDateTime(QDate(2030, 1, 7), QTime(16, 30)).addDays(*seed.dueInDays);
         }
         tasks.append(task);
     }
