@@ -172,6 +172,7 @@ void TaskBoardLaneCardsDelegate::setCardWidth(int width) {
     for (Measured& measured : measured_) {
         measured.layout.reset();
         measured.image = QPixmap();
+        measured.paintedOnce = false;
     }
     imaged_.clear();
 }
@@ -275,12 +276,18 @@ void TaskBoardLaneCardsDelegate::paint(QPainter* painter, const QStyleOptionView
     const qreal opacity = !draggedId_.isEmpty() && task->id == draggedId_ ? kDraggedOpacity : 1.0;
     // Scrolling blits the cards it painted before; a card is drawn again only at a new width,
     // in a new look or when it left the few kept.
-    const QPixmap& image = imageAt(index.row(), view);
+    Measured& measured = measuredOf(*task);
     painter->save();
     if (opacity < 1.0) {
         painter->setOpacity(painter->opacity() * opacity);
     }
-    painter->drawPixmap(option.rect.topLeft(), image);
+    if (!measured.paintedOnce && measured.image.isNull()) {
+        measured.paintedOnce = true;
+        TaskBoardCard::paint(*painter, option.rect.topLeft(), *task, layout,
+                             ThemeController::themeOf(view), images_);
+    } else {
+        painter->drawPixmap(option.rect.topLeft(), imageAt(index.row(), view));
+    }
     painter->restore();
     if (focusShown_ && (option.state & QStyle::State_HasFocus) && view && view->hasFocus()) {
         keyboard_focus::drawRing(*painter, view,

@@ -77,8 +77,10 @@ private:
     struct Measured {
         qreal titleAdvance = 0;
         std::shared_ptr<const TaskBoardCard::Layout> layout;
-        // The card as last painted, for the cards on screen and a few around them.
+        // The card as last painted, for the cards on screen and a few around them; made on
+        // the second paint at a width (a resize paints each card once, a scroll many times).
         QPixmap image;
+        bool paintedOnce = false;
     };
     Measured& measuredOf(const Task& task) const;
     const QPixmap& imageAt(int row, const QWidget* view) const;
