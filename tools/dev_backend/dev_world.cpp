@@ -36,6 +36,7 @@ void seedWorld(FakeBackend& backend) {
     seedCallNotes(backend);
     seedTicket(backend);
     seedTicketComments(backend);
+    seedTask(backend);
     seedBot(backend);
     seedClientInvitation(backend);
     // The init route on the API host; the upload server itself listens when started.

@@ -50,6 +50,8 @@ void seedTemplate(FakeBackend& backend);
 // The work requests raised from the templates, and the comment threads of tickets and tasks.
 void seedTicket(FakeBackend& backend);
 void seedTicketComments(FakeBackend& backend);
+// The task world's routes (dev_task_world.h); its create is POST "/tasks" of seedCallNotes.
+void seedTask(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).

@@ -1,6 +1,8 @@
-// Items started from a call: POST "/notes" and "/tasks" answer 201 with the created record
-// (a ticket raised from a call is submitted to the ticket world, seed_ticket.cpp).
+// Items started from a call: POST "/notes" answers 201 with the created note, POST "/tasks"
+// with a task of the task world (a ticket raised from a call is submitted to the ticket
+// world, seed_ticket.cpp).
 #include "dev_accounts.h"
+#include "dev_task_world.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
@@ -26,18 +28,16 @@ void seedCallNotes(FakeBackend& backend) {
                    };
                    return FakeHttpReply::json(201, QJsonObject{{"data", note}});
                });
-    auto nextRecordId = std::make_shared<int>(7001);
-    for (const char* path : {"/tasks"}) {
-        backend.on("POST", QString::fromLatin1(path),
-                   [&accounts, nextRecordId](const FakeHttpRequest& request) {
-                       if (!accounts.signedInUser(request)) {
-                           return DevAccounts::unauthenticated();
-                       }
-                       QJsonObject record{{"id", (*nextRecordId)++}};
-                       for (const FakeHttpPart& part : request.multipartParts()) {
-                           record.insert(part.name, QString::fromUtf8(part.body));
-                       }
-                       return FakeHttpReply::json(201, QJsonObject{{"data", record}});
-                   });
-    }
+    // A task of the task world, for each given assignee (the creator when none is given),
+    // tied to a ticket's step when "tracking_code" and "step_no" come with it.
+    backend.on(
+        "POST", QStringLiteral("/tasks"),
+        accounts.signedIn([&backend](const FakeHttpRequest& request, DevAccounts::User& user) {
+            if (user.currentCompanyId != QLatin1String(DevTaskWorld::companyId)) {
+                return DevAccounts::error(403, QStringLiteral("permission_denied_for_task"));
+            }
+            DevTaskWorld& tasks = DevTaskWorld::of(backend);
+            return tasks.replyTo(tasks.create(DevTaskWorld::formOf(request), user.id), request,
+                                 201);
+        }));
 }
