@@ -87,7 +87,6 @@ TEST(DocumentViewerTest, TheSizeGateRefusesAboveTwentyMebibytesWithoutAFetch) {
     const QString url = resolveFullFileUrl(docx(0).fileUrl);
     EXPECT_FALSE(container->exists(cachedFileProvider(url)));
     EXPECT_TRUE(step->parsed.isEmpty());
-
 }
 
 TEST(DocumentViewerTest, AnUnsupportedFileShowsTheErrorWithoutRetry) {

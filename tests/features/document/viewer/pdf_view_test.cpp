@@ -21,8 +21,8 @@ TEST(PdfPageMetricsTest, RowsPagesAndPointsAtEachViewportAndZoom) {
     };
     // A4 portrait, a landscape page, a zero-size page (square).
     const QList<qreal> ratios = {595.0 / 842.0, 842.0 / 595.0, 0};
-    const Case cases[] = {{600, 0.5, 284}, {600, 2, 1136}, {1400, 0.5, 400}, {1400, 2, 1600},
-                          {20, 1, 1}};
+    const Case cases[] = {
+        {600, 0.5, 284}, {600, 2, 1136}, {1400, 0.5, 400}, {1400, 2, 1600}, {20, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 at %2").arg(c.viewport).arg(c.zoom).toStdString());
         const PdfPageMetrics m{ratios, c.viewport, 800, c.zoom};

@@ -55,8 +55,8 @@ QCoro::Task<Result<>> sendSignedCopy(std::shared_ptr<SendSignedAttachmentCopy> s
                                      Attachment attachment, QString conversationId, QString slug,
                                      std::shared_ptr<const ChatMessage> message,
                                      QByteArray signedPdf) {
-    co_return co_await send->call(std::move(attachment), std::move(conversationId),
-                                  std::move(slug), std::move(message), std::move(signedPdf));
+    co_return co_await send->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                                  std::move(message), std::move(signedPdf));
 }
 
 } // namespace
@@ -219,9 +219,8 @@ void FileMessageWidget::open() {
             };
         } else {
             options.onSendSignedCopy = [=](QByteArray signedPdf) {
-                return sendSignedCopy(container->read(sendSignedAttachmentCopyProvider),
-                                      attachment, conversationId, slug, message,
-                                      std::move(signedPdf));
+                return sendSignedCopy(container->read(sendSignedAttachmentCopyProvider), attachment,
+                                      conversationId, slug, message, std::move(signedPdf));
             };
         }
     }

@@ -98,8 +98,7 @@ QWidget* document_viewer::fetchErrorView(const AsyncError& error, std::function<
     if (DisconnectedView::matches(error)) {
         return new DisconnectedView(std::move(onRetry));
     }
-    devLog(QStringLiteral("Document fetch failed: ") + stripUrlQueries(errorText(error)),
-           kLogName);
+    devLog(QStringLiteral("Document fetch failed: ") + stripUrlQueries(errorText(error)), kLogName);
     return new DocumentPreviewErrorView(QString(), std::move(onRetry));
 }
 
@@ -130,8 +129,8 @@ void ViewerHeader::retranslate() {
 }
 
 void ViewerHeader::elide() {
-    name_->setText(name_->fontMetrics().elidedText(shown_, Qt::ElideRight,
-                                                   std::max(name_->width(), 1)));
+    name_->setText(
+        name_->fontMetrics().elidedText(shown_, Qt::ElideRight, std::max(name_->width(), 1)));
 }
 
 void ViewerHeader::resizeEvent(QResizeEvent* event) {
@@ -238,7 +237,8 @@ DocumentViewerDialog::DocumentViewerDialog(ProviderContainer& container, Attachm
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    header_ = new ViewerHeader(attachment_.fileName, [this] { close(); }, this);
+    header_ = new ViewerHeader(
+        attachment_.fileName, [this] { close(); }, this);
     layout->addWidget(header_);
     body_ = buildBody();
     body_->setParent(this);
@@ -253,15 +253,14 @@ QWidget* DocumentViewerDialog::buildBody() {
         const Attachment attachment = attachment_;
         const DocumentViewerOptions options = options_;
         ProviderContainer* container = &container_;
-        return new CachedFileBody(container_, resolveFullFileUrl(attachment_.fileUrl),
-                                  [=](const QString& path) -> QWidget* {
-                                      return new PdfDocumentView(
-                                          *container,
-                                          PdfDocumentView::Inputs{path, attachment.fileName,
-                                                                  options.allowSave,
-                                                                  options.watermarkText,
-                                                                  options.spotlightOnly});
-                                  });
+        return new CachedFileBody(
+            container_, resolveFullFileUrl(attachment_.fileUrl),
+            [=](const QString& path) -> QWidget* {
+                return new PdfDocumentView(
+                    *container,
+                    PdfDocumentView::Inputs{path, attachment.fileName, options.allowSave,
+                                            options.watermarkText, options.spotlightOnly});
+            });
     }
     case DocumentKind::wordDocument:
     case DocumentKind::spreadsheet:

@@ -29,7 +29,8 @@ public:
     // Runs off the UI thread as the step sees fit; the result is handed to buildBody.
     virtual QCoro::Task<std::shared_ptr<const void>> parse(DocumentKind kind, QString path) = 0;
     virtual QWidget* buildBody(DocumentKind kind, std::shared_ptr<const void> parsed,
-                               const QString& path, const std::optional<QString>& watermarkText) = 0;
+                               const QString& path,
+                               const std::optional<QString>& watermarkText) = 0;
 };
 
 // None until the word document and spreadsheet readers exist.

@@ -18,4 +18,4 @@ PdfViewerState PdfViewerNotifier::build(Ref&) {
 }
 
 const NotifierProvider<PdfViewerNotifier> pdfViewerProvider({.name = "pdfViewer",
-                                                              .autoDispose = true});
+                                                             .autoDispose = true});

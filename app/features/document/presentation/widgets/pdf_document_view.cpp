@@ -17,8 +17,8 @@
 #include "framework/state/provider_container.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,15 +32,19 @@ namespace {
 constexpr int kPagesAhead = 2;
 
 void paintSheetShadow(QPainter& painter, const QRectF& sheet) {
-    // Black at 18 %, offset (0, 2), blur 6: a few widening translucent rings.
-    painter.setPen(Qt::NoPen);
-    constexpr int steps = 3;
-    for (int i = steps; i >= 1; --i) {
-        const qreal spread = 2.0 * i;
-        QColor color(0, 0, 0, int(255 * 0.18 / steps));
-        painter.setBrush(color);
-        painter.drawRoundedRect(sheet.translated(0, 2).adjusted(-spread, -spread, spread, spread),
-                                spread, spread);
+    // Black at 18 %, offset (0, 2), blur 6: rings that fade outwards, drawn only where they
+    // show (around the sheet, never under it), so a frame fills no page-sized area.
+    const QRectF cast = sheet.translated(0, 2);
+    constexpr int rings = 6;
+    for (int i = 1; i <= rings; ++i) {
+        const qreal alpha = 0.18 * (1.0 - (i - 0.5) / rings);
+        const QColor color(0, 0, 0, int(std::lround(255 * alpha * 0.6)));
+        const QRectF outer = cast.adjusted(-i, -i, i, i);
+        const QRectF inner = cast.adjusted(-(i - 1), -(i - 1), i - 1, i - 1);
+        painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), 1), color);
+        painter.fillRect(QRectF(outer.left(), outer.bottom() - 1, outer.width(), 1), color);
+        painter.fillRect(QRectF(outer.left(), inner.top(), 1, inner.height()), color);
+        painter.fillRect(QRectF(outer.right() - 1, inner.top(), 1, inner.height()), color);
     }
 }
 
@@ -109,10 +113,12 @@ void PdfPageColumn::anchorToCurrentPage() {
 void PdfPageColumn::relayout() {
     const PdfPageMetrics m = metrics();
     const QSize area = viewport()->size();
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m.contentHeight())) - area.height()));
+    verticalScrollBar()->setRange(0,
+                                  std::max(0, int(std::ceil(m.contentHeight())) - area.height()));
     verticalScrollBar()->setPageStep(area.height());
     verticalScrollBar()->setSingleStep(48);
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(m.contentWidth())) - area.width()));
+    horizontalScrollBar()->setRange(0,
+                                    std::max(0, int(std::ceil(m.contentWidth())) - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
     applyPendingAnchor();
     requestPages();
@@ -131,7 +137,8 @@ void PdfPageColumn::applyPendingAnchor() {
     const QSignalBlocker blockV(verticalScrollBar());
     const QSignalBlocker blockH(horizontalScrollBar());
     if (!anchor->focalPoint) {
-        verticalScrollBar()->setValue(int(std::lround(std::clamp(m.offsetOf(page), qreal(0), maxV))));
+        verticalScrollBar()->setValue(
+            int(std::lround(std::clamp(m.offsetOf(page), qreal(0), maxV))));
     } else {
         const QPointF p = m.pointIn(page, anchor->pagePoint);
         verticalScrollBar()->setValue(
@@ -193,13 +200,32 @@ const QPixmap& PdfPageColumn::sheetPixmap(int page, const QSize& size) {
     Scaled& entry = scaled_[page];
     if (entry.size != size || entry.sourceKey != image.cacheKey()) {
         const qreal ratio = devicePixelRatioF();
-        entry.pixmap = QPixmap::fromImage(image.scaled(size * ratio, Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation));
+        entry.pixmap = QPixmap::fromImage(
+            image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         entry.pixmap.setDevicePixelRatio(ratio);
         entry.size = size;
         entry.sourceKey = image.cacheKey();
     }
     return entry.pixmap;
+}
+
+const QPixmap& PdfPageColumn::watermarkSheet(const QSize& size) {
+    // Pages share a few sizes: the stamp is drawn once per size and zoom, then blitted.
+    auto found = watermarkSheets_.find(size);
+    if (found == watermarkSheets_.end()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap stamp(size * ratio);
+        stamp.setDevicePixelRatio(ratio);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        watermark_->paint(painter, QSizeF(size));
+        painter.end();
+        if (watermarkSheets_.size() > 8) {
+            watermarkSheets_.clear();
+        }
+        found = watermarkSheets_.insert(size, stamp);
+    }
+    return *found;
 }
 
 void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
@@ -214,7 +240,6 @@ void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
     const int last = m.rowAt(top + exposed.bottom());
     const qreal width = m.pageWidth();
     qreal y = m.offsetOf(first);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (watermarkText_ && (!watermark_ || watermark_->params().scale != zoom_)) {
         WatermarkParams params;
         params.text = *watermarkText_;
@@ -224,6 +249,7 @@ void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
         params.gap = 64;
         params.rowSpacing = 56;
         watermark_ = std::make_unique<WatermarkPainter>(params, *params.color, font());
+        watermarkSheets_.clear();
     }
     for (int i = first; i <= last; ++i) {
         const qreal height = m.pageHeight(i);
@@ -234,15 +260,12 @@ void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
         if (!raster_.image(i).isNull()) {
             painter.drawPixmap(sheet.topLeft(), sheetPixmap(i, size));
         } else {
-            painter.fillRect(sheet.adjusted(width * 0.08, height * 0.06, -width * 0.08,
-                                            -height * 0.06),
-                             QColor(0, 0, 0, 8));
+            painter.fillRect(
+                sheet.adjusted(width * 0.08, height * 0.06, -width * 0.08, -height * 0.06),
+                QColor(0, 0, 0, 8));
         }
         if (watermark_) {
-            painter.save();
-            painter.translate(sheet.topLeft());
-            watermark_->paint(painter, sheet.size());
-            painter.restore();
+            painter.drawPixmap(sheet.topLeft(), watermarkSheet(size));
         }
         y += height + 2 * PdfPageMetrics::kGap;
     }

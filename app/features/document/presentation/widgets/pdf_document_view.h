@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -61,6 +62,7 @@ private:
     void syncCurrentPage();
     void requestPages();
     const QPixmap& sheetPixmap(int page, const QSize& size);
+    const QPixmap& watermarkSheet(const QSize& size);
 
     ProviderContainer& container_;
     PdfPageRaster& raster_;
@@ -76,6 +78,8 @@ private:
         QPixmap pixmap;
     };
     QHash<int, Scaled> scaled_;
+    // The stamp of each sheet size at the current zoom.
+    QHash<QSize, QPixmap> watermarkSheets_;
 };
 
 // A PDF in the viewer: the toolbar, the optional thumbnail rail and the page column under the

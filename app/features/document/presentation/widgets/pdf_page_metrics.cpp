@@ -51,8 +51,9 @@ PdfPageMetrics::Located PdfPageMetrics::locate(QPointF p) const {
     if (aspectRatios.isEmpty()) {
         return {0, {}};
     }
-    return {row,
-            {(p.x() - pageLeft()) / pageWidth(), (p.y() - (offsetOf(row) + kGap)) / pageHeight(row)}};
+    return {
+        row,
+        {(p.x() - pageLeft()) / pageWidth(), (p.y() - (offsetOf(row) + kGap)) / pageHeight(row)}};
 }
 
 QSizeF PdfPageMetrics::pageSizeOf(int page) const {

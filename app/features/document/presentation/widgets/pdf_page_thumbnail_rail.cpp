@@ -95,7 +95,8 @@ PdfPageThumbnailRail::PdfPageThumbnailRail(ProviderContainer& container, const Q
     if (auto rasterizer = loadPdfRasterizer().create()) {
         thumbnails_ = new PdfPageRaster(std::move(rasterizer), kThumbnailBudget, this);
         connect(thumbnails_, &PdfPageRaster::opened, this, [this] { requestThumbnails(); });
-        connect(thumbnails_, &PdfPageRaster::pageReady, viewport(), [this] { viewport()->update(); });
+        connect(thumbnails_, &PdfPageRaster::pageReady, viewport(),
+                [this] { viewport()->update(); });
         thumbnails_->open(path);
     }
     current_ = container_.read(pdfViewerProvider).state().currentPage;
@@ -128,8 +129,8 @@ void PdfPageThumbnailRail::updateRange() {
 }
 
 void PdfPageThumbnailRail::revealPage(int page) {
-    const int target = std::clamp(page * kRowHeight - (viewport()->height() - kRowHeight) / 2,
-                                  0, verticalScrollBar()->maximum());
+    const int target = std::clamp(page * kRowHeight - (viewport()->height() - kRowHeight) / 2, 0,
+                                  verticalScrollBar()->maximum());
     reveal_->stop();
     reveal_->setStartValue(verticalScrollBar()->value());
     reveal_->setEndValue(target);
@@ -154,13 +155,14 @@ void PdfPageThumbnailRail::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const AppThemeData& theme = ThemeController::themeOf(this);
     painter.fillRect(event->rect(), theme.colorScheme.surface);
-    const int first = std::max(0, (verticalScrollBar()->value() + event->rect().top()) / kRowHeight);
-    const int last = std::min(pageCount_ - 1, (verticalScrollBar()->value() +
-                                               event->rect().bottom()) / kRowHeight);
+    const int first =
+        std::max(0, (verticalScrollBar()->value() + event->rect().top()) / kRowHeight);
+    const int last = std::min(pageCount_ - 1,
+                              (verticalScrollBar()->value() + event->rect().bottom()) / kRowHeight);
     QFont number = AppTheme::font(theme, AppTextStyle{12, 400, 1.3});
     QFont currentNumber = AppTheme::font(theme, AppTextStyle{12, 600, 1.3});
-    const QColor border = theme.isDark() ? theme.colorScheme.surfaceContainerHigh()
-                                         : QColor(0xE0, 0xE0, 0xE0);
+    const QColor border =
+        theme.isDark() ? theme.colorScheme.surfaceContainerHigh() : QColor(0xE0, 0xE0, 0xE0);
     for (int i = first; i <= last; ++i) {
         const QRect box = boxRect(i);
         painter.fillRect(box, Qt::white);

@@ -15,10 +15,8 @@
 PdfViewerToolbar::PdfViewerToolbar(ProviderContainer& container, int pageCount, QWidget* parent)
     : ReaderToolbar({}, parent), container_(container), pageCount_(pageCount) {
     setObjectName(QStringLiteral("pdfViewerToolbar"));
-    rail_ = new ReaderToolbarButton(QStringLiteral("assets/icons/lucide/panel-left.svg"),
-                                    QString(), [this] {
-                                        container_.read(pdfViewerProvider).toggleRail();
-                                    });
+    rail_ = new ReaderToolbarButton(QStringLiteral("assets/icons/lucide/panel-left.svg"), QString(),
+                                    [this] { container_.read(pdfViewerProvider).toggleRail(); });
     addControl(rail_);
     position_ = new QLabel(this);
     position_->setObjectName(QStringLiteral("pdfPagePosition"));
