@@ -2449,13 +2449,14 @@ def pdf_read_zoomed_and_paged(world):
     find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
 
     world.step("click the manual's card: the viewer opens on page 1 of 250")
-    card = find(world, None, "warehouse-manual.pdf", timeout=20)
-    click(card)
+    # The manual is the message above the newest one: the conversation opens on it.
+    click(find(world, None, "warehouse-manual.pdf", timeout=20))
     find(world, None, "Page 1 of 250", timeout=30)
 
     world.step('Ctrl+"=" zooms in to 125 %')
     subprocess.run(["xdotool", "key", "ctrl+equal"], check=True)
-    find(world, None, "125%", timeout=10)
+    # The percentage reads as "Zoom level 125%".
+    find(world, None, re.compile(r"\b125%$"), timeout=10)
 
     world.step('"Page thumbnails", then row 3 of the rail: page 3 of 250')
     press(find(world, "push button", "Page thumbnails"))

@@ -232,13 +232,6 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
                                      const std::function<void(Message&)>& fill) {
             seedSeenMessage(c, sender, from.addMSecs(gap * ++extra), 60, fill);
         };
-        postBetween("101", [&](Message& m) {
-            m.messageType = QStringLiteral("file");
-            m.content = QStringLiteral("The whole warehouse manual");
-            m.attachments.append(
-                generated(QStringLiteral("file"), QStringLiteral("warehouse-manual.pdf"),
-                          warehouseManualPdf(), QByteArrayLiteral("application/pdf")));
-        });
         postBetween("103", [&](Message& m) {
             m.messageType = QStringLiteral("file");
             m.attachments.append(generated(QStringLiteral("file"), QStringLiteral("not-a-pdf.pdf"),
@@ -298,6 +291,16 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
         m.refusesSelfDeleteStart = true;
         m.attachments.append(picture(QStringLiteral("alarm-panel.jpg"), {1000, 750}, 330));
     });
+    // The viewer's long PDF just above the newest message, so the chat opens on it; between
+    // the two messages' times, so the newest keeps its own.
+    seedSeenMessage(
+        c, "101", below.addMSecs(spanMs * (1 + step) / 24 + spanMs / 24 / 2), 60, [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("The whole warehouse manual");
+            m.attachments.append(
+                generated(QStringLiteral("file"), QStringLiteral("warehouse-manual.pdf"),
+                          warehouseManualPdf(), QByteArrayLiteral("application/pdf")));
+        });
     const QString text = post(user, [&](Message& m) {
         m.content = QStringLiteral("Pinned: every delivery photo goes in this chat.");
     });

@@ -20,8 +20,8 @@ PdfViewerToolbar::PdfViewerToolbar(ProviderContainer& container, int pageCount, 
     addControl(rail_);
     position_ = new QLabel(this);
     position_->setObjectName(QStringLiteral("pdfPagePosition"));
-    position_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    position_->setMinimumWidth(40);
+    // As wide as its text while there is room; it may shrink below that on a narrow window.
+    position_->setMinimumWidth(1);
     const AppThemeData& theme = ThemeController::themeOf(this);
     position_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.3}));
     QPalette palette = position_->palette();
