@@ -41,6 +41,7 @@
 #include "sample_chat_page.h"
 #include "shot_settle.h"
 #include "still_backend.h"
+#include "task_view_shots.h"
 #include "template_shots.h"
 #include "transfer_shots.h"
 #include "viewer_shots.h"
@@ -543,6 +544,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ask_behavior")) {
         dropLeftoverToast();
         ok = saveAskBehaviorShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("task_views")) {
+        dropLeftoverToast();
+        ok = saveTaskViewShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();
