@@ -2,6 +2,7 @@
 #include "dev_task_world.h"
 #include "dev_world.h"
 #include "fake_backend.h"
+#include "stdout_capture.h"
 
 #include <QEventLoop>
 #include <QHttpMultiPart>
@@ -25,35 +26,6 @@
 namespace {
 
 using Task = DevTaskWorld::Task;
-
-// What the dev backend prints on stdout while it is held.
-class TaskStdoutCapture {
-public:
-    TaskStdoutCapture() {
-        file_.open();
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        dup2(file_.handle(), STDOUT_FILENO);
-    }
-    ~TaskStdoutCapture() { release(); }
-    QStringList lines() {
-        release();
-        file_.seek(0);
-        return QString::fromUtf8(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void release() {
-        if (saved_ >= 0) {
-            std::fflush(stdout);
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 // The task world of Shwe Pyi, read and written over HTTP as its owner.
 class DevTaskRoutes : public ::testing::Test {
@@ -289,7 +261,7 @@ TEST_F(DevTaskRoutes, EveryWritePrintsOneTaskLine) {
     const QString step = seeded(
         [](const Task& t) { return t.createdBy == kMe && !t.ticketId.isEmpty() && isOpen(t); });
 
-    TaskStdoutCapture capture;
+    StdoutCapture capture;
     struct Write {
         QString path;
         QList<QPair<QString, QString>> form;
