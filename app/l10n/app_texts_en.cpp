@@ -1513,6 +1513,15 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::reset_zoom, "Reset zoom"},
     {K::zoom_level, "Zoom level"},
     {K::document_reader_toolbar, "Document toolbar"},
+    {K::document_viewer_file, "File"},
+    {K::file_too_large_to_preview, "This file is too large to preview"},
+    {K::document_password_protected, "This document is password protected"},
+    {K::document_could_not_be_read, "This document could not be read"},
+    {K::page_thumbnails, "Page thumbnails"},
+    {K::pdf_page_of, "Page {page} of {count}"},
+    {K::fit_width, "Fit width"},
+    {K::pdf_page_list, "Pages"},
+    {K::pdf_pages, "Document pages"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

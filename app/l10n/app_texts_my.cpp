@@ -1473,6 +1473,15 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::reset_zoom, "မူလအရွယ်သို့ ပြန်ထားရန်"},
     {K::zoom_level, "ချဲ့ချုံ့ အဆင့်"},
     {K::document_reader_toolbar, "စာရွက်စာတမ်း ကိရိယာဘား"},
+    {K::document_viewer_file, "ဖိုင်"},
+    {K::file_too_large_to_preview, "ဤဖိုင်သည် အစမ်းကြည့်ရန် ကြီးလွန်းပါသည်"},
+    {K::document_password_protected, "ဤစာရွက်စာတမ်းကို စကားဝှက်ဖြင့် ကာကွယ်ထားပါသည်"},
+    {K::document_could_not_be_read, "ဤစာရွက်စာတမ်းကို ဖတ်၍ မရပါ"},
+    {K::page_thumbnails, "စာမျက်နှာ ပုံငယ်များ"},
+    {K::pdf_page_of, "စာမျက်နှာ {page} / {count}"},
+    {K::fit_width, "အကျယ်နှင့် ကိုက်ညီစေရန်"},
+    {K::pdf_page_list, "စာမျက်နှာများ"},
+    {K::pdf_pages, "စာရွက်စာတမ်း စာမျက်နှာများ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -2435,6 +2435,40 @@ def keyboard_settings_entry(world):
     find(world, None, "Personal Settings", timeout=20)
     find(world, None, "Archived Chats", timeout=20)
 
+def pdf_read_zoomed_and_paged(world):
+    """Open the Media Desk's 250-page manual: the viewer starts on page 1 of 250, Ctrl+"="
+    zooms to 125 %, the thumbnail rail's row 3 jumps to page 3, and Escape closes the viewer
+    back to the conversation."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Media Desk")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Media Desk")
+    find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
+
+    world.step("click the manual's card: the viewer opens on page 1 of 250")
+    # The manual is the message above the newest one: the conversation opens on it.
+    click(find(world, None, "warehouse-manual.pdf", timeout=20))
+    find(world, None, "Page 1 of 250", timeout=30)
+
+    world.step('Ctrl+"=" zooms in to 125 %')
+    subprocess.run(["xdotool", "key", "ctrl+equal"], check=True)
+    # The percentage reads as "Zoom level 125%".
+    find(world, None, re.compile(r"\b125%$"), timeout=10)
+
+    world.step('"Page thumbnails", then row 3 of the rail: page 3 of 250')
+    press(find(world, "push button", "Page thumbnails"))
+    click(find(world, "list item", "3", timeout=10))
+    find(world, None, "Page 3 of 250", timeout=10)
+
+    world.step("Escape closes the viewer: the conversation is back")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Page 3 of 250")
+    find(world, None, "Pinned: every delivery photo goes in this chat.")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -2447,6 +2481,7 @@ SCENARIOS = {
     "storage_screens": (storage_screens, {}),
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
+    "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),

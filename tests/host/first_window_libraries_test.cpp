@@ -11,9 +11,9 @@
 namespace {
 
 // Libraries one feature needs; they load with that feature, never at start-up.
-const QRegularExpression kFeatureLibraries(
-    QStringLiteral("/lib(Qt6Multimedia[A-Za-z]*|mpv|poppler[-a-z0-9]*|podofo|gst[a-z0-9_.-]*|"
-                   "nice|velmora_call_media|avcodec|avformat)\\.so"));
+const QRegularExpression kFeatureLibraries(QStringLiteral(
+    "/lib(Qt6Multimedia[A-Za-z]*|Qt6Pdf[A-Za-z]*|mpv|poppler[-a-z0-9]*|podofo|gst[a-z0-9_.-]*|"
+    "nice|velmora_call_media|avcodec|avformat)\\.so"));
 
 } // namespace
 

@@ -907,7 +907,7 @@ DevTaskWorld::Outcome DevTaskWorld::changeStatus(const QString& id, const QStrin
         t->rejectRemark = remark.value_or(QString()).trimmed();
     }
     moveTo(*t, lane, toCompleted ? QStringLiteral("completed") : t->status, userId);
-    print(*t, QStringLiteral("%1 → %2").arg(from, lane), userId);
+    print(*t, QStringLiteral("moved %1 to %2").arg(from, lane), userId);
     return {t, std::nullopt};
 }
 

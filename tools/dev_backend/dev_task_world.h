@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dev_ticket_world.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -9,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
-
-#include "dev_ticket_world.h"
 
 #include <functional>
 #include <optional>

@@ -56,6 +56,78 @@ QByteArray mediaDocument(const QByteArray& head, qint64 size) {
     return bytes.leftJustified(std::max<qint64>(size, bytes.size()), ' ');
 }
 
+// One page of a hand-written PDF: its media box in points, its /Rotate and a line of text.
+struct HandPdfPage {
+    int width;
+    int height;
+    int rotate = 0;
+    QByteArray text;
+};
+
+// A PDF written by hand (Helvetica needs no embedded font; the backend has no fonts of its
+// own to draw with).
+QByteArray handWrittenPdf(const QList<HandPdfPage>& pages) {
+    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray kids;
+    for (const HandPdfPage& page : pages) {
+        const int pageObject = int(objects.size()) + 1;
+        kids += QByteArray::number(pageObject) + " 0 R ";
+        const QByteArray content = "BT /F1 24 Tf 56 " + QByteArray::number(page.height - 80) +
+                                   " Td (" + page.text + ") Tj ET 0.85 g 56 56 " +
+                                   QByteArray::number(page.width - 112) + " 8 re f";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                       QByteArray::number(page.width) + " " + QByteArray::number(page.height) +
+                       "] /Rotate " + QByteArray::number(page.rotate) + " /Contents " +
+                       QByteArray::number(pageObject + 1) +
+                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                       content + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
+                 QByteArray::number(pages.size()) + " >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray deliveryContractPdf() {
+    return handWrittenPdf({{595, 842, 0, "Delivery contract - 1 of 3: parties"},
+                           {595, 842, 0, "Delivery contract - 2 of 3: terms"},
+                           {595, 842, 0, "Delivery contract - 3 of 3: signatures"}});
+}
+
+// 250 pages: A4 and Letter in turn, a landscape page every 25th, page 7 turned by /Rotate.
+QByteArray warehouseManualPdf() {
+    QList<HandPdfPage> pages;
+    for (int i = 0; i < 250; ++i) {
+        HandPdfPage page{595, 842, 0, "Warehouse manual - page " + QByteArray::number(i + 1)};
+        if (i % 25 == 24) {
+            page.width = 842;
+            page.height = 595;
+        } else if (i % 2 == 1) {
+            page.width = 612;
+            page.height = 792;
+        }
+        if (i == 6) {
+            page.rotate = 90;
+        }
+        pages.append(page);
+    }
+    return handWrittenPdf(pages);
+}
+
 } // namespace
 
 void DevChatWorld::seedMedia(const QDateTime& now) {
@@ -148,8 +220,37 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
         m.content = QStringLiteral("Delivery contract to sign");
         m.attachments.append(
             generated(QStringLiteral("file"), QStringLiteral("delivery-contract.pdf"),
-                      mediaDocument("%PDF-1.4", 48 * 1024), QByteArrayLiteral("application/pdf")));
+                      deliveryContractPdf(), QByteArrayLiteral("application/pdf")));
     });
+    {
+        // The viewer's documents, between the contract and the next message, so the rest of
+        // the chat keeps its times.
+        const QDateTime from = below.addMSecs(spanMs * (1 + step) / 24);
+        const qint64 gap = spanMs / 24 / 6;
+        int extra = 0;
+        const auto postBetween = [&](const QString& sender,
+                                     const std::function<void(Message&)>& fill) {
+            seedSeenMessage(c, sender, from.addMSecs(gap * ++extra), 60, fill);
+        };
+        postBetween("103", [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.attachments.append(generated(QStringLiteral("file"), QStringLiteral("not-a-pdf.pdf"),
+                                           mediaDocument("%PDF-1.4", 24 * 1024),
+                                           QByteArrayLiteral("application/pdf")));
+            m.attachments.append(generated(QStringLiteral("file"),
+                                           QStringLiteral("old-price-list.doc"),
+                                           mediaDocument("\xD0\xCF\x11\xE0", 20 * 1024),
+                                           QByteArrayLiteral("application/msword")));
+        });
+        postBetween("102", [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("Scans of every delivery note");
+            // Declared over 20 MiB; its bytes are the stated size's placeholder.
+            m.attachments.append(Attachment{nextAttachmentId(), QStringLiteral("file"),
+                                            QStringLiteral("delivery-scans.docx"),
+                                            21 * 1024 * 1024});
+        });
+    }
     post(user, [&](Message& m) {
         m.messageType = QStringLiteral("file");
         m.attachments.append(generated(
@@ -190,6 +291,16 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
         m.refusesSelfDeleteStart = true;
         m.attachments.append(picture(QStringLiteral("alarm-panel.jpg"), {1000, 750}, 330));
     });
+    // The viewer's long PDF just above the newest message, so the chat opens on it; between
+    // the two messages' times, so the newest keeps its own.
+    seedSeenMessage(
+        c, "101", below.addMSecs(spanMs * (1 + step) / 24 + spanMs / 24 / 2), 60, [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("The whole warehouse manual");
+            m.attachments.append(
+                generated(QStringLiteral("file"), QStringLiteral("warehouse-manual.pdf"),
+                          warehouseManualPdf(), QByteArrayLiteral("application/pdf")));
+        });
     const QString text = post(user, [&](Message& m) {
         m.content = QStringLiteral("Pinned: every delivery photo goes in this chat.");
     });

@@ -16,6 +16,7 @@
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
 #include "composer_shots.h"
+#include "document_viewer_shots.h"
 #include "expense_approver_shots.h"
 #include "keyboard_focus_shots.h"
 #include "main_window.h"
@@ -488,6 +489,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
     }
+    if (wantedModule("document_viewer")) {
+        dropLeftoverToast();
+        ok = saveDocumentViewerShots(window, app, *container, saveInto) && ok;
+    }
     if (wantedModule("rendering")) {
         dropLeftoverToast();
         ok = saveRenderingShots(window, app, *container, backend, saveInto) && ok;
@@ -611,6 +616,7 @@ int main(int argc, char** argv) {
     serveChatData(backend, url);
     serveMessageSearchData(backend);
     serveViewerData(backend, url);
+    serveDocumentViewerData(backend, url);
     serveRenderingActionData(backend);
     serveRoleData(backend);
     serveReportPageData(backend);

@@ -271,16 +271,18 @@ TEST(RecordCommentRepository, RefusalsAndFaultsGiveTheirTexts) {
     }
 }
 
-TEST(RecordCommentRepository, OtherShapesOfASuccessReadAsNothing) {
+TEST(RecordCommentRepository, AReplyWithoutDataReadsAsNothingAndOtherShapesFail) {
     struct Case {
         const char* what;
         QJsonValue body;
+        bool reads; // false: every call fails with the generic message
     } const cases[] = {
-        {"a bare list", QJsonArray{QJsonObject{{"id", "c-1"}}}},
-        {"data a string", QJsonObject{{"data", "c-1"}}},
-        {"no data", QJsonObject{{"message", "ok"}}},
-        {"an empty body", QJsonValue()},
+        {"no data", QJsonObject{{"message", "ok"}}, true},
+        {"a bare list", QJsonArray{QJsonObject{{"id", "c-1"}}}, false},
+        {"data a string", QJsonObject{{"data", "c-1"}}, false},
+        {"an empty body", QJsonValue(), false},
     };
+    const QString generic = QString::fromLatin1(ExceptionHandler::somethingWentWrong);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CommentsFixture f;
@@ -288,14 +290,24 @@ TEST(RecordCommentRepository, OtherShapesOfASuccessReadAsNothing) {
         f.h.backend.onJson("GET", "/work-requests/t-1/comments/history", 200, c.body);
         f.h.backend.onJson("POST", "/work-requests/t-1/comments", 200, c.body);
         const auto comments = runTask(f.repository.getComments(kTicket));
-        ASSERT_TRUE(comments && comments->isSuccess());
-        EXPECT_TRUE(comments->data()->isEmpty());
         const auto history = runTask(f.repository.getHistory(kTicket));
-        ASSERT_TRUE(history && history->isSuccess());
-        EXPECT_TRUE(history->data()->isEmpty());
         const auto posted =
             runTask(f.repository.postComment(kTicket, QStringLiteral("Hi"), std::nullopt, {}));
-        ASSERT_TRUE(posted && posted->isSuccess());
+        ASSERT_TRUE(comments && history && posted);
+        if (!c.reads) {
+            for (const QString& message :
+                 {comments->failure() ? comments->failure()->message : QString(),
+                  history->failure() ? history->failure()->message : QString(),
+                  posted->failure() ? posted->failure()->message : QString()}) {
+                EXPECT_EQ(message, generic);
+            }
+            continue;
+        }
+        ASSERT_TRUE(comments->isSuccess());
+        EXPECT_TRUE(comments->data()->isEmpty());
+        ASSERT_TRUE(history->isSuccess());
+        EXPECT_TRUE(history->data()->isEmpty());
+        ASSERT_TRUE(posted->isSuccess());
         EXPECT_EQ(posted->data()->id, QString());
         EXPECT_TRUE(posted->data()->createdAt.isValid());
     }

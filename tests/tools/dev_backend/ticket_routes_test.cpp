@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_world.h"
 #include "fake_backend.h"
+#include "stdout_capture.h"
 
 #include <QEventLoop>
 #include <QHttpMultiPart>
@@ -21,35 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// What the dev backend prints on stdout while it is held.
-class StdoutCapture {
-public:
-    StdoutCapture() {
-        file_.open();
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        dup2(file_.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { release(); }
-    QStringList lines() {
-        release();
-        file_.seek(0);
-        return QString::fromUtf8(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void release() {
-        if (saved_ >= 0) {
-            std::fflush(stdout);
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 // The ticket world of Shwe Pyi, read and written as its owner.
 class DevTicketRoutes : public ::testing::Test {

@@ -1,9 +1,8 @@
 #include "features/document/domain/document_kind.h"
 
-#include <QHash>
-#include <QUrl>
+#include "utils/common/util_attachment_extension.h"
 
-#include <optional>
+#include <QHash>
 
 namespace {
 
@@ -16,7 +15,7 @@ const QHash<QString, DocumentKind>& documentKindByExtension() {
             }
         };
         add(DocumentKind::pdf, {"pdf"});
-        add(DocumentKind::word, {"docx"});
+        add(DocumentKind::wordDocument, {"docx"});
         add(DocumentKind::spreadsheet, {"xlsx"});
         add(DocumentKind::video, {"mp4", "mov", "m4v", "webm", "mkv", "avi", "wmv", "3gp"});
         return table;
@@ -24,25 +23,12 @@ const QHash<QString, DocumentKind>& documentKindByExtension() {
     return kinds;
 }
 
-std::optional<DocumentKind> kindOfName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot == name.size() - 1) {
-        return std::nullopt;
-    }
-    const auto found = documentKindByExtension().constFind(name.mid(dot + 1).toLower());
-    if (found == documentKindByExtension().cend()) {
-        return std::nullopt;
-    }
-    return *found;
-}
-
 } // namespace
 
+DocumentKind document_kind::fromExtension(const QString& extension) {
+    return documentKindByExtension().value(extension, DocumentKind::unsupported);
+}
+
 DocumentKind resolveDocumentKind(const QString& fileName, const QString& fileUrl) {
-    if (const auto kind = kindOfName(fileName.trimmed())) {
-        return *kind;
-    }
-    const QString path = QUrl(fileUrl.trimmed()).path();
-    const QString last = path.section(QLatin1Char('/'), -1);
-    return kindOfName(last).value_or(DocumentKind::unsupported);
+    return document_kind::fromExtension(UtilAttachmentExtension::resolve(fileName, fileUrl));
 }

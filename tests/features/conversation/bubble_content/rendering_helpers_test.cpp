@@ -96,13 +96,18 @@ TEST(DocumentKindTest, NameDecidesElseTheAddressPath) {
          DocumentKind::video},
         {QStringLiteral("report.pdf"), QStringLiteral("https://x/clip.mp4"), DocumentKind::pdf},
         {QStringLiteral("report.final.PDF"), QString(), DocumentKind::pdf},
-        {QStringLiteral("noext"), QStringLiteral("uploads/notes.docx"), DocumentKind::word},
+        {QStringLiteral("noext"), QStringLiteral("uploads/notes.docx"), DocumentKind::wordDocument},
         {QStringLiteral("Budget.xlsx"), QString(), DocumentKind::spreadsheet},
         {QStringLiteral("old.doc"), QString(), DocumentKind::unsupported},
         {QStringLiteral("track.m4a"), QString(), DocumentKind::unsupported},
         {QStringLiteral("archive.zip"), QString(), DocumentKind::unsupported},
         {QStringLiteral("README"), QString(), DocumentKind::unsupported},
         {QStringLiteral("dot."), QStringLiteral("https://x/file"), DocumentKind::unsupported},
+        // A known name's extension wins even when it is not previewable.
+        {QStringLiteral("old.doc"), QStringLiteral("https://x/files/old.pdf"),
+         DocumentKind::unsupported},
+        {QStringLiteral("REPORT.PDF"), QString(), DocumentKind::pdf},
+        {QString(), QStringLiteral("https://x/files/a.docx?x=1"), DocumentKind::wordDocument},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " " + c.url.toStdString());

@@ -40,25 +40,23 @@ QString fileCardName(const Attachment& attachment, const QWidget* context) {
 
 // Signing results are written back in the background; the operations log their own
 // failures.
-QCoro::Task<void> replaceWithSignedCopy(std::shared_ptr<ReplaceMessageAttachment> replace,
-                                        Attachment attachment, QString conversationId, QString slug,
-                                        std::shared_ptr<const ChatMessage> message,
-                                        QByteArray signedPdf) {
-    QCoro::Task<Result<>> replacing =
-        replace->call(std::move(attachment), std::move(conversationId), std::move(slug),
-                      std::move(message), std::move(signedPdf));
-    const Result<> outcome = co_await replacing;
-    Q_UNUSED(outcome);
+// The use case is held by the coroutine, so the outcome reaches the viewer's signing
+// controls even when the card is gone by then.
+QCoro::Task<Result<>> replaceWithSignedCopy(std::shared_ptr<ReplaceMessageAttachment> replace,
+                                            Attachment attachment, QString conversationId,
+                                            QString slug,
+                                            std::shared_ptr<const ChatMessage> message,
+                                            QByteArray signedPdf) {
+    co_return co_await replace->call(std::move(attachment), std::move(conversationId),
+                                     std::move(slug), std::move(message), std::move(signedPdf));
 }
 
-QCoro::Task<void> sendSignedCopy(std::shared_ptr<SendSignedAttachmentCopy> send,
-                                 Attachment attachment, QString conversationId, QString slug,
-                                 std::shared_ptr<const ChatMessage> message, QByteArray signedPdf) {
-    QCoro::Task<Result<>> sending =
-        send->call(std::move(attachment), std::move(conversationId), std::move(slug),
-                   std::move(message), std::move(signedPdf));
-    const Result<> outcome = co_await sending;
-    Q_UNUSED(outcome);
+QCoro::Task<Result<>> sendSignedCopy(std::shared_ptr<SendSignedAttachmentCopy> send,
+                                     Attachment attachment, QString conversationId, QString slug,
+                                     std::shared_ptr<const ChatMessage> message,
+                                     QByteArray signedPdf) {
+    co_return co_await send->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                                  std::move(message), std::move(signedPdf));
 }
 
 } // namespace
@@ -215,17 +213,14 @@ void FileMessageWidget::open() {
         ProviderContainer* container = &container_;
         if (inputs_.isOwn) {
             options.onReplaceDocument = [=](QByteArray signedPdf) {
-                QCoro::Task<void> replacing = replaceWithSignedCopy(
-                    container->read(replaceMessageAttachmentProvider), attachment, conversationId,
-                    slug, message, std::move(signedPdf));
-                Q_UNUSED(replacing);
+                return replaceWithSignedCopy(container->read(replaceMessageAttachmentProvider),
+                                             attachment, conversationId, slug, message,
+                                             std::move(signedPdf));
             };
         } else {
             options.onSendSignedCopy = [=](QByteArray signedPdf) {
-                QCoro::Task<void> sending =
-                    sendSignedCopy(container->read(sendSignedAttachmentCopyProvider), attachment,
-                                   conversationId, slug, message, std::move(signedPdf));
-                Q_UNUSED(sending);
+                return sendSignedCopy(container->read(sendSignedAttachmentCopyProvider), attachment,
+                                      conversationId, slug, message, std::move(signedPdf));
             };
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/types/result.h"
 #include "framework/state/provider.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -18,13 +20,18 @@ struct DocumentViewerOptions {
     // The signed-in user's name drawn over a confidential document.
     std::optional<QString> watermarkText;
     bool spotlightOnly = false;
-    // Given the signed PDF's bytes when the user signs the document.
-    std::function<void(QByteArray)> onReplaceDocument;
-    std::function<void(QByteArray)> onSendSignedCopy;
+    // Given the signed PDF's bytes when the user signs the document; the outcome is the
+    // message the signing controls show on failure.
+    using SignedCopy = std::function<QCoro::Task<Result<>>(QByteArray)>;
+    // Puts the signed copy in place of the attachment for everyone.
+    SignedCopy onReplaceDocument;
+    // Sends the signed copy as a reply, the attachment unchanged.
+    SignedCopy onSendSignedCopy;
 };
 
-// Opens a PDF, word document, spreadsheet or video. Until the viewer exists the file is
-// downloaded, or its saved copy shown, where saving is allowed; otherwise nothing happens.
+// Opens a file attachment for reading. PDFs and files that cannot be previewed open the
+// viewer dialog over the whole window; word documents, spreadsheets and videos are still
+// downloaded, or their saved copy shown, where saving is allowed.
 class DocumentViewerLauncher {
 public:
     virtual ~DocumentViewerLauncher() = default;

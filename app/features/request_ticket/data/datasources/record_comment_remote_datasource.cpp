@@ -5,10 +5,10 @@
 #include "base_repositories/api/remote_call.h"
 #include "core/constants/api_constants.h"
 #include "core/types/json_fields.h"
+#include "features/request_ticket/data/datasources/request_ticket_reply.h"
 #include "features/request_ticket/data/models/record_comment_models.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -21,31 +21,9 @@ constexpr RemoteCallLog kCommentCall{.log = devLoggerOf<RecordCommentRemoteDatas
                                      .caughtDetail = "{error}\n{trace}"};
 constexpr DevLogger kCommentLog = kCommentCall.log;
 
-// The HTTP layer hands on a body that is not JSON as its text; such a reply fails the
-// call rather than reading as an empty thread or an empty comment.
-void requireJsonReply(const HttpResponse& response) {
-    if (!response.data.isString()) {
-        return;
-    }
-    QJsonParseError error{};
-    QJsonDocument::fromJson('[' + response.body + ']', &error);
-    if (error.error != QJsonParseError::NoError) {
-        throw JsonShapeError("the comment reply is not JSON");
-    }
-}
-
-// The objects of an object body's "data" list, in order; any other body has none.
+// The objects of the envelope's "data" list, in order; other elements are skipped.
 QList<QJsonObject> commentDataRows(const HttpResponse& response) {
-    requireJsonReply(response);
-    const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
-    return data.isArray() ? json_fields::objectElements(data.toArray()) : QList<QJsonObject>();
-}
-
-// The "data" object of an object body; an empty object for any other shape.
-QJsonObject commentDataObject(const HttpResponse& response) {
-    requireJsonReply(response);
-    const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
-    return data.isObject() ? data.toObject() : QJsonObject();
+    return json_fields::objectElements(requestTicketDataList(response));
 }
 
 // The kind's value name, as the fetch lines show it.
@@ -171,7 +149,7 @@ RecordCommentRemoteDatasource::write(QString label, QList<QPair<QString, QString
         return post(path, body);
     };
     RemoteRead<RecordComment> read = [label](const HttpResponse& response) {
-        RecordComment comment = RecordCommentModel(commentDataObject(response)).toEntity();
+        RecordComment comment = RecordCommentModel(requestTicketDataObject(response)).toEntity();
         kCommentLog(label + QStringLiteral(" ok: ") + comment.id);
         return comment;
     };

@@ -1,5 +1,7 @@
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
 
+#include "features/request_ticket/data/datasources/request_ticket_reply.h"
+
 #include "base_repositories/api/http_body.h"
 #include "base_repositories/api/http_form_data.h"
 #include "base_repositories/api/http_response.h"
@@ -27,27 +29,6 @@ constexpr RemoteCallLog kTicketCall{.log = devLoggerOf<RequestTicketRemoteDataso
 constexpr DevLogger kTicketLog = kTicketCall.log;
 
 const QString kCollection = QStringLiteral("/work-requests");
-
-// The reply must be a JSON object (text that did not decode, a bare list or nothing is not a
-// reply this client reads); its "data", when present, must have the shape asked for.
-QJsonObject replyObject(const HttpResponse& response) {
-    if (!response.data.isObject()) {
-        throw JsonShapeError("the reply is not a JSON object");
-    }
-    return response.data.toObject();
-}
-
-// The data object of the envelope; an empty object without one.
-QJsonObject dataMap(const HttpResponse& response) {
-    return json_fields::strictObject(replyObject(response), QStringLiteral("data"))
-        .value_or(QJsonObject());
-}
-
-// The data list of the envelope; an empty list without one.
-QJsonArray dataList(const HttpResponse& response) {
-    return json_fields::strictArray(replyObject(response), QStringLiteral("data"))
-        .value_or(QJsonArray());
-}
 
 HttpFormData formOf(const RequestTicketFormFields& fields) {
     HttpFormData form;
@@ -87,7 +68,8 @@ RequestTicketRemoteDatasource::getWorkRequests(WorkRequestQuery query) {
     };
     RemoteRead<PaginatedWorkRequests> read = [page = query.page](const HttpResponse& response) {
         PaginatedWorkRequests result;
-        for (const QJsonObject& row : json_fields::objectElements(dataList(response))) {
+        for (const QJsonObject& row :
+             json_fields::objectElements(requestTicketDataList(response))) {
             result.items.append(WorkRequestModel(row).toEntity());
         }
         result.meta =
@@ -106,7 +88,8 @@ RequestTicketRemoteDatasource::getWorkRequests(WorkRequestQuery query) {
 QCoro::Task<Result<WorkRequestDetail>> RequestTicketRemoteDatasource::getDetail(QString id) {
     RemoteSend send = [this, id] { return get(ApiConstants::workRequestDetail(id)); };
     RemoteRead<WorkRequestDetail> read = [](const HttpResponse& response) {
-        WorkRequestDetail detail = WorkRequestDetailModel(dataMap(response)).toEntity();
+        WorkRequestDetail detail =
+            WorkRequestDetailModel(requestTicketDataObject(response)).toEntity();
         kTicketLog(QStringLiteral("Work request fetched: ") + detail.request.trackingCode);
         return detail;
     };
@@ -129,7 +112,8 @@ RequestTicketRemoteDatasource::getTemplateOptions(RequestTicketCatalogue catalog
     RemoteRead<QList<RequestTicketTemplateOption>> read = [catalogue](
                                                               const HttpResponse& response) {
         QList<RequestTicketTemplateOption> options;
-        for (const QJsonObject& row : json_fields::objectElements(dataList(response))) {
+        for (const QJsonObject& row :
+             json_fields::objectElements(requestTicketDataList(response))) {
             options.append(RequestTicketTemplateOptionModel(row, catalogue).toEntity());
         }
         kTicketLog(QStringLiteral("Template options fetched: ") + QString::number(options.size()));
@@ -150,7 +134,7 @@ RequestTicketRemoteDatasource::getTemplateFields(QString templateId) {
     };
     RemoteRead<QList<RequestTicketField>> read = [](const HttpResponse& response) {
         const QJsonArray rows =
-            json_fields::strictArray(dataMap(response), QStringLiteral("fields"))
+            json_fields::strictArray(requestTicketDataObject(response), QStringLiteral("fields"))
                 .value_or(QJsonArray());
         QList<RequestTicketField> fields;
         for (const QJsonObject& row : json_fields::objectElements(rows)) {
@@ -174,7 +158,8 @@ QCoro::Task<Result<QList<RequestTicketOption>>>
 RequestTicketRemoteDatasource::getOptions(QString label, QString path) {
     RemoteSend send = [this, path] { return get(path); };
     RemoteRead<QList<RequestTicketOption>> read = [label](const HttpResponse& response) {
-        QList<RequestTicketOption> options = requestTicketOptionsFromJson(dataList(response));
+        QList<RequestTicketOption> options =
+            requestTicketOptionsFromJson(requestTicketDataList(response));
         kTicketLog(label + QStringLiteral(" fetched: ") + QString::number(options.size()));
         return options;
     };
@@ -191,7 +176,7 @@ RequestTicketRemoteDatasource::getPeople(QString label, std::function<QString()>
     RemoteSend send = [this, path = std::move(path), query] { return get(path(), query); };
     RemoteRead<QList<WorkRequestCandidate>> read = [label](const HttpResponse& response) {
         QList<WorkRequestCandidate> people =
-            WorkRequestDetailModel::candidatesFromJson(dataList(response));
+            WorkRequestDetailModel::candidatesFromJson(requestTicketDataList(response));
         kTicketLog(label + QStringLiteral(" fetched: ") + QString::number(people.size()));
         return people;
     };
@@ -233,7 +218,7 @@ RequestTicketRemoteDatasource::write(QString label, RequestTicketFormFields fiel
         return post(path(), formOf(fields));
     };
     RemoteRead<WorkRequest> read = [label](const HttpResponse& response) {
-        WorkRequest ticket = WorkRequestModel(dataMap(response)).toEntity();
+        WorkRequest ticket = WorkRequestModel(requestTicketDataObject(response)).toEntity();
         kTicketLog(label + QStringLiteral(" ok: ") + ticket.trackingCode);
         return ticket;
     };

@@ -1,0 +1,186 @@
+// The viewer dialog against a local backend serving the files, through the real file cache.
+#include "base_repositories/local_persistence/app_database.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
+#include "features/document/data/pdf/pdf_page_raster.h"
+#include "features/document/presentation/pages/document_viewer_dialog.h"
+#include "features/document/presentation/providers/pdf_viewer_notifier.h"
+#include "features/document/presentation/widgets/document_preview_error_view.h"
+#include "features/document/presentation/widgets/pdf_document_view.h"
+#include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
+#include "l10n/app_localizations_scope.h"
+
+#include "common_widget/common_button.h"
+#include "framework/state/provider_container.h"
+
+#include "api_harness.h"
+#include "test_dirs.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pdfBytes(int pages) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            writer.newPage();
+        }
+        painter.drawText(QPointF(20, 20), QStringLiteral("%1").arg(i + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+class DocumentViewerFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dirs.isValid());
+        database = std::make_shared<AppDatabase>(
+            openAppDatabaseConnectionAt(dirs.filePath(QStringLiteral("app.sqlite"))));
+        container = std::make_unique<ProviderContainer>(
+            std::vector<ProviderOverride>{appDatabaseProvider.overrideWithValue(database)},
+            &api.time);
+        host = std::make_unique<QWidget>();
+        scope = new AppLocalizationsScope(host.get());
+        host->resize(900, 700);
+    }
+    void TearDown() override {
+        host.reset();
+        container.reset();
+    }
+
+    Attachment pdf(const QString& path) const {
+        Attachment a;
+        a.id = path;
+        a.type = AttachmentType::file;
+        a.fileName = QStringLiteral("report.pdf");
+        a.fileUrl = api.url(path);
+        return a;
+    }
+
+    DocumentViewerDialog* open(const Attachment& attachment, DocumentViewerOptions options = {}) {
+        auto* dialog =
+            new DocumentViewerDialog(*container, attachment, std::move(options), host.get());
+        dialog->resize(host->size());
+        host->show();
+        dialog->show();
+        return dialog;
+    }
+
+    template <class P> bool waitFor(P ready, int ms = 8000) { return QTest::qWaitFor(ready, ms); }
+
+    TestDirs dirs;
+    ApiHarness api;
+    std::shared_ptr<AppDatabase> database;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QWidget> host;
+    AppLocalizationsScope* scope = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocumentViewerFiles, APdfShowsItsPagesWithTheWatermarkWhenAsked) {
+    api.backend.on("GET", QStringLiteral("/files/report.pdf"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, pdfBytes(3)).withHeader("Content-Type", "application/pdf");
+    });
+    for (const bool watermark : {false, true}) {
+        SCOPED_TRACE(watermark);
+        DocumentViewerOptions options;
+        if (watermark) {
+            options.watermarkText = QStringLiteral("Aung Min Thu");
+        }
+        DocumentViewerDialog* dialog = open(pdf(QStringLiteral("/files/report.pdf")), options);
+        PdfDocumentView* view = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            view = dialog->findChild<PdfDocumentView*>();
+            return view && view->column() && !view->raster()->image(0).isNull();
+        }));
+        EXPECT_EQ(view->raster()->pageCount(), 3);
+        PdfPageColumn* column = view->column();
+        QImage frame(column->viewport()->size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&frame);
+            column->paintSheets(painter, frame.rect());
+        }
+        const PdfPageMetrics m = column->metrics();
+        // The pages are white but for a number in their corner: the stamp darkens some of the
+        // sheet's pixels only when asked.
+        const QRect sheet(int(m.pageLeft() + m.pageWidth() * 0.1), 24, int(m.pageWidth() * 0.8),
+                          int(m.pageHeight(0) * 0.5));
+        int darkened = 0;
+        for (int y = sheet.top(); y < sheet.bottom(); y += 3) {
+            for (int x = sheet.left(); x < sheet.right(); x += 3) {
+                darkened += qGray(frame.pixel(x, y)) < 252;
+            }
+        }
+        EXPECT_EQ(darkened > 0, watermark) << darkened;
+        delete dialog;
+    }
+}
+
+TEST_F(DocumentViewerFiles, AFailedDownloadShowsTheCachesMessageAndRetryFetchesAgain) {
+    bool serve = false;
+    api.backend.on("GET", QStringLiteral("/files/late.pdf"), [&](const FakeHttpRequest&) {
+        if (!serve) {
+            return FakeHttpReply::bytes(500, "down");
+        }
+        return FakeHttpReply::bytes(200, pdfBytes(1)).withHeader("Content-Type", "application/pdf");
+    });
+    DocumentViewerDialog* dialog = open(pdf(QStringLiteral("/files/late.pdf")));
+    DocumentPreviewErrorView* error = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        error = dialog->findChild<DocumentPreviewErrorView*>();
+        return error != nullptr;
+    }));
+    EXPECT_FALSE(error->detail().isEmpty());
+    ASSERT_NE(error->retryButton(), nullptr);
+    EXPECT_EQ(api.backend.requestsTo(QStringLiteral("/files/late.pdf")).size(), 1);
+
+    serve = true;
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        auto* view = dialog->findChild<PdfDocumentView*>();
+        return view && view->column() && !view->raster()->image(0).isNull();
+    }));
+    EXPECT_EQ(api.backend.requestsTo(QStringLiteral("/files/late.pdf")).size(), 2);
+}
+
+TEST_F(DocumentViewerFiles, OpeningTheRailKeepsTheCurrentPageOnTop) {
+    api.backend.on("GET", QStringLiteral("/files/long.pdf"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, pdfBytes(12))
+            .withHeader("Content-Type", "application/pdf");
+    });
+    DocumentViewerDialog* dialog = open(pdf(QStringLiteral("/files/long.pdf")));
+    PdfDocumentView* view = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        view = dialog->findChild<PdfDocumentView*>();
+        return view && view->column();
+    }));
+    PdfPageColumn* column = view->column();
+    ASSERT_TRUE(waitFor([&] { return column->verticalScrollBar()->maximum() > 0; }));
+    // The window's layout settles first.
+    QTest::qWait(50);
+    column->verticalScrollBar()->setValue(int(column->metrics().offsetOf(4)) + 30);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(container->read(pdfViewerProvider).state().currentPage, 4);
+    container->read(pdfViewerProvider).toggleRail();
+    ASSERT_TRUE(waitFor([&] { return view->rail() != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column->verticalScrollBar()->value(),
+              int(std::lround(column->metrics().offsetOf(4))));
+    EXPECT_EQ(container->read(pdfViewerProvider).state().currentPage, 4);
+}

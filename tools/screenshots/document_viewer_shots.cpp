@@ -1,0 +1,139 @@
+#include "document_viewer_shots.h"
+
+#include "shot_settle.h"
+#include "still_backend.h"
+
+#include "core/session/app_keys.h"
+#include "features/document/data/pdf/pdf_page_raster.h"
+#include "features/document/presentation/pages/document_viewer_dialog.h"
+#include "features/document/presentation/providers/document_zoom_notifier.h"
+#include "features/document/presentation/providers/pdf_viewer_notifier.h"
+#include "features/document/presentation/widgets/pdf_document_view.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
+#include "my_app.h"
+#include "shared/theme/theme_controller.h"
+
+#include "framework/navigation/modal_route.h"
+#include "framework/navigation/navigator.h"
+#include "framework/state/provider_container.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdio>
+
+namespace {
+
+QString gDocumentUrl;
+const char kManualPath[] = "/files/shot-warehouse-manual.pdf";
+
+QByteArray manualPdf() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    for (int i = 0; i < 60; ++i) {
+        if (i > 0) {
+            writer.setPageSize(i % 2 ? QPageSize(QPageSize::Letter) : QPageSize(QPageSize::A4));
+            writer.newPage();
+        }
+        QFont title(QStringLiteral("Sans"), 22);
+        title.setBold(true);
+        painter.setFont(title);
+        painter.drawText(QPointF(56, 90), QStringLiteral("Warehouse manual, page %1").arg(i + 1));
+        painter.setFont(QFont(QStringLiteral("Sans"), 11));
+        for (int line = 0; line < 30; ++line) {
+            painter.drawText(QPointF(56, 140 + line * 18),
+                             QStringLiteral("%1.%2  Stack pallets no higher than the yellow line; "
+                                            "keep the aisles clear.")
+                                 .arg(i + 1)
+                                 .arg(line + 1));
+        }
+        painter.fillRect(QRectF(56, 700, 200, 60), QColor(0x27, 0x80, 0xB9));
+    }
+    painter.end();
+    return bytes;
+}
+
+Attachment manual() {
+    Attachment a;
+    a.id = QStringLiteral("shot-manual");
+    a.type = AttachmentType::file;
+    a.fileUrl = gDocumentUrl + QString::fromLatin1(kManualPath);
+    a.fileName = QStringLiteral("warehouse-manual.pdf");
+    return a;
+}
+
+void applyLook(MyApp& app, AppThemeMode mode, bool myanmar) {
+    ThemeController::instance().setThemeMode(mode);
+    app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+}
+
+} // namespace
+
+void serveDocumentViewerData(StillBackend& backend, const QString& url) {
+    gDocumentUrl = url;
+    backend.serveFile(kManualPath, manualPdf(), "application/pdf");
+}
+
+bool saveDocumentViewerShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                             const std::function<bool(QWidget&, const QString&)>& save) {
+    Navigator* navigator = navigatorKey.currentState();
+    if (!navigator) {
+        return false;
+    }
+    bool ok = true;
+    struct Look {
+        AppThemeMode mode;
+        bool myanmar;
+        bool railAndZoom;
+        const char* name;
+    };
+    const Look looks[] = {{AppThemeMode::light, false, false, "document_viewer_pdf_light_en"},
+                          {AppThemeMode::dark, true, true, "document_viewer_pdf_rail_dark_my"}};
+    for (const Look& look : looks) {
+        applyLook(app, look.mode, look.myanmar);
+        DocumentViewerOptions options;
+        if (look.railAndZoom) {
+            options.watermarkText = QStringLiteral("Aung Min Thu");
+        }
+        ModalRoute* route = openDocumentViewerDialog(navigator, container, manual(), options);
+        auto* dialog = route ? qobject_cast<DocumentViewerDialog*>(route->content()) : nullptr;
+        const auto view = [&] { return dialog ? dialog->findChild<PdfDocumentView*>() : nullptr; };
+        const auto pagesShown = [&] {
+            PdfDocumentView* pdf = view();
+            return pdf && pdf->raster() && !pdf->raster()->image(0).isNull() &&
+                   !pdf->raster()->image(1).isNull();
+        };
+        if (!settleUntil(pagesShown, 8000)) {
+            std::fprintf(stderr, "the PDF did not show its pages\n");
+            ok = false;
+        } else if (look.railAndZoom) {
+            container.read(pdfViewerProvider).toggleRail();
+            container.read(documentZoomProvider).zoomIn();
+            settleUntil(pagesShown, 3000);
+        }
+        settleFor(600);
+        ok = save(window, QString::fromLatin1(look.name)) && ok;
+        navigator->pop();
+        QCoreApplication::processEvents();
+    }
+
+    applyLook(app, AppThemeMode::light, false);
+    Attachment slides;
+    slides.fileUrl = gDocumentUrl + QStringLiteral("/files/quarterly-review.pptx");
+    slides.fileName = QStringLiteral("quarterly-review.pptx");
+    openDocumentViewerDialog(navigator, container, slides, {});
+    settleFor(400);
+    ok = save(window, QStringLiteral("document_viewer_unsupported_light_en")) && ok;
+    navigator->pop();
+    QCoreApplication::processEvents();
+    return ok;
+}
