@@ -48,7 +48,7 @@ struct Task {
     QString title;
     QString description;
     TaskStatus status = TaskStatus::open;
-    // None when the server sent no lane at all (such a task cannot start moving).
+    // None when the server sent no lane at all (such a task cannot move to ongoing or rejected).
     std::optional<WorkRequestBoardStatus> boardStatus;
     TaskPriority priority = TaskPriority::medium;
     QString assigneeId;
