@@ -339,6 +339,22 @@ TEST_F(AskDataTest, TheChatRepositoryAnswersThatItsCallsAreNotAvailable) {
         log.lines.contains("ChatRemoteDataSource: createConversation (private) is not available"));
 }
 
+TEST_F(AskDataTest, AnAskConversationAnsweredAfterItsSourceWentStillReadsTheClock) {
+    hold("POST", "/conversation/create/ask");
+    auto source = std::make_unique<ask::ChatRemoteDataSourceImpl>(*api, h.time);
+    QCoro::Task<Result<ask::ChatConversationModel>> creating =
+        source->createAskConversation("c1", "Ask", "ask");
+    ASSERT_TRUE(until([&] { return heldCount() == 1; }));
+    source.reset();
+    release(0, 201,
+            QJsonObject{{"data", QJsonObject{{"id", "7"}, {"name", "Ask"}, {"slug", "ask-7"}}}});
+    const Result<ask::ChatConversationModel> made = await(std::move(creating));
+    ASSERT_TRUE(made.isSuccess()) << made.error()->toStdString();
+    EXPECT_EQ(made.success()->data.slug, "ask-7");
+    // No time in the reply: the clock's now stands in.
+    EXPECT_EQ(made.success()->data.createdAt, h.time.now());
+}
+
 TEST_F(AskDataTest, TheAnswerStreamEndsEveryWayAndSendsNothingWithoutASlug) {
     QPointer<FakeHttpResponder> responder;
     h.backend.onDeferred("POST", "/message/ask",

@@ -4,6 +4,7 @@
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/db/cached_llm_messages_dao.h"
+#include "features/ask/data/db/cached_llm_sessions_dao.h"
 #include "features/ask/data/models/llm_check_response_models.h"
 #include "features/ask/data/models/llm_message_mapper.h"
 #include "features/ask/data/repositories/llm_repository_impl.h"
@@ -213,4 +214,43 @@ TEST_F(LlmRepositoryTest, ACacheWriteLeftRunningOutlivesTheRepository) {
     EXPECT_TRUE(cache.expired());
     const auto stored = await(db->cachedLlmMessagesDao().messagesForSession("s1"));
     ASSERT_EQ(stored.size(), 1);
+}
+
+TEST_F(LlmRepositoryTest, ADeletionAnsweredAfterTheRepositoryWentLeavesTheCacheAlone) {
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<QCoro::Task<Result<bool>>(LlmRepositoryImpl&)> deleting;
+    };
+    const Case cases[] = {
+        {"one session", "/llm/delete-session/s1",
+         [](LlmRepositoryImpl& r) { return r.deleteSession("s1"); }},
+        {"a provider's sessions", "/llm/sessions/by-provider",
+         [](LlmRepositoryImpl& r) { return r.deleteSessionsByProvider("openai"); }},
+    };
+    const ChatHistorySessionModel session =
+        ChatHistorySessionModel::fromJson(QJsonObject{{"id", "s1"},
+                                                      {"llm_config_id", "cfg"},
+                                                      {"provider", "openai"},
+                                                      {"title", "Title s1"},
+                                                      {"created_at", "2024-03-01T10:00:00.000Z"},
+                                                      {"updated_at", "2024-03-01T10:00:00.123Z"}});
+    for (const Case& c : cases) {
+        repo = std::make_unique<LlmRepositoryImpl>(std::make_shared<AiApiService>(*api), local,
+                                                   h.time);
+        awaitVoid(repo->cacheSessions("openai", {session}));
+        awaitVoid(repo->cacheMessages({LlmMessageMapper::toChatMessage(llmWire("m1"))}, "s1"));
+        hold("DELETE", c.path);
+        const int held = heldCount();
+        QCoro::Task<Result<bool>> deleting = c.deleting(*repo);
+        ASSERT_TRUE(until([&] { return heldCount() == held + 1; })) << c.name;
+        // Signed out while the server works on it: the repository goes with its providers.
+        repo.reset();
+        release(held, 200, QJsonObject{{"success", true}});
+        EXPECT_TRUE(await(std::move(deleting)).isSuccess()) << c.name;
+        drainEvents();
+        EXPECT_EQ(await(db->cachedLlmMessagesDao().messagesForSession("s1")).size(), 1) << c.name;
+        EXPECT_EQ(await(db->cachedLlmSessionsDao().sessionsForProvider("openai")).size(), 1)
+            << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/device/device_repository.h"
 #include "core/types/json_fields.h"
 #include "dev_log_capture.h"
+#include "fake_http_responder.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,23 @@ TEST(AuthRepositoryLogout, AFailedRevocationStillDropsTheProfileCopyAndReachesTh
     EXPECT_EQ(error->kind(), HttpErrorKind::BadResponse);
     EXPECT_FALSE(f.currentUserKept());
     EXPECT_FALSE(log.lines.contains(QStringLiteral("AuthRepositoryImpl: server session revoked")));
+}
+
+TEST(AuthRepositoryLogout, AnAnswerAfterTheRepositoryWentStillEndsTheSessionLocally) {
+    AuthFixture f;
+    QPointer<FakeHttpResponder> held;
+    f.h.backend.onDeferred("POST", QStringLiteral("/logout"),
+                           [&held](const FakeHttpRequest&, FakeHttpResponder* r) { held = r; });
+
+    TaskResult<void> result(f.repository->logout());
+    ASSERT_TRUE(spinUntil([&] { return !held.isNull(); }));
+    // The signed-out container takes the repository with it while the server works.
+    f.repository.reset();
+    held->send(FakeHttpReply::json(200, fixture("logout_success.json")));
+
+    ASSERT_TRUE(spinUntil([&] { return result.isDone(); }));
+    EXPECT_FALSE(f.currentUserKept());
+    EXPECT_EQ(f.h.time.pendingTimers(), 0) << "the time budget outlived the call";
 }
 
 TEST(AuthRepositoryLogout, AServerThatDoesNotAnswerIsCancelledAfterFiveSeconds) {

@@ -284,6 +284,37 @@ TEST_F(FileCache, TheCapDeletesLeastRecentlyUsedOnlyAboveFiveHundredMebibytes) {
     }
 }
 
+TEST_F(FileCache, ALoopWhoseWorkerWentMeanwhileDeletesNothing) {
+    local->ensureCacheDir();
+    const QDateTime stale = api.time.now().addSecs(-CacheDeletionWorker::idleLifetimeSeconds - 10);
+    const std::int64_t half = CacheDeletionWorker::capBytes / 2;
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<void>(CacheDeletionWorker&)> run;
+    };
+    const Case cases[] = {
+        {"the cap", [](CacheDeletionWorker& w) { return w.enforceCap(); }},
+        {"the stale drain", [](CacheDeletionWorker& w) { return w.drainStale(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(database->cacheEntriesDao().deleteAll());
+        for (int i = 0; i < 3; ++i) {
+            const QString path = cacheDir() + QStringLiteral("/w%1").arg(i);
+            writeCacheFile(path);
+            insert(QStringLiteral("w%1").arg(i), path, half, stale.addSecs(i));
+        }
+        rebuild();
+        // The loop's first read is queued; the container takes the worker before it answers.
+        auto run = std::make_unique<TaskResult<void>>(c.run(*worker));
+        repository.reset();
+        worker.reset();
+        ASSERT_TRUE(spinUntil([&] { return run->isDone(); }));
+        EXPECT_EQ(rowCount(), 3);
+        EXPECT_EQ(QDir(cacheDir()).entryList({QStringLiteral("w*")}, QDir::Files).size(), 3);
+    }
+}
+
 TEST_F(FileCache, AnEntryUsedAfterThePruneReadItIsNotDeleted) {
     local->ensureCacheDir();
     const QDateTime base = api.time.now().addDays(-1);

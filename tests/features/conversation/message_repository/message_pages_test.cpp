@@ -1,5 +1,11 @@
 #include "message_repository_fixture.h"
 
+#include "fake_http_responder.h"
+
+#include <QPointer>
+
+#include <functional>
+
 namespace {
 
 QJsonArray twoRows() {
@@ -93,4 +99,59 @@ TEST_F(MessagePagesTest, AFailedPageIsAFailureWithTheSourcesMessage) {
     const auto page = await(
         repo->getMessageList(slug, 1, 30, std::nullopt, std::nullopt, std::nullopt, false, {}));
     EXPECT_EQ(page.error(), QStringLiteral("Conversation gone"));
+}
+
+TEST_F(MessagePagesTest, AReplyArrivingAfterTheRepositoryWentWritesNothing) {
+    struct Case {
+        const char* name;
+        QByteArray method;
+        QString path;
+        QJsonObject reply;
+        std::function<QCoro::Task<bool>(MessageRepositoryImpl&)> call;
+        // What the stores hold for the conversation, read after the reply.
+        std::function<QStringList()> stored;
+    };
+    const auto pinnedIds = [this] {
+        const std::optional<PinnedMessagesPage> page =
+            await(pinned->getPage(QString(slug), std::nullopt));
+        QStringList ids;
+        for (const ChatMessageModel& message : page ? page->messages : QList<ChatMessageModel>()) {
+            ids << message.id;
+        }
+        return ids;
+    };
+    const Case cases[] = {
+        {"the first page", "GET", "/message/list", listReply(twoRows()),
+         [](MessageRepositoryImpl& r) -> QCoro::Task<bool> {
+             const auto page = co_await r.getMessageList(slug, 1, 30, std::nullopt, std::nullopt,
+                                                         std::nullopt, false, {});
+             co_return page.isSuccess() && page.data()->messages.size() == 2;
+         },
+         [this] { return cachedIds(); }},
+        {"a pin", "POST", "/message/p9/pin",
+         QJsonObject{{"data", messageRow("p9", "2024-05-01T08:09:00Z", "2024-05-01T09:09:00Z")}},
+         [](MessageRepositoryImpl& r) -> QCoro::Task<bool> {
+             const auto pinning = co_await r.pinMessage("p9", slug);
+             co_return pinning.isSuccess() && pinning.success()->data.id == "p9";
+         },
+         pinnedIds},
+    };
+    const QList<ChatMessageModel> pinnedRows{ChatMessageModel::fromJson(
+        messageRow("p1", "2024-05-01T08:01:00Z", "2024-05-01T09:01:00Z"))};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(runTask(pinned->savePage(pinned->generation(), pinnedRows, slug, 1), 10000));
+        const QStringList before = c.stored();
+        repo = std::make_unique<MessageRepositoryImpl>(remote, local, mentionable, nullptr, pinned,
+                                                       h.time);
+        QPointer<FakeHttpResponder> held;
+        h.backend.onDeferred(c.method, c.path,
+                             [&held](const FakeHttpRequest&, FakeHttpResponder* r) { held = r; });
+        QCoro::Task<bool> calling = c.call(*repo);
+        ASSERT_TRUE(spinUntil([&] { return !held.isNull(); })) << c.name;
+        // Signed out while the reply is on its way: the repository goes with its providers.
+        repo.reset();
+        held->send(FakeHttpReply::json(200, c.reply));
+        EXPECT_TRUE(await(std::move(calling))) << c.name;
+        EXPECT_EQ(c.stored(), before) << c.name;
+    }
 }

@@ -67,7 +67,8 @@ void MessageRepoTest::SetUp() {
 void MessageRepoTest::TearDown() {
     // Work started without waiting (repairs, loads) ends before the repository goes.
     spinUntil([this] {
-        return repo->directoryRepairsInFlight() == 0 && repo->mentionableLoadsInFlight() == 0;
+        return !repo ||
+               (repo->directoryRepairsInFlight() == 0 && repo->mentionableLoadsInFlight() == 0);
     });
     repo.reset();
 }

@@ -29,6 +29,8 @@ QCoro::Task<Result<ChatConversationModel>>
 ChatRemoteDataSourceImpl::createAskConversation(QString companyId, QString name, QString type) {
     try {
         const QJsonObject body{{"type", type}, {"name", name}, {"company_id", companyId}};
+        // The clock outlives this source, which may be gone when the reply arrives.
+        TimeSource& time = time_;
         QCoro::Task<HttpResponse> request = post(QStringLiteral("/conversation/create/ask"), body);
         const HttpResponse response = co_await request;
         if (response.statusCode != 200 && response.statusCode != 201) {
@@ -36,8 +38,8 @@ ChatRemoteDataSourceImpl::createAskConversation(QString companyId, QString name,
         }
         const QJsonObject reply = response.data.toObject();
         const QJsonValue data = reply.value(QLatin1String("data"));
-        co_return Success<ChatConversationModel>{ChatConversationModel::fromJson(
-            data.isObject() ? data.toObject() : reply, time_.now())};
+        co_return Success<ChatConversationModel>{
+            ChatConversationModel::fromJson(data.isObject() ? data.toObject() : reply, time.now())};
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         co_return Failure{ExceptionHandler::handleException(error), error};

@@ -61,9 +61,11 @@ QCoro::Task<Result<ChatHistoryPage>> LlmRepositoryImpl::getChatHistories(int pag
 }
 
 QCoro::Task<Result<bool>> LlmRepositoryImpl::deleteSession(QString sessionId) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<bool>> call = service_->deleteSession(sessionId);
     Result<bool> result = co_await call;
-    if (result.isSuccess()) {
+    // Gone with its providers (sign-out, a company switch): the store is not ours to touch.
+    if (alive && result.isSuccess()) {
         QCoro::Task<void> local = local_->deleteSession(sessionId);
         co_await local;
     }
@@ -71,9 +73,10 @@ QCoro::Task<Result<bool>> LlmRepositoryImpl::deleteSession(QString sessionId) {
 }
 
 QCoro::Task<Result<bool>> LlmRepositoryImpl::deleteSessionsByProvider(QString provider) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<bool>> call = service_->deleteSessionsByProvider(provider);
     Result<bool> result = co_await call;
-    if (result.isSuccess()) {
+    if (alive && result.isSuccess()) {
         QCoro::Task<void> local = local_->deleteByProvider(provider);
         co_await local;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ask/domain/repositories/llm_repository.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <memory>
 
@@ -55,6 +56,8 @@ private:
     std::shared_ptr<AiApiService> service_;
     std::shared_ptr<LlmLocalDataSource> local_;
     TimeSource& time_;
+    // A deletion's reply may arrive after the providers took the repository with them.
+    LifetimeGuard lifetime_;
 };
 
 } // namespace ask

@@ -117,9 +117,13 @@ QCoro::Task<LoginResponse> AuthRepositoryImpl::registerWithOtp(QString name,
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
+    // Signing out may take the repository with its providers before the server answers; the
+    // session still ends locally, with the clock and the store it had.
+    TimeSource& time = time_;
+    const std::shared_ptr<SharedPrefUtils> prefs = prefs_;
     auto cancelToken = std::make_shared<CancelToken>();
     CancelToken* const handle = cancelToken.get();
-    const TimeSource::TimerId budget = time_.singleShot(logoutBudgetMs, handle, [handle] {
+    const TimeSource::TimerId budget = time.singleShot(logoutBudgetMs, handle, [handle] {
         devLog(QStringLiteral("logout revoke exceeded time budget"), logNameAuthRepositoryImpl);
         handle->cancel();
     });
@@ -133,11 +137,11 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
     } catch (...) {
         error = std::current_exception();
     }
-    time_.cancel(budget);
+    time.cancel(budget);
 
     // The session ends locally whatever the server said, so the profile copy goes too.
     try {
-        QCoro::Task<bool> removal = prefs_->remove(QString::fromLatin1(currentUserKey));
+        QCoro::Task<bool> removal = prefs->remove(QString::fromLatin1(currentUserKey));
         co_await removal;
     } catch (const std::exception& removalError) {
         devLog(QStringLiteral("could not remove current_user: ") +

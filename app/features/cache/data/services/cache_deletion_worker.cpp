@@ -15,7 +15,7 @@ struct CacheDeletionWorker::Run {
 
 CacheDeletionWorker::CacheDeletionWorker(std::shared_ptr<CacheLocalDataSource> local,
                                          TimeSource& time)
-    : local_(std::move(local)), time_(time), lifetime_(std::make_unique<QObject>()) {
+    : local_(std::move(local)), time_(time), timerContext_(std::make_unique<QObject>()) {
 }
 
 CacheDeletionWorker::~CacheDeletionWorker() = default;
@@ -46,6 +46,7 @@ QCoro::Task<void> CacheDeletionWorker::joinOrStart(std::shared_ptr<Run>& slot, b
         }
         co_return;
     }
+    const LifetimeToken alive = lifetime_.token();
     const std::shared_ptr<Run> run = std::make_shared<Run>();
     slot = run;
     try {
@@ -56,16 +57,17 @@ QCoro::Task<void> CacheDeletionWorker::joinOrStart(std::shared_ptr<Run>& slot, b
                                            : QStringLiteral("stale-drain loop failed: ")) +
                                       exceptionText(std::current_exception()));
     }
-    if (slot == run) {
+    if (alive && slot == run) {
         slot.reset();
     }
     run->done.finish();
 }
 
 QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
+    const LifetimeToken alive = lifetime_.token();
     auto summing = local_->totalBytes();
     std::int64_t total = co_await std::move(summing);
-    if (total <= capBytes) {
+    if (!alive || total <= capBytes) {
         co_return;
     }
     devLogAs<CacheDeletionWorker>(
@@ -73,7 +75,7 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
     while (total > capBytes) {
         auto reading = local_->findOldest();
         const QList<CacheEntryRecord> batch = co_await std::move(reading);
-        if (batch.isEmpty()) {
+        if (!alive || batch.isEmpty()) {
             co_return;
         }
         // Only the oldest entries that bring the total to the cap are candidates; their
@@ -106,17 +108,25 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
                 QStringLiteral("cap-prune giving up: all candidates touched in batch"));
             co_return;
         }
-        auto pausing = delay(time_, batchPauseMs, lifetime_.get());
+        // Deleted rows took their files along above; the worker is needed from here on.
+        if (!alive) {
+            co_return;
+        }
+        auto pausing = delay(time_, batchPauseMs, timerContext_.get());
         co_await std::move(pausing);
+        if (!alive) {
+            co_return;
+        }
     }
 }
 
 QCoro::Task<void> CacheDeletionWorker::runStaleLoop() {
+    const LifetimeToken alive = lifetime_.token();
     for (;;) {
         const QDateTime cutOff = time_.now().addSecs(-idleLifetimeSeconds);
         auto reading = local_->findStale(cutOff);
         const QList<CacheEntryRecord> batch = co_await std::move(reading);
-        if (batch.isEmpty()) {
+        if (!alive || batch.isEmpty()) {
             co_return;
         }
         auto deleting = local_->deleteEachIfStillStale(batch, cutOff);
@@ -129,7 +139,14 @@ QCoro::Task<void> CacheDeletionWorker::runStaleLoop() {
                                               batch.at(i).key);
             }
         }
-        auto pausing = delay(time_, batchPauseMs, lifetime_.get());
+        // Deleted rows took their files along above; the worker is needed from here on.
+        if (!alive) {
+            co_return;
+        }
+        auto pausing = delay(time_, batchPauseMs, timerContext_.get());
         co_await std::move(pausing);
+        if (!alive) {
+            co_return;
+        }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/state/lifetime_guard.h"
+
 #include <QCoroTask>
 #include <QObject>
 
@@ -57,5 +59,8 @@ private:
     TimeSource& time_;
     std::shared_ptr<Run> capRun_;
     std::shared_ptr<Run> staleRun_;
-    std::unique_ptr<QObject> lifetime_;
+    // Context of the pauses between batches: they end with the worker.
+    std::unique_ptr<QObject> timerContext_;
+    // A loop resumes from the database after the providers may have taken the worker.
+    LifetimeGuard lifetime_;
 };

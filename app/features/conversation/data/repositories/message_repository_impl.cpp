@@ -121,12 +121,17 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::loadMessagePage(
         query.link = link;
         query.search = search;
         query.types = type;
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<MessageListResponse>> call = remote_->getMessageList(query);
         Result<MessageListResponse> result = co_await call;
         if (const Failure* failure = result.failure()) {
             devLog(QStringLiteral("MessageRepository: Error fetching messages - ") +
                    failure->message);
             co_return Failure{failure->message, failure->exception};
+        }
+        if (!alive) {
+            // Gone with its providers: the page goes back as the server sent it, uncached.
+            co_return result;
         }
         MemberDirectory directory;
         if (slug) {
@@ -142,7 +147,7 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::loadMessagePage(
                    .arg(response.meta.hasNext ? QStringLiteral("true") : QStringLiteral("false"))
                    .arg(response.lastSeen ? response.lastSeen->messageId : QStringLiteral("null")));
         response.messages = hydrateIdentities(directory, response.messages);
-        if (cacheable && slug && !response.messages.isEmpty() &&
+        if (alive && cacheable && slug && !response.messages.isEmpty() &&
             isUnfiltered(search, content, type, fileName, link)) {
             // Not awaited: the caller may see the page before the cache has it. The
             // cache is held until the write ends.
@@ -161,10 +166,11 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::loadMessagePage(
 QCoro::Task<QList<ChatMessageModel>>
 MessageRepositoryImpl::getCachedMessages(std::optional<QString> currentUserId, int limit,
                                          QString slug, std::optional<QDateTime> before) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<QList<ChatMessageModel>> reading =
         local_->getMessages(slug, limit, currentUserId, before);
     const QList<ChatMessageModel> cached = co_await reading;
-    if (cached.isEmpty()) {
+    if (!alive || cached.isEmpty()) {
         co_return cached;
     }
     QCoro::Task<MemberDirectory> directoryReading = memberDirectory(slug);
@@ -243,9 +249,14 @@ QCoro::Task<Result<MessageSyncResponseModel>>
 MessageRepositoryImpl::syncMessages(int /*limit*/, std::optional<QString> sinceId, QString slug,
                                     std::optional<QString> updatedSince) {
     const int limit = pageSizer_.limitFor(slug);
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<MessageSyncResponseModel>> call =
         remote_->syncMessages(limit, sinceId, slug, updatedSince);
     Result<MessageSyncResponseModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the page goes back as the server sent it.
+        co_return result;
+    }
     if (const Failure* failure = result.failure()) {
         pageSizer_.reportFailure(slug, failure->exception);
         co_return Failure{failure->message, failure->exception};
@@ -331,7 +342,8 @@ MessageRepositoryImpl::checkMessagesInBackground(std::optional<QString> since, Q
 QCoro::Task<BackgroundFetch<MessageSyncResponseModel>>
 MessageRepositoryImpl::syncMessagesInBackground(QString slug, std::optional<QString> since,
                                                 std::optional<QString> sinceId) {
-    auto fetch = [this, since, sinceId, slug]() -> QCoro::Task<MessageSyncResponseModel> {
+    auto fetch = [this, alive = lifetime_.token(), since, sinceId,
+                  slug]() -> QCoro::Task<MessageSyncResponseModel> {
         const int limit = pageSizer_.limitFor(slug);
         try {
             QCoro::Task<MessageSyncResponseModel> call =
@@ -339,7 +351,9 @@ MessageRepositoryImpl::syncMessagesInBackground(QString slug, std::optional<QStr
             MessageSyncResponseModel page = co_await call;
             co_return page;
         } catch (...) {
-            pageSizer_.reportFailure(slug, std::current_exception());
+            if (alive) {
+                pageSizer_.reportFailure(slug, std::current_exception());
+            }
             throw;
         }
     };

@@ -124,10 +124,15 @@ MessageRepositoryImpl::sendMessage(std::optional<int> autoDeleteSeconds, QString
     request.type = messageTypeName(messageType);
     request.uploadIds = uploadIds.value_or(QStringList());
     GuardLines<ChatMessageModel> lines{{}, {}, {}, QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines), [remote = remote_, request] { return remote->sendMessage(request); },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -148,10 +153,15 @@ MessageRepositoryImpl::editMessage(QString message, QString messageId,
             return QStringLiteral("Message edited successfully: ") + edited.id;
         },
         QStringLiteral("Error editing message"), QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines), [remote = remote_, request] { return remote->editMessage(request); },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -165,11 +175,16 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::getMessageDetail(QS
                                        },
                                        QStringLiteral("Error fetching detail"),
                                        QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines),
         [remote = remote_, messageId] { return remote->getMessageDetail(messageId); },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -183,11 +198,16 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::seeMoreMessage(QStr
             return QStringLiteral("See more fetched successfully: ") + full.id;
         },
         QStringLiteral("Error fetching see more"), QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines),
         [remote = remote_, messageId] { return remote->seeMoreMessage(messageId); },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -201,11 +221,16 @@ MessageRepositoryImpl::reactMessage(QString type, QString messageId, QString slu
             return QStringLiteral("Reaction added, updated message: ") + updated.id;
         },
         QStringLiteral("Error reacting to message"), QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines),
         [remote = remote_, type, messageId] { return remote->reactMessage(type, messageId); },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -220,6 +245,7 @@ MessageRepositoryImpl::removeReaction(QString messageId, QString reactionId, QSt
             return QStringLiteral("Reaction removed, updated message: ") + updated.id;
         },
         QStringLiteral("Error removing reaction"), QStringLiteral("Unexpected error")};
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<ChatMessageModel>> call = guardedCall<ChatMessageModel, ChatMessageModel>(
         std::move(lines),
         [remote = remote_, messageId, reactionId] {
@@ -227,6 +253,10 @@ MessageRepositoryImpl::removeReaction(QString messageId, QString reactionId, QSt
         },
         same<ChatMessageModel>);
     Result<ChatMessageModel> result = co_await call;
+    if (!alive) {
+        // Gone with its providers: the reply goes back without the directory's names.
+        co_return result;
+    }
     QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateGuarded(std::move(result), slug);
     Result<ChatMessageModel> hydrated = co_await hydrating;
     co_return hydrated;
@@ -533,6 +563,7 @@ QCoro::Task<Result<bool>> MessageRepositoryImpl::seenMessage(QString messageId,
         devLog(QStringLiteral("MessageRepository: seen whisper not sent for ") + messageId +
                QStringLiteral(" — falling back to HTTP"));
         devLog(QStringLiteral("MessageRepository: Marking message as seen: ") + messageId);
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<bool>> call = remote_->seenMessage(messageId);
         const Result<bool> result = co_await call;
         if (const Failure* failure = result.failure()) {
@@ -541,7 +572,9 @@ QCoro::Task<Result<bool>> MessageRepositoryImpl::seenMessage(QString messageId,
             co_return *failure;
         }
         devLog(QStringLiteral("MessageRepository: Message marked as seen successfully"));
-        startMarkSeenUpTo(slug, seenUpTo);
+        if (alive) {
+            startMarkSeenUpTo(slug, seenUpTo);
+        }
         co_return Success<bool>{result.success()->data};
     } catch (...) {
         thrown = std::current_exception();

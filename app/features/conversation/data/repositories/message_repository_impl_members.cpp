@@ -613,9 +613,10 @@ QCoro::Task<QList<MentionableUser>> MessageRepositoryImpl::getCachedMentionableU
 
 QCoro::Task<QList<MentionableUserModel>>
 MessageRepositoryImpl::storedOrUnstoredMembers(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
     QList<MentionableUserModel> cached = co_await reading;
-    if (cached.isEmpty()) {
+    if (alive && cached.isEmpty()) {
         if (const auto unstored = unstoredMembers_.constFind(slug);
             unstored != unstoredMembers_.cend()) {
             cached = *unstored;
@@ -654,10 +655,17 @@ MessageRepositoryImpl::sendMentionableUsersCheck(std::optional<QString> since, Q
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::applyMentionableUsersCheckResult(MentionableUsersCheckResult result,
                                                         QString slug) {
+    // As runMentionableLoad: the socket's check result is nobody's to wait for, so the
+    // repository is kept while the sync runs and the work stops once it is disposed.
+    const std::shared_ptr<MessageRepositoryImpl> self = weak_from_this().lock();
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::optional<MentionableUsersCursor>> reading =
             mentionableLocal_->getCursor(slug);
         const std::optional<MentionableUsersCursor> cursor = co_await reading;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
         if (!cursor || result.reset) {
             if (cursor) {
                 QCoro::Task<void> clearing = mentionableLocal_->clearSyncCursor(slug);

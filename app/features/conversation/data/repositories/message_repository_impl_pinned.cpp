@@ -17,6 +17,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString 
     try {
         devLog(QStringLiteral("MessageRepository: Pinning message ") + messageId +
                QStringLiteral(" in: ") + slug);
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<ChatMessageModel>> call = remote_->pinMessage(messageId, slug);
         Result<ChatMessageModel> result = co_await call;
         if (const Failure* failure = result.failure()) {
@@ -24,8 +25,16 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString 
                    failure->message);
             co_return *failure;
         }
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came, the store untouched.
+            co_return result;
+        }
         QCoro::Task<void> prepending = pinnedLocal_->prependMessage(result.success()->data, slug);
         co_await prepending;
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came, the store untouched.
+            co_return result;
+        }
         QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateResult(std::move(result), slug);
         Result<ChatMessageModel> hydrated = co_await hydrating;
         co_return hydrated;
@@ -42,6 +51,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::unpinMessage(QStrin
     try {
         devLog(QStringLiteral("MessageRepository: Unpinning message ") + messageId +
                QStringLiteral(" in: ") + slug);
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<ChatMessageModel>> call = remote_->unpinMessage(messageId, slug);
         Result<ChatMessageModel> result = co_await call;
         if (const Failure* failure = result.failure()) {
@@ -49,8 +59,16 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::unpinMessage(QStrin
                    failure->message);
             co_return *failure;
         }
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came, the store untouched.
+            co_return result;
+        }
         QCoro::Task<void> removing = pinnedLocal_->removeMessage(messageId, slug);
         co_await removing;
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came, the store untouched.
+            co_return result;
+        }
         QCoro::Task<Result<ChatMessageModel>> hydrating = hydrateResult(std::move(result), slug);
         Result<ChatMessageModel> hydrated = co_await hydrating;
         co_return hydrated;
@@ -69,6 +87,7 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::getPinnedMessage
                                         QStringLiteral(", page %1").arg(page));
         // Read before the request: a clearing meanwhile makes the page-1 write a no-op.
         const int generation = pinnedLocal_->generation();
+        const LifetimeToken alive = lifetime_.token();
         QCoro::Task<Result<MessageListResponse>> call = remote_->getPinnedMessages(slug, page);
         Result<MessageListResponse> result = co_await call;
         if (const Failure* failure = result.failure()) {
@@ -76,11 +95,18 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::getPinnedMessage
                    failure->message);
             co_return *failure;
         }
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came, the store untouched.
+            co_return result;
+        }
         MessageListResponse response = result.success()->data;
         if (page == 1) {
             QCoro::Task<void> saving =
                 pinnedLocal_->savePage(generation, response.messages, slug, response.meta.total);
             co_await saving;
+        }
+        if (!alive) {
+            co_return Success<MessageListResponse>{std::move(response)};
         }
         QCoro::Task<MemberDirectory> reading = memberDirectory(slug);
         const MemberDirectory directory = co_await reading;
@@ -107,9 +133,13 @@ MessageRepositoryImpl::hydratedPinnedPage(std::optional<PinnedMessagesPage> page
 
 QCoro::Task<std::optional<PinnedMessagesPage>>
 MessageRepositoryImpl::getCachedPinnedMessages(std::optional<QString> currentUserId, QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<std::optional<PinnedMessagesPage>> reading =
         pinnedLocal_->getPage(slug, currentUserId);
     std::optional<PinnedMessagesPage> page = co_await reading;
+    if (!alive) {
+        co_return page;
+    }
     QCoro::Task<std::optional<PinnedMessagesPage>> hydrating =
         hydratedPinnedPage(std::move(page), slug);
     std::optional<PinnedMessagesPage> hydrated = co_await hydrating;
@@ -172,6 +202,7 @@ MessageRepositoryImpl::syncPinnedMessages(std::optional<QString> currentUserId,
                                           std::optional<QString> since, QString slug) {
     using Page = std::optional<PinnedMessagesPage>;
     const int generation = pinnedLocal_->generation();
+    const LifetimeToken alive = lifetime_.token();
     QList<ChatMessageModel> rows;
     std::optional<QString> pageSince = since;
     std::optional<QString> sinceId;
@@ -190,7 +221,8 @@ MessageRepositoryImpl::syncPinnedMessages(std::optional<QString> currentUserId,
                               failure->exception};
         }
         const MessageSyncResponseModel& page = result.success()->data;
-        if (page.reset) {
+        // Gone with its providers: as an early end, nothing is written.
+        if (!alive || page.reset) {
             co_return Success<Page>{std::nullopt};
         }
         rows.append(page.messages);
@@ -206,7 +238,7 @@ MessageRepositoryImpl::syncPinnedMessages(std::optional<QString> currentUserId,
             QCoro::Task<bool> applying =
                 pinnedLocal_->applySyncRows(cursor, generation, rows, total, since, slug);
             const bool applied = co_await applying;
-            if (!applied) {
+            if (!applied || !alive) {
                 co_return Success<Page>{std::nullopt};
             }
             QCoro::Task<Page> reading = getCachedPinnedMessages(currentUserId, slug);

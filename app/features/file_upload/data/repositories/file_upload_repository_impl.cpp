@@ -191,6 +191,10 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
     const FileType kind = UploadedFile::getFileTypeFromExtension(extension);
     const QString wireType = uploadTypeWireValue(type, kind);
     const std::shared_ptr<TolvikUploader> uploader = uploader_;
+    // Signing out may take the repository before an attempt ends: the attempts go on with
+    // copies of what they use (the clock outlives it).
+    TimeSource& time = time_;
+    const RandomDraw random = random_;
 
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt == 0) {
@@ -203,8 +207,8 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
                     .arg(attempt)
                     .arg(kMaxAttempts - 1)
                     .arg(fileName, wireType));
-            const std::int64_t waitMs = retryWaitMs(attempt, random_);
-            auto wait = delay(time_, waitMs);
+            const std::int64_t waitMs = retryWaitMs(attempt, random);
+            auto wait = delay(time, waitMs);
             co_await std::move(wait);
         }
         TolvikUploader::SendProgress progress;
@@ -223,7 +227,7 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
                 QStringLiteral("tolvik_uploader.upload ok: id=%1 status=%2 disk=%3 url=%4 ")
                     .arg(result.uploadId, result.status, result.disk, addressForLog(address)));
             const Result<UploadedFile> uploaded = Success<UploadedFile>{
-                toUploadedFile(result, filePath, fileName, time_.now().toLocalTime())};
+                toUploadedFile(result, filePath, fileName, time.now().toLocalTime())};
             co_return uploaded;
         } catch (const TolvikUploaderException& error) {
             if (!isTransientUploadFailure(error) || attempt == kMaxAttempts - 1) {

@@ -84,6 +84,8 @@ MemberRepositoryImpl::reloadCompanyMembers(QString companyId, std::optional<QStr
                                            StillCurrent stillCurrent) {
     const std::shared_ptr<MemberRemoteDatasource> remote = remote_;
     const std::shared_ptr<MemberLocalDataSource> local = local_;
+    // As the stores: the clock outlives the repository, which may go before the reply.
+    TimeSource& time = time_;
     QCoro::Task<Result<QList<QJsonObject>>> fetching =
         remote->fetchCompanySelectRows(rosterStatus());
     const Result<QList<QJsonObject>> fetched = co_await fetching;
@@ -104,7 +106,7 @@ MemberRepositoryImpl::reloadCompanyMembers(QString companyId, std::optional<QStr
     }
     if (stillCurrent && stillCurrent()) {
         QCoro::Task<bool> replacing =
-            local->replaceMembers(time_.now().toLocalTime(), companyId, rows);
+            local->replaceMembers(time.now().toLocalTime(), companyId, rows);
         const bool replaced = co_await replacing;
         if (replaced && (!stillCurrent || stillCurrent())) {
             QCoro::Task<void> storing = local->setCursor(companyId, cursor);
@@ -130,6 +132,7 @@ MemberRepositoryImpl::syncCompanyMembers(QString companyId, StillCurrent stillCu
                                          std::optional<QString> newCursor, QString since) {
     const std::shared_ptr<MemberRemoteDatasource> remote = remote_;
     const std::shared_ptr<MemberLocalDataSource> local = local_;
+    TimeSource& time = time_;
     QCoro::Task<Result<QList<QJsonObject>>> fetching =
         remote->syncCompanySelectRows(since, rosterStatus());
     const Result<QList<QJsonObject>> fetched = co_await fetching;
@@ -143,7 +146,7 @@ MemberRepositoryImpl::syncCompanyMembers(QString companyId, StillCurrent stillCu
     if (!stillCurrent || !stillCurrent()) {
         co_return Failure{QString::fromUtf8(writeSkippedMessage)};
     }
-    QCoro::Task<bool> upserting = local->upsertMembers(time_.now().toLocalTime(), companyId, rows);
+    QCoro::Task<bool> upserting = local->upsertMembers(time.now().toLocalTime(), companyId, rows);
     const bool upserted = co_await upserting;
     if (upserted && newCursor) {
         QCoro::Task<void> storing = local->setCursor(companyId, newCursor);
