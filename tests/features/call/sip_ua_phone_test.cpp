@@ -431,11 +431,12 @@ TEST(SipUaPhoneTest, AHoldThePeerDoesNotTakeIsReportedAsRefused) {
         EXPECT_FALSE(changes.at(0).refused);
         EXPECT_FALSE(changes.at(1).held);
         EXPECT_TRUE(changes.at(1).refused);
-        EXPECT_TRUE(media->description().contains("a=sendrecv"));
         if (c.ends) {
+            // The ended call took its media session with it.
             ASSERT_TRUE(h.waitFor<SipCallEnded>());
             continue;
         }
+        EXPECT_TRUE(media->description().contains("a=sendrecv"));
         // The call takes the next hold.
         EXPECT_TRUE(h.eventsOf<SipCallEnded>().isEmpty());
         ASSERT_TRUE(h.phone->setHeld(id, true));
