@@ -1321,7 +1321,7 @@ def pick_tomorrow(world, picker):
     tomorrow = datetime.date.today() + datetime.timedelta(days=1)
     press(picker)
     confirm = find(world, "push button", "Ok", timeout=10)
-    today = next((cell for cell in find_all(world.app_root(), "table cell")
+    today = next((cell for cell in find_all(confirm.parent, "table cell")
                   if cell.getState().contains(pyatspi.STATE_SELECTED)), None)
     if today is None:
         raise ScenarioFailure("the calendar shows no selected day")
