@@ -7,6 +7,7 @@ import re
 import subprocess
 import sys
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -1289,6 +1290,159 @@ def call_a_colleague_and_take_her_call(world):
     find(world, "label", "Dial Pad", timeout=20)
 
 
+def backend_get_as(world, user_id, path):
+    """A route of the backend as the program calls it, with a token the backend handed the
+    user at sign-in (its sign-ins are kept in the sessions file)."""
+    with open(world.backend.sessions_file, encoding="utf-8") as stored:
+        sessions = json.load(stored)
+    token = next((token for token, session in sessions.items()
+                  if session.get("user_id") == user_id), None)
+    if token is None:
+        raise ScenarioFailure(f"the backend keeps no sign-in of user {user_id}")
+    request = urllib.request.Request(world.backend.url(path),
+                                     headers={"Authorization": f"Bearer {token}",
+                                              "Accept": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def open_call_notes(world):
+    """The active call's "Note" control opens the sheet of notes, tickets and tasks."""
+    press(find(world, "push button", "Note", timeout=10))
+    find(world, "label", "Add Note, Ticket or Task", timeout=20)
+
+
+def pick_tomorrow(world, picker):
+    """Opens a due date field's calendar, moves its selection from today to the next day
+    with the arrow key (a click on the selected day gives the calendar the keyboard) and
+    confirms it."""
+    import datetime
+    import pyatspi
+    tomorrow = datetime.date.today() + datetime.timedelta(days=1)
+    press(picker)
+    confirm = find(world, "push button", "Ok", timeout=10)
+    today = next((cell for cell in find_all(confirm.parent, "table cell")
+                  if cell.getState().contains(pyatspi.STATE_SELECTED)), None)
+    if today is None:
+        raise ScenarioFailure("the calendar shows no selected day")
+    focus_app_window(world)
+    click(today)
+    subprocess.run(["xdotool", "key", "Right"], check=True)
+    time.sleep(0.2)
+    press(confirm)
+    wait_gone(world, "push button", "Ok", timeout=10)
+    return tomorrow
+
+
+def pick_time(world, picker, hour, minute):
+    """Opens a time field's dialog (it starts in text input) and types the hour and minute
+    into its two fields, left to right."""
+    press(picker)
+    confirm = find(world, "push button", "OK", timeout=10)
+    dialog = confirm.parent
+    fields = []
+    for _ in range(5):
+        fields = sorted(find_all(dialog, "text"), key=lambda f: center_of(f)[0])
+        if len(fields) == 2:
+            break
+        dialog = dialog.parent
+    if len(fields) != 2:
+        raise ScenarioFailure(f"the time dialog shows {len(fields)} fields, not an hour and "
+                              "a minute")
+    type_into(fields[0], hour)
+    type_into(fields[1], minute)
+    press(confirm)
+    wait_gone(world, "push button", "OK", timeout=10)
+
+
+def a_call_note_raises_a_ticket_and_a_task(world):
+    """While connected to Aye Chan (called back from the call history), the call's "Note"
+    opens its sheet: on the Ticket tab a ticket type, a title and a description raise a
+    ticket (the backend prints its submit line, the program says it was created and closes
+    the sheet, and the ticket list of the backend has it); opened again, the Task tab with a
+    title, a description and a due date and time (tomorrow, for the user himself) creates a
+    task (one TASK line, the program says so). Then hang up."""
+    world.start_registrar()
+    world.backend.start()
+    world.backend.wait_line(r"^CALL Aye Chan: line 10300 registered", timeout=20)
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("call Aye Chan back from the call history")
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
+    row = find(world, "list item", "Aye Chan", timeout=20)
+    since = len(world.backend.lines)
+    click_history_call(row)
+    world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
+    find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+
+    world.step("raise a ticket from the call's notes")
+    open_call_notes(world)
+    press(find(world, "page tab", "Ticket", timeout=10))
+    press(find(world, "combo box", "Choose Ticket type", timeout=10))
+    press(find(world, "menu item", "Leave request", timeout=20))
+    title = "Aye Chan asks for two days off"
+    type_into(find(world, "text", "Enter call summary", timeout=10), title)
+    type_into(find(world, "text", "Enter Note here", timeout=10),
+              "Asked on the phone for leave next Monday and Tuesday.")
+    ticket_since = len(world.backend.lines)
+    press(find(world, "push button", "Create Ticket", timeout=10))
+    submitted = world.backend.wait_line(
+        r'^TICKET submitted (\S+) "' + re.escape(title) + r'" \(Leave request\) by Aung Min Thu',
+        since=ticket_since, timeout=20)
+    find(world, None, "Ticket created successfully", timeout=20)
+    wait_gone(world, "label", "Add Note, Ticket or Task", timeout=20)
+
+    world.step("the ticket is in the backend's ticket list")
+    rows = backend_get_as(world, "1", "/work-requests?page=1&per_page=30").get("data", [])
+    listed = [r for r in rows if r.get("title") == title]
+    if not listed:
+        raise ScenarioFailure(f"GET /work-requests lists no ticket titled {title!r}: "
+                              f"{[r.get('title') for r in rows][:10]}")
+    if submitted.group(1) not in json.dumps(listed[0]):
+        raise ScenarioFailure(f"the listed ticket is not {submitted.group(1)}: {listed[0]}")
+
+    world.step("create a task from the call's notes")
+    open_call_notes(world)
+    press(find(world, "page tab", "Task", timeout=10))
+    task_title = "Send Aye Chan the leave form"
+    type_into(find(world, "text", "Enter call summary", timeout=10), task_title)
+    type_into(find(world, "text", "Enter Note here", timeout=10),
+              "She fills it in before Friday.")
+    due_day = pick_tomorrow(world, find(world, "combo box", "Select Due Date", timeout=10))
+    pick_time(world, find(world, "combo box", "Select Time", timeout=10), "10", "30")
+    task_since = len(world.backend.lines)
+    press(find(world, "push button", "Create Task", timeout=10))
+    world.backend.wait_line(
+        r'^TASK\s+\S+ created "' + re.escape(task_title) + r'" for Aung Min Thu by Aung Min Thu',
+        since=task_since, timeout=20)
+    find(world, None, "Task created successfully", timeout=20)
+    wait_gone(world, "label", "Add Note, Ticket or Task", timeout=20)
+
+    world.step("the task is the user's, due tomorrow at 10:30")
+    import datetime
+    # %20, not "+": the backend reads a "+" in a query as itself.
+    query = urllib.parse.urlencode({"mine": 1, "search": task_title, "page": 1, "per_page": 30},
+                                   quote_via=urllib.parse.quote)
+    tasks = [t for t in backend_get_as(world, "1", "/tasks?" + query).get("data", [])
+             if t.get("title") == task_title]
+    if len(tasks) != 1:
+        raise ScenarioFailure(f"GET /tasks lists {len(tasks)} tasks titled {task_title!r}")
+    due = datetime.datetime.fromisoformat(tasks[0]["due_date"].replace("Z", "+00:00"))
+    wanted = datetime.datetime.combine(due_day, datetime.time(10, 30)).astimezone()
+    if due != wanted or tasks[0].get("assignee_id") != "1":
+        raise ScenarioFailure(f"the task is due {tasks[0]['due_date']} for "
+                              f"{tasks[0].get('assignee_id')!r}, not {wanted.isoformat()} "
+                              "for the user")
+
+    world.step("hang up")
+    press(find(world, "push button", "Hang up", timeout=10))
+    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
+                            since=since, timeout=20)
+    wait_gone(world, "push button", "Hang up", timeout=20)
+
+
 def start_with_a_desk_phone(world):
     """A network link of the scenario's own to a namespace where baresip, a standard SIP
     phone, runs on the desk phone line; the registrar listens on the link's address too and
@@ -2507,6 +2661,7 @@ SCENARIOS = {
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
+    "a_call_note_raises_a_ticket_and_a_task": (a_call_note_raises_a_ticket_and_a_task, {}),
     "a_phone_calls_the_program": (a_phone_calls_the_program, {}),
     "the_program_calls_a_phone": (the_program_calls_a_phone, {}),
     "assistant_behavior_saved": (assistant_behavior_saved, {}),

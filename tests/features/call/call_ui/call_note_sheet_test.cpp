@@ -111,6 +111,24 @@ TEST(CallNoteSheet, OpensOnTheNoteTabAndTheTabBarSwitchesBodiesThatKeepTheirInpu
     EXPECT_EQ(h.container.read(callTicketFormProvider).state().title, "Printer");
 }
 
+// A screen reader reaches each field by its name; the description is a multi-line editor
+// made after the field itself, which must still carry the hint.
+TEST(CallNoteSheet, EveryTabsFieldsAreNamedAndShowTheirHints) {
+    SheetHarness h;
+    h.open();
+    for (const CallNoteTab which : {CallNoteTab::note, CallNoteTab::ticket, CallNoteTab::task}) {
+        SCOPED_TRACE(int(which));
+        auto* title = qobject_cast<QLineEdit*>(h.tab(which)->titleField()->editor());
+        auto* description =
+            qobject_cast<QPlainTextEdit*>(h.tab(which)->descriptionField()->editor());
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(title->accessibleName(), "Enter call summary");
+        EXPECT_EQ(description->accessibleName(), "Enter Note here");
+        EXPECT_EQ(description->placeholderText(), "Enter Note here");
+    }
+}
+
 TEST(CallNoteSheet, ASavedNoteIsToastedAndClosesTheSheet) {
     SheetHarness h;
     h.api.backend.onJson("POST", "/notes", 201,

@@ -237,11 +237,13 @@ QWidget* CallNoteFormTab::labelled(const QString& label, bool required, QWidget*
 
 CommonTextField* CallNoteFormTab::textField(const QString& hint, bool multiLine) {
     auto* field = new CommonTextField;
-    field->setHintText(hint);
+    // Lines first: a multi-line field gets a new editor, which a hint given before would not
+    // name for screen readers.
     if (multiLine) {
         field->setMinLines(5);
         field->setMaxLines(8);
     }
+    field->setHintText(hint);
     return field;
 }
 
