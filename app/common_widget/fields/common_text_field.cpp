@@ -199,6 +199,8 @@ void CommonTextField::buildEditor(bool multiLine) {
     setTextAlign(textAlign_);
     relayout();
     refreshColors();
+    // A hint or name given before the editor was rebuilt (a field turned multi-line) stays.
+    refreshPlaceholder();
 }
 
 QString CommonTextField::text() const {

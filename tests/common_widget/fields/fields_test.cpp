@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,24 @@ TEST(CommonTextFieldTest, DefaultKeyboardActionFollowsLines) {
         field.setMaxLines(c.maxLines);
         field.setTextInputAction(c.explicitAction);
         EXPECT_EQ(field.textInputAction(), c.expected);
+    }
+}
+
+TEST(CommonTextFieldTest, AHintAndNameGivenBeforeTurningMultiLineStay) {
+    // Either way round: the editor that ends up in the field shows the hint and is named.
+    for (const bool hintFirst : {true, false}) {
+        SCOPED_TRACE(hintFirst ? "hint first" : "lines first");
+        CommonTextField field;
+        if (hintFirst) {
+            field.setHintText(QStringLiteral("Enter Note here"));
+            field.setMaxLines(4);
+        } else {
+            field.setMaxLines(4);
+            field.setHintText(QStringLiteral("Enter Note here"));
+        }
+        ASSERT_NE(field.plainTextEdit(), nullptr);
+        EXPECT_EQ(field.plainTextEdit()->placeholderText(), QStringLiteral("Enter Note here"));
+        EXPECT_EQ(field.plainTextEdit()->accessibleName(), QStringLiteral("Enter Note here"));
     }
 }
 
