@@ -15,9 +15,9 @@ TodoEmptyView::TodoEmptyView(QWidget* parent)
     setObjectName(QStringLiteral("todoEmptyView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    column->addStretch(1);
-    column->addWidget(empty_, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    // Aligned both ways, so the state keeps its own height rather than one the column squeezes
+    // from its wrapped texts.
+    column->addWidget(empty_, 0, Qt::AlignCenter);
     retranslate();
 }
 

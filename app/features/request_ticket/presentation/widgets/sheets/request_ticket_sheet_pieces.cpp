@@ -133,12 +133,15 @@ void Header::retranslate() {
 }
 
 Row::Row(const RowSpec& spec, const CardBuilder& cardBuilder, QWidget* parent) : QWidget(parent) {
+    // A row keeps its height; the list scrolls instead of squeezing it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (spec.heading) {
-        heading_ = new QLabel(*spec.heading, this);
-        heading_->setWordWrap(true);
+        // One line: a long company name is cut, its whole name in the tooltip.
+        heading_ = new ElidedLabel(*spec.heading, this);
+        heading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         applyTextStyle(heading_, AppTextStyle{14, 600});
         applyTextColor(heading_, AppTextColorRole::brandText);
         heading_->setAccessibleName(*spec.heading);
@@ -187,17 +190,18 @@ void TemplateList::fillView() {
     filling_ = true;
     const int width = qMax(1, viewport()->width());
     const int wanted = verticalScrollBar()->value() + 2 * qMax(viewport()->height(), 1);
-    while (rows_.size() < specs_.size()) {
-        column_->activate();
-        const int built = column_->hasHeightForWidth() ? column_->totalHeightForWidth(width)
-                                                       : column_->sizeHint().height();
-        if (!rows_.isEmpty() && built >= wanted) {
-            break;
-        }
+    // The rows' own heights, not the layout's: activating it here would size the content
+    // behind the scroll area's back.
+    int built = 0;
+    for (const Row* row : std::as_const(rows_)) {
+        built += row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    }
+    while (rows_.size() < specs_.size() && (rows_.isEmpty() || built < wanted)) {
         auto* row = new Row(specs_[rows_.size()], cardBuilder_, content_);
         // Before the closing stretch.
         column_->insertWidget(column_->count() - 1, row);
         rows_.append(row);
+        built += row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
     }
     filling_ = false;
 }

@@ -100,11 +100,11 @@ class Row : public QWidget {
 public:
     Row(const RowSpec& spec, const CardBuilder& cardBuilder, QWidget* parent = nullptr);
 
-    QLabel* headingLabel() const { return heading_; }
+    ElidedLabel* headingLabel() const { return heading_; }
     QWidget* card() const { return card_; }
 
 private:
-    QLabel* heading_ = nullptr;
+    ElidedLabel* heading_ = nullptr;
     QWidget* card_ = nullptr;
 };
 
