@@ -143,7 +143,7 @@ TEST(CreateTaskSheetPiecesTest, HeaderLabelsAndChevron) {
     host.show();
     EXPECT_EQ(plain->subtitleLabel(), nullptr);
     ASSERT_NE(withSubtitle->subtitleLabel(), nullptr);
-    EXPECT_EQ(withSubtitle->subtitleLabel()->text(), "For ticket TK-12");
+    EXPECT_EQ(withSubtitle->subtitleLabel()->fullText(), "For ticket TK-12");
     EXPECT_EQ(withSubtitle->subtitleLabel()->font().pixelSize(), 16);
     EXPECT_EQ(plain->titleLabel()->font().pixelSize(), 20);
     EXPECT_EQ(plain->titleLabel()->font().weight(), QFont::Bold);

@@ -224,7 +224,7 @@ namespace create_task {
 
 Header::Header(const QString& title, std::function<void()> onClose,
                const std::optional<QString>& subtitle, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title, this)),
+    : QWidget(parent), title_(new ElidedLabel(title, this)),
       close_(new InkIconButton(QString::fromLatin1(kCrossIcon), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -232,15 +232,17 @@ Header::Header(const QString& title, std::function<void()> onClose,
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    title_->setWordWrap(true);
+    // One line each (cut with an ellipsis, the whole text in the tooltip): a wrapped label
+    // nested here is given the height of its Latin metrics and Myanmar lines overlap.
     applyTextStyle(title_, AppTextStyle{20, 700});
     applyTextColor(title_, AppTextColorRole::onSurface);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(title_);
     if (subtitle) {
-        subtitle_ = new QLabel(*subtitle, this);
-        subtitle_->setWordWrap(true);
+        subtitle_ = new ElidedLabel(*subtitle, this);
         applyTextStyle(subtitle_, AppTextStyle{16, 400});
         applyTextColor(subtitle_, AppTextColorRole::onSurfaceVariant);
+        subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         column->addWidget(subtitle_);
     }
     row->addLayout(column, 1);
@@ -291,8 +293,12 @@ void DownChevron::paintEvent(QPaintEvent*) {
     // Turned about the centre: the 5 × 8 chevron lies as 8 × 5.
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(90);
-    const QRectF upright(-kWidth / 2.0, -kHeight / 2.0, kWidth, kHeight);
-    CommonSvg::paint(painter, upright, QString::fromLatin1(kChevronIcon),
+    // The icon draws its chevron in x 9..15, y 6..18 of a 24 box: that part is scaled onto the
+    // 5 × 8 box, so the stroke stays visible rather than the whole margin-padded icon shrinking.
+    const qreal sx = kWidth / 6.0;
+    const qreal sy = kHeight / 12.0;
+    const QRectF whole(-kWidth / 2.0 - 9 * sx, -kHeight / 2.0 - 6 * sy, 24 * sx, 24 * sy);
+    CommonSvg::paint(painter, whole, QString::fromLatin1(kChevronIcon),
                      appColors(ThemeController::themeOf(this)).brandText, CommonSvgFit::fill);
 }
 

@@ -147,17 +147,17 @@ public:
     Header(const QString& title, std::function<void()> onClose,
            const std::optional<QString>& subtitle = std::nullopt, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return title_; }
+    ElidedLabel* titleLabel() const { return title_; }
     // Null without a subtitle.
-    QLabel* subtitleLabel() const { return subtitle_; }
+    ElidedLabel* subtitleLabel() const { return subtitle_; }
     InkIconButton* closeButton() const { return close_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* title_;
-    QLabel* subtitle_ = nullptr;
+    ElidedLabel* title_;
+    ElidedLabel* subtitle_ = nullptr;
     InkIconButton* close_;
 };
 
