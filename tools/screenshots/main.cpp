@@ -43,8 +43,8 @@
 #include "still_backend.h"
 #include "task_board_shots.h"
 #include "task_view_shots.h"
-#include "ticket_card_shots.h"
 #include "template_shots.h"
+#include "ticket_card_shots.h"
 #include "transfer_shots.h"
 #include "viewer_shots.h"
 
