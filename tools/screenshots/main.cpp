@@ -44,6 +44,7 @@
 #include "task_board_shots.h"
 #include "task_view_shots.h"
 #include "template_shots.h"
+#include "ticket_card_shots.h"
 #include "transfer_shots.h"
 #include "viewer_shots.h"
 
@@ -553,6 +554,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("task_views")) {
         dropLeftoverToast();
         ok = saveTaskViewShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("ticket_cards")) {
+        dropLeftoverToast();
+        ok = saveTicketCardShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();
