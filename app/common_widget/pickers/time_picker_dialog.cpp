@@ -100,7 +100,11 @@ TimePickerDialog::TimePickerDialog(QTime initial, TimePickerEntryMode entryMode,
         edit->setValidator(new QIntValidator(0, top, edit));
         edit->setFixedSize(kSegmentWidth, kSegmentHeight);
         column->addWidget(edit);
-        column->addWidget(new QLabel(QString::fromLatin1(caption), inputSegments));
+        auto* label = new QLabel(QString::fromLatin1(caption), inputSegments);
+        // The caption under the field names it for screen readers.
+        label->setBuddy(edit);
+        edit->setAccessibleName(label->text());
+        column->addWidget(label);
         return std::pair{edit, column};
     };
     auto [hourEdit, hourColumn] = field(kHour, use24Hour_ ? 23 : 12);

@@ -175,6 +175,9 @@ TEST_F(PickersTest, TypedTimesAreCheckedBeforeTheyAreTaken) {
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->titleLabel()->text(), QStringLiteral("Reminder"));
     EXPECT_EQ(picker->hourField()->text(), QStringLiteral("9"));
+    // Each typed field is named by its caption for screen readers.
+    EXPECT_EQ(picker->hourField()->accessibleName(), QStringLiteral("Hour"));
+    EXPECT_EQ(picker->minuteField()->accessibleName(), QStringLiteral("Minute"));
 
     picker->hourField()->setText(QStringLiteral("0")); // not on the 12-hour clock
     QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
