@@ -753,7 +753,7 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
                                    {"file_name", a.fileName},
                                    {"size", double(a.size)},
                                    {"is_purged", a.purged},
-                                   {"is_spotlight", false}};
+                                   {"is_spotlight", a.spotlight}};
             if (a.kind == QLatin1String("image") && a.resized) {
                 attachment.insert("file_resize_url", url);
             }

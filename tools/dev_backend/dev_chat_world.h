@@ -42,6 +42,8 @@ public:
         bool purged = false;
         // An image listed with a resized copy (the same address here).
         bool resized = true;
+        // Sent spotlight-locked in a confidential conversation: read only under the lens.
+        bool spotlight = false;
     };
 
     struct Reaction {

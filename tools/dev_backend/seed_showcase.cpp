@@ -38,11 +38,10 @@ QByteArray encodedPicture(const char* format, QRgb from, QRgb to) {
     return bytes;
 }
 
-// A one-page PDF written by hand (Helvetica needs no embedded font).
-QByteArray quotationPdf() {
-    const QByteArray text = "BT /F1 20 Tf 72 760 Td (Shwe Pyi Trading - Quotation Q-2025-031) Tj "
-                            "0 -32 Td /F1 12 Tf (Cement 42.5R, 400 bags, delivery Hlaing Tharyar) "
-                            "Tj ET";
+// A one-page A4 PDF written by hand (Helvetica needs no embedded font).
+QByteArray onePagePdf(const QByteArray& title, const QByteArray& line) {
+    const QByteArray text =
+        "BT /F1 20 Tf 72 760 Td (" + title + ") Tj 0 -32 Td /F1 12 Tf (" + line + ") Tj ET";
     const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -65,6 +64,11 @@ QByteArray quotationPdf() {
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+QByteArray quotationPdf() {
+    return onePagePdf("Shwe Pyi Trading - Quotation Q-2025-031",
+                      "Cement 42.5R, 400 bags, delivery Hlaing Tharyar");
 }
 
 QString deltaWithList() {
@@ -208,6 +212,23 @@ void DevChatWorld::seedShowcase(const QDateTime& now) {
     Conversation& board = addConversation(pricing);
     at = now.addSecs(-3600 * 30);
     post(board, QStringLiteral("1"), next(), joined);
+    // The price sheet as an ordinary file; the margin breakdown spotlight-locked, read only
+    // under the lens.
+    const auto pricingPdf = [&](const QString& name, const QByteArray& title,
+                                const QByteArray& line, bool spotlight) {
+        post(board, QStringLiteral("103"), next(), [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            const QByteArray pdf = onePagePdf(title, line);
+            Attachment a{nextAttachmentId(), QStringLiteral("file"), name, pdf.size()};
+            a.spotlight = spotlight;
+            generatedFiles_.insert(a.id, {pdf, QByteArrayLiteral("application/pdf")});
+            m.attachments.append(a);
+        });
+    };
+    pricingPdf(QStringLiteral("price-sheet-Q3.pdf"), "Shwe Pyi Trading - Price sheet Q3",
+               "Steel, cement and roofing at list price", false);
+    pricingPdf(QStringLiteral("margin-breakdown-Q3.pdf"), "Margin breakdown Q3 - confidential",
+               "Steel 8 %, cement 6 %, roofing 5 %", true);
     post(board, QStringLiteral("103"), next(),
          text(QStringLiteral("Proposed margin for Q3 steel: 8 %. Please do not share outside.")));
     post(board, QStringLiteral("1"), next(),

@@ -1,5 +1,6 @@
 // The viewer dialog against a local backend serving the files, through the real file cache.
 #include "base_repositories/local_persistence/app_database.h"
+#include "features/attachment/domain/entities/attachment_model.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
@@ -7,15 +8,23 @@
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
+#include "features/document/presentation/widgets/spotlight_blur_overlay.h"
 #include "l10n/app_localizations_scope.h"
 
 #include "common_widget/common_button.h"
 #include "framework/state/provider_container.h"
 
 #include "api_harness.h"
+#include "dev_accounts.h"
+#include "dev_world.h"
 #include "test_dirs.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -184,3 +193,65 @@ TEST_F(DocumentViewerFiles, OpeningTheRailKeepsTheCurrentPageOnTop) {
               int(std::lround(column->metrics().offsetOf(4))));
     EXPECT_EQ(container->read(pdfViewerProvider).state().currentPage, 4);
 }
+
+// The confidential "Pricing Committee" of the development world: its price sheet opens as any
+// PDF, its margin breakdown (sent spotlight-locked) under the blur with the lens.
+TEST_F(DocumentViewerFiles, TheSpotlightLockedFileOfTheDevWorldOpensUnderTheBlur) {
+    seedWorld(api.backend);
+    DevAccounts& accounts = DevAccounts::of(api.backend);
+    const QString token =
+        accounts.signIn(*accounts.user(QStringLiteral("1")), QStringLiteral("device-a"),
+                        QStringLiteral("desktop"), QStringLiteral("Test PC"));
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(
+        QUrl(api.url(QStringLiteral("/message/list?slug=shwe-pyi-pricing-committee"))));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    ASSERT_TRUE(waitFor([&] { return reply->isFinished(); }));
+    ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QHash<QString, Attachment> files;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(reply->readAll()).object().value("data").toArray()) {
+        for (const AttachmentModel& a :
+             AttachmentModel::listFromJson(row.toObject().value("attachments"))) {
+            files.insert(a.fileName.value_or(QString()), a);
+        }
+    }
+    const struct {
+        QString name;
+        bool locked;
+    } cases[] = {
+        {QStringLiteral("price-sheet-Q3.pdf"), false},
+        {QStringLiteral("margin-breakdown-Q3.pdf"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_TRUE(files.contains(c.name));
+        const Attachment& attachment = files.value(c.name);
+        EXPECT_EQ(attachment.isSpotlight, c.locked);
+        // What the chat's file card passes for an attachment of a confidential conversation.
+        DocumentViewerOptions options;
+        options.allowSave = false;
+        options.watermarkText = QStringLiteral("Aung Min Thu");
+        options.spotlightOnly = attachment.isSpotlight;
+        DocumentViewerDialog* dialog = open(attachment, options);
+        PdfDocumentView* view = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            view = dialog->findChild<PdfDocumentView*>();
+            return view && view->column() && !view->raster()->image(0).isNull();
+        }));
+        EXPECT_EQ(view->raster()->pageCount(), 1);
+        auto* overlay = view->column()->findChild<SpotlightBlurOverlay*>();
+        ASSERT_EQ(overlay != nullptr, c.locked);
+        if (overlay) {
+            // Over the whole page area, holding the blurred page, the lens closed.
+            EXPECT_TRUE(overlay->isVisible());
+            EXPECT_EQ(overlay->geometry(), view->column()->rect());
+            EXPECT_TRUE(waitFor([&] { return overlay->hasBlurredPicture(); }));
+            EXPECT_FALSE(overlay->lensCenter().has_value());
+        }
+        delete dialog;
+    }
+}
+
