@@ -3,6 +3,7 @@
 #include "features/attachment/domain/entities/attachment_model.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
+#include "features/document/presentation/offered/document_viewer.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
@@ -12,6 +13,10 @@
 #include "l10n/app_localizations_scope.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/scaffold/app_floating_close_button.h"
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
 #include "api_harness.h"
@@ -255,3 +260,60 @@ TEST_F(DocumentViewerFiles, TheSpotlightLockedFileOfTheDevWorldOpensUnderTheBlur
     }
 }
 
+// Opening waits for the dialog: the task completes when it closes, by Escape or the close
+// button, and at once when nothing was shown over the window.
+TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
+    Navigator::setAnimationsEnabled(false);
+    auto* navigator = new Navigator(host.get());
+    navigator->resize(host->size());
+    auto* page = new QWidget();
+    navigator->setHome(page);
+    host->show();
+    const auto attachment = [&](const QString& name) {
+        Attachment a;
+        a.id = name;
+        a.type = AttachmentType::file;
+        a.fileName = name;
+        a.fileUrl = api.url(QStringLiteral("/files/") + name);
+        return a;
+    };
+    enum class Close { escape, closeButton, none };
+    const struct {
+        const char* what;
+        QString name;
+        bool allowSave;
+        Close close;
+    } cases[] = {
+        {"closed with Escape", QStringLiteral("notes.txt"), true, Close::escape},
+        {"closed with the button", QStringLiteral("notes.txt"), true, Close::closeButton},
+        {"a word document without saving shows nothing", QStringLiteral("plan.docx"), false,
+         Close::none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentViewerOptions options;
+        options.allowSave = c.allowSave;
+        QCoro::Task<> shown =
+            showDocumentViewer(page, *container, attachment(c.name), std::move(options));
+        if (c.close == Close::none) {
+            EXPECT_TRUE(shown.isReady());
+            EXPECT_EQ(navigator->routes().size(), 1);
+            continue;
+        }
+        ASSERT_EQ(navigator->routes().size(), 2);
+        // The route on top: an earlier case's dialog may not have been deleted yet.
+        auto* dialog = navigator->currentRoute()->view()->findChild<DocumentViewerDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown.isReady());
+        if (c.close == Close::escape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->header()->closeButton()->inkWell(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(waitFor([&] { return shown.isReady(); }, 2000));
+        EXPECT_EQ(navigator->routes().size(), 1);
+    }
+    EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/plan.docx")).isEmpty());
+    Navigator::setAnimationsEnabled(true);
+}

@@ -41,5 +41,8 @@ public:
 
 extern const Provider<std::shared_ptr<DocumentViewerLauncher>> documentViewerLauncherProvider;
 
-void showDocumentViewer(QWidget* context, ProviderContainer& container,
-                        const Attachment& attachment, DocumentViewerOptions options = {});
+// Completes once the dialog it showed has closed; at once when nothing was shown over the
+// window (a download, a saved copy revealed, no window to show it in). Callers that do not
+// wait may drop the task.
+QCoro::Task<> showDocumentViewer(QWidget* context, ProviderContainer& container,
+                                 const Attachment& attachment, DocumentViewerOptions options = {});
