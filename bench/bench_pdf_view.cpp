@@ -1,6 +1,8 @@
 // The PDF reader on a 250-page document of mixed page sizes: the time from creating the view
-// to its first painted page (goal under 250 ms), and one frame of the scrolled column with
-// three visible pages and the thumbnail rail (goal under 4 ms). Run with taskset -c 14.
+// to its first painted page (goal under 250 ms), one frame of the scrolled column with three
+// visible pages and the thumbnail rail (goal under 4 ms), and the first paint after a zoom
+// step, drawn from the images already held (goal: at once, no page waiting for the
+// rasteriser). Run with taskset -c 14.
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
@@ -127,5 +129,88 @@ int main(int argc, char** argv) {
                 frame.width(), frame.height());
     std::printf("scroll frame (3 pages and the rail): median %.2f ms, worst %.2f ms\n",
                 median(frames), *std::max_element(frames.begin(), frames.end()));
+    std::fflush(stdout);
+
+    // Zoom steps over the first pages, up to 200 % and back down to 50 %, the images of the
+    // pages in view already held: each step's first paint must draw them, not placeholders.
+    ProviderContainer zoomed;
+    PdfDocumentView zoomView(
+        zoomed, {path, QStringLiteral("manual.pdf"), true, QStringLiteral("Aung Min Thu"), false});
+    zoomView.resize(1280, 900);
+    zoomView.show();
+    while (!zoomView.column()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    PdfPageColumn* zoomColumn = zoomView.column();
+    PdfPageRaster* raster = zoomView.raster();
+    const auto inView = [&] {
+        const PdfPageMetrics m = zoomColumn->metrics();
+        const int at = zoomColumn->verticalScrollBar()->value();
+        return std::pair{m.rowAt(at), m.rowAt(at + zoomColumn->viewport()->height())};
+    };
+    const auto held = [&] {
+        const auto [first, last] = inView();
+        for (int page = std::max(0, first - 1); page <= last + 1; ++page) {
+            if (raster->image(page).isNull()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The pages around the top, at every zoom the steps reach, before the timing starts.
+    auto& zoom = zoomed.read(documentZoomProvider);
+    for (int i = 0; i < 4; ++i) {
+        zoom.zoomOut();
+    }
+    QApplication::processEvents();
+    for (int i = 0; i < 400 && !held(); ++i) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    int renders = 0;
+    for (int page = 0; page < raster->pageCount(); ++page) {
+        renders += raster->renderCount(page);
+    }
+    std::vector<double> steps;
+    std::vector<double> sharpPerPage;
+    int placeholders = 0;
+    int shownPages = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int step = 0; step < 14; ++step) {
+            QElapsedTimer timer;
+            timer.start();
+            step < 7 ? zoom.zoomIn() : zoom.zoomOut();
+            zoomColumn->viewport()->repaint();
+            steps.push_back(timer.nsecsElapsed() / 1e6);
+            const auto [first, last] = inView();
+            for (int page = first; page <= last; ++page) {
+                ++shownPages;
+                placeholders += raster->image(page).isNull();
+            }
+            // The sharp copies, one per turn of the event loop.
+            while (zoomColumn->isSharpening()) {
+                QApplication::processEvents();
+            }
+            sharpPerPage.push_back(timer.nsecsElapsed() / 1e6 / (last - first + 1));
+            // Pages that came into view arrive before the next step.
+            for (int i = 0; i < 400 && !held(); ++i) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            while (zoomColumn->isSharpening()) {
+                QApplication::processEvents();
+            }
+        }
+    }
+    int rendersAfter = 0;
+    for (int page = 0; page < raster->pageCount(); ++page) {
+        rendersAfter += raster->renderCount(page);
+    }
+    std::printf("zoom step to its first paint: median %.2f ms, worst %.2f ms over %zu steps "
+                "(50 %% to 200 %% and back)\n",
+                median(steps), *std::max_element(steps.begin(), steps.end()), steps.size());
+    std::printf("  sharp copies in place: median %.2f ms, worst %.2f ms per visible page\n",
+                median(sharpPerPage), *std::max_element(sharpPerPage.begin(), sharpPerPage.end()));
+    std::printf("  pages painted from held images: %d of %d; pages drawn again by the "
+                "rasteriser meanwhile: %d\n",
+                shownPages - placeholders, shownPages, rendersAfter - renders);
     return 0;
 }

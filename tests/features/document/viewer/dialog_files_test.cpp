@@ -5,6 +5,7 @@
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/offered/document_viewer.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
+#include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
@@ -316,4 +317,44 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
     }
     EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/plan.docx")).isEmpty());
     Navigator::setAnimationsEnabled(true);
+}
+
+// A zoom step paints at once from the page images already held, stretched, never the
+// placeholder; the sharp copies follow on their own.
+TEST_F(DocumentViewerFiles, AZoomStepPaintsFromTheHeldImagesThenSharpens) {
+    api.backend.on("GET", QStringLiteral("/files/report.pdf"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, pdfBytes(3)).withHeader("Content-Type", "application/pdf");
+    });
+    DocumentViewerDialog* dialog = open(pdf(QStringLiteral("/files/report.pdf")));
+    PdfDocumentView* view = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        view = dialog->findChild<PdfDocumentView*>();
+        return view && view->column() && !view->raster()->image(0).isNull();
+    }));
+    PdfPageColumn* column = view->column();
+    // The middle of the first sheet: white from the page image, grey under the placeholder.
+    const auto middleOfFirstPage = [&] {
+        QImage frame(column->viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&frame);
+        column->paintSheets(painter, frame.rect());
+        painter.end();
+        const PdfPageMetrics m = column->metrics();
+        const int top = column->verticalScrollBar()->value();
+        const QPoint middle(int(m.pageLeft() + m.pageWidth() / 2),
+                            int(m.offsetOf(0) + PdfPageMetrics::kGap +
+                                std::min(m.pageHeight(0) / 2, qreal(frame.height() / 2)) - top));
+        return qGray(frame.pixel(middle));
+    };
+    EXPECT_EQ(middleOfFirstPage(), 255);
+    EXPECT_FALSE(column->isSharpening());
+    for (const double expected : {1.25, 1.0}) {
+        SCOPED_TRACE(expected);
+        expected > column->zoom() ? container->read(documentZoomProvider).zoomIn()
+                                  : container->read(documentZoomProvider).zoomOut();
+        ASSERT_DOUBLE_EQ(column->zoom(), expected);
+        EXPECT_EQ(middleOfFirstPage(), 255);
+        EXPECT_TRUE(column->isSharpening());
+        EXPECT_TRUE(waitFor([&] { return !column->isSharpening(); }, 2000));
+        EXPECT_EQ(middleOfFirstPage(), 255);
+    }
 }

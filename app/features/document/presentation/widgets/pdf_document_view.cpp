@@ -61,7 +61,11 @@ int PdfPageColumn::rasterWidth(qreal devicePixelRatio) {
 PdfPageColumn::PdfPageColumn(ProviderContainer& container, PdfPageRaster& raster,
                              std::optional<QString> watermarkText, QWidget* parent)
     : QAbstractScrollArea(parent), container_(container), raster_(raster),
-      watermarkText_(std::move(watermarkText)), jump_(new QVariantAnimation(this)) {
+      watermarkText_(std::move(watermarkText)), jump_(new QVariantAnimation(this)),
+      sharpen_(new QTimer(this)) {
+    sharpen_->setSingleShot(true);
+    sharpen_->setInterval(0);
+    connect(sharpen_, &QTimer::timeout, this, [this] { sharpenNext(); });
     setObjectName(QStringLiteral("pdfPageColumn"));
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -249,6 +253,9 @@ void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
         params.gap = 64;
         params.rowSpacing = 56;
         watermark_ = std::make_unique<WatermarkPainter>(params, *params.color, font());
+        if (!watermarkSheets_.isEmpty()) {
+            previousStamps_ = watermarkSheets_.values();
+        }
         watermarkSheets_.clear();
     }
     for (int i = first; i <= last; ++i) {
@@ -258,17 +265,75 @@ void PdfPageColumn::paintSheets(QPainter& painter, const QRect& exposed) {
         painter.fillRect(sheet, Qt::white);
         const QSize size(int(std::lround(width)), int(std::lround(height)));
         if (!raster_.image(i).isNull()) {
-            painter.drawPixmap(sheet.topLeft(), sheetPixmap(i, size));
+            drawPage(painter, i, sheet, size);
         } else {
             painter.fillRect(
                 sheet.adjusted(width * 0.08, height * 0.06, -width * 0.08, -height * 0.06),
                 QColor(0, 0, 0, 8));
         }
         if (watermark_) {
-            painter.drawPixmap(sheet.topLeft(), watermarkSheet(size));
+            drawWatermark(painter, sheet, size);
         }
         y += height + 2 * PdfPageMetrics::kGap;
     }
+}
+
+void PdfPageColumn::drawPage(QPainter& painter, int page, const QRectF& sheet, const QSize& size) {
+    const auto held = scaled_.constFind(page);
+    if (held != scaled_.cend() && held->size != size && !held->pixmap.isNull() &&
+        held->sourceKey == raster_.image(page).cacheKey()) {
+        // Scaling a whole page smoothly takes longer than a frame; the old copy stands in.
+        painter.drawPixmap(sheet, held->pixmap, QRectF(held->pixmap.rect()));
+        pagesToSharpen_.insert(page, size);
+        sharpen_->start();
+        return;
+    }
+    painter.drawPixmap(sheet.topLeft(), sheetPixmap(page, size));
+}
+
+void PdfPageColumn::drawWatermark(QPainter& painter, const QRectF& sheet, const QSize& size) {
+    if (watermarkSheets_.contains(size) || previousStamps_.isEmpty()) {
+        painter.drawPixmap(sheet.topLeft(), watermarkSheet(size));
+        return;
+    }
+    // The stamp of the nearest shape at the previous zoom, stretched until this one is made.
+    const qreal aspect = qreal(size.width()) / std::max(1, size.height());
+    const QPixmap* nearest = &previousStamps_.first();
+    for (const QPixmap& stamp : previousStamps_) {
+        const auto off = [&](const QPixmap& p) {
+            return std::abs(qreal(p.width()) / std::max(1, p.height()) - aspect);
+        };
+        if (off(stamp) < off(*nearest)) {
+            nearest = &stamp;
+        }
+    }
+    painter.drawPixmap(sheet, *nearest, QRectF(nearest->rect()));
+    stampsToMake_.insert(size);
+    sharpen_->start();
+}
+
+void PdfPageColumn::sharpenNext() {
+    if (!stampsToMake_.isEmpty()) {
+        const QSize size = *stampsToMake_.cbegin();
+        stampsToMake_.erase(stampsToMake_.cbegin());
+        if (watermark_) {
+            watermarkSheet(size);
+        }
+    } else if (!pagesToSharpen_.isEmpty()) {
+        const auto next = pagesToSharpen_.cbegin();
+        const int page = next.key();
+        const QSize size = next.value();
+        pagesToSharpen_.erase(next);
+        if (!raster_.image(page).isNull() && scaled_.contains(page)) {
+            sheetPixmap(page, size);
+        }
+    }
+    if (stampsToMake_.isEmpty() && pagesToSharpen_.isEmpty()) {
+        previousStamps_.clear();
+    } else {
+        sharpen_->start();
+    }
+    viewport()->update();
 }
 
 void PdfPageColumn::paintEvent(QPaintEvent* event) {

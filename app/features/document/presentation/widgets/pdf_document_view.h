@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@ class PdfPageRaster;
 class PdfPageThumbnailRail;
 class PdfViewerToolbar;
 class ProviderContainer;
+class QTimer;
 class QVariantAnimation;
 class WatermarkPainter;
 
@@ -50,6 +52,8 @@ public:
     static int rasterWidth(qreal devicePixelRatio);
     // Paints the visible sheets (also what the benchmark measures).
     void paintSheets(QPainter& painter, const QRect& exposed);
+    // True while pages painted stretched after a zoom step wait for their sharp copies.
+    bool isSharpening() const { return !pagesToSharpen_.isEmpty() || !stampsToMake_.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,10 @@ private:
     void requestPages();
     const QPixmap& sheetPixmap(int page, const QSize& size);
     const QPixmap& watermarkSheet(const QSize& size);
+    void drawPage(QPainter& painter, int page, const QRectF& sheet, const QSize& size);
+    void drawWatermark(QPainter& painter, const QRectF& sheet, const QSize& size);
+    // Makes one of the sharp copies a zoom step left to do, then paints again.
+    void sharpenNext();
 
     ProviderContainer& container_;
     PdfPageRaster& raster_;
@@ -80,6 +88,12 @@ private:
     QHash<int, Scaled> scaled_;
     // The stamp of each sheet size at the current zoom.
     QHash<QSize, QPixmap> watermarkSheets_;
+    // A zoom step paints at once from the copies at the previous size, stretched; the sharp
+    // copies follow one per turn of the event loop.
+    QList<QPixmap> previousStamps_;
+    QHash<int, QSize> pagesToSharpen_;
+    QSet<QSize> stampsToMake_;
+    QTimer* sharpen_;
 };
 
 // A PDF in the viewer: the toolbar, the optional thumbnail rail and the page column under the
