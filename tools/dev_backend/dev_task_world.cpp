@@ -4,6 +4,7 @@
 #include "dev_console.h"
 #include "dev_files.h"
 #include "dev_paging.h"
+#include "dev_pdf.h"
 #include "dev_uploads.h"
 
 #include "fake_backend.h"
@@ -71,30 +72,7 @@ QByteArray taskPicture(const QString& id) {
 QByteArray taskPdf(const QString& title) {
     QByteArray line = title.toLatin1();
     line.replace('(', ' ').replace(')', ' ').replace('\\', ' ');
-    const QByteArray text =
-        "BT /F1 18 Tf 72 760 Td (Shwe Pyi Trading) Tj 0 -30 Td /F1 12 Tf (" + line + ") Tj ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return devOnePagePdf("Shwe Pyi Trading", line, 18, 30);
 }
 
 QJsonValue orNull(const QString& text) {

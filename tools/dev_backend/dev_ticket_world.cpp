@@ -1,6 +1,7 @@
 #include "dev_ticket_world.h"
 
 #include "dev_accounts.h"
+#include "dev_pdf.h"
 #include "fake_backend.h"
 
 #include <QBuffer>
@@ -112,34 +113,6 @@ QByteArray ticketPicture(QRgb from, QRgb to) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// A one-page PDF written by hand (Helvetica needs no embedded font).
-QByteArray ticketPdf(const QByteArray& line) {
-    const QByteArray text = "BT /F1 18 Tf 72 760 Td (Shwe Pyi Trading - " + line +
-                            ") Tj 0 -30 Td /F1 12 Tf (Attached to a work request) Tj ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
 }
 
 quint32 ticketCrc32(const QByteArray& data) {
@@ -552,7 +525,8 @@ DevTicketWorld::ticketFromTemplate(const QString& companyId, const QString& temp
 
 void DevTicketWorld::seedFirstCompany(const QString& companyId) {
     const QByteArray photo = ticketPicture(0xFF6FA8DC, 0xFF2B4C7E);
-    const QByteArray pdf = ticketPdf("Quotation Q-2026-114");
+    const QByteArray pdf = devOnePagePdf("Shwe Pyi Trading - Quotation Q-2026-114",
+                                         "Attached to a work request", 18, 30);
     const QByteArray docx = ticketDocx(QStringLiteral("Handover notes for the new laptop."));
     const auto attach = [this](Ticket& t, const QString& kind, const QString& name,
                                const QByteArray& bytes, const QByteArray& type,

@@ -2,6 +2,7 @@
 // pictures, a short voice clip, a video and documents, and pins of each kind.
 #include "dev_chat_world.h"
 #include "dev_files.h"
+#include "dev_pdf.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -86,20 +87,7 @@ QByteArray handWrittenPdf(const QList<HandPdfPage>& pages) {
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
                  QByteArray::number(pages.size()) + " >>";
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return devPdfOfObjects(objects);
 }
 
 QByteArray deliveryContractPdf() {

@@ -1,6 +1,7 @@
 // The conversations of Shwe Pyi Trading (the company user 1 opens first) that carry every
 // kind of row the chat page draws, and the small real files their attachments serve.
 #include "dev_chat_world.h"
+#include "dev_pdf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -38,37 +39,9 @@ QByteArray encodedPicture(const char* format, QRgb from, QRgb to) {
     return bytes;
 }
 
-// A one-page A4 PDF written by hand (Helvetica needs no embedded font).
-QByteArray onePagePdf(const QByteArray& title, const QByteArray& line) {
-    const QByteArray text =
-        "BT /F1 20 Tf 72 760 Td (" + title + ") Tj 0 -32 Td /F1 12 Tf (" + line + ") Tj ET";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 QByteArray quotationPdf() {
-    return onePagePdf("Shwe Pyi Trading - Quotation Q-2025-031",
-                      "Cement 42.5R, 400 bags, delivery Hlaing Tharyar");
+    return devOnePagePdf("Shwe Pyi Trading - Quotation Q-2025-031",
+                         "Cement 42.5R, 400 bags, delivery Hlaing Tharyar");
 }
 
 QString deltaWithList() {
@@ -218,7 +191,7 @@ void DevChatWorld::seedShowcase(const QDateTime& now) {
                                 const QByteArray& line, bool spotlight) {
         post(board, QStringLiteral("103"), next(), [&](Message& m) {
             m.messageType = QStringLiteral("file");
-            const QByteArray pdf = onePagePdf(title, line);
+            const QByteArray pdf = devOnePagePdf(title, line);
             Attachment a{nextAttachmentId(), QStringLiteral("file"), name, pdf.size()};
             a.spotlight = spotlight;
             generatedFiles_.insert(a.id, {pdf, QByteArrayLiteral("application/pdf")});
