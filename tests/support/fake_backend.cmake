@@ -10,6 +10,7 @@ add_library(fake_backend STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fake_http_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fake_pusher_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/port_hold.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pusher_auth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ranged_file_server.cpp
 )

@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 FakeBackend::FakeBackend(QObject* parent) : FakeBackend(Options(), parent) {
 }
 
@@ -30,6 +32,12 @@ FakeBackend::~FakeBackend() = default;
 bool FakeBackend::start(const QHostAddress& host, quint16 httpPort, quint16 socketPort) {
     error_.clear();
     host_ = host.toString();
+    for (const quint16 port : {httpPort, socketPort}) {
+        if (port != 0 && !holds(port) && !portIsFree(host, port)) {
+            error_ = QStringLiteral("port %1 is in use").arg(port);
+            return false;
+        }
+    }
     if (!http_->listen(host, httpPort)) {
         error_ = QStringLiteral("HTTP server: ") + http_->errorString();
         return false;
@@ -39,10 +47,24 @@ bool FakeBackend::start(const QHostAddress& host, quint16 httpPort, quint16 sock
         http_->close();
         return false;
     }
+    held_.clear();
+    heldPorts_.clear();
     return true;
 }
 
+bool FakeBackend::holds(quint16 port) const {
+    return std::find(heldPorts_.begin(), heldPorts_.end(), port) != heldPorts_.end();
+}
+
 void FakeBackend::stop() {
+    // Held before the listeners close, so the ports are never free in between.
+    const QHostAddress host(host_);
+    for (const quint16 port : {http_->port(), pusher_->port()}) {
+        if (port != 0) {
+            held_.push_back(std::make_unique<PortHold>(host, port));
+            heldPorts_.push_back(port);
+        }
+    }
     http_->close();
     pusher_->close();
 }

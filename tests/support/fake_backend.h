@@ -3,12 +3,15 @@
 #include "fake_http_responder.h"
 #include "fake_http_server.h"
 #include "fake_pusher_server.h"
+#include "port_hold.h"
 
 #include <QHostAddress>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The backend a test or the dev tool talks to: a REST server and a Pusher-protocol
 // WebSocket server on their own ports, with the health check and the channel
@@ -99,6 +102,7 @@ signals:
     void clientEventReceived(const QString& channel, const QString& event, const QJsonValue& data);
 
 private:
+    bool holds(quint16 port) const;
     void addBuiltInRoutes();
     FakeHttpReply authorizeChannel(const FakeHttpRequest& request) const;
 
@@ -106,6 +110,9 @@ private:
     FakePusherServer* pusher_;
     QString host_;
     QString error_;
+    // The ports of a stopped backend, kept from others until it starts again on them.
+    std::vector<std::unique_ptr<PortHold>> held_;
+    std::vector<quint16> heldPorts_;
     bool healthCheck_ = true;
     bool broadcastAuth_ = true;
     bool bearerRequired_ = true;

@@ -1,5 +1,7 @@
 #include "fake_http_server.h"
 
+#include "port_hold.h"
+
 #include "fake_http_responder.h"
 
 #include <QLoggingCategory>
@@ -239,7 +241,9 @@ FakeHttpServer::FakeHttpServer(QObject* parent) : QObject(parent), server_(new Q
 FakeHttpServer::~FakeHttpServer() = default;
 
 bool FakeHttpServer::listen(const QHostAddress& address, quint16 port) {
-    return server_->listen(address, port);
+    error_.clear();
+    const qintptr fd = listenSharingPort(address, port, &error_);
+    return fd >= 0 && server_->setSocketDescriptor(fd);
 }
 
 void FakeHttpServer::close() {
@@ -256,7 +260,7 @@ quint16 FakeHttpServer::port() const {
 }
 
 QString FakeHttpServer::errorString() const {
-    return server_->errorString();
+    return error_.isEmpty() ? server_->errorString() : error_;
 }
 
 void FakeHttpServer::on(const QByteArray& method, const QString& path, Handler handler) {

@@ -62,6 +62,7 @@ private:
     const Route* match(FakeHttpRequest& request) const;
 
     QTcpServer* server_;
+    QString error_;
     std::vector<Route> routes_;
     QList<FakeHttpRequest> requests_;
     QList<QPointer<QTcpSocket>> sockets_;

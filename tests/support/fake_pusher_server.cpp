@@ -1,5 +1,7 @@
 #include "fake_pusher_server.h"
 
+#include "port_hold.h"
+
 #include "json_text.h"
 #include "pusher_auth.h"
 
@@ -50,7 +52,9 @@ FakePusherServer::~FakePusherServer() {
 }
 
 bool FakePusherServer::listen(const QHostAddress& address, quint16 port) {
-    return server_->listen(address, port);
+    error_.clear();
+    const qintptr fd = listenSharingPort(address, port, &error_);
+    return fd >= 0 && server_->setSocketDescriptor(fd);
 }
 
 void FakePusherServer::close() {
@@ -67,7 +71,7 @@ quint16 FakePusherServer::port() const {
 }
 
 QString FakePusherServer::errorString() const {
-    return server_->errorString();
+    return error_.isEmpty() ? server_->errorString() : error_;
 }
 
 QString FakePusherServer::authToken(const QString& socketId, const QString& channel,

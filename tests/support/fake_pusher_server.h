@@ -122,6 +122,7 @@ private:
     QString appKey_;
     QString appSecret_;
     QWebSocketServer* server_;
+    QString error_;
     QList<Connection> connections_;
     QList<FakePusherFrame> frames_;
     QList<FakeClientEvent> clientEvents_;

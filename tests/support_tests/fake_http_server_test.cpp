@@ -4,6 +4,7 @@
 
 #include <QHttpMultiPart>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -38,6 +39,13 @@ TEST_F(FakeHttpServerTest, StopsAndStartsAgainOnTheSamePorts) {
     const quint16 socketPort = backend_.socketPort();
     backend_.stop();
     EXPECT_EQ(client_->get("/health-check").error, QNetworkReply::ConnectionRefusedError);
+    // Stopped, it still keeps its ports: another server taking one would make the restart fail.
+    for (const quint16 port : {httpPort, socketPort}) {
+        QTcpServer other;
+        EXPECT_FALSE(other.listen(QHostAddress::LocalHost, port)) << port;
+        FakeBackend second;
+        EXPECT_FALSE(second.start(QHostAddress::LocalHost, port)) << port;
+    }
 
     ASSERT_TRUE(backend_.start(QHostAddress::LocalHost, httpPort, socketPort));
     EXPECT_EQ(client_->get("/health-check").status, 200);

@@ -98,10 +98,11 @@ TEST_F(ConversationSearchTest, TypingPausesBeforeOneServerSearchAndATrailingSpac
     h.time.advance(200);
     search.search(QStringLiteral("  Harbour"));
     h.time.advance(200);
+    // The same query: the wait begun by "  Harbour" stays, due 100 ms from here.
     search.search(QStringLiteral("Harbour "));
     EXPECT_TRUE(search.state().isSearching);
     EXPECT_EQ(search.state().query, QStringLiteral("Harbour"));
-    h.time.advance(299);
+    h.time.advance(99);
     drainEvents();
     EXPECT_TRUE(searches().isEmpty()) << "still typing";
 
