@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ask/domain/entities/chat_message.h"
+#include "framework/state/shared_rows_iterator.h"
 
 #include <QHash>
 #include <QList>
@@ -17,33 +18,8 @@ class MessageList {
 public:
     using Item = std::shared_ptr<const ChatMessage>;
 
-    // Walks the messages, not the pointers.
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = ChatMessage;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const ChatMessage*;
-        using reference = const ChatMessage&;
-
-        const_iterator() = default;
-        explicit const_iterator(QList<Item>::const_iterator at) : at_(at) {}
-        reference operator*() const { return **at_; }
-        pointer operator->() const { return at_->get(); }
-        const_iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator was = *this;
-            ++at_;
-            return was;
-        }
-        bool operator==(const const_iterator&) const = default;
-
-    private:
-        QList<Item>::const_iterator at_;
-    };
+    // Walks the rows, not the pointers.
+    using const_iterator = SharedRowsIterator<ChatMessage>;
 
     MessageList() = default;
     explicit MessageList(const QList<ChatMessage>& messages) {

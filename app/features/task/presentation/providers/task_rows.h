@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/task/domain/entities/task.h"
+#include "framework/state/shared_rows_iterator.h"
 
 #include <QList>
 #include <QString>
@@ -15,33 +16,8 @@ class TaskRows {
 public:
     using Item = std::shared_ptr<const Task>;
 
-    // Walks the tasks, not the pointers.
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Task;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const Task*;
-        using reference = const Task&;
-
-        const_iterator() = default;
-        explicit const_iterator(QList<Item>::const_iterator at) : at_(at) {}
-        reference operator*() const { return **at_; }
-        pointer operator->() const { return at_->get(); }
-        const_iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator was = *this;
-            ++at_;
-            return was;
-        }
-        bool operator==(const const_iterator&) const = default;
-
-    private:
-        QList<Item>::const_iterator at_;
-    };
+    // Walks the rows, not the pointers.
+    using const_iterator = SharedRowsIterator<Task>;
 
     TaskRows() = default;
     explicit TaskRows(const QList<Task>& tasks);
