@@ -31,12 +31,13 @@ EventListState EventListNotifier::build(Ref& ref) {
     return {};
 }
 
-EventCalendarUiModel EventListNotifier::toUiModel(const EventCalendar& event) {
+EventCalendarUiModel EventListNotifier::toUiModel(const EventCalendar& event,
+                                                  const QTimeZone& localZone) {
     EventCalendarUiModel model;
     model.id = event.id;
     model.title = event.title;
-    model.start = event.startsAt.toLocalTime();
-    model.end = event.endsAt.toLocalTime();
+    model.start = event.startsAt.toTimeZone(localZone);
+    model.end = event.endsAt.toTimeZone(localZone);
     model.color = AppColors::parseHexColor(event.colorCode.value_or(QString()),
                                            QColor::fromRgba(kFallbackEventColor));
     model.isAllDay = event.isAllDay;
@@ -46,6 +47,17 @@ EventCalendarUiModel EventListNotifier::toUiModel(const EventCalendar& event) {
     model.myResponse = event.myResponse;
     model.isOrganizer = event.isOrganizer;
     return model;
+}
+
+QList<EventCalendarUiModel> EventListNotifier::toUiModels(const QList<EventCalendar>& events) {
+    // One zone for the whole reply: asking the system for each time is most of the cost.
+    const QTimeZone localZone = QTimeZone::systemTimeZone();
+    QList<EventCalendarUiModel> models;
+    models.reserve(events.size());
+    for (const EventCalendar& event : events) {
+        models.append(toUiModel(event, localZone));
+    }
+    return models;
 }
 
 QCoro::Task<void> EventListNotifier::fetchEvents(QString from, QString to) {
@@ -68,11 +80,7 @@ QCoro::Task<void> EventListNotifier::fetchEvents(QString from, QString to) {
         co_return;
     }
     if (const auto* success = result.success()) {
-        QList<EventCalendarUiModel> events;
-        events.reserve(success->data.size());
-        for (const EventCalendar& event : success->data) {
-            events.append(toUiModel(event));
-        }
+        QList<EventCalendarUiModel> events = toUiModels(success->data);
         const qsizetype count = events.size();
         setState(state().copyWith(std::move(events)));
         kListLog(QStringLiteral("Events fetched: %1").arg(count));

@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -49,7 +50,9 @@ public:
     // Fetches the remembered range again without waiting; nothing before the first fetch.
     void refreshLastRange();
 
-    static EventCalendarUiModel toUiModel(const EventCalendar& event);
+    // Times in `localZone`: the system's zone, looked up once for a whole reply.
+    static EventCalendarUiModel toUiModel(const EventCalendar& event, const QTimeZone& localZone);
+    static QList<EventCalendarUiModel> toUiModels(const QList<EventCalendar>& events);
 
 protected:
     EventListState build(Ref& ref) override;
