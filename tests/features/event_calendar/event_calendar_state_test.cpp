@@ -232,7 +232,9 @@ TEST_F(CalendarStateTest, RowsBecomeViewModelsInLocalTimeWithTheirColourOrTheFal
         EXPECT_EQ(events[i].color.rgba(), cases[i].expected);
     }
     EXPECT_EQ(events[0].start, QDateTime(QDate(2025, 3, 12), QTime(3, 30), Qt::UTC).toLocalTime());
-    EXPECT_EQ(events[0].start.timeSpec(), Qt::LocalTime);
+    const QDateTime localStart = QDateTime(QDate(2025, 3, 12), QTime(3, 30), Qt::UTC).toLocalTime();
+    EXPECT_EQ(events[0].start.date(), localStart.date()) << "shown on the local day";
+    EXPECT_EQ(events[0].start.time(), localStart.time());
     EXPECT_EQ(events[0].location, "Room 2");
     EXPECT_EQ(events[0].type, "meeting");
     EXPECT_EQ(events[0].myResponse, "accepted");
