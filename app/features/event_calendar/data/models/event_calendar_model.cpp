@@ -38,6 +38,13 @@ QString identifier(const QJsonObject& json, const char* key) {
     if (field.type() == QJsonValue::String) {
         return field.value().toString();
     }
+    if (field.type() == QJsonValue::Double) {
+        const double number = field.value().toDouble();
+        const auto whole = static_cast<qint64>(number);
+        if (double(whole) == number) {
+            return QString::number(whole);
+        }
+    }
     return field.isMissing() ? QString() : json_fields::textOf(QJsonValue(field.value()));
 }
 
