@@ -40,6 +40,7 @@ void seedWorld(FakeBackend& backend) {
     seedTaskDebug(backend);
     seedBot(backend);
     seedClientInvitation(backend);
+    seedCalendar(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

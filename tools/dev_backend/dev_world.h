@@ -22,6 +22,8 @@ void seedChattingPolicy(FakeBackend& backend);
 void seedAsk(FakeBackend& backend);
 void seedLlmChat(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
+// The calendar's routes over a store per company; the first user's company is seeded.
+void seedCalendar(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCallNotes(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);

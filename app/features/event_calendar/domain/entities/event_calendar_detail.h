@@ -1,0 +1,32 @@
+#pragma once
+
+#include "features/event_calendar/domain/entities/event_calendar.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The full record of one event, as its detail call gives it.
+struct EventCalendarDetail {
+    QString id;
+    QString title;
+    // Unlike the list row, an absent description reads as the empty text.
+    QString description;
+    std::optional<QString> location;
+    QDateTime startsAt;
+    QDateTime endsAt;
+    bool isAllDay = false;
+    std::optional<QString> colorCode;
+    // Kept as the server sent it: "freq", "interval", "by_day", "until".
+    std::optional<QJsonObject> recurrenceRule;
+    std::optional<QString> type;
+    std::optional<QString> meetingMinuteId;
+    QList<EventInvitee> invitees;
+    QList<EventReminder> reminders;
+    std::optional<EventCreatedBy> createdBy;
+
+    bool operator==(const EventCalendarDetail&) const = default;
+};
