@@ -8,9 +8,11 @@
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
+#include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
 #include "features/document/presentation/widgets/spotlight_blur_overlay.h"
+#include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "l10n/app_localizations_scope.h"
 
 #include "common_widget/common_button.h"
@@ -26,6 +28,8 @@
 #include "test_dirs.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -287,8 +291,7 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
     } cases[] = {
         {"closed with Escape", QStringLiteral("notes.txt"), true, Close::escape},
         {"closed with the button", QStringLiteral("notes.txt"), true, Close::closeButton},
-        {"a word document without saving shows nothing", QStringLiteral("plan.docx"), false,
-         Close::none},
+        {"a video without saving shows nothing", QStringLiteral("clip.mp4"), false, Close::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +318,7 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
         EXPECT_TRUE(waitFor([&] { return shown.isReady(); }, 2000));
         EXPECT_EQ(navigator->routes().size(), 1);
     }
-    EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/plan.docx")).isEmpty());
+    EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/clip.mp4")).isEmpty());
     Navigator::setAnimationsEnabled(true);
 }
 
@@ -357,4 +360,54 @@ TEST_F(DocumentViewerFiles, AZoomStepPaintsFromTheHeldImagesThenSharpens) {
         EXPECT_TRUE(waitFor([&] { return !column->isSharpening(); }, 2000));
         EXPECT_EQ(middleOfFirstPage(), 255);
     }
+}
+
+// Word documents and spreadsheets come through the file cache, are parsed off the UI thread
+// and show in their readers; a file that is no package says why.
+TEST_F(DocumentViewerFiles, WordDocumentsAndSpreadsheetsOpenInTheirReaders) {
+    const auto fixture = [](const char* name) {
+        QFile file(QDir(qEnvironmentVariable("DOCUMENT_FIXTURES_DIR"))
+                       .filePath(QStringLiteral("readers/") + QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const QByteArray docx = fixture("runs.docx");
+    const QByteArray xlsx = fixture("cells.xlsx");
+    api.backend.on("GET", QStringLiteral("/files/runs.docx"),
+                   [&](const FakeHttpRequest&) { return FakeHttpReply::bytes(200, docx); });
+    api.backend.on("GET", QStringLiteral("/files/cells.xlsx"),
+                   [&](const FakeHttpRequest&) { return FakeHttpReply::bytes(200, xlsx); });
+    api.backend.on("GET", QStringLiteral("/files/broken.docx"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, QByteArray("plain text, not a package"));
+    });
+    const auto attachment = [&](const QString& name) {
+        Attachment a;
+        a.id = name;
+        a.type = AttachmentType::file;
+        a.fileName = name;
+        a.fileUrl = api.url(QStringLiteral("/files/") + name);
+        return a;
+    };
+
+    DocumentViewerDialog* word = open(attachment(QStringLiteral("runs.docx")));
+    DocxDocumentView* docxView = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (docxView = word->findChild<DocxDocumentView*>()); }));
+    ASSERT_NE(docxView->blockList(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !docxView->positionsListener().positions().isEmpty(); }));
+    delete word;
+
+    DocumentViewerDialog* sheet = open(attachment(QStringLiteral("cells.xlsx")));
+    SpreadsheetDocumentView* sheetView = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (sheetView = sheet->findChild<SpreadsheetDocumentView*>()); }));
+    EXPECT_EQ(sheetView->tabs().size(), 2);
+    ASSERT_NE(sheetView->grid(), nullptr);
+    EXPECT_EQ(sheetView->grid()->model()->index(2, 1).data().toString(), QStringLiteral("plain"));
+    delete sheet;
+
+    DocumentViewerDialog* broken = open(attachment(QStringLiteral("broken.docx")));
+    DocumentPreviewErrorView* error = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (error = broken->findChild<DocumentPreviewErrorView*>()); }));
+    EXPECT_EQ(error->detail(), QStringLiteral("This document could not be read"));
+    delete broken;
 }
