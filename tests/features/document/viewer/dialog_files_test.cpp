@@ -2,6 +2,9 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "features/attachment/domain/entities/attachment_model.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
+#include "features/document/data/parsers/docx_parser.h"
+#include "features/document/data/parsers/ooxml_package.h"
+#include "features/document/data/parsers/xlsx_parser.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/offered/document_viewer.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
@@ -14,6 +17,7 @@
 #include "features/document/presentation/widgets/spotlight_blur_overlay.h"
 #include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "l10n/app_localizations_scope.h"
+#include "utils/common/full_file_url.h"
 
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
@@ -39,6 +43,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -410,4 +415,84 @@ TEST_F(DocumentViewerFiles, WordDocumentsAndSpreadsheetsOpenInTheirReaders) {
     ASSERT_TRUE(waitFor([&] { return (error = broken->findChild<DocumentPreviewErrorView*>()); }));
     EXPECT_EQ(error->detail(), QStringLiteral("This document could not be read"));
     delete broken;
+}
+
+// The Media Desk's office files are real packages the readers take apart as a person would
+// see them; the large ones stop at the caps, the locked one says it is protected.
+TEST_F(DocumentViewerFiles, TheMediaDeskOfficeFilesReadAsTheyShould) {
+    seedWorld(api.backend);
+    DevAccounts& accounts = DevAccounts::of(api.backend);
+    const QString token =
+        accounts.signIn(*accounts.user(QStringLiteral("1")), QStringLiteral("device-a"),
+                        QStringLiteral("desktop"), QStringLiteral("Test PC"));
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    const auto get = [&](const QString& url) {
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }, 30000));
+        return reply->readAll();
+    };
+    QHash<QString, QString> urls;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(
+             get(api.url(QStringLiteral("/message/list?slug=shwe-pyi-media-desk&per_page=100"))))
+             .object()
+             .value("data")
+             .toArray()) {
+        for (const AttachmentModel& a :
+             AttachmentModel::listFromJson(row.toObject().value("attachments"))) {
+            urls.insert(a.fileName.value_or(QString()), resolveFullFileUrl(a.fileUrl));
+        }
+    }
+    for (const char* name : {"stock-notes.docx", "staff-handbook.docx", "stock-count.xlsx",
+                             "mac-export-1904.xlsx", "full-ledger.xlsx", "locked-budget.xlsx"}) {
+        ASSERT_TRUE(urls.contains(QLatin1String(name))) << name;
+    }
+
+    const DocxDocument notes = parseDocxBytes(get(urls.value(QStringLiteral("stock-notes.docx"))));
+    QSet<int> kinds;
+    QStringList links;
+    for (const DocxBlock& block : notes.blocks) {
+        kinds.insert(int(block.index()));
+        if (const auto* p = std::get_if<DocxParagraph>(&block)) {
+            for (const DocxRun& run : p->runs) {
+                if (run.link) {
+                    links << *run.link;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(kinds, QSet<int>({0, 1, 2, 3})) << "paragraphs, list items, a table, a picture";
+    EXPECT_EQ(std::get<DocxParagraph>(notes.blocks.first()).headingLevel, 1);
+    EXPECT_EQ(links, QStringList({"https://example.com/prices", "javascript:alert(1)"}));
+
+    const DocxDocument handbook =
+        parseDocxBytes(get(urls.value(QStringLiteral("staff-handbook.docx"))));
+    EXPECT_TRUE(handbook.truncated);
+    EXPECT_GE(handbook.blocks.size(), kDocxMaxBlocks);
+
+    const SpreadsheetWorkbook count =
+        parseXlsxBytes(get(urls.value(QStringLiteral("stock-count.xlsx"))));
+    ASSERT_EQ(count.sheets.size(), 3);
+    EXPECT_EQ(count.sheets[1].rows[2][1], QStringLiteral("01 Jul 2024"));
+    EXPECT_EQ(count.sheets[2].rows[1][1], QStringLiteral("1.234567890e+17"));
+    const SpreadsheetWorkbook mac =
+        parseXlsxBytes(get(urls.value(QStringLiteral("mac-export-1904.xlsx"))));
+    EXPECT_EQ(mac.sheets[0].rows[0][1], QStringLiteral("01 Jan 1904"));
+
+    const SpreadsheetWorkbook ledger =
+        parseXlsxBytes(get(urls.value(QStringLiteral("full-ledger.xlsx"))));
+    ASSERT_EQ(ledger.sheets.size(), 1);
+    EXPECT_TRUE(ledger.sheets[0].truncated);
+    EXPECT_EQ(ledger.sheets[0].rows.size(), kXlsxMaxRows);
+    EXPECT_EQ(ledger.sheets[0].columnCount, kXlsxMaxColumns);
+
+    try {
+        parseXlsxBytes(get(urls.value(QStringLiteral("locked-budget.xlsx"))));
+        ADD_FAILURE() << "a locked workbook was read";
+    } catch (const OoxmlParseException& e) {
+        EXPECT_EQ(e.failure(), OoxmlFailure::encrypted);
+    }
 }
