@@ -120,7 +120,7 @@ TEST_F(SpreadsheetViewTest, DraggedWidthsAreKeptAtZoomOneAndTheFrozenColumnStays
     SpreadsheetDocumentView* view = show(workbook, QStringLiteral("/tmp/wide.xlsx"));
     SheetGrid* sheet = view->grid();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->columnWidth(0), 56);
+    EXPECT_EQ(sheet->frozenColumn()->columnWidth(0), 56);
     EXPECT_EQ(sheet->columnWidth(1), 140);
     EXPECT_EQ(sheet->horizontalHeader()->model()->headerData(27, Qt::Horizontal).toString(),
               QStringLiteral("AA"));
@@ -135,7 +135,12 @@ TEST_F(SpreadsheetViewTest, DraggedWidthsAreKeptAtZoomOneAndTheFrozenColumnStays
     EXPECT_EQ(sheet->columnWidth(3), 100);
     EXPECT_EQ(sheet->columnWidth(2), 140);
 
-    // Scrolled right, the row numbers stay at the left edge over the grid.
+    // The row numbers' own drag is kept too.
+    sheet->frozenColumn()->horizontalHeader()->resizeSection(0, 80);
+    EXPECT_EQ(sheet->storedWidth(QStringLiteral("#")), 80.0);
+    EXPECT_EQ(sheet->viewport()->geometry().left(), sheet->frameWidth() + 80);
+    sheet->frozenColumn()->horizontalHeader()->resizeSection(0, 56);
+    // Scrolled right, the row numbers stay at the left edge beside the grid.
     sheet->horizontalScrollBar()->setValue(sheet->horizontalScrollBar()->maximum());
     QTest::qWait(0);
     EXPECT_GT(sheet->horizontalScrollBar()->value(), 0);

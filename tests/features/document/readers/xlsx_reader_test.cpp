@@ -117,3 +117,32 @@ TEST(XlsxReader, WorkbooksWithoutSheetsOrWithoutTheirPart) {
 }
 
 } // namespace
+
+namespace {
+
+// The cells' texts agree with plainNumber of their value, whichever way the reader took.
+TEST(XlsxReader, StoredDecimalsReadAsTheirPlainNumber) {
+    const QStringList values = {"6.25",         "-0.5",         "00012.3400",
+                                "0.000001",     "0.0000001",    "12345678901.5",
+                                "1234567890.5", "123456789.25", "0.1",
+                                "-0.000012345", "99999.99999",  "0.30000000000000004",
+                                "3.0",          "-7.000",       "123.4567890123"};
+    QByteArray row;
+    for (const QString& value : values) {
+        row += "<c><v>" + value.toUtf8() + "</v></c>";
+    }
+    const QByteArray workbook = buildZip({
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets>"
+                            "</workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Target=\"s.xml\"/></Relationships>"},
+        {"xl/s.xml", "<worksheet><sheetData><row>" + row + "</row></sheetData></worksheet>"},
+    });
+    const QStringList cells = parseXlsxBytes(workbook).sheets[0].rows[0];
+    ASSERT_EQ(cells.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(cells[i], xlsx::plainNumber(values[i].toDouble())) << values[i].toStdString();
+    }
+}
+
+} // namespace

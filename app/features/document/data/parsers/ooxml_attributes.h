@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 // How the DOCX and spreadsheet readers match names: elements by local name whatever their
 // prefix; attributes by the name as written ("qualified") or by local name ("any prefix").
@@ -49,15 +50,28 @@ inline QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What a visit asks of the walk: go on below the element, pass over what it holds, or end.
+enum class Walk { next, skipChildren, stop };
+
 // Every element below `root`, in document order, without recursion (documents nest deep);
-// `visit` returns false to stop the walk.
+// `visit` returns false (or Walk::stop) to stop the walk, Walk::skipChildren to pass over
+// the element's own descendants.
 template <class Visit> void forEachDescendant(const pugi::xml_node& root, Visit&& visit) {
     pugi::xml_node node = root.first_child();
     while (node) {
-        if (node.type() == pugi::node_element && !visit(node)) {
-            return;
+        bool descend = true;
+        if (node.type() == pugi::node_element) {
+            if constexpr (std::is_same_v<decltype(visit(node)), Walk>) {
+                const Walk walk = visit(node);
+                if (walk == Walk::stop) {
+                    return;
+                }
+                descend = walk == Walk::next;
+            } else if (!visit(node)) {
+                return;
+            }
         }
-        if (node.first_child()) {
+        if (descend && node.first_child()) {
             node = node.first_child();
             continue;
         }
@@ -73,6 +87,12 @@ template <class Visit> void forEachDescendant(const pugi::xml_node& root, Visit&
 
 // All text and character data below `node`, joined, white space as written.
 inline QString innerText(const pugi::xml_node& node) {
+    // Most elements hold one piece of text.
+    const pugi::xml_node only = node.first_child();
+    if (only && !only.next_sibling() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
+        return QString::fromUtf8(only.value());
+    }
     QByteArray text;
     pugi::xml_node each = node.first_child();
     while (each) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -26,6 +27,7 @@ using ooxml::innerText;
 using ooxml::isNamed;
 using ooxml::qualified;
 using ooxml::toQString;
+using ooxml::Walk;
 
 enum class NumericKind { plain, date, time, dateTime };
 
@@ -117,6 +119,68 @@ QString richText(const pugi::xml_node& element) {
     return text;
 }
 
+// A decimal written with at most ten significant digits and a decimal exponent from -6 to 9
+// reads as itself without its redundant zeros, as ten-digit precision would give it.
+std::optional<QString> shortDecimal(const QString& text) {
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    const bool negative = n > 0 && text[0] == QLatin1Char('-');
+    at += negative ? 1 : 0;
+    const qsizetype intStart = at;
+    while (at < n && text[at].isDigit()) {
+        ++at;
+    }
+    const qsizetype intEnd = at;
+    if (intEnd == intStart || at >= n || text[at] != QLatin1Char('.')) {
+        return std::nullopt;
+    }
+    ++at;
+    const qsizetype fracStart = at;
+    while (at < n && text[at].isDigit()) {
+        ++at;
+    }
+    if (at != n || at == fracStart) {
+        return std::nullopt;
+    }
+    qsizetype intFrom = intStart;
+    while (intFrom < intEnd - 1 && text[intFrom] == QLatin1Char('0')) {
+        ++intFrom;
+    }
+    qsizetype fracEnd = n;
+    while (fracEnd > fracStart && text[fracEnd - 1] == QLatin1Char('0')) {
+        --fracEnd;
+    }
+    const bool zeroInteger = intEnd - intFrom == 1 && text[intFrom] == QLatin1Char('0');
+    qsizetype significant = 0;
+    if (zeroInteger) {
+        qsizetype leading = fracStart;
+        while (leading < fracEnd && text[leading] == QLatin1Char('0')) {
+            ++leading;
+        }
+        if (leading == fracEnd || leading - fracStart > 5) {
+            // Zero, or below 10^-6: the general path.
+            return std::nullopt;
+        }
+        significant = fracEnd - leading;
+    } else {
+        significant = (intEnd - intFrom) + (fracEnd - fracStart);
+    }
+    if (significant > 10 || intEnd - intFrom > 10) {
+        return std::nullopt;
+    }
+    QString result;
+    result.reserve(n);
+    if (negative) {
+        result += QLatin1Char('-');
+    }
+    result += QStringView(text).sliced(intFrom, intEnd - intFrom);
+    if (fracEnd > fracStart) {
+        result += QLatin1Char('.');
+        result += QStringView(text).sliced(fracStart, fracEnd - fracStart);
+    }
+    return result;
+}
+
 class XlsxParser {
 public:
     explicit XlsxParser(OoxmlPackage package) : package_(std::move(package)) {}
@@ -160,11 +224,12 @@ private:
     SpreadsheetSheet readSheet(int i, const QString& name, const pugi::xml_document& part) {
         SpreadsheetSheet sheet;
         sheet.name = name;
-        QMap<int, QHash<int, QString>> cells;
+        // Sparse while reading: each kept row up to its last text.
+        QMap<int, QStringList> cells;
         int rowIndex = 0;
         forEachDescendant(part, [&](const pugi::xml_node& row) {
             if (!isNamed(row, "row")) {
-                return true;
+                return Walk::next;
             }
             if (const std::optional<int> r = readInt(qualified(row, "r"))) {
                 rowIndex = *r - 1;
@@ -172,13 +237,13 @@ private:
             const int thisRow = rowIndex;
             rowIndex = thisRow + 1;
             if (thisRow < 0) {
-                return true;
+                return Walk::skipChildren;
             }
             if (thisRow >= kXlsxMaxRows) {
                 sheet.truncated = true;
-                return true;
+                return Walk::skipChildren;
             }
-            QHash<int, QString> stored;
+            QStringList stored;
             int column = 0;
             for (const pugi::xml_node& cell : row.children()) {
                 if (!isNamed(cell, "c")) {
@@ -195,7 +260,10 @@ private:
                 } else {
                     QString text = cellText(cell);
                     if (!text.isEmpty()) {
-                        stored.insert(column, std::move(text));
+                        if (stored.size() <= column) {
+                            stored.resize(column + 1);
+                        }
+                        stored[column] = std::move(text);
                         sheet.columnCount = std::max(sheet.columnCount, column + 1);
                     }
                 }
@@ -204,7 +272,7 @@ private:
             if (!stored.isEmpty()) {
                 cells.insert(thisRow, std::move(stored));
             }
-            return true;
+            return Walk::skipChildren;
         });
         if (sheet.truncated) {
             devLog(QStringLiteral("Sheet %1 exceeded 5000 rows or 100 columns; the excess was "
@@ -218,13 +286,9 @@ private:
         const int last = cells.lastKey();
         sheet.rows.reserve(last + 1);
         for (int r = 0; r <= last; ++r) {
-            QStringList row(sheet.columnCount);
-            const auto found = cells.constFind(r);
-            if (found != cells.constEnd()) {
-                for (auto each = found->cbegin(); each != found->cend(); ++each) {
-                    row[each.key()] = each.value();
-                }
-            }
+            auto found = cells.find(r);
+            QStringList row = found != cells.end() ? std::move(*found) : QStringList();
+            row.resize(sheet.columnCount);
             sheet.rows.append(std::move(row));
         }
         return sheet;
@@ -240,6 +304,9 @@ private:
             const qsizetype n = value ? value->toLongLong(&ok) : -1;
             const QStringList& strings = sharedStrings();
             return ok && n >= 0 && n < strings.size() ? strings[n] : QString();
+        }
+        if (type.empty() || type == "n") {
+            return numericText(cell, value);
         }
         if (type == "inlineStr") {
             const pugi::xml_node inlineString = child(cell, "is");
@@ -264,9 +331,19 @@ private:
         if (!value || value->isEmpty()) {
             return QString();
         }
-        bool ok = false;
-        const double x = value->toDouble(&ok);
-        if (!ok || !std::isfinite(x)) {
+        double x = 0;
+        const QByteArray latin = value->toLatin1();
+        const char* end = latin.constData() + latin.size();
+        const auto [stop, error] = std::from_chars(latin.constData(), end, x);
+        if (error != std::errc() || stop != end) {
+            // Blanks around it, a plus sign and the like: the lenient reading decides.
+            bool ok = false;
+            x = value->trimmed().toDouble(&ok);
+            if (!ok) {
+                return *value;
+            }
+        }
+        if (!std::isfinite(x)) {
             return *value;
         }
         NumericKind kind = NumericKind::plain;
@@ -277,6 +354,12 @@ private:
             }
         }
         if (kind == NumericKind::plain) {
+            if (x != std::floor(x)) {
+                // Most stored numbers are short decimals that need no rounding.
+                if (std::optional<QString> text = shortDecimal(*value)) {
+                    return *text;
+                }
+            }
             return xlsx::plainNumber(x);
         }
         const std::optional<QDateTime> time = dateFromSerial(x);
@@ -325,8 +408,9 @@ private:
                 forEachDescendant(*part, [&](const pugi::xml_node& node) {
                     if (isNamed(node, "si")) {
                         sharedStrings_->append(richText(node));
+                        return Walk::skipChildren;
                     }
-                    return true;
+                    return Walk::next;
                 });
             }
         }
@@ -390,13 +474,22 @@ QString xlsx::plainNumber(double value) {
     }
     // Ten significant digits, a tie rounded up as toPrecision does (printf would round it to
     // even); 40 digits of the exact expansion are enough to tell.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.40e", std::abs(value));
-    const QByteArray scientific(buffer);
-    const qsizetype e = scientific.indexOf('e');
-    int exponent = scientific.mid(e + 1).toInt();
-    QByteArray digits = scientific.left(e);
-    digits.remove(1, 1);
+    const auto expansion = [value](int digitsAfterPoint, int& exponent) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*e", digitsAfterPoint, std::abs(value));
+        const QByteArray scientific(buffer);
+        const qsizetype e = scientific.indexOf('e');
+        exponent = scientific.mid(e + 1).toInt();
+        QByteArray digits = scientific.left(e);
+        digits.remove(1, 1);
+        return digits;
+    };
+    int exponent = 0;
+    // Eighteen digits decide, unless they read as a tie: then the exact expansion does.
+    QByteArray digits = expansion(17, exponent);
+    if (digits[10] == '5' && digits.mid(11).count('0') == digits.size() - 11) {
+        digits = expansion(40, exponent);
+    }
     const bool roundUp = digits[10] >= '5';
     digits.truncate(10);
     if (roundUp) {

@@ -245,6 +245,8 @@ DocxDocumentView::DocxDocumentView(ProviderContainer& container,
     list_->setObjectName(QStringLiteral("docxBlockList"));
     list_->setAccessibleName(texts.document_blocks());
     list_->setPadding(QMargins(20, 16, 20, 16));
+    // Rows that only move are copied on screen, not painted again.
+    list_->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surface);
     list_->setScrollController(&scroll_);
     list_->setPositionsListener(&positions_);
     list_->setDelegate(PositionedList::Delegate{
@@ -263,8 +265,10 @@ DocxDocumentView::DocxDocumentView(ProviderContainer& container,
                 scroll_.jumpTo(place->index, std::clamp(place->itemLeadingEdge, 0.0, 1.0));
             }
         });
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
-            [this] { list_->reload(); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        list_->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surface);
+        list_->reload();
+    });
     if (watermarkText) {
         WatermarkParams params;
         params.text = *watermarkText;

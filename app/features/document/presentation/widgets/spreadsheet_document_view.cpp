@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,6 +47,92 @@ QFont sizedFont(const QFont& base, double pixels, int weight = QFont::Normal) {
     return font;
 }
 
+// Cells drawn straight from the model's text, each kept as a static text while its width and
+// font stay, so a scroll frame shapes only the cells that came into view.
+class SheetCellDelegate : public QStyledItemDelegate {
+public:
+    SheetCellDelegate(const SheetGridModel* model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    void clear() { texts_.clear(); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool rowNumber = index.column() == 0;
+        const QRect area = option.rect.adjusted(8, 0, -8, 0);
+        if (area.width() <= 0) {
+            return;
+        }
+        const quint64 key = (quint64(index.row()) << 24) | quint64(index.column());
+        auto found = texts_.find(key);
+        if (found == texts_.end() || found->width != area.width()) {
+            if (texts_.size() > 20000) {
+                texts_.clear();
+            }
+            const QFont& font = rowNumber ? model_->rowNumberFont() : model_->cellFont();
+            const QString text = model_->textAt(index.row(), index.column());
+            const QFontMetrics metrics(font);
+            QStaticText shown(metrics.horizontalAdvance(text) > area.width()
+                                  ? metrics.elidedText(text, Qt::ElideRight, area.width())
+                                  : text);
+            shown.setTextFormat(Qt::PlainText);
+            shown.setPerformanceHint(QStaticText::AggressiveCaching);
+            shown.prepare(QTransform(), font);
+            const int textWidth = int(std::lround(shown.size().width()));
+            found = texts_.insert(
+                key, Shown{std::move(shown), area.width(), textWidth, metrics.height()});
+        }
+        painter->setFont(rowNumber ? model_->rowNumberFont() : model_->cellFont());
+        painter->setPen(rowNumber ? model_->rowNumberText() : model_->textColor());
+        const int x = rowNumber ? area.left() + (area.width() - found->textWidth) / 2 : area.left();
+        const int y = area.top() + (area.height() - found->height) / 2;
+        painter->drawStaticText(QPoint(x, y), found->text);
+    }
+
+private:
+    struct Shown {
+        QStaticText text;
+        int width = 0;
+        int textWidth = 0;
+        int height = 0;
+    };
+    const SheetGridModel* model_;
+    mutable QHash<quint64, Shown> texts_;
+};
+
+// Holds the room of the frozen "#" column at the grid's left, beside (never under) the cells,
+// so a scroll moves the drawn cells instead of painting them all again.
+class SheetRowNumberRoom : public QHeaderView {
+public:
+    explicit SheetRowNumberRoom(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// Column letters on the pale brand tint, with the grid's lines.
+class SheetHeaderView : public QHeaderView {
+public:
+    explicit SheetHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QColor fill;
+    QColor lines;
+    QColor text;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        painter->fillRect(rect, fill);
+        painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), lines);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), lines);
+        if (logicalIndex == 0) {
+            return;
+        }
+        painter->setPen(text);
+        painter->setFont(font());
+        painter->drawText(rect, Qt::AlignCenter, spreadsheetColumnLabel(logicalIndex - 1));
+    }
+};
+
 } // namespace
 
 QString spreadsheetColumnLabel(int column) {
@@ -67,6 +155,10 @@ int SheetGridModel::rowCount(const QModelIndex& parent) const {
 
 int SheetGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : sheet_.columnCount + 1;
+}
+
+QString SheetGridModel::textAt(int row, int column) const {
+    return column == 0 ? QString::number(row + 1) : sheet_.rows[row].value(column - 1);
 }
 
 QVariant SheetGridModel::data(const QModelIndex& index, int role) const {
@@ -132,7 +224,10 @@ SheetGrid::SheetGrid(ProviderContainer& container, const SpreadsheetSheet& sheet
       frozen_(new QTableView(this)) {
     setObjectName(QStringLiteral("sheetGrid"));
     setModel(model_);
+    setVerticalHeader(new SheetRowNumberRoom(this));
     for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
+        view->setHorizontalHeader(new SheetHeaderView(view));
+        view->setItemDelegate(new SheetCellDelegate(model_, view));
         view->setSelectionMode(QAbstractItemView::NoSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSortingEnabled(false);
@@ -140,7 +235,6 @@ SheetGrid::SheetGrid(ProviderContainer& container, const SpreadsheetSheet& sheet
         view->setTextElideMode(Qt::ElideRight);
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view->verticalHeader()->hide();
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         view->horizontalHeader()->setHighlightSections(false);
@@ -154,6 +248,10 @@ SheetGrid::SheetGrid(ProviderContainer& container, const SpreadsheetSheet& sheet
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setAccessibleName(QStringLiteral("#"));
+    frozen_->verticalHeader()->hide();
+    // The cells' own copy of the row numbers stays hidden under the frozen column's room.
+    setColumnHidden(0, true);
+    setCornerButtonEnabled(false);
     for (int column = 1; column < model_->columnCount(); ++column) {
         frozen_->setColumnHidden(column, true);
     }
@@ -168,10 +266,6 @@ SheetGrid::SheetGrid(ProviderContainer& container, const SpreadsheetSheet& sheet
         }
         columnWidths_.insert(columnName(logical), width / zoom_);
         if (logical == 0) {
-            applyingWidths_ = true;
-            frozen_->setColumnWidth(0, width);
-            setColumnWidth(0, width);
-            applyingWidths_ = false;
             placeFrozen();
         }
     };
@@ -205,18 +299,20 @@ void SheetGrid::applyZoom() {
     const QColor variant = theme.colorScheme.onSurfaceVariant();
     model_->applyStyles(sizedFont(font(), 13 * z), sizedFont(font(), 12 * z),
                         theme.colorScheme.onSurface, variant);
-    const QString lines = gridLineColor(theme).name();
-    const QString sheet =
-        QStringLiteral("QTableView { gridline-color: %1; background: %2; }"
-                       "QHeaderView::section { background: %3; color: %4; border: 0;"
-                       " border-right: 1px solid %1; border-bottom: 1px solid %1;"
-                       " font-size: %5px; font-weight: 600; padding: 0 8px; }")
-            .arg(lines, theme.colorScheme.surface.name(), appColors(theme).brandTintBg.name(),
-                 variant.name())
-            .arg(std::max(1, int(std::lround(12 * z))));
     applyingWidths_ = true;
     for (QTableView* view : {static_cast<QTableView*>(this), frozen_}) {
-        view->setStyleSheet(sheet);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, theme.colorScheme.surface);
+        palette.setColor(QPalette::Window, theme.colorScheme.surface);
+        palette.setColor(QPalette::Mid, gridLineColor(theme));
+        view->setPalette(palette);
+        view->viewport()->setPalette(palette);
+        auto* header = static_cast<SheetHeaderView*>(view->horizontalHeader());
+        header->fill = appColors(theme).brandTintBg;
+        header->lines = gridLineColor(theme);
+        header->text = variant;
+        header->setFont(sizedFont(font(), 12 * z, QFont::DemiBold));
+        static_cast<SheetCellDelegate*>(view->itemDelegate())->clear();
         view->setShowGrid(true);
         view->verticalHeader()->setMinimumSectionSize(1);
         view->verticalHeader()->setDefaultSectionSize(int(std::lround(34 * z)));
@@ -227,9 +323,10 @@ void SheetGrid::applyZoom() {
         const double base =
             columnWidths_.value(columnName(column), column == 0 ? kRowNumberWidth : kColumnWidth);
         const int width = int(std::lround(base * z));
-        setColumnWidth(column, width);
         if (column == 0) {
             frozen_->setColumnWidth(0, width);
+        } else {
+            setColumnWidth(column, width);
         }
     }
     applyingWidths_ = false;
@@ -299,29 +396,18 @@ void SheetGrid::finishZoom() {
 }
 
 void SheetGrid::placeFrozen() {
-    frozen_->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+    const int width = frozen_->columnWidth(0);
+    if (verticalHeader()->width() != width) {
+        verticalHeader()->setFixedWidth(width);
+        updateGeometries();
+    }
+    frozen_->setGeometry(frameWidth(), frameWidth(), width,
                          viewport()->height() + horizontalHeader()->height());
 }
 
 void SheetGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     placeFrozen();
-}
-
-void SheetGrid::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    frozen_->viewport()->update();
-}
-
-QModelIndex SheetGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    // Keep the cell reached by keys out from under the frozen column.
-    if (action == MoveLeft && current.column() > 0 &&
-        visualRect(current).topLeft().x() < frozen_->columnWidth(0)) {
-        const int shift = visualRect(current).topLeft().x() - frozen_->columnWidth(0);
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
-    }
-    return current;
 }
 
 SheetTab::SheetTab(const QString& label, QWidget* parent) : QAbstractButton(parent) {

@@ -34,6 +34,10 @@ public:
     void applyStyles(const QFont& cell, const QFont& rowNumber, const QColor& text,
                      const QColor& rowNumberText);
     const QFont& cellFont() const { return cellFont_; }
+    const QFont& rowNumberFont() const { return rowNumberFont_; }
+    const QColor& textColor() const { return text_; }
+    const QColor& rowNumberText() const { return rowNumberText_; }
+    QString textAt(int row, int column) const;
 
 private:
     const SpreadsheetSheet& sheet_;
@@ -60,8 +64,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // The row or column under the focal point and how far into it the point lies.
