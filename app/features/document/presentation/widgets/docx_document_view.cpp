@@ -108,7 +108,7 @@ QString paragraphHtml(const QList<DocxRun>& runs, double size, int weight, int l
                       const AppThemeData& theme) {
     return QStringLiteral("<div style=\"white-space:pre-wrap; font-size:%1px; font-weight:%2; "
                           "line-height:%3%; color:%4\">%5</div>")
-        .arg(size, 0, 'f', 2)
+        .arg(std::max(1, int(std::lround(size))))
         .arg(weight)
         .arg(lineHeightPercent)
         .arg(theme.colorScheme.onSurface.name(), spansHtml(runs, theme));

@@ -403,6 +403,7 @@ void SheetGrid::placeFrozen() {
     }
     frozen_->setGeometry(frameWidth(), frameWidth(), width,
                          viewport()->height() + horizontalHeader()->height());
+    frozen_->raise();
 }
 
 void SheetGrid::resizeEvent(QResizeEvent* event) {
@@ -423,10 +424,19 @@ SheetTab::SheetTab(const QString& label, QWidget* parent) : QAbstractButton(pare
 }
 
 QSize SheetTab::sizeHint() const {
+    // Wide enough for the selected (semi-bold) label, so selecting a tab never cuts it.
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
-    const int width = QFontMetrics(bold).horizontalAdvance(text());
-    return QSize(std::min(width, 240) + 28, QFontMetrics(bold).height() + 12);
+    const QFontMetricsF metrics(bold);
+    const int width = int(std::ceil(metrics.horizontalAdvance(text()))) + 2;
+    return QSize(std::min(width, 240) + 28, int(std::ceil(metrics.height())) + 12);
+}
+
+void SheetTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QAbstractButton::changeEvent(event);
 }
 
 void SheetTab::paintEvent(QPaintEvent*) {

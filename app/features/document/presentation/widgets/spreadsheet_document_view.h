@@ -103,6 +103,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 // A parsed workbook inside the viewer: zoom bar, notices, the sheet tabs when there is more
