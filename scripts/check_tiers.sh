@@ -79,7 +79,7 @@ BEGIN {
   faces["features/task/presentation/widgets/task_app_bar_action.h"] = 1  # the app-bar actions of the phone ticket and template pages
   faces["features/todo/presentation/widgets/todo_empty_view.h"] = 1  # the empty task and ticket lists
   # Widget-free readers other features run on their own workers.
-  faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the member import's spreadsheet
+  faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0
 }
 
