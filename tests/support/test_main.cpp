@@ -10,8 +10,11 @@ int main(int argc, char** argv) {
     }
     // No test reaches the desktop's session bus: a keyring or accessibility daemon
     // there (alive, or going away) would make start-up wait on it. Tests that need a
-    // bus start a private one and connect by address.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-test-session-bus");
+    // bus start a private one and connect by address, or run the whole program under a
+    // throwaway bus that says so.
+    if (qgetenv("VELMORA_TEST_SESSION_BUS") != "throwaway") {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-test-session-bus");
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -10,4 +10,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 eval "$(printf 'throwaway\n' | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL
 export QUIB_UDID_THROWAWAY_KEYRING=1
+# The test programs keep this bus instead of shutting the session bus out.
+export VELMORA_TEST_SESSION_BUS=throwaway
 "$@"
