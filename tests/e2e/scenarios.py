@@ -2640,8 +2640,31 @@ def docx_sheet_and_video_opened(world):
     press(find(world, "push button", re.compile(r": This month's stock count$"), timeout=20))
     find(world, None, "stock-count.xlsx", timeout=30)
 
-    world.step("open the stock notes: the heading and the table show")
-    click(find(world, None, "stock-notes.docx", timeout=20))
+    world.step("open the stock count: three tabs; the third shows its cells")
+    click(find(world, None, "stock-count.xlsx", timeout=20))
+    for tab in ("Counts", "Deliveries"):
+        find(world, "page tab", tab, timeout=30)
+    click(find(world, "page tab", "Totals"))
+    find(world, None, "Yangon main", timeout=10)
+
+    world.step("Escape closes the workbook")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Yangon main")
+
+    world.step("scroll down to the stock notes and open them: the heading and the table show")
+    composer = find(world, "text", "Say something...")
+    list_bottom = extents_of(composer).y
+
+    def notes_on_screen():
+        cards = find_all(world.app_root(), None, "stock-notes.docx")
+        if cards and center_of(cards[0])[1] < list_bottom - 20:
+            return True
+        x, y = center_of(find(world, None, "stock-count.xlsx"))
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "5"], check=True)
+        return False
+
+    eventually(notes_on_screen, "the stock notes on screen", timeout=20)
+    click(find(world, None, "stock-notes.docx"))
     find(world, "list item", "Stock notes", timeout=30)
     find(world, "list item", re.compile(r"^Shelf Item Count"), timeout=10)
 
@@ -2653,18 +2676,6 @@ def docx_sheet_and_video_opened(world):
     world.step("Escape closes the document")
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     wait_gone(world, "list item", "Stock notes")
-
-    world.step("open the stock count: three tabs; the third shows its cells")
-    click(find(world, None, "stock-count.xlsx", timeout=20))
-    for tab in ("Counts", "Deliveries"):
-        find(world, "push button", tab, timeout=30)
-    click(find(world, "push button", "Totals"))
-    find(world, None, "Yangon main", timeout=10)
-
-    world.step("Escape closes the workbook")
-    subprocess.run(["xdotool", "key", "Escape"], check=True)
-    wait_gone(world, None, "Yangon main")
-    find(world, None, "stock-count.xlsx")
 
 
 SCENARIOS = {

@@ -125,59 +125,13 @@ QLabel* textLabel(QWidget* parent) {
     return label;
 }
 
-// One block of the list: a list item for screen readers, named by its text.
-class DocxBlockItem : public QWidget {
-public:
-    DocxBlockItem(int kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->setAlignment(Qt::AlignTop);
-        if (kind == listItemKind) {
-            marker_ = textLabel(this);
-            marker_->setWordWrap(false);
-            layout->addWidget(marker_, 0, Qt::AlignTop);
-        }
-        if (kind == tableKind) {
-            scroll_ = new QScrollArea(this);
-            scroll_->setFrameShape(QFrame::NoFrame);
-            scroll_->setWidgetResizable(false);
-            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            scroll_->viewport()->setAutoFillBackground(false);
-            label_ = textLabel(nullptr);
-            label_->setWordWrap(false);
-            scroll_->setWidget(label_);
-            layout->addWidget(scroll_, 1);
-        } else {
-            label_ = textLabel(this);
-            layout->addWidget(label_, 1);
-        }
-        if (kind == imageKind) {
-            label_->setTextInteractionFlags(Qt::NoTextInteraction);
-        }
-    }
-
-    int kind() const { return kind_; }
-    QLabel* label() const { return label_; }
-    QLabel* marker() const { return marker_; }
-    QScrollArea* scroll() const { return scroll_; }
-    QString text;
-
-private:
-    int kind_;
-    QLabel* label_ = nullptr;
-    QLabel* marker_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-};
-
 class DocxBlockAccessible : public QAccessibleWidget {
 public:
     explicit DocxBlockAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::ListItem) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<const DocxBlockItem*>(widget())->text;
+            return static_cast<const DocxBlockItem*>(widget())->text();
         }
         return QAccessibleWidget::text(t);
     }
@@ -191,6 +145,36 @@ QAccessibleInterface* docxBlockFactory(const QString& className, QObject* object
 }
 
 } // namespace
+
+DocxBlockItem::DocxBlockItem(int kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setAlignment(Qt::AlignTop);
+    if (kind == listItemKind) {
+        marker_ = textLabel(this);
+        marker_->setWordWrap(false);
+        layout->addWidget(marker_, 0, Qt::AlignTop);
+    }
+    if (kind == tableKind) {
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(false);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll_->viewport()->setAutoFillBackground(false);
+        label_ = textLabel(nullptr);
+        label_->setWordWrap(false);
+        scroll_->setWidget(label_);
+        layout->addWidget(scroll_, 1);
+    } else {
+        label_ = textLabel(this);
+        layout->addWidget(label_, 1);
+    }
+    if (kind == imageKind) {
+        label_->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+}
 
 QList<std::optional<QString>> docxListMarkers(const QList<DocxBlock>& blocks) {
     QList<std::optional<QString>> markers;
@@ -315,7 +299,7 @@ QWidget* DocxDocumentView::buildBlock(int index, QWidget* recycled) {
     // The gap below each block is the item's own bottom margin, so the list measures it.
     const int below = int(std::lround(10 * z));
     item->layout()->setContentsMargins(0, 0, 0, below);
-    item->text = blockText(block);
+    item->setText(blockText(block));
     QLabel* label = item->label();
     if (const auto* paragraph = std::get_if<DocxParagraph>(&block)) {
         const int level = paragraph->headingLevel;

@@ -14,6 +14,8 @@
 #include <optional>
 
 class DocumentPreviewNotice;
+class QLabel;
+class QScrollArea;
 class DocumentZoomInput;
 class ProviderContainer;
 
@@ -21,6 +23,28 @@ class ProviderContainer;
 // other blocks. Numbering restarts after any other block, after a bullet of the same level,
 // and at a deeper level whenever a shallower item comes between.
 QList<std::optional<QString>> docxListMarkers(const QList<DocxBlock>& blocks);
+
+// One block of the document's list: its text (or picture) in a label, a list item's marker,
+// a table in a sideways scroll; a list item for screen readers, named by its text.
+class DocxBlockItem : public QWidget {
+    Q_OBJECT
+public:
+    DocxBlockItem(int kind, QWidget* parent);
+
+    int kind() const { return kind_; }
+    QLabel* label() const { return label_; }
+    QLabel* marker() const { return marker_; }
+    QScrollArea* scroll() const { return scroll_; }
+    const QString& text() const { return text_; }
+    void setText(QString text) { text_ = std::move(text); }
+
+private:
+    int kind_;
+    QString text_;
+    QLabel* label_ = nullptr;
+    QLabel* marker_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+};
 
 // A parsed word document inside the viewer: the zoom bar and notices, then one item per
 // block in a list that builds only the blocks on screen. Text is selectable; external links
