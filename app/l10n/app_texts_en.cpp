@@ -1529,6 +1529,13 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::fit_width, "Fit width"},
     {K::pdf_page_list, "Pages"},
     {K::pdf_pages, "Document pages"},
+    {K::preview_formatting_may_differ, "Preview only. Formatting may differ from the original."},
+    {K::preview_shows_only_beginning, "This preview shows only the beginning of the document"},
+    {K::nothing_to_preview, "There is nothing to preview in this file"},
+    {K::spreadsheet_showing_first, "Showing the first {rows} rows and {columns} columns"},
+    {K::spreadsheet_sheet_number, "Sheet {number}"},
+    {K::spreadsheet_sheets, "Sheets"},
+    {K::document_blocks, "Document text"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1489,6 +1489,13 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::fit_width, "အကျယ်နှင့် ကိုက်ညီစေရန်"},
     {K::pdf_page_list, "စာမျက်နှာများ"},
     {K::pdf_pages, "စာရွက်စာတမ်း စာမျက်နှာများ"},
+    {K::preview_formatting_may_differ, "အစမ်းကြည့်ရှုခြင်းသာ ဖြစ်သည်။ ပုံစံသည် မူရင်းနှင့် ကွဲပြားနိုင်သည်။"},
+    {K::preview_shows_only_beginning, "ဤအစမ်းကြည့်ရှုမှုသည် စာရွက်စာတမ်း၏ အစပိုင်းကိုသာ ပြသည်"},
+    {K::nothing_to_preview, "ဤဖိုင်တွင် အစမ်းကြည့်ရန် ဘာမျှ မရှိပါ"},
+    {K::spreadsheet_showing_first, "ပထမ အတန်း {rows} တန်းနှင့် ကော်လံ {columns} ခုကို ပြသနေသည်"},
+    {K::spreadsheet_sheet_number, "စာရွက် {number}"},
+    {K::spreadsheet_sheets, "စာရွက်များ"},
+    {K::document_blocks, "စာရွက်စာတမ်း စာသား"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -2623,6 +2623,61 @@ def pdf_read_zoomed_and_paged(world):
     find(world, None, "Pinned: every delivery photo goes in this chat.")
 
 
+def docx_sheet_and_video_opened(world):
+    """Open the Media Desk's word document and spreadsheet in the viewer: the document shows
+    its heading and its table, Ctrl+"=" keeps the heading in view; the three-sheet workbook
+    shows its tabs and the third sheet's cells after a click; Escape closes each."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Media Desk and jump to this month's stock count")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Media Desk")
+    find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "stock count")
+    press(find(world, "push button", re.compile(r": This month's stock count$"), timeout=20))
+    find(world, None, "stock-count.xlsx", timeout=30)
+
+    world.step("open the stock count: three tabs; the third shows its cells")
+    click(find(world, None, "stock-count.xlsx", timeout=20))
+    for tab in ("Counts", "Deliveries"):
+        find(world, "page tab", tab, timeout=30)
+    click(find(world, "page tab", "Totals"))
+    find(world, None, "Yangon main", timeout=10)
+
+    world.step("Escape closes the workbook")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Yangon main")
+
+    world.step("scroll down to the stock notes and open them: the heading and the table show")
+    composer = find(world, "text", "Say something...")
+    list_bottom = extents_of(composer).y
+
+    def notes_on_screen():
+        cards = find_all(world.app_root(), None, "stock-notes.docx")
+        if cards and center_of(cards[0])[1] < list_bottom - 20:
+            return True
+        x, y = center_of(find(world, None, "stock-count.xlsx"))
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "5"], check=True)
+        return False
+
+    eventually(notes_on_screen, "the stock notes on screen", timeout=20)
+    click(find(world, None, "stock-notes.docx"))
+    find(world, "list item", "Stock notes", timeout=30)
+    find(world, "list item", re.compile(r"^Shelf Item Count"), timeout=10)
+
+    world.step('Ctrl+"=" zooms to 125 % and the heading stays in view')
+    subprocess.run(["xdotool", "key", "ctrl+equal"], check=True)
+    find(world, None, re.compile(r"\b125%$"), timeout=10)
+    find(world, "list item", "Stock notes", timeout=10)
+
+    world.step("Escape closes the document")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, "list item", "Stock notes")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -2636,6 +2691,7 @@ SCENARIOS = {
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
     "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
+    "docx_sheet_and_video_opened": (docx_sheet_and_video_opened, {}),
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),

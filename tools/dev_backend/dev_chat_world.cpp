@@ -873,6 +873,10 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
 
 std::optional<std::pair<QByteArray, QByteArray>>
 DevChatWorld::fileBytes(const QString& attachmentId) {
+    if (const auto lazy = lazyFiles_.constFind(attachmentId); lazy != lazyFiles_.cend()) {
+        generatedFiles_.insert(attachmentId, {lazy->first(), lazy->second});
+        lazyFiles_.remove(attachmentId);
+    }
     if (const auto generated = generatedFiles_.constFind(attachmentId);
         generated != generatedFiles_.cend()) {
         return *generated;

@@ -268,6 +268,8 @@ private:
     QHash<QString, int> failingSends_;
     // Attachment id -> (bytes, content type) of the files generated at start.
     QHash<QString, std::pair<QByteArray, QByteArray>> generatedFiles_;
+    // Attachment id -> (maker, content type) of large files made on their first request.
+    QHash<QString, std::pair<std::function<QByteArray()>, QByteArray>> lazyFiles_;
     int nextConversationId_ = 1;
     int nextMessageId_ = 1;
     int nextReactionId_ = 1;

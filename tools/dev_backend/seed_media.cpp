@@ -2,6 +2,7 @@
 // pictures, a short voice clip, a video and documents, and pins of each kind.
 #include "dev_chat_world.h"
 #include "dev_files.h"
+#include "dev_office.h"
 #include "dev_pdf.h"
 
 #include <QBuffer>
@@ -238,12 +239,43 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
                                             QStringLiteral("delivery-scans.docx"),
                                             21 * 1024 * 1024});
         });
+        const QByteArray sheetType =
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        postBetween("102", [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("This month's stock count");
+            m.attachments.append(generated(QStringLiteral("file"),
+                                           QStringLiteral("stock-count.xlsx"), devStockCountXlsx(),
+                                           sheetType));
+            m.attachments.append(generated(QStringLiteral("file"),
+                                           QStringLiteral("mac-export-1904.xlsx"),
+                                           devMacExportXlsx(), sheetType));
+        });
+        // Made on first request: thousands of blocks and rows would slow every start.
+        const auto later = [this](const QString& name, qint64 declared,
+                                  std::function<QByteArray()> make, const QByteArray& type) {
+            Attachment a{nextAttachmentId(), QStringLiteral("file"), name, declared};
+            lazyFiles_.insert(a.id, {std::move(make), type});
+            return a;
+        };
+        postBetween("103", [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("Handbook, the full ledger and the locked budget");
+            m.attachments.append(later(
+                QStringLiteral("staff-handbook.docx"), 400 * 1024, [] { return devLongDocx(6000); },
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document"));
+            m.attachments.append(later(
+                QStringLiteral("full-ledger.xlsx"), 3 * 1024 * 1024,
+                [] { return devLedgerXlsx(6000, 120); }, sheetType));
+            m.attachments.append(generated(QStringLiteral("file"),
+                                           QStringLiteral("locked-budget.xlsx"),
+                                           devLockedWorkbook(), sheetType));
+        });
     }
     post(user, [&](Message& m) {
         m.messageType = QStringLiteral("file");
         m.attachments.append(generated(
-            QStringLiteral("file"), QStringLiteral("stock-notes.docx"),
-            mediaDocument("PK\x03\x04", 36 * 1024),
+            QStringLiteral("file"), QStringLiteral("stock-notes.docx"), devStockNotesDocx(),
             QByteArrayLiteral(
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.document")));
         m.attachments.append(generated(QStringLiteral("file"), QStringLiteral("photos.zip"),

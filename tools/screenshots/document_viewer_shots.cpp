@@ -3,12 +3,16 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "dev_office.h"
+
 #include "core/session/app_keys.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
+#include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
+#include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
@@ -81,6 +85,10 @@ void applyLook(MyApp& app, AppThemeMode mode, bool myanmar) {
 void serveDocumentViewerData(StillBackend& backend, const QString& url) {
     gDocumentUrl = url;
     backend.serveFile(kManualPath, manualPdf(), "application/pdf");
+    backend.serveFile("/files/shot-stock-notes.docx", devStockNotesDocx(),
+                      "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+    backend.serveFile("/files/shot-stock-count.xlsx", devStockCountXlsx(),
+                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 }
 
 bool saveDocumentViewerShots(QWidget& window, MyApp& app, ProviderContainer& container,
@@ -122,6 +130,53 @@ bool saveDocumentViewerShots(QWidget& window, MyApp& app, ProviderContainer& con
         }
         settleFor(600);
         ok = save(window, QString::fromLatin1(look.name)) && ok;
+        navigator->pop();
+        QCoreApplication::processEvents();
+    }
+
+    // The word document and the spreadsheet, in both looks.
+    struct Office {
+        AppThemeMode mode;
+        bool myanmar;
+        const char* path;
+        const char* fileName;
+        const char* name;
+    };
+    const Office offices[] = {
+        {AppThemeMode::light, false, "/files/shot-stock-notes.docx", "stock-notes.docx",
+         "document_viewer_docx_light_en"},
+        {AppThemeMode::dark, true, "/files/shot-stock-notes.docx", "stock-notes.docx",
+         "document_viewer_docx_dark_my"},
+        {AppThemeMode::light, false, "/files/shot-stock-count.xlsx", "stock-count.xlsx",
+         "document_viewer_xlsx_light_en"},
+        {AppThemeMode::dark, true, "/files/shot-stock-count.xlsx", "stock-count.xlsx",
+         "document_viewer_xlsx_dark_my"},
+    };
+    for (const Office& office : offices) {
+        applyLook(app, office.mode, office.myanmar);
+        // Each opening at 100 %, whatever the PDF shot left.
+        container.read(documentZoomProvider).reset();
+        Attachment file;
+        file.id = QString::fromLatin1(office.name);
+        file.type = AttachmentType::file;
+        file.fileUrl = gDocumentUrl + QString::fromLatin1(office.path);
+        file.fileName = QString::fromLatin1(office.fileName);
+        ModalRoute* route = openDocumentViewerDialog(navigator, container, file, {});
+        auto* dialog = route ? qobject_cast<DocumentViewerDialog*>(route->content()) : nullptr;
+        const auto shown = [&] {
+            return dialog && (dialog->findChild<DocxDocumentView*>() ||
+                              dialog->findChild<SpreadsheetDocumentView*>());
+        };
+        if (!settleUntil(shown, 8000)) {
+            std::fprintf(stderr, "%s did not open in its reader\n", office.fileName);
+            ok = false;
+        } else if (auto* sheet = dialog->findChild<SpreadsheetDocumentView*>();
+                   sheet && office.myanmar && sheet->tabs().size() > 1) {
+            // The dark look shows the second sheet, with its dates.
+            sheet->tabs()[1]->click();
+        }
+        settleFor(500);
+        ok = save(window, QString::fromLatin1(office.name)) && ok;
         navigator->pop();
         QCoreApplication::processEvents();
     }

@@ -61,6 +61,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("StorageActionButton"), QAccessible::Button},
         {QStringLiteral("StorageMemberTypeTab"), QAccessible::PageTab},
         {QStringLiteral("AiBehaviorTab"), QAccessible::PageTab},
+        {QStringLiteral("SheetTab"), QAccessible::PageTab},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
@@ -150,6 +151,13 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = widget()->focusPolicy() != Qt::NoFocus;
+        // A tab drawn by a checkable button reads as selected while it is the shown one.
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget());
+            button && button->isCheckable()) {
+            state.checkable = true;
+            state.checked = button->isChecked();
+            state.selected = button->isChecked();
+        }
         return correctedState(widget(), state);
     }
 

@@ -2,16 +2,22 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "features/attachment/domain/entities/attachment_model.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
+#include "features/document/data/parsers/docx_parser.h"
+#include "features/document/data/parsers/ooxml_package.h"
+#include "features/document/data/parsers/xlsx_parser.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/presentation/offered/document_viewer.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
+#include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
 #include "features/document/presentation/widgets/spotlight_blur_overlay.h"
+#include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "l10n/app_localizations_scope.h"
+#include "utils/common/full_file_url.h"
 
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
@@ -26,6 +32,8 @@
 #include "test_dirs.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -35,6 +43,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -287,8 +296,7 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
     } cases[] = {
         {"closed with Escape", QStringLiteral("notes.txt"), true, Close::escape},
         {"closed with the button", QStringLiteral("notes.txt"), true, Close::closeButton},
-        {"a word document without saving shows nothing", QStringLiteral("plan.docx"), false,
-         Close::none},
+        {"a video without saving shows nothing", QStringLiteral("clip.mp4"), false, Close::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +323,7 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
         EXPECT_TRUE(waitFor([&] { return shown.isReady(); }, 2000));
         EXPECT_EQ(navigator->routes().size(), 1);
     }
-    EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/plan.docx")).isEmpty());
+    EXPECT_TRUE(api.backend.requestsTo(QStringLiteral("/files/clip.mp4")).isEmpty());
     Navigator::setAnimationsEnabled(true);
 }
 
@@ -356,5 +364,135 @@ TEST_F(DocumentViewerFiles, AZoomStepPaintsFromTheHeldImagesThenSharpens) {
         EXPECT_TRUE(column->isSharpening());
         EXPECT_TRUE(waitFor([&] { return !column->isSharpening(); }, 2000));
         EXPECT_EQ(middleOfFirstPage(), 255);
+    }
+}
+
+// Word documents and spreadsheets come through the file cache, are parsed off the UI thread
+// and show in their readers; a file that is no package says why.
+TEST_F(DocumentViewerFiles, WordDocumentsAndSpreadsheetsOpenInTheirReaders) {
+    const auto fixture = [](const char* name) {
+        QFile file(QDir(qEnvironmentVariable("DOCUMENT_FIXTURES_DIR"))
+                       .filePath(QStringLiteral("readers/") + QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    const QByteArray docx = fixture("runs.docx");
+    const QByteArray xlsx = fixture("cells.xlsx");
+    api.backend.on("GET", QStringLiteral("/files/runs.docx"),
+                   [&](const FakeHttpRequest&) { return FakeHttpReply::bytes(200, docx); });
+    api.backend.on("GET", QStringLiteral("/files/cells.xlsx"),
+                   [&](const FakeHttpRequest&) { return FakeHttpReply::bytes(200, xlsx); });
+    api.backend.on("GET", QStringLiteral("/files/broken.docx"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, QByteArray("plain text, not a package"));
+    });
+    const auto attachment = [&](const QString& name) {
+        Attachment a;
+        a.id = name;
+        a.type = AttachmentType::file;
+        a.fileName = name;
+        a.fileUrl = api.url(QStringLiteral("/files/") + name);
+        return a;
+    };
+
+    DocumentViewerDialog* word = open(attachment(QStringLiteral("runs.docx")));
+    DocxDocumentView* docxView = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (docxView = word->findChild<DocxDocumentView*>()); }));
+    ASSERT_NE(docxView->blockList(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !docxView->positionsListener().positions().isEmpty(); }));
+    delete word;
+
+    DocumentViewerDialog* sheet = open(attachment(QStringLiteral("cells.xlsx")));
+    SpreadsheetDocumentView* sheetView = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (sheetView = sheet->findChild<SpreadsheetDocumentView*>()); }));
+    EXPECT_EQ(sheetView->tabs().size(), 2);
+    ASSERT_NE(sheetView->grid(), nullptr);
+    EXPECT_EQ(sheetView->grid()->model()->index(2, 1).data().toString(), QStringLiteral("plain"));
+    delete sheet;
+
+    DocumentViewerDialog* broken = open(attachment(QStringLiteral("broken.docx")));
+    DocumentPreviewErrorView* error = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (error = broken->findChild<DocumentPreviewErrorView*>()); }));
+    EXPECT_EQ(error->detail(), QStringLiteral("This document could not be read"));
+    delete broken;
+}
+
+// The Media Desk's office files are real packages the readers take apart as a person would
+// see them; the large ones stop at the caps, the locked one says it is protected.
+TEST_F(DocumentViewerFiles, TheMediaDeskOfficeFilesReadAsTheyShould) {
+    seedWorld(api.backend);
+    DevAccounts& accounts = DevAccounts::of(api.backend);
+    const QString token =
+        accounts.signIn(*accounts.user(QStringLiteral("1")), QStringLiteral("device-a"),
+                        QStringLiteral("desktop"), QStringLiteral("Test PC"));
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    const auto get = [&](const QString& url) {
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }, 30000));
+        return reply->readAll();
+    };
+    QHash<QString, QString> urls;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(
+             get(api.url(QStringLiteral("/message/list?slug=shwe-pyi-media-desk&per_page=100"))))
+             .object()
+             .value("data")
+             .toArray()) {
+        for (const AttachmentModel& a :
+             AttachmentModel::listFromJson(row.toObject().value("attachments"))) {
+            urls.insert(a.fileName.value_or(QString()), resolveFullFileUrl(a.fileUrl));
+        }
+    }
+    for (const char* name : {"stock-notes.docx", "staff-handbook.docx", "stock-count.xlsx",
+                             "mac-export-1904.xlsx", "full-ledger.xlsx", "locked-budget.xlsx"}) {
+        ASSERT_TRUE(urls.contains(QLatin1String(name))) << name;
+    }
+
+    const DocxDocument notes = parseDocxBytes(get(urls.value(QStringLiteral("stock-notes.docx"))));
+    QSet<int> kinds;
+    QStringList links;
+    for (const DocxBlock& block : notes.blocks) {
+        kinds.insert(int(block.index()));
+        if (const auto* p = std::get_if<DocxParagraph>(&block)) {
+            for (const DocxRun& run : p->runs) {
+                if (run.link) {
+                    links << *run.link;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(kinds, QSet<int>({0, 1, 2, 3})) << "paragraphs, list items, a table, a picture";
+    EXPECT_EQ(std::get<DocxParagraph>(notes.blocks.first()).headingLevel, 1);
+    EXPECT_EQ(links, QStringList({"https://example.com/prices", "javascript:alert(1)"}));
+
+    const DocxDocument handbook =
+        parseDocxBytes(get(urls.value(QStringLiteral("staff-handbook.docx"))));
+    EXPECT_TRUE(handbook.truncated);
+    EXPECT_GE(handbook.blocks.size(), kDocxMaxBlocks);
+
+    const SpreadsheetWorkbook count =
+        parseXlsxBytes(get(urls.value(QStringLiteral("stock-count.xlsx"))));
+    ASSERT_EQ(count.sheets.size(), 3);
+    EXPECT_EQ(count.sheets[1].rows[2][1], QStringLiteral("01 Jul 2024"));
+    EXPECT_EQ(count.sheets[2].rows[1][1], QStringLiteral("1.234567890e+17"));
+    const SpreadsheetWorkbook mac =
+        parseXlsxBytes(get(urls.value(QStringLiteral("mac-export-1904.xlsx"))));
+    EXPECT_EQ(mac.sheets[0].rows[0][1], QStringLiteral("01 Jan 1904"));
+
+    const SpreadsheetWorkbook ledger =
+        parseXlsxBytes(get(urls.value(QStringLiteral("full-ledger.xlsx"))));
+    ASSERT_EQ(ledger.sheets.size(), 1);
+    EXPECT_TRUE(ledger.sheets[0].truncated);
+    EXPECT_EQ(ledger.sheets[0].rows.size(), kXlsxMaxRows);
+    EXPECT_EQ(ledger.sheets[0].columnCount, kXlsxMaxColumns);
+
+    try {
+        parseXlsxBytes(get(urls.value(QStringLiteral("locked-budget.xlsx"))));
+        ADD_FAILURE() << "a locked workbook was read";
+    } catch (const OoxmlParseException& e) {
+        EXPECT_EQ(e.failure(), OoxmlFailure::encrypted);
     }
 }

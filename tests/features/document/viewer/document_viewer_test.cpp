@@ -47,24 +47,6 @@ TEST(DocumentViewerTest, ParseFailuresReadAsTheirDetail) {
 
 namespace {
 
-// Records what it was asked to parse and answers with a fixed outcome.
-class StubParseStep final : public OoxmlParseStep {
-public:
-    std::exception_ptr failure;
-    QStringList parsed;
-    QCoro::Task<std::shared_ptr<const void>> parse(DocumentKind, QString path) override {
-        parsed << path;
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        co_return std::make_shared<int>(1);
-    }
-    QWidget* buildBody(DocumentKind, std::shared_ptr<const void>, const QString&,
-                       const std::optional<QString>&) override {
-        return new QWidget;
-    }
-};
-
 Attachment docx(std::optional<qint64> size) {
     Attachment attachment;
     attachment.fileUrl = QStringLiteral("https://files.example/big.docx");
@@ -76,9 +58,7 @@ Attachment docx(std::optional<qint64> size) {
 } // namespace
 
 TEST(DocumentViewerTest, TheSizeGateRefusesAboveTwentyMebibytesWithoutAFetch) {
-    auto step = std::make_shared<StubParseStep>();
-    auto container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-        ooxmlParseStepProvider.overrideWithValue(std::shared_ptr<OoxmlParseStep>(step))});
+    auto container = std::make_unique<ProviderContainer>();
     OoxmlBody refused(*container, docx(20971521), DocumentKind::wordDocument, std::nullopt);
     auto* error = qobject_cast<DocumentPreviewErrorView*>(refused.content());
     ASSERT_NE(error, nullptr);
@@ -86,7 +66,6 @@ TEST(DocumentViewerTest, TheSizeGateRefusesAboveTwentyMebibytesWithoutAFetch) {
     EXPECT_EQ(error->retryButton(), nullptr);
     const QString url = resolveFullFileUrl(docx(0).fileUrl);
     EXPECT_FALSE(container->exists(cachedFileProvider(url)));
-    EXPECT_TRUE(step->parsed.isEmpty());
 }
 
 TEST(DocumentViewerTest, AnUnsupportedFileShowsTheErrorWithoutRetry) {

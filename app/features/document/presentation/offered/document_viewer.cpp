@@ -16,11 +16,11 @@ void DocumentViewerLauncher::show(QWidget* context, ProviderContainer& container
                                   const DocumentViewerOptions& options) {
     switch (resolveDocumentKind(attachment.fileName.value_or(QString()), attachment.fileUrl)) {
     case DocumentKind::pdf:
+    case DocumentKind::wordDocument:
+    case DocumentKind::spreadsheet:
     case DocumentKind::unsupported:
         openDocumentViewerDialog(context, container, attachment, options);
         return;
-    case DocumentKind::wordDocument:
-    case DocumentKind::spreadsheet:
     case DocumentKind::video:
         break;
     }

@@ -7,8 +7,11 @@
 #include "core/logging/dev_log.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/document/data/parsers/ooxml_package.h"
+#include "features/document/presentation/providers/ooxml_document_providers.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
+#include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
+#include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/document_texts.h"
 #include "shared/theme/app_theme.h"
@@ -25,10 +28,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
-const Provider<std::shared_ptr<OoxmlParseStep>>
-    ooxmlParseStepProvider([](Ref&) { return std::shared_ptr<OoxmlParseStep>(); },
-                           {.name = "ooxmlParseStep"});
 
 namespace {
 
@@ -190,41 +189,36 @@ QWidget* OoxmlBody::content() const {
 }
 
 QWidget* OoxmlBody::parsed(const QString& path) {
-    // A holder that the parsed view (or the failure) replaces once the step is done.
+    // Loading while the file is parsed off the UI thread, then the reader or the failure.
     auto* holder = new AsyncValueWidget;
-    holder->setValue<int>(AsyncValue<int>(), [](const int&) { return nullptr; });
-    parse(path, holder);
-    return holder;
-}
-
-QCoro::Task<> OoxmlBody::parse(QString path, QPointer<QWidget> holder) {
-    const std::shared_ptr<OoxmlParseStep> step = container_.read(ooxmlParseStepProvider);
-    std::shared_ptr<const void> document;
-    std::exception_ptr failure;
-    if (!step) {
-        failure = std::make_exception_ptr(std::runtime_error("no reader for this kind"));
-    } else {
-        try {
-            document = co_await step->parse(kind_, path);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (!holder) {
-        co_return;
-    }
-    auto* value = static_cast<AsyncValueWidget*>(holder.data());
-    if (failure) {
-        const QString detail = document_viewer::parseFailureDetail(failure, this);
-        value->setValue<int>(AsyncValue<int>::data(0), [detail](const int&) -> QWidget* {
-            return new DocumentPreviewErrorView(detail);
-        });
-        co_return;
-    }
-    const std::optional<QString> watermark = watermarkText_;
-    value->setValue<int>(AsyncValue<int>::data(0), [&](const int&) -> QWidget* {
-        return step->buildBody(kind_, document, path, watermark);
+    holder->setErrorBuilder([holder](const AsyncError& error) -> QWidget* {
+        return new DocumentPreviewErrorView(
+            document_viewer::parseFailureDetail(error.exception, holder));
     });
+    ProviderContainer* container = &container_;
+    const std::optional<QString> watermark = watermarkText_;
+    if (kind_ == DocumentKind::spreadsheet) {
+        using Workbook = std::shared_ptr<const SpreadsheetWorkbook>;
+        container_.listen(
+            spreadsheetProvider(path), holder,
+            [=](const AsyncValue<Workbook>& value) {
+                holder->setValue<Workbook>(value, [=](const Workbook& workbook) -> QWidget* {
+                    return new SpreadsheetDocumentView(*container, workbook, path, watermark);
+                });
+            },
+            true);
+    } else {
+        using Document = std::shared_ptr<const DocxDocument>;
+        container_.listen(
+            docxDocumentProvider(path), holder,
+            [=](const AsyncValue<Document>& value) {
+                holder->setValue<Document>(value, [=](const Document& document) -> QWidget* {
+                    return new DocxDocumentView(*container, document, watermark);
+                });
+            },
+            true);
+    }
+    return holder;
 }
 
 DocumentViewerDialog::DocumentViewerDialog(ProviderContainer& container, Attachment attachment,

@@ -21,21 +21,6 @@ class ProviderContainer;
 class QLabel;
 struct AsyncError;
 
-// Reads a downloaded DOCX or XLSX into the view of its kind. Throws OoxmlParseException (or
-// anything else) when the file cannot be read.
-class OoxmlParseStep {
-public:
-    virtual ~OoxmlParseStep() = default;
-    // Runs off the UI thread as the step sees fit; the result is handed to buildBody.
-    virtual QCoro::Task<std::shared_ptr<const void>> parse(DocumentKind kind, QString path) = 0;
-    virtual QWidget* buildBody(DocumentKind kind, std::shared_ptr<const void> parsed,
-                               const QString& path,
-                               const std::optional<QString>& watermarkText) = 0;
-};
-
-// None until the word document and spreadsheet readers exist.
-extern const Provider<std::shared_ptr<OoxmlParseStep>> ooxmlParseStepProvider;
-
 namespace document_viewer {
 
 // A declared size above this is refused before anything is downloaded.
@@ -103,7 +88,6 @@ public:
 
 private:
     QWidget* parsed(const QString& path);
-    QCoro::Task<> parse(QString path, QPointer<QWidget> holder);
 
     ProviderContainer& container_;
     Attachment attachment_;
