@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -324,4 +325,32 @@ TEST_F(ChatPageKeyboardTest, TabGoesOnPastControlsMadeLater) {
         EXPECT_TRUE(back) << "Tab did not come round to the composer";
         EXPECT_EQ(messages, 1) << "the list is one Tab stop";
     }
+}
+
+// A click in the list gives the focus to the message under the pointer where it is: the list
+// never jumps back to a keyboard message that has scrolled away.
+TEST_F(ChatPageKeyboardTest, AClickFocusesTheMessageUnderThePointerWithoutJumping) {
+    openSettledPage("team", rowRange(1, 60));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(focusedRowId(), "m60");
+    page->composer()->field()->setFocus(Qt::OtherFocusReason);
+    drainEvents();
+
+    // Scroll far up: the keyboard's message is off screen.
+    list()->jumpTo(45, 0.5);
+    drainEvents();
+    const int top = topVisibleIndex();
+    ASSERT_GT(top, 40);
+    auto* clicked = page->findChild<ChatPageMessageRow*>("m15");
+    ASSERT_NE(clicked, nullptr);
+    ASSERT_TRUE(clicked->isVisible());
+    const QPoint inside = clicked->rect().center();
+    QCursor::setPos(clicked->mapToGlobal(inside));
+    QTest::mouseClick(clicked, Qt::LeftButton, Qt::NoModifier, inside);
+    drainEvents();
+    EXPECT_EQ(focusedRowId(), "m15");
+    EXPECT_EQ(topVisibleIndex(), top) << "the list stayed where it was";
 }

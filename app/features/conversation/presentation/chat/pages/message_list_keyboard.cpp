@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -141,9 +142,19 @@ QWidget* MessageListKeyboard::nextTabStop(QWidget* from, bool next, bool pastRow
 }
 
 void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason) {
+    // A click gives the focus to the message it landed on, where it is: the list never jumps
+    // away from what the pointer is on to bring an earlier keyboard message back.
+    const bool byPointer = reason == Qt::MouseFocusReason;
+    if (byPointer) {
+        if (ChatPageMessageRow* row = rowHolding(QApplication::widgetAt(QCursor::pos()));
+            row && row->shown().message &&
+            focusMessage(row->shown().message->id, 0, reason, false)) {
+            return;
+        }
+    }
     if (!keyboardMessageId_.isEmpty() &&
         findMessageItemIndex(source_.items(), keyboardMessageId_) >= 0 &&
-        focusMessage(keyboardMessageId_, 0, reason)) {
+        focusMessage(keyboardMessageId_, 0, reason, !byPointer)) {
         return;
     }
     // The newest message at least partly on screen.
@@ -158,11 +169,13 @@ void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason) {
         }
     }
     if (newest) {
-        focusMessage(std::get<ChatMessageItem>(items.at(n - 1 - *newest)).message->id, 0, reason);
+        focusMessage(std::get<ChatMessageItem>(items.at(n - 1 - *newest)).message->id, 0, reason,
+                     !byPointer);
     }
 }
 
-bool MessageListKeyboard::focusMessage(const QString& id, int direction, Qt::FocusReason reason) {
+bool MessageListKeyboard::focusMessage(const QString& id, int direction, Qt::FocusReason reason,
+                                       bool bringOnScreen) {
     const QList<ChatDisplayItem>& items = source_.items();
     const int n = int(items.size());
     const qsizetype k = findMessageItemIndex(items, id);
@@ -176,8 +189,11 @@ bool MessageListKeyboard::focusMessage(const QString& id, int direction, Qt::Foc
             at = p;
         }
     }
+    if (!bringOnScreen && (!at || at->itemTrailingEdge <= 0 || at->itemLeadingEdge >= 1)) {
+        return false;
+    }
     // Brought fully on screen: at the top going up, at the bottom going down.
-    if (!at || at->itemLeadingEdge < 0 || at->itemTrailingEdge > 1) {
+    if (bringOnScreen && (!at || at->itemLeadingEdge < 0 || at->itemTrailingEdge > 1)) {
         const double extent = at ? at->itemTrailingEdge - at->itemLeadingEdge : 0;
         double alignment = 0.5;
         if (at && direction > 0) {

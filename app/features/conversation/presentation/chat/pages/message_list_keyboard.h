@@ -50,7 +50,9 @@ private:
     void onFocusArrived(QWidget* old, QWidget* now);
     // The row of the keyboard's message (else the newest message on screen) takes the focus.
     void focusKeyboardMessage(Qt::FocusReason reason);
-    bool focusMessage(const QString& id, int direction, Qt::FocusReason reason);
+    // Without `bringOnScreen` a message off screen is not focused and nothing scrolls.
+    bool focusMessage(const QString& id, int direction, Qt::FocusReason reason,
+                      bool bringOnScreen = true);
     void moveMessageFocus(int step);
     void moveActionFocus(ChatPageMessageRow* row, QWidget* from, int step);
     // Presses the focused action; false for a control whose own keys press it.
