@@ -53,9 +53,18 @@ bool MessageListKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == list_) {
         // The list itself never keeps the focus: a message row takes it.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QTimer::singleShot(0, this, [this, reason] {
+        // The message a click landed on, read now: by the time the focus moves on, the click
+        // may have opened something over the list.
+        QString clicked;
+        if (reason == Qt::MouseFocusReason) {
+            if (ChatPageMessageRow* row = rowHolding(QApplication::widgetAt(QCursor::pos()));
+                row && row->shown().message) {
+                clicked = row->shown().message->id;
+            }
+        }
+        QTimer::singleShot(0, this, [this, reason, clicked] {
             if (list_ && list_->hasFocus()) {
-                focusKeyboardMessage(reason);
+                focusKeyboardMessage(reason, clicked);
             }
         });
     } else if (event->type() == QEvent::FocusOut) {
@@ -141,16 +150,12 @@ QWidget* MessageListKeyboard::nextTabStop(QWidget* from, bool next, bool pastRow
     return nullptr;
 }
 
-void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason) {
+void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason, const QString& clicked) {
     // A click gives the focus to the message it landed on, where it is: the list never jumps
     // away from what the pointer is on to bring an earlier keyboard message back.
     const bool byPointer = reason == Qt::MouseFocusReason;
-    if (byPointer) {
-        if (ChatPageMessageRow* row = rowHolding(QApplication::widgetAt(QCursor::pos()));
-            row && row->shown().message &&
-            focusMessage(row->shown().message->id, 0, reason, false)) {
-            return;
-        }
+    if (byPointer && !clicked.isEmpty() && focusMessage(clicked, 0, reason, false)) {
+        return;
     }
     if (!keyboardMessageId_.isEmpty() &&
         findMessageItemIndex(source_.items(), keyboardMessageId_) >= 0 &&

@@ -49,7 +49,8 @@ private:
     bool onListKey(QObject* target, QKeyEvent* key);
     void onFocusArrived(QWidget* old, QWidget* now);
     // The row of the keyboard's message (else the newest message on screen) takes the focus.
-    void focusKeyboardMessage(Qt::FocusReason reason);
+    // A click hands in the message it landed on.
+    void focusKeyboardMessage(Qt::FocusReason reason, const QString& clicked = {});
     // Without `bringOnScreen` a message off screen is not focused and nothing scrolls.
     bool focusMessage(const QString& id, int direction, Qt::FocusReason reason,
                       bool bringOnScreen = true);
