@@ -1,5 +1,6 @@
 #include "quick_create_fixture.h"
 
+#include "common_widget/permission/current_permissions_provider.h"
 #include "core/types/api_message_exception.h"
 #include "fake_http_responder.h"
 #include "features/member/presentation/member_providers.h"
@@ -42,7 +43,8 @@ QuickCreateHarness::QuickCreateHarness()
     : container({taskRepositoryProvider.overrideWithValue(std::make_shared<TaskRepositoryImpl>(
                      std::make_shared<TaskRemoteDatasource>(*h.service))),
                  companySelectMembersProvider.overrideWith(
-                     [this] { return std::make_unique<ScriptedRosterNotifier>(&roster); })},
+                     [this] { return std::make_unique<ScriptedRosterNotifier>(&roster); }),
+                 currentPermissionsProvider.overrideWith([this](Ref&) { return permissions; })},
                 &h.time) {
     DateTimeContext::setTimeZone(kYangon);
     DateTimeContext::setTimeSource(&h.time);

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimeZone>
 
 #include <optional>
@@ -51,6 +52,8 @@ struct QuickCreateHarness {
     ApiHarness h;
     TaskWorld world{h.backend};
     ScriptedRoster roster;
+    // The signed-in user's permission slugs.
+    QSet<QString> permissions{QStringLiteral("create_task")};
     ProviderContainer container;
     bool holdCreate = false;
     std::optional<QString> refuseCreate;

@@ -264,6 +264,14 @@ bool QuickCreateTaskForm::eventFilter(QObject* watched, QEvent* event) {
             composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
         } else if (event->type() == QEvent::FocusOut) {
             composing_ = false;
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+            // The field moves the focus on Tab before its key handler runs; an open list
+            // takes the Tab first.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && handlePickerKey(key, false).value_or(false)) {
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

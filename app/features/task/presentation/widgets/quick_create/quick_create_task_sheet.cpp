@@ -80,12 +80,13 @@ QCoro::Task<void> showQuickCreateTaskSheet(QWidget* context, ProviderContainer& 
                                            TaskScope scope) {
     container.read(quickCreateTaskNotifierProvider(scope)).expand();
     // The sheet's own listener keeps the scope's input while it is shown.
+    const int height =
+        int(ScreenSizeUtil::getScreenHeight(context) * QuickCreateTaskSheet::kHeightFactor);
     QCoro::Task<QVariant> shown = AppSideSheet::modal(
         context,
-        [&container, scope](QWidget* sheet) -> QWidget* {
+        [&container, scope, height](QWidget* sheet) -> QWidget* {
             auto* body = new QuickCreateTaskSheet(container, scope, sheet);
-            body->setMinimumHeight(
-                int(ScreenSizeUtil::getScreenHeight(sheet) * QuickCreateTaskSheet::kHeightFactor));
+            body->setFixedHeight(height);
             return body;
         },
         {.backgroundColor = ThemeController::themeOf(context).colorScheme.surface,
