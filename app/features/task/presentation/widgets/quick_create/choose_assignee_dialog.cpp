@@ -67,6 +67,7 @@ ChooseAssigneeDialog::ChooseAssigneeDialog(ProviderContainer& container, TaskSco
         new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.close(), header);
     close->setObjectName(QStringLiteral("chooseAssigneeClose"));
     close->setIconSize(17);
+    close->setThemeTinted(true);
     close->setOnTap([this] { Route::closeRouteOf(this); });
     headerRow->addWidget(close);
     column->addWidget(header);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/buttons/common_check_box.h"
 #include "features/member/domain/entities/company_member.h"
 #include "features/task/domain/entities/task_enums.h"
 
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class CommonCheckBox;
 class CommonSearchField;
 class ProviderContainer;
 class QLabel;

@@ -12,9 +12,11 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTableView>
 #include <QVBoxLayout>
 
 ChooseDueDateDialog::ChooseDueDateDialog(std::optional<QDateTime> current, QWidget* parent)
@@ -38,6 +40,7 @@ ChooseDueDateDialog::ChooseDueDateDialog(std::optional<QDateTime> current, QWidg
         new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.close(), this);
     close->setObjectName(QStringLiteral("chooseDueDateClose"));
     close->setIconSize(17);
+    close->setThemeTinted(true);
     close->setOnTap([this] { emit closeAsked(); });
     header->addWidget(close);
     column->addLayout(header);
@@ -50,6 +53,12 @@ ChooseDueDateDialog::ChooseDueDateDialog(std::optional<QDateTime> current, QWidg
     calendar_->setGridVisible(false);
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setFixedHeight(kCalendarHeight);
+    // Seven columns in the dialog's width: the day cells take a smaller type.
+    calendar_->setStyleSheet(QStringLiteral("QTableView { font-size: 12px; }"));
+    if (auto* days = calendar_->findChild<QTableView*>()) {
+        days->horizontalHeader()->setMinimumSectionSize(28);
+    }
+    calendar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(calendar_);
     // A click on a day picks it; moving between months does not.
     connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate day) { emit picked(day); });

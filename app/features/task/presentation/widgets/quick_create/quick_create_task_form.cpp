@@ -110,9 +110,13 @@ QuickCreateTaskForm::QuickCreateTaskForm(ProviderContainer& container, TaskScope
         container_.read(quickCreateTaskNotifierProvider(scope_)).state();
     title_->setObjectName(QStringLiteral("quickCreateTitle"));
     title_->setFrame(false);
+    // The form's box is the frame: the fields draw none of their own.
+    title_->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0;"));
     title_->setText(seed.title);
     description_->setObjectName(QStringLiteral("quickCreateDescription"));
     description_->setFrameShape(QFrame::NoFrame);
+    description_->setStyleSheet(
+        QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }"));
     seeding_ = true;
     controller_->seedFromRaw(seed.description);
     seeding_ = false;
@@ -123,7 +127,7 @@ QuickCreateTaskForm::QuickCreateTaskForm(ProviderContainer& container, TaskScope
         column->setContentsMargins(16, 8, 16, 16);
         column->setSpacing(0);
         applyTextStyle(title_, AppTextStyle{16, 500});
-        title_->setFixedHeight(24);
+        title_->setMinimumHeight(24);
         column->addWidget(title_);
         column->addSpacing(16);
         column->addLayout(choicesSlot_);

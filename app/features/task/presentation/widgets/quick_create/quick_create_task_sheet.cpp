@@ -1,5 +1,6 @@
 #include "features/task/presentation/widgets/quick_create/quick_create_task_sheet.h"
 
+#include "common_widget/elided_label.h"
 #include "features/task/presentation/providers/quick_create_task_providers.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_sheet_chips.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_task_form.h"
@@ -22,7 +23,8 @@
 
 QuickCreateTaskSheet::QuickCreateTaskSheet(ProviderContainer& container, TaskScope scope,
                                            QWidget* parent)
-    : QWidget(parent), container_(container), scope_(scope), title_(new QLabel(this)),
+    : QWidget(parent), container_(container), scope_(scope),
+      title_(new ElidedLabel(QString(), this)),
       close_(new QuickCreateClearCross(
           24, [this] { container_.read(quickCreateTaskNotifierProvider(scope_)).collapse(); }, 17,
           this)),
@@ -70,8 +72,7 @@ void QuickCreateTaskSheet::changeEvent(QEvent* event) {
 
 void QuickCreateTaskSheet::retranslate() {
     const QString text = AppLocalizations::orEnglish(this).todoTexts().task_quick_create_new_task();
-    title_->setText(
-        title_->fontMetrics().elidedText(text, Qt::ElideRight, std::max(80, width() - 60)));
+    title_->setFullText(text);
     title_->setAccessibleName(text);
     close_->setAccessibleName(AppLocalizations::orEnglish(this).close());
 }

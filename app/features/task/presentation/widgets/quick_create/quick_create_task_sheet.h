@@ -34,7 +34,7 @@ private:
 
     ProviderContainer& container_;
     TaskScope scope_;
-    class QLabel* title_;
+    class ElidedLabel* title_;
     QuickCreateClearCross* close_;
     QuickCreateTaskForm* form_;
     bool closing_ = false;
