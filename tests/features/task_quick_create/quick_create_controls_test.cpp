@@ -11,6 +11,7 @@
 #include "features/task/presentation/widgets/quick_create/choose_assignee_dialog.h"
 #include "features/task/presentation/widgets/quick_create/choose_due_date_dialog.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_chips.h"
+#include "features/task/presentation/widgets/quick_create/quick_create_member_list.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_sheet_chips.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_task_form.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_task_row.h"
@@ -59,6 +60,14 @@ template <class W> W* place(QuickCreateScreen& s, W* widget) {
 void typeText(QWidget* field, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(field, &press);
+}
+
+// Clicks the middle of a member's row, where a user would.
+void tapMember(QuickCreateMemberList* list, const QString& id) {
+    ASSERT_NE(list, nullptr);
+    const QRect row = list->rowRect(id);
+    ASSERT_FALSE(row.isEmpty()) << id.toStdString();
+    QTest::mouseClick(list, Qt::LeftButton, {}, row.center());
 }
 
 QStringList pillLabels(const QuickCreateSheetChips& chips) {
@@ -166,12 +175,11 @@ TEST(QuickCreateChipsTest, TheAssigneeMenuTogglesInOrderAndStaysOpen) {
                           {"m4", {"m1", "m3"}},
                           {"m4", {"m1", "m3", "m4"}}};
     for (const Step& step : steps) {
-        clickWhereItLands(menu->rowOf(step.tap));
+        tapMember(menu->list(), step.tap);
         s.drain();
         EXPECT_EQ(idsOf(s.state().assignees), step.chosen) << step.tap;
         EXPECT_TRUE(chip->dropdown()->isOpen()) << step.tap;
-        EXPECT_TRUE(menu->rowOf(step.tap)->findChild<CommonCheckBox*>()->value() ==
-                    step.chosen.contains(QString(step.tap)))
+        EXPECT_EQ(menu->list()->isTicked(step.tap), step.chosen.contains(QString(step.tap)))
             << step.tap;
     }
     EXPECT_TRUE(qobject_cast<QuickCreateAssigneeStackPill*>(chip->shown()));
@@ -241,12 +249,22 @@ TEST(QuickCreateDialogsTest, SelectAllActsOnTheVisibleMembersAndKeepsHiddenPicks
     };
     const Step steps[] = {
         {"pick Min Thu",
-         [&] { tap(dialog->rowOf("m4")); },
+         [&] {
+             tapMember(dialog->list(), "m4");
+             s.drain();
+         },
          {"m4"},
          {"m1", "m2", "m3", "m4", "m5"},
          false},
         {"filter on john", [&] { search(" John "); }, {"m4"}, {"m2", "m3"}, false},
-        {"pick Johnny first", [&] { tap(dialog->rowOf("m3")); }, {"m4", "m3"}, {"m2", "m3"}, false},
+        {"pick Johnny first",
+         [&] {
+             tapMember(dialog->list(), "m3");
+             s.drain();
+         },
+         {"m4", "m3"},
+         {"m2", "m3"},
+         false},
         {"Select All appends the missing in roster order",
          [&] { tap(dialog->selectAll()); },
          {"m4", "m3", "m2"},
@@ -264,8 +282,11 @@ TEST(QuickCreateDialogsTest, SelectAllActsOnTheVisibleMembersAndKeepsHiddenPicks
         EXPECT_EQ(idsOf(s.state().assignees), step.picked) << step.name;
         EXPECT_EQ(dialog->visibleIds(), step.visible) << step.name;
         EXPECT_EQ(dialog->pickedPills().size(), step.picked.size()) << step.name;
-        if (dialog->selectAll()) {
+        if (!dialog->selectAll()->isHidden()) {
             EXPECT_EQ(dialog->selectAll()->value(), step.allTicked) << step.name;
+            for (const QString& id : step.visible) {
+                EXPECT_EQ(dialog->list()->isTicked(id), step.picked.contains(id)) << step.name;
+            }
         } else {
             EXPECT_EQ(dialog->notice(), "No members found") << step.name;
         }

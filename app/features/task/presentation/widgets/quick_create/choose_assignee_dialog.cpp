@@ -10,6 +10,7 @@
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/task/presentation/providers/quick_create_task_providers.h"
+#include "features/task/presentation/widgets/quick_create/quick_create_member_list.h"
 #include "features/task/presentation/widgets/quick_create/quick_create_sheet_chips.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
@@ -48,7 +49,7 @@ QWidget* ringedAvatar(ProviderContainer& container, const CompanyMember& member,
 ChooseAssigneeDialog::ChooseAssigneeDialog(ProviderContainer& container, TaskScope scope,
                                            QWidget* parent)
     : QWidget(parent), container_(container), scope_(scope), pickedRow_(new QWidget(this)),
-      search_(new CommonSearchField(this, &container.timeSource())), listBody_(nullptr) {
+      search_(new CommonSearchField(this, &container.timeSource())) {
     setObjectName(QStringLiteral("chooseAssigneeDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
@@ -95,11 +96,36 @@ ChooseAssigneeDialog::ChooseAssigneeDialog(ProviderContainer& container, TaskSco
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listBody_ = new QWidget;
-    listColumn_ = new QVBoxLayout(listBody_);
-    listColumn_->setContentsMargins(0, 0, 0, 0);
-    listColumn_->setSpacing(0);
-    scroll->setWidget(listBody_);
+    auto* listBody = new QWidget;
+    auto* listColumn = new QVBoxLayout(listBody);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    wait_ = new QWidget(listBody);
+    auto* around = new QVBoxLayout(wait_);
+    around->setContentsMargins(24, 24, 24, 24);
+    around->addWidget(new AppLoadingIndicator(24, 3, QColor(), wait_), 0, Qt::AlignCenter);
+    listColumn->addWidget(wait_);
+    notice_ = new QLabel(listBody);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->setContentsMargins(16, 16, 16, 16);
+    applyTextStyle(notice_, AppTextStyle{13, 400});
+    listColumn->addWidget(notice_);
+    auto* allLabel = new QLabel(texts.select_all());
+    applyTextStyle(allLabel, AppTextStyle{12, 500});
+    selectAll_ = new CommonCheckBox(
+        false, [this] { write(toggledAll(picked(), visible_)); }, allLabel, listBody);
+    selectAll_->setObjectName(QStringLiteral("chooseAssigneeSelectAll"));
+    selectAll_->setContentsMargins(4, 6, 4, 6);
+    listColumn->addWidget(selectAll_);
+    list_ = new QuickCreateMemberList(
+        container_, 12, true,
+        [this](const CompanyMember& member) { write(toggled(picked(), member)); }, listBody);
+    list_->setObjectName(QStringLiteral("chooseAssigneeList"));
+    list_->setAccessibleName(texts.todoTexts().task_quick_choose_assignee());
+    listColumn->addWidget(list_);
+    listColumn->addStretch(1);
+    scroll->setWidget(listBody);
     column->addWidget(scroll, 1);
 
     container_.listen(companySelectMembersProvider, this, [this] { rebuildList(); });
@@ -216,91 +242,56 @@ void ChooseAssigneeDialog::rebuildPicked() {
 }
 
 void ChooseAssigneeDialog::rebuildList() {
-    while (QLayoutItem* item = listColumn_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    rows_.clear();
-    visible_.clear();
-    selectAll_ = nullptr;
-    notice_ = nullptr;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AsyncValue<QList<CompanyMember>>& roster =
         container_.read(companySelectMembersProvider).state();
     const auto showNotice = [&](const QString& text, AppTextColorRole role) {
-        notice_ = new QLabel(text, listBody_);
-        notice_->setAlignment(Qt::AlignCenter);
-        notice_->setWordWrap(true);
-        notice_->setContentsMargins(16, 16, 16, 16);
-        applyTextStyle(notice_, AppTextStyle{13, 400});
+        notice_->setText(text);
         applyTextColor(notice_, role);
-        listColumn_->addWidget(notice_);
+        notice_->show();
     };
-    if (roster.isLoading() && !roster.hasValue()) {
-        auto* wait = new QWidget(listBody_);
-        auto* around = new QVBoxLayout(wait);
-        around->setContentsMargins(24, 24, 24, 24);
-        around->addWidget(new AppLoadingIndicator(24, 3, QColor(), wait), 0, Qt::AlignCenter);
-        listColumn_->addWidget(wait);
-        listColumn_->addStretch(1);
+    visible_.clear();
+    notice_->hide();
+    selectAll_->hide();
+    list_->hide();
+    wait_->setVisible(roster.isLoading() && !roster.hasValue());
+    if (wait_->isVisible()) {
+        list_->setMembers({}, {});
         return;
     }
     if (roster.hasError()) {
+        list_->setMembers({}, {});
         showNotice(AppLocalizationsExt::resolve_error(texts, roster.error().exception,
                                                       roster.error().message),
                    AppTextColorRole::error);
-        listColumn_->addStretch(1);
         return;
     }
     const QString lower = query_.toLower();
-    for (const CompanyMember& member :
-         roster.hasValue() ? roster.value() : QList<CompanyMember>{}) {
-        if (lower.isEmpty() || member.name.toLower().contains(lower)) {
-            visible_.append(member);
+    if (roster.hasValue()) {
+        const QList<CompanyMember>& all = roster.value();
+        if (lower.isEmpty()) {
+            visible_ = all;
+        } else {
+            for (const CompanyMember& member : all) {
+                if (member.name.toLower().contains(lower)) {
+                    visible_.append(member);
+                }
+            }
         }
     }
     if (visible_.isEmpty()) {
+        list_->setMembers({}, {});
         showNotice(texts.no_members_found(), AppTextColorRole::mutedText);
-        listColumn_->addStretch(1);
         return;
     }
     QSet<QString> pickedIds;
     for (const CompanyMember& m : picked()) {
         pickedIds.insert(m.id);
     }
-    const bool allPicked = std::all_of(visible_.cbegin(), visible_.cend(),
-                                       [&](const auto& m) { return pickedIds.contains(m.id); });
-    auto* allLabel = new QLabel(texts.select_all());
-    applyTextStyle(allLabel, AppTextStyle{12, 500});
-    selectAll_ = new CommonCheckBox(
-        allPicked, [this] { write(toggledAll(picked(), visible_)); }, allLabel, listBody_);
-    selectAll_->setObjectName(QStringLiteral("chooseAssigneeSelectAll"));
-    selectAll_->setContentsMargins(4, 6, 4, 6);
-    listColumn_->addWidget(selectAll_);
-    for (const CompanyMember& member : visible_) {
-        auto* content = new QWidget;
-        auto* line = new QHBoxLayout(content);
-        line->setContentsMargins(4, 6, 4, 6);
-        line->setSpacing(8);
-        const CompanyMember tapped = member;
-        const auto tap = [this, tapped] { write(toggled(picked(), tapped)); };
-        auto* check = new CommonCheckBox(pickedIds.contains(member.id), tap, nullptr, content);
-        line->addWidget(check);
-        line->addWidget(ringedAvatar(container_, member, 24, content));
-        auto* name = new ElidedLabel(member.name, content);
-        applyTextStyle(name, AppTextStyle{12, 400});
-        line->addWidget(name, 1);
-        auto* row = new CommonInkWell(content, tap, listBody_);
-        row->setObjectName(QStringLiteral("chooseAssigneeRow"));
-        row->setAccessibleName(member.name);
-        row->setBorderRadius(6);
-        listColumn_->addWidget(row);
-        rows_.append({member.id, row});
-    }
-    listColumn_->addStretch(1);
+    list_->setMembers(visible_, pickedIds);
+    list_->show();
+    selectAll_->show();
+    refreshTicks();
 }
 
 void ChooseAssigneeDialog::refreshTicks() {
@@ -308,34 +299,20 @@ void ChooseAssigneeDialog::refreshTicks() {
     for (const CompanyMember& m : picked()) {
         pickedIds.insert(m.id);
     }
-    bool allPicked = true;
-    for (const auto& [id, row] : rows_) {
-        const bool ticked = pickedIds.contains(id);
-        allPicked = allPicked && ticked;
-        if (auto* check = row->findChild<CommonCheckBox*>()) {
-            check->setValue(ticked);
-        }
-    }
-    if (selectAll_) {
-        selectAll_->setValue(allPicked);
-    }
+    list_->setTicked(pickedIds);
+    const bool allPicked = std::all_of(visible_.cbegin(), visible_.cend(),
+                                       [&](const auto& m) { return pickedIds.contains(m.id); });
+    selectAll_->setValue(!visible_.isEmpty() && allPicked);
 }
 
 QStringList ChooseAssigneeDialog::visibleIds() const {
     QStringList ids;
-    for (const auto& row : rows_) {
-        ids << row.first;
-    }
-    return ids;
-}
-
-QWidget* ChooseAssigneeDialog::rowOf(const QString& memberId) const {
-    for (const auto& [id, row] : rows_) {
-        if (id == memberId) {
-            return row;
+    if (!list_->isHidden()) {
+        for (const CompanyMember& member : list_->members()) {
+            ids << member.id;
         }
     }
-    return nullptr;
+    return ids;
 }
 
 QList<QWidget*> ChooseAssigneeDialog::pickedPills() const {
@@ -351,7 +328,7 @@ QList<QWidget*> ChooseAssigneeDialog::pickedPills() const {
 }
 
 QString ChooseAssigneeDialog::notice() const {
-    return notice_ ? notice_->text() : QString();
+    return notice_->isHidden() ? QString() : notice_->text();
 }
 
 QCoro::Task<void> showChooseAssigneeDialog(QWidget* context, ProviderContainer& container,

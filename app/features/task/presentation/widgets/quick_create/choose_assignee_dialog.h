@@ -13,6 +13,7 @@
 class CommonSearchField;
 class ProviderContainer;
 class QLabel;
+class QuickCreateMemberList;
 class QVBoxLayout;
 class QWidget;
 
@@ -31,10 +32,10 @@ public:
     ChooseAssigneeDialog(ProviderContainer& container, TaskScope scope, QWidget* parent = nullptr);
 
     CommonSearchField* search() const { return search_; }
-    // "Select All" (null while no member is visible).
+    // "Select All", shown while a member is visible.
     CommonCheckBox* selectAll() const { return selectAll_; }
+    QuickCreateMemberList* list() const { return list_; }
     QStringList visibleIds() const;
-    QWidget* rowOf(const QString& memberId) const;
     // The pills of the picked members, in pick order.
     QList<QWidget*> pickedPills() const;
     QString notice() const;
@@ -63,11 +64,10 @@ private:
     TaskScope scope_;
     QWidget* pickedRow_;
     CommonSearchField* search_;
-    QVBoxLayout* listColumn_;
-    QWidget* listBody_;
     QString query_;
     QList<CompanyMember> visible_;
-    QList<QPair<QString, QWidget*>> rows_;
-    QPointer<CommonCheckBox> selectAll_;
-    QPointer<QLabel> notice_;
+    QWidget* wait_;
+    QLabel* notice_;
+    CommonCheckBox* selectAll_;
+    QuickCreateMemberList* list_;
 };

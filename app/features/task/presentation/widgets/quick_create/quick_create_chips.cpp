@@ -12,6 +12,7 @@
 #include "common_widget/tags/selected_tag_chip.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/task/presentation/providers/quick_create_task_providers.h"
+#include "features/task/presentation/widgets/quick_create/quick_create_member_list.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -365,6 +366,27 @@ QuickCreateAssigneeMenu::QuickCreateAssigneeMenu(ProviderContainer& container, T
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    wait_ = new QWidget(body);
+    auto* around = new QVBoxLayout(wait_);
+    around->addWidget(new AppLoadingIndicator(24, 3, QColor(), wait_), 0, Qt::AlignCenter);
+    bodyColumn->addWidget(wait_);
+    notice_ = new QLabel(body);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->setContentsMargins(8, 16, 8, 16);
+    applyTextStyle(notice_, AppTextStyle{13, 400});
+    bodyColumn->addWidget(notice_);
+    list_ = new QuickCreateMemberList(
+        container_, 14, false, [this](const CompanyMember& member) { onToggle_(member); }, body);
+    list_->setObjectName(QStringLiteral("quickCreateAssigneeList"));
+    list_->setAccessibleName(texts.todoTexts().task_quick_choose_assignee());
+    bodyColumn->addWidget(list_);
+    bodyColumn->addStretch(1);
+    scroll_->setWidget(body);
     column->addWidget(scroll_, 1);
     container_.listen(companySelectMembersProvider, this, [this] { rebuild(); });
     container_.listen(quickCreateTaskNotifierProvider(scope_), this,
@@ -379,106 +401,64 @@ QuickCreateAssigneeMenu::QuickCreateAssigneeMenu(ProviderContainer& container, T
 }
 
 void QuickCreateAssigneeMenu::rebuild() {
-    rows_.clear();
-    notice_ = nullptr;
-    body_ = new QWidget;
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AsyncValue<QList<CompanyMember>>& roster =
         container_.read(companySelectMembersProvider).state();
-    const auto showNotice = [&](const QString& text, AppTextColorRole role) {
-        notice_ = new QLabel(text, body_);
-        notice_->setAlignment(Qt::AlignCenter);
-        notice_->setWordWrap(true);
-        notice_->setContentsMargins(8, 16, 8, 16);
-        applyTextStyle(notice_, AppTextStyle{13, 400});
-        applyTextColor(notice_, role);
-        column->addWidget(notice_);
-    };
-    if (roster.isLoading() && !roster.hasValue()) {
-        auto* spinner = new AppLoadingIndicator(24, 3, QColor(), body_);
-        column->addWidget(spinner, 0, Qt::AlignCenter);
+    notice_->hide();
+    list_->hide();
+    wait_->setVisible(roster.isLoading() && !roster.hasValue());
+    QList<CompanyMember> shown;
+    if (wait_->isVisible()) {
     } else if (roster.hasError()) {
-        showNotice(AppLocalizationsExt::resolve_error(texts, roster.error().exception,
-                                                      roster.error().message),
-                   AppTextColorRole::error);
+        notice_->setText(AppLocalizationsExt::resolve_error(texts, roster.error().exception,
+                                                            roster.error().message));
+        applyTextColor(notice_, AppTextColorRole::error);
+        notice_->show();
     } else if (roster.hasValue()) {
         const QString lower = query_.toLower();
-        QSet<QString> chosen;
-        for (const CompanyMember& member :
-             container_.read(quickCreateTaskNotifierProvider(scope_)).state().assignees) {
-            chosen.insert(member.id);
-        }
-        for (const CompanyMember& member : roster.value()) {
-            if (!lower.isEmpty() && !member.name.toLower().contains(lower)) {
-                continue;
+        if (lower.isEmpty()) {
+            shown = roster.value();
+        } else {
+            for (const CompanyMember& member : roster.value()) {
+                if (member.name.toLower().contains(lower)) {
+                    shown.append(member);
+                }
             }
-            auto* content = new QWidget;
-            auto* line = new QHBoxLayout(content);
-            line->setContentsMargins(4, 6, 4, 6);
-            line->setSpacing(8);
-            auto* avatar = new CommonCachedAvatar(container_, member.profile.value_or(QString()),
-                                                  14, member.name, content);
-            avatar->setBackgroundColor(senderAvatarColor(member.name));
-            line->addWidget(avatar);
-            auto* name = new ElidedLabel(member.name, content);
-            applyTextStyle(name, AppTextStyle{13, 400});
-            line->addWidget(name, 1);
-            const CompanyMember picked = member;
-            auto* check = new CommonCheckBox(
-                chosen.contains(member.id), [this, picked] { onToggle_(picked); }, nullptr,
-                content);
-            check->setObjectName(QStringLiteral("quickCreateAssigneeCheck"));
-            line->addWidget(check);
-            auto* row = new CommonInkWell(
-                content, [this, picked] { onToggle_(picked); }, body_);
-            row->setObjectName(QStringLiteral("quickCreateAssigneeRow"));
-            row->setAccessibleName(member.name);
-            row->setBorderRadius(6);
-            column->addWidget(row);
-            rows_.append({member.id, row});
         }
-        if (rows_.isEmpty()) {
-            showNotice(texts.no_members_found(), AppTextColorRole::mutedText);
+        if (shown.isEmpty()) {
+            notice_->setText(texts.no_members_found());
+            applyTextColor(notice_, AppTextColorRole::mutedText);
+            notice_->show();
         }
     }
-    column->addStretch(1);
-    scroll_->setWidget(body_);
+    QSet<QString> chosen;
+    for (const CompanyMember& member :
+         container_.read(quickCreateTaskNotifierProvider(scope_)).state().assignees) {
+        chosen.insert(member.id);
+    }
+    list_->setMembers(shown, chosen);
+    list_->setVisible(!shown.isEmpty());
     // The menu grows with its list up to its height limit.
-    const int wanted = body_->sizeHint().height();
-    scroll_->setMinimumHeight(std::min(wanted, kMaxHeight - 90));
+    scroll_->setMinimumHeight(std::min(scroll_->widget()->sizeHint().height(), kMaxHeight - 90));
     adjustSize();
 }
 
 void QuickCreateAssigneeMenu::refreshTicks(const QSet<QString>& chosen) {
-    for (const auto& [id, row] : rows_) {
-        if (auto* check = row->findChild<CommonCheckBox*>()) {
-            check->setValue(chosen.contains(id));
-        }
-    }
+    list_->setTicked(chosen);
 }
 
 QStringList QuickCreateAssigneeMenu::shownIds() const {
     QStringList ids;
-    for (const auto& row : rows_) {
-        ids << row.first;
+    if (!list_->isHidden()) {
+        for (const CompanyMember& member : list_->members()) {
+            ids << member.id;
+        }
     }
     return ids;
 }
 
-QWidget* QuickCreateAssigneeMenu::rowOf(const QString& memberId) const {
-    for (const auto& [id, row] : rows_) {
-        if (id == memberId) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 QString QuickCreateAssigneeMenu::notice() const {
-    return notice_ ? notice_->text() : QString();
+    return notice_->isHidden() ? QString() : notice_->text();
 }
 
 // ---- QuickCreateAssigneeChip ----

@@ -22,6 +22,7 @@ class ProviderContainer;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QuickCreateMemberList;
 class QVBoxLayout;
 struct QuickCreateTaskState;
 
@@ -161,7 +162,7 @@ public:
     CommonSearchField* search() const { return search_; }
     // The member rows shown now, by member id, in roster order.
     QStringList shownIds() const;
-    QWidget* rowOf(const QString& memberId) const;
+    QuickCreateMemberList* list() const { return list_; }
     // The text shown in place of the list (loading, failure, nothing found), else empty.
     QString notice() const;
 
@@ -174,10 +175,10 @@ private:
     std::function<void(const CompanyMember&)> onToggle_;
     CommonSearchField* search_;
     QScrollArea* scroll_;
-    QWidget* body_ = nullptr;
     QString query_;
-    QList<QPair<QString, QWidget*>> rows_;
-    QPointer<QLabel> notice_;
+    QWidget* wait_;
+    QLabel* notice_;
+    QuickCreateMemberList* list_;
 };
 
 // The assignees of the inline form: the placeholder or the avatar stack toggles the menu.
