@@ -11,7 +11,7 @@ QuickCreateKeywordMentionNotifier::QuickCreateKeywordMentionNotifier(TaskScope)
 
 bool QuickCreateKeywordMentionNotifier::matches(const MentionableKeyword& keyword,
                                                 const QString& lowerQuery) {
-    return keyword.name.toLower().contains(lowerQuery);
+    return keyword.name.contains(lowerQuery, Qt::CaseInsensitive);
 }
 
 QCoro::Task<Result<QList<MentionableKeyword>>> QuickCreateKeywordMentionNotifier::loadCandidates() {

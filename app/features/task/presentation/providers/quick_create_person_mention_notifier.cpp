@@ -14,7 +14,9 @@ QuickCreatePersonMentionNotifier::QuickCreatePersonMentionNotifier(TaskScope)
 
 bool QuickCreatePersonMentionNotifier::matches(const MentionableUser& user,
                                                const QString& lowerQuery) {
-    return user.name.toLower().contains(lowerQuery) || user.email.toLower().contains(lowerQuery);
+    // Compared in place: the picker runs this over every member on every keystroke.
+    return user.name.contains(lowerQuery, Qt::CaseInsensitive) ||
+           user.email.contains(lowerQuery, Qt::CaseInsensitive);
 }
 
 MentionableUser QuickCreatePersonMentionNotifier::toMentionableUser(const CompanyMember& member) {
