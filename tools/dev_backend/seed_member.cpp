@@ -215,7 +215,8 @@ public:
         return {
             {"id", entry.id},
             {"name", entry.name},
-            {"email", entry.email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.email)},
+            {"email",
+             entry.email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.email)},
             {"phone", QJsonValue::Null},
             {"role", role.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(role)},
             {"active", entry.status == QLatin1String("active")},

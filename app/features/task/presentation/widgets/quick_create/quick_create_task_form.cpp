@@ -174,6 +174,7 @@ QuickCreateTaskForm::QuickCreateTaskForm(ProviderContainer& container, TaskScope
             &QuickCreateTaskForm::onDescriptionChanged);
     description_->keyHandler = [this](QKeyEvent* event) { return onDescriptionKeyEvent(event); };
     description_->installEventFilter(this);
+    title_->installEventFilter(this);
 
     // The form's state lives while the form does; so do the pickers.
     container_.listen(
@@ -263,6 +264,11 @@ void QuickCreateTaskForm::paintEvent(QPaintEvent*) {
 }
 
 bool QuickCreateTaskForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_ && sheetLayout_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The sheet underlines the title while it has the focus.
+        update();
+    }
     if (watched == description_) {
         if (event->type() == QEvent::InputMethod) {
             composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
