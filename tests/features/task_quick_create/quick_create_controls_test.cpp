@@ -5,6 +5,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/fields/common_search_field.h"
+#include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/tags/selected_tag_chip.h"
 #include "core/types/api_message_exception.h"
 #include "features/member/presentation/member_providers.h"
@@ -408,6 +409,12 @@ TEST(QuickCreateSheetPillsTest, WithoutCreateTaskNoAssigneeControlShows) {
     EXPECT_EQ(pillLabels(*chips), (QStringList{"Priority", "Due Date"}));
     auto* inline_ = place(s, new QuickCreateTaskForm(s.container, TaskScope::mine, false));
     EXPECT_EQ(inline_->findChild<QuickCreateAssigneeChip*>(), nullptr);
+    EXPECT_NE(inline_->findChild<QuickCreatePriorityChip*>(), nullptr);
+    // The permission granted while the form is open brings the control in.
+    s.permissions = {QStringLiteral("create_task")};
+    s.container.invalidate(currentPermissionsProvider);
+    s.settleShown();
+    EXPECT_NE(inline_->findChild<QuickCreateAssigneeChip*>(), nullptr);
     EXPECT_NE(inline_->findChild<QuickCreatePriorityChip*>(), nullptr);
 }
 

@@ -273,7 +273,7 @@ void ChooseAssigneeDialog::rebuildList() {
             visible_ = all;
         } else {
             for (const CompanyMember& member : all) {
-                if (member.name.toLower().contains(lower)) {
+                if (member.name.contains(lower, Qt::CaseInsensitive)) {
                     visible_.append(member);
                 }
             }

@@ -420,7 +420,7 @@ void QuickCreateAssigneeMenu::rebuild() {
             shown = roster.value();
         } else {
             for (const CompanyMember& member : roster.value()) {
-                if (member.name.toLower().contains(lower)) {
+                if (member.name.contains(lower, Qt::CaseInsensitive)) {
                     shown.append(member);
                 }
             }

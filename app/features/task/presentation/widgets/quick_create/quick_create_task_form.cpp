@@ -202,15 +202,18 @@ QuickCreateTaskForm::~QuickCreateTaskForm() {
 }
 
 void QuickCreateTaskForm::buildChoices() {
-    PermissionWidgetRef permissions(container_, this, [this] {
-        QPointer<QuickCreateTaskForm> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self) {
-                self->buildChoices();
-            }
+    if (!permissions_) {
+        // Asked once: the answer's changes come back here, a turn later.
+        permissions_ = std::make_unique<PermissionWidgetRef>(container_, this, [this] {
+            QPointer<QuickCreateTaskForm> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self) {
+                    self->buildChoices();
+                }
+            });
         });
-    });
-    const bool canAssign = permissions.hasPermission(QString::fromUtf8(kCreateTask));
+    }
+    const bool canAssign = permissions_->hasPermission(QString::fromUtf8(kCreateTask));
     if (choices_ && canAssign == canAssign_) {
         return;
     }

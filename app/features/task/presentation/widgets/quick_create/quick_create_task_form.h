@@ -7,10 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class KeywordMentionSuggestionOverlay;
 class MemberMentionSuggestionOverlay;
 class MentionTextEditingController;
 class MentionTextField;
+class PermissionWidgetRef;
 class ProviderContainer;
 class QKeyEvent;
 class QLineEdit;
@@ -82,6 +87,7 @@ private:
     QuickCreateDescriptionMentionOverlay* overlay_ = nullptr;
     QVBoxLayout* choicesSlot_;
     QPointer<QWidget> choices_;
+    std::unique_ptr<PermissionWidgetRef> permissions_;
     bool canAssign_ = false;
     // An input method is composing (its preedit text is not empty).
     bool composing_ = false;
