@@ -78,6 +78,9 @@ BEGIN {
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"] = 1  # the icon-and-text chips of the task cards and detail page
   faces["features/task/presentation/widgets/task_app_bar_action.h"] = 1  # the app-bar actions of the phone ticket and template pages
   faces["features/todo/presentation/widgets/todo_empty_view.h"] = 1  # the empty task and ticket lists
+  faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation
+  faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
+  faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

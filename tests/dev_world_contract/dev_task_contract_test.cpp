@@ -355,6 +355,18 @@ TEST(DevTaskContract, CreatedTasksJoinTheListsOfTheirCreatorAndAssignees) {
     EXPECT_FALSE(linked.canBeForceCompletedBy(kMe)) << "a ticket step's task";
 }
 
+TEST(DevTaskContract, AQuickTaskDueInThePastIsRefusedAndNothingIsCreated) {
+    TaskContractWorld world;
+    const qint64 createdBefore = world.page({.scope = TaskScope::createdByMe}).meta.total;
+    auto refused = runTask(
+        world.repository.createQuickTask({.title = QStringLiteral("Too late"),
+                                          .description = QStringLiteral("Call @[Bo Bo Han](302)"),
+                                          .dueDate = QDateTime::currentDateTime().addSecs(-120)}));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->error(), QString("due_time_passed"));
+    EXPECT_EQ(world.page({.scope = TaskScope::createdByMe}).meta.total, createdBefore);
+}
+
 TEST(DevTaskContract, EditsAreTheCreatorsAndLeaveAnEntryInTheHistory) {
     TaskContractWorld world;
     const WorldTask& given = world.seeded([](const WorldTask& t) {

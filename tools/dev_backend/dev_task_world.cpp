@@ -965,6 +965,9 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
         if (!due) {
             return refuse(422, QStringLiteral("task_due_date_invalid"));
         }
+        if (*due < QDateTime::currentDateTimeUtc()) {
+            return refuse(422, QStringLiteral("due_time_passed"));
+        }
     }
     QStringList assignees = formList(form, "assignee_ids");
     if (assignees.isEmpty()) {

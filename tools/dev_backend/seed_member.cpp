@@ -103,9 +103,11 @@ QList<RosterEntry> generatedStaff() {
         const bool inMyanmar = i % 2 == 1;
         const QString name = QString::fromUtf8(inMyanmar ? myanmar[i / 2] : english[i / 2]);
         const QString id = QString::number(300 + i);
+        // One of the staff has no address: the pickers show the member without one.
         RosterEntry entry{id,
                           name,
-                          QStringLiteral("staff%1@shwepyitrading.com.mm").arg(id),
+                          i == 9 ? QString()
+                                 : QStringLiteral("staff%1@shwepyitrading.com.mm").arg(id),
                           QStringLiteral("active"),
                           i % 11 == 0 ? QStringLiteral("supervisor") : QStringLiteral("staff"),
                           QString::fromLatin1(positions[i % std::size(positions)])};
@@ -213,7 +215,8 @@ public:
         return {
             {"id", entry.id},
             {"name", entry.name},
-            {"email", entry.email},
+            {"email",
+             entry.email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.email)},
             {"phone", QJsonValue::Null},
             {"role", role.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(role)},
             {"active", entry.status == QLatin1String("active")},

@@ -33,6 +33,7 @@
 #include "organization_shots.h"
 #include "phone_page_shots.h"
 #include "policy_shots.h"
+#include "quick_create_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "report_editor_shots.h"
@@ -554,6 +555,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("task_views")) {
         dropLeftoverToast();
         ok = saveTaskViewShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("quick_create")) {
+        dropLeftoverToast();
+        ok = saveQuickCreateShots(window, app, saveInto) && ok;
     }
     if (wantedModule("ticket_cards")) {
         dropLeftoverToast();
