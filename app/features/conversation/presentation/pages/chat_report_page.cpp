@@ -355,6 +355,7 @@ void ChatReportPage::buildHeader(QWidget* column) {
             .set(scope.read(chatReportNotificationRequestsProvider).state() + 1);
     });
     bellBadge_ = new QLabel(bell_);
+    bellBadge_->setObjectName(QStringLiteral("chatReportBellBadge"));
     bellBadge_->setAlignment(Qt::AlignCenter);
     bellBadge_->setStyleSheet(
         QStringLiteral("QLabel { background: #%1; color: white; "
