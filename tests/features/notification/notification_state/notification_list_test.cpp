@@ -134,6 +134,7 @@ TEST_F(NotificationListTest, ALoadDuringALoadIsDropped) {
 
 TEST_F(NotificationListTest, SocketNotificationsGoOnTopOnceAndAreHandedOn) {
     session.pages[1] = QJsonArray{NotificationSession::row("a", at(10))};
+    session.total = 1;
     finish(list().load());
     bind();
     DevLogCapture log;

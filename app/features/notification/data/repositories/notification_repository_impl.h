@@ -11,7 +11,7 @@ public:
     explicit NotificationRepositoryImpl(std::shared_ptr<NotificationRemoteDataSource> remote);
 
     QCoro::Task<Result<PaginatedNotifications>> getNotifications(QStringList events, int page,
-                                                                 int perPage) override;
+                                                                 int perPage = pageSize) override;
     QCoro::Task<Result<int>> getUnreadCount() override;
     QCoro::Task<Result<void>> markAsRead(QString id) override;
     QCoro::Task<Result<void>> markAllAsRead() override;
