@@ -67,7 +67,7 @@ struct NotificationWorld {
     }
     std::pair<int, QJsonObject> post(const QString& path, const QJsonObject& body) {
         QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(h.url(path)));
+        QNetworkRequest request(QUrl(h.backend.httpBaseUrl() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
         SocketHarness::spin([reply] { return reply->isFinished(); });
@@ -164,8 +164,7 @@ TEST(DevNotificationContract, ReadingAndMakingNotificationsTellTheUsersChannel) 
     EXPECT_EQ(w.page(1).items.first().eventId, QStringLiteral("ev-42"));
 
     // A colleague writes in the user's direct chat, then mentions him in a group.
-    ASSERT_EQ(w.post("/debug/chat", {{"slug", "golden-land-dm-1-2"}, {"action", "post"}}).first,
-              200);
+    ASSERT_EQ(w.post("/debug/chat", {{"slug", "shwe-pyi-dm-102"}, {"action", "post"}}).first, 200);
     ASSERT_EQ(w.post("/debug/chat", {{"slug", "shwe-pyi-general"},
                                      {"action", "post"},
                                      {"message", "@[Aung Min Thu](1) see the order"}})

@@ -47,11 +47,16 @@ struct Store {
 
 class NotificationWorld : public QObject {
 public:
-    explicit NotificationWorld(FakeBackend& backend) : QObject(&backend), backend_(backend) {}
+    explicit NotificationWorld(FakeBackend& backend) : QObject(&backend), backend_(backend) {
+        setObjectName(QString::fromLatin1(objectNameOf));
+    }
+    static constexpr char objectNameOf[] = "devNotificationWorld";
 
     static NotificationWorld& of(FakeBackend& backend) {
-        auto* world = backend.findChild<NotificationWorld*>(QString(), Qt::FindDirectChildrenOnly);
-        return world ? *world : *new NotificationWorld(backend);
+        // Found by name: without its own meta-object any child would match its type.
+        auto* world = backend.findChild<QObject*>(QString::fromLatin1(objectNameOf),
+                                                  Qt::FindDirectChildrenOnly);
+        return world ? *static_cast<NotificationWorld*>(world) : *new NotificationWorld(backend);
     }
 
     Store& store(const QString& userId, const QString& companyId) {
@@ -423,8 +428,12 @@ void seedNotifications(FakeBackend& backend) {
                 std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
             int perPage = request.query.queryItemValue(QStringLiteral("per_page")).toInt();
             perPage = perPage > 0 ? std::min(perPage, 100) : kPerPage;
-            const QStringList events =
-                request.query.allQueryItemValues(QStringLiteral("event[]"), QUrl::FullyDecoded);
+            QStringList events;
+            for (const auto& [key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+                if (key == QLatin1String("event[]")) {
+                    events << value;
+                }
+            }
             QJsonArray all;
             for (const Entry& entry : store.entries) {
                 if (events.isEmpty() ||
