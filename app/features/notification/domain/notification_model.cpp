@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <initializer_list>
@@ -17,13 +18,43 @@ using OptText = std::optional<QString>;
 
 constexpr DevLogger kModelLog = devLoggerOf<NotificationModel>();
 
+// The members of one payload object, read once: the parser asks for far more keys than a
+// payload has, and a scan of a dozen names (mostly told apart by length) beats a search of
+// the object for each.
+class Members {
+public:
+    explicit Members(const QJsonObject& object) {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            items_.append({it.key(), it.value()});
+        }
+    }
+    QJsonValue value(QLatin1String key) const {
+        for (const auto& [name, value] : items_) {
+            if (name.size() == key.size() && name == key) {
+                return value;
+            }
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QStringList keys() const {
+        QStringList names;
+        for (const auto& item : items_) {
+            names << item.first;
+        }
+        return names;
+    }
+
+private:
+    QVarLengthArray<std::pair<QString, QJsonValue>, 16> items_;
+};
+
 bool isAbsent(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
 }
 
 // The payload's shape for a log line: its key names, never its values (they hold names,
 // previews and addresses).
-QString shapeOf(const QJsonObject& json) {
+QString shapeOf(const Members& json) {
     return QStringLiteral("keys [") + json.keys().join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -37,7 +68,7 @@ bool isWholeNumber(const QJsonValue& value) {
 
 // Rule 1: the first key holding a value; a non-empty text as it is, anything else by its
 // text form.
-OptText readString(const QJsonObject& json, std::initializer_list<const char*> keys) {
+OptText readString(const Members& json, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         const QJsonValue value = json.value(QLatin1String(key));
         if (isAbsent(value)) {
@@ -60,13 +91,14 @@ OptText stringFrom(const QJsonValue& value) {
     return json_fields::textOf(value);
 }
 
-OptText stringFromMap(const QJsonObject& json, const char* key) {
+OptText stringFromMap(const Members& json, const char* key) {
     return stringFrom(json.value(QLatin1String(key)));
 }
 
-QJsonValue valueAt(const QJsonObject& json, std::initializer_list<const char*> path) {
-    QJsonValue current = json;
-    for (const char* key : path) {
+QJsonValue valueAt(const Members& json, std::initializer_list<const char*> path) {
+    QJsonValue current = json.value(QLatin1String(*path.begin()));
+    for (auto step = path.begin() + 1; step != path.end(); ++step) {
+        const char* key = *step;
         if (!current.isObject()) {
             return QJsonValue(QJsonValue::Undefined);
         }
@@ -81,7 +113,7 @@ QJsonValue valueAt(const QJsonObject& json, std::initializer_list<const char*> p
 }
 
 // Rule 3: only a non-empty text at the end of the path counts.
-OptText readNestedString(const QJsonObject& json, std::initializer_list<const char*> path) {
+OptText readNestedString(const Members& json, std::initializer_list<const char*> path) {
     const QJsonValue value = valueAt(json, path);
     if (value.isString() && !value.toString().isEmpty()) {
         return value.toString();
@@ -109,7 +141,7 @@ std::optional<bool> boolOf(const QJsonValue& value) {
     return std::nullopt;
 }
 
-std::optional<bool> readBool(const QJsonObject& json, std::initializer_list<const char*> keys) {
+std::optional<bool> readBool(const Members& json, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         if (const std::optional<bool> decided = boolOf(json.value(QLatin1String(key)))) {
             return decided;
@@ -119,7 +151,7 @@ std::optional<bool> readBool(const QJsonObject& json, std::initializer_list<cons
 }
 
 // Rule 6: the first key giving a time, in local time; now (logged) when none does.
-QDateTime readDate(const QJsonObject& json) {
+QDateTime readDate(const Members& json) {
     for (const char* key : {"created_at", "createdAt", "timestamp", "date"}) {
         const QJsonValue value = json.value(QLatin1String(key));
         if (value.isString() && !value.toString().isEmpty()) {
@@ -150,7 +182,7 @@ std::optional<QDateTime> readOptionalDate(const QJsonValue& value) {
 }
 
 // Rule 8.
-bool readAtIsRead(const QJsonObject& json) {
+bool readAtIsRead(const Members& json) {
     QJsonValue value = json.value(QLatin1String("read_at"));
     if (isAbsent(value)) {
         value = json.value(QLatin1String("readAt"));
@@ -161,7 +193,7 @@ bool readAtIsRead(const QJsonObject& json) {
     return !isAbsent(value);
 }
 
-QString readRawEvent(const QJsonObject& json) {
+QString readRawEvent(const Members& json) {
     for (const char* key : {"event", "type", "notification_type", "kind"}) {
         const QJsonValue value = json.value(QLatin1String(key));
         if (!isAbsent(value)) {
@@ -171,7 +203,7 @@ QString readRawEvent(const QJsonObject& json) {
     return QString();
 }
 
-NotificationType resolveType(const QString& rawEvent, const QJsonObject& json) {
+NotificationType resolveType(const QString& rawEvent, const Members& json) {
     if (rawEvent.isEmpty()) {
         kModelLog(QStringLiteral("Missing notification event field, falling back to "
                                  "defaultType. Payload ") +
@@ -196,7 +228,7 @@ OptText normalizeMentionableType(const OptText& raw) {
     return kind.isEmpty() ? OptText() : OptText(kind);
 }
 
-OptText readAvatarUrl(const QJsonObject& meta) {
+OptText readAvatarUrl(const Members& meta) {
     for (const char* holder : {"conversation", "mentioned_by", "replied_by", "commented_by",
                                "reacted_by", "sender", "buzzed_by"}) {
         if (OptText url = readNestedString(meta, {holder, "profile"})) {
@@ -218,7 +250,7 @@ OptText readAvatarUrl(const QJsonObject& meta) {
     return stringFromMap(meta, "profile");
 }
 
-std::optional<bool> readIsExternalEnabled(const QJsonObject& meta) {
+std::optional<bool> readIsExternalEnabled(const Members& meta) {
     const QJsonValue nested = valueAt(meta, {"conversation", "is_external_enabled"});
     if (const std::optional<bool> decided = boolOf(nested)) {
         return decided;
@@ -255,7 +287,7 @@ QString stripMentionTokens(const QString& text) {
 
 class Derivation {
 public:
-    Derivation(const QJsonObject& meta, NotificationType type, const QString& rawEvent)
+    Derivation(const Members& meta, NotificationType type, const QString& rawEvent)
         : meta_(meta), type_(type), rawEvent_(rawEvent) {}
 
     QString title() const;
@@ -297,7 +329,7 @@ private:
     QString updatedRule() const;
     QString clientInvitedSubtitle() const;
 
-    const QJsonObject& meta_;
+    const Members& meta_;
     NotificationType type_;
     const QString& rawEvent_;
 };
@@ -660,12 +692,13 @@ QString Derivation::clientInvitedSubtitle() const {
 
 } // namespace
 
-NotificationModel NotificationModel::fromJson(const QJsonObject& json) {
+NotificationModel NotificationModel::fromJson(const QJsonObject& payload) {
     NotificationModel model;
+    const Members json(payload);
     model.rawEvent = readRawEvent(json);
     model.type = resolveType(model.rawEvent, json);
     const QJsonValue metaValue = json.value(QLatin1String("meta"));
-    const QJsonObject meta = metaValue.isObject() ? metaValue.toObject() : QJsonObject();
+    const Members meta(metaValue.isObject() ? metaValue.toObject() : QJsonObject());
 
     using T = NotificationType;
     const bool aboutAMessage = model.type == T::messageReplied ||

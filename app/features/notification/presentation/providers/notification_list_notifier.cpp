@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -222,8 +223,21 @@ NotificationListNotifier::mergeAndSortDesc(const QList<NotificationItem>& existi
             }
         }
     }
-    std::stable_sort(merged.begin(), merged.end(), newerFirst);
-    return merged;
+    // Sorted by index: moving whole items around costs more than the comparisons. Times
+    // are compared as they are (local times compare without a zone look-up).
+    std::vector<qsizetype> order(static_cast<std::size_t>(merged.size()));
+    for (qsizetype i = 0; i < merged.size(); ++i) {
+        order[static_cast<std::size_t>(i)] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&merged](qsizetype a, qsizetype b) {
+        return merged[a].createdAt > merged[b].createdAt;
+    });
+    QList<NotificationItem> sorted;
+    sorted.reserve(merged.size());
+    for (const qsizetype index : order) {
+        sorted.append(std::move(merged[index]));
+    }
+    return sorted;
 }
 
 QCoro::Task<void> NotificationListNotifier::markAsRead(QString id) {
