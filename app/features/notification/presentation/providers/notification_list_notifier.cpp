@@ -86,10 +86,19 @@ NotificationListNotifier::~NotificationListNotifier() {
 }
 
 NotificationListState NotificationListNotifier::build(Ref& ref) {
-    repository_ = ref.watch(notificationRepositoryProvider);
+    // The repository is made at the first backend call: screens that only show the count
+    // (the chat page's bell) need no HTTP client.
+    repository_.reset();
     container_ = &ref.container();
     ref.onDispose([this] { unsubscribeFromSocket(); });
     return NotificationListState{};
+}
+
+std::shared_ptr<NotificationRepository> NotificationListNotifier::repository() {
+    if (!repository_ && container_) {
+        repository_ = container_->read(notificationRepositoryProvider);
+    }
+    return repository_;
 }
 
 void NotificationListNotifier::update(const NotificationListStateChanges& changes) {
@@ -117,6 +126,7 @@ QCoro::Task<void> NotificationListNotifier::load(bool silent) {
 
 QCoro::Task<void> NotificationListNotifier::runLoad(bool silent) {
     const LifetimeToken alive = guard();
+    const std::shared_ptr<NotificationRepository> repository = this->repository();
     fetchInFlight_ = true;
     NotificationListStateChanges starting{.clearLoadMoreError = true};
     if (!silent) {
@@ -124,7 +134,6 @@ QCoro::Task<void> NotificationListNotifier::runLoad(bool silent) {
         starting.clearError = true;
     }
     update(starting);
-    const std::shared_ptr<NotificationRepository> repository = repository_;
     QCoro::Task<Result<PaginatedNotifications>> fetching =
         repository->getNotifications(selectedEvents(), 1, NotificationRepository::pageSize);
     const Result<PaginatedNotifications> result = co_await fetching;
@@ -158,10 +167,10 @@ QCoro::Task<void> NotificationListNotifier::loadMore() {
         co_return;
     }
     const LifetimeToken alive = guard();
+    const std::shared_ptr<NotificationRepository> repository = this->repository();
     fetchInFlight_ = true;
     loadingMore_ = true;
     update({.isLoadingMore = true});
-    const std::shared_ptr<NotificationRepository> repository = repository_;
     QCoro::Task<Result<PaginatedNotifications>> fetching = repository->getNotifications(
         selectedEvents(), current.currentPage + 1, NotificationRepository::pageSize);
     const Result<PaginatedNotifications> result = co_await fetching;
@@ -252,7 +261,7 @@ QCoro::Task<void> NotificationListNotifier::markAsRead(QString id) {
     }
     const LifetimeToken alive = guard();
     markingIds_.insert(id);
-    const std::shared_ptr<NotificationRepository> repository = repository_;
+    const std::shared_ptr<NotificationRepository> repository = this->repository();
     QCoro::Task<Result<void>> marking = repository->markAsRead(id);
     const Result<void> result = co_await marking;
     if (!alive) {
@@ -279,7 +288,7 @@ QCoro::Task<void> NotificationListNotifier::markAllAsRead() {
     }
     const LifetimeToken alive = guard();
     update({.isMarkingAllRead = true, .clearError = true});
-    const std::shared_ptr<NotificationRepository> repository = repository_;
+    const std::shared_ptr<NotificationRepository> repository = this->repository();
     QCoro::Task<Result<void>> marking = repository->markAllAsRead();
     const Result<void> result = co_await marking;
     if (!alive) {
@@ -300,7 +309,7 @@ QCoro::Task<void> NotificationListNotifier::markAllAsRead() {
 
 QCoro::Task<void> NotificationListNotifier::loadUnreadCount() {
     const LifetimeToken alive = guard();
-    const std::shared_ptr<NotificationRepository> repository = repository_;
+    const std::shared_ptr<NotificationRepository> repository = this->repository();
     QCoro::Task<Result<int>> fetching = repository->getUnreadCount();
     const Result<int> result = co_await fetching;
     if (!alive) {

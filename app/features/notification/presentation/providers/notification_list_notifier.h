@@ -66,6 +66,7 @@ protected:
     NotificationListState build(Ref& ref) override;
 
 private:
+    std::shared_ptr<NotificationRepository> repository();
     void update(const NotificationListStateChanges& changes);
     QStringList selectedEvents() const;
     QCoro::Task<void> runLoad(bool silent);
