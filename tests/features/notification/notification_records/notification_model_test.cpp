@@ -1,6 +1,8 @@
+#include "core/push/push_payload.h"
 #include "core/types/json_fields.h"
 #include "dev_log_capture.h"
 #include "features/notification/domain/notification_model.h"
+#include "features/notification/presentation/notification_push_parser.h"
 #include "json_fixture.h"
 #include "pinned_local_zone.h"
 #include "test_env_path.h"
@@ -334,6 +336,29 @@ TEST_F(NotificationModelTest, CopyWithReplacesOnlyWhatItIsGiven) {
     expected.isRead = true;
     EXPECT_EQ(read, expected);
     EXPECT_EQ(item.copyWith({.avatarUrl = std::optional<QString>()}).avatarUrl, std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NotificationPushTest, APushShowsTheTitlesTheListWouldWrite) {
+    installNotificationPushParser();
+    // As the push service hands it over: meta and the conversation as JSON text, the sender
+    // and the preview at the top level.
+    const QJsonObject push{
+        {"event", "message_replied"},
+        {"meta", R"({"replied_by":{"name":"Ko Zaw","profile":"avatars/z.png"}})"},
+        {"conversation", R"({"name":"Sales Team","slug":"shwe-pyi-sales"})"},
+        {"preview", "on it @[Aung Min Thu](1)"},
+    };
+    const PushNotificationContent shown = notificationFromPushPayload(push);
+    EXPECT_EQ(shown.rawEvent, "message_replied");
+    EXPECT_EQ(shown.title, "Ko Zaw replied");
+    EXPECT_EQ(shown.subtitle, "in Sales Team: on it Aung Min Thu");
+    EXPECT_TRUE(isBackendPush(shown));
+    // A push that is no notification of the backend stays one without an event.
+    EXPECT_FALSE(isBackendPush(notificationFromPushPayload(QJsonObject{{"title", "Hi"}})));
 }
 
 } // namespace
