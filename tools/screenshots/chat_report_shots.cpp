@@ -19,6 +19,7 @@
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
@@ -62,6 +63,13 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
     for (const auto& [size, name] : sizes) {
         window.resize(size);
         settleFor(300);
+        // The narrow shell focuses its first stop when it is built first; a run of this module
+        // alone would show that ring, one after the other modules does not.
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && window.isAncestorOf(focused) && size.width() < 1280) {
+            focused->clearFocus();
+            settleFor(100);
+        }
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
