@@ -2677,6 +2677,7 @@ def docx_sheet_and_video_opened(world):
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     wait_gone(world, "list item", "Stock notes")
 
+
 def notification_events_reach_the_list(world):
     """After sign-in the program listens on the user's channel for notifications: one the
     backend's control makes, a direct message and a mention each reach the list state with
