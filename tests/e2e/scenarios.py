@@ -2678,6 +2678,41 @@ def docx_sheet_and_video_opened(world):
     wait_gone(world, "list item", "Stock notes")
 
 
+def notification_events_reach_the_list(world):
+    """After sign-in the program listens on the user's channel for notifications: one the
+    backend's control makes, a direct message and a mention each reach the list state with
+    the unread count after them (the program's own log lines)."""
+    world.backend.start()
+    world.start_app()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    sign_in(world, FIRST_USER)
+    eventually(lambda: user_channel_subscribed(world, "1"), "subscribing the user channel")
+    world.wait_app_line(r"NotificationListNotifier: Subscribed to notification channel",
+                        timeout=30)
+
+    world.step("the control makes a calendar reminder: the list takes it and the new count")
+    since = len(world.app_lines())
+    made = world.backend.post("/debug/notifications",
+                              {"user_id": "1", "event": "calendar_reminder",
+                               "event_id": "ev-e2e", "title": "Site visit"})
+    if made.get("data", {}).get("title") != "Site visit":
+        raise ScenarioFailure(f"the control answered {made}")
+    world.wait_app_line(r"NotificationCreated: calendarReminder added", since=since)
+    count = int(world.wait_app_line(r"UnreadCountUpdated: (\d+)", since=since).group(1))
+    if count <= 0:
+        raise ScenarioFailure(f"the unread count after a new notification is {count}")
+
+    world.step("a colleague writes in the direct chat and mentions the user in a group")
+    since = len(world.app_lines())
+    debug_chat(world, {"slug": "shwe-pyi-dm-102", "action": "post"})
+    world.wait_app_line(r"NotificationCreated: privateMessage added", since=since)
+    debug_chat(world, {"slug": "shwe-pyi-general", "action": "post",
+                       "message": "@[Aung Min Thu](1) please check the order"})
+    world.wait_app_line(r"NotificationCreated: mention added", since=since)
+    world.wait_app_line(rf"UnreadCountUpdated: {count + 2}", since=since)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -2729,6 +2764,7 @@ SCENARIOS = {
     "cut_answer_is_not_completed": (cut_answer_is_not_completed, {}),
     "every_screen_is_named": (every_screen_is_named, {}),
     "keyboard_only_road": (keyboard_only_road, {}),
+    "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
 }
 
 if __name__ == "__main__":

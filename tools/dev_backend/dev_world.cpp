@@ -1,5 +1,6 @@
 #include "dev_world.h"
 
+#include "dev_notifications.h"
 #include "dev_uploads.h"
 
 void seedWorld(FakeBackend& backend) {
@@ -41,6 +42,7 @@ void seedWorld(FakeBackend& backend) {
     seedBot(backend);
     seedClientInvitation(backend);
     seedCalendar(backend);
+    seedNotifications(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_notifications.h"
 #include "dev_paging.h"
 #include "dev_uploads.h"
 #include "dev_world.h"
@@ -1627,6 +1628,7 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
                 announceNewMessage(world, backend, *c, sent, host(request));
                 printLine(QStringLiteral("CHAT   %1 in %2: %3")
                               .arg(nameOf(world, actor), c->slug, preview(sent.content)));
+                notifyMessagePosted(backend, c->slug, sent.id);
                 return done(&sent);
             }
             if (action == QLatin1String("edit")) {

@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
+#include "features/notification/presentation/providers/notification_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -18,6 +19,8 @@
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QApplication>
+#include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
 #include <QWidget>
@@ -50,9 +53,23 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
         window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
     }
     window.setMinimumSize(0, 0);
+    // The narrow page's bell counts what the user has not read.
+    backend.serveJson("/notification/unread-count",
+                      QJsonObject{{"data", QJsonObject{{"unread_count", 7}}}});
+    {
+        QCoro::Task<void> counting = container.read(notificationListProvider).loadUnreadCount();
+        Q_UNUSED(counting);
+    }
     for (const auto& [size, name] : sizes) {
         window.resize(size);
         settleFor(300);
+        // The narrow shell focuses its first stop when it is built first; a run of this module
+        // alone would show that ring, one after the other modules does not.
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && window.isAncestorOf(focused) && size.width() < 1280) {
+            focused->clearFocus();
+            settleFor(100);
+        }
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());

@@ -6,6 +6,7 @@
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/notification/presentation/notification_push_parser.h"
 #include "framework/state/provider_container.h"
 #include "shared/notifications/notification_desktop_layer.h"
 #include "shared/notifications/notification_utils.h"
@@ -63,6 +64,8 @@ void SessionBootHooks::requestNotificationPermission() {
 }
 
 void SessionBootHooks::initializeAndRegisterPush() {
+    // Before the first push can arrive.
+    installNotificationPushParser();
     startPushAtLaunch();
 }
 

@@ -30,7 +30,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
-#include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+#include "features/notification/presentation/providers/notification_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/todo/presentation/todo_hub_page.h"
 #include "l10n/app_localizations.h"
@@ -228,6 +228,8 @@ void MainLayout::buildLayout() {
         drawer_->setSlideFraction(0.78);
         drawer_->setSlideDuration(280);
         drawer_->setController(container_.read(zoomDrawerControllerProvider));
+        // The bell of the narrow pages shows the count from the first frame.
+        keepWatching(container_, notificationUnreadSeedProvider, drawer_);
         shell = drawer_;
     }
     host_ = new CallWindowHost(container_, shell, this);

@@ -6,7 +6,8 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
-#include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+#include "features/notification/domain/services/notifications_tab_shown.h"
+#include "features/notification/presentation/providers/notification_providers.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 
 AppTab SelectedTabNotifier::build(Ref& ref) {
@@ -16,6 +17,10 @@ AppTab SelectedTabNotifier::build(Ref& ref) {
 }
 
 const NotifierProvider<SelectedTabNotifier> selectedTabProvider({.name = "selectedTab"});
+const Provider<bool> notificationsTabShownProvider(
+    [](Ref& ref) { return ref.watch(selectedTabProvider).state() == AppTab::notifications; },
+    {.name = "notificationsTabShown"});
+
 const NotifierProvider<SidebarExpandedNotifier>
     sidebarExpandedProvider({.name = "sidebarExpanded"});
 
@@ -30,7 +35,8 @@ const Provider<bool> liveUpdatesDegradedProvider(
         if (online == false) {
             return true;
         }
-        const bool bootstrapFailed = ref.watch(notificationSocketBootstrapProvider).hasError();
+        const bool bootstrapFailed =
+            ref.watch(notificationSocketBootstrapProvider).state().hasError();
         if (!session.hasCompany) {
             return bootstrapFailed;
         }

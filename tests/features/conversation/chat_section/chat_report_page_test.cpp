@@ -7,6 +7,7 @@
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_search_field.h"
 #include "core/socket/families/socket_family_signals.h"
+#include "core/socket/socket_channels.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
@@ -25,6 +26,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
+#include "features/notification/presentation/providers/notification_providers.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -858,4 +860,33 @@ TEST_F(ChatReportPageTest, TheSelectionTintMovesBetweenRowsOver200Ms) {
     panel->selectionFade()->setCurrentTime(200);
     EXPECT_EQ(chatRowPixel(list, 0, blank), plain);
     EXPECT_EQ(chatRowPixel(list, 1, blank), tinted);
+}
+
+TEST_F(ChatReportPageTest, TheNarrowBellCountsWhatTheNotificationChannelSays) {
+    ChatReportPage& page = openLoaded(kNarrow);
+    container->read(notificationSocketBootstrapProvider);
+    ASSERT_TRUE(h.waitConfirmed(SocketChannels::privateUser(QStringLiteral("u1"))));
+    ASSERT_TRUE(until(
+        [&] { return !container->read(notificationSocketBootstrapProvider).state().isLoading(); }));
+    auto* badge = page.findChild<QLabel*>(QStringLiteral("chatReportBellBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible()) << "nothing unread yet";
+
+    struct Step {
+        QJsonValue count;
+        bool shown;
+        const char* text;
+    };
+    const Step steps[] = {
+        {4, true, "4"}, {"12", true, "12"}, {0, false, nullptr}, {-3, false, nullptr}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.count.toVariant().toString().toStdString());
+        h.backend.pushEvent(SocketChannels::privateUser(QStringLiteral("u1")),
+                            QStringLiteral("NotificationUnreadCountUpdated"),
+                            QJsonObject{{"unread_count", step.count}});
+        ASSERT_TRUE(until([&] { return badge->isVisible() == step.shown; }));
+        if (step.text) {
+            ASSERT_TRUE(until([&] { return badge->text() == QLatin1String(step.text); }));
+        }
+    }
 }

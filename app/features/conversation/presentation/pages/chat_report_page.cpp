@@ -34,6 +34,7 @@
 #include "features/conversation/presentation/widgets/composer/dismiss_edit_dialog.h"
 #include "features/conversation/presentation/widgets/create_conversation_side_sheet.h"
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
+#include "features/notification/presentation/providers/notification_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
@@ -354,6 +355,7 @@ void ChatReportPage::buildHeader(QWidget* column) {
             .set(scope.read(chatReportNotificationRequestsProvider).state() + 1);
     });
     bellBadge_ = new QLabel(bell_);
+    bellBadge_->setObjectName(QStringLiteral("chatReportBellBadge"));
     bellBadge_->setAlignment(Qt::AlignCenter);
     bellBadge_->setStyleSheet(
         QStringLiteral("QLabel { background: #%1; color: white; "

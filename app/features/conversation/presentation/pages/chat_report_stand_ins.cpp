@@ -40,9 +40,6 @@ void showMoveToCollectionPopover(QWidget*, const Conversation&, QPoint,
                                  const std::optional<QString>&) {
 }
 
-const Provider<int> notificationUnreadCountProvider([](Ref&) { return 0; },
-                                                    {.name = "notificationUnreadCount"});
-
 CoreMemoryDetailPage::CoreMemoryDetailPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("coreMemoryDetailPage"));
     auto* layout = new QVBoxLayout(this);

@@ -31,9 +31,6 @@ extern const NotifierProvider<ValueNotifier<std::optional<QString>>> lastOpenedC
 void showMoveToCollectionPopover(QWidget* context, const Conversation& conversation, QPoint at,
                                  const std::optional<QString>& currentCollectionId);
 
-// Notifications: nothing unread.
-extern const Provider<int> notificationUnreadCountProvider;
-
 // Core memories: a page naming the section, and its editor as a sheet naming it.
 class CoreMemoryDetailPage : public QWidget {
     Q_OBJECT
