@@ -34,6 +34,7 @@ void seedWorld(FakeBackend& backend) {
     seedExpenseApprover(backend);
     seedAskBubble(backend);
     seedCallNotes(backend);
+    seedNotes(backend);
     seedTicket(backend);
     seedTicketComments(backend);
     seedTask(backend);
