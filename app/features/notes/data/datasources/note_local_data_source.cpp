@@ -2,6 +2,7 @@
 
 #include "features/notes/data/db/cached_notes_dao.h"
 #include "features/notes/data/models/note_model.h"
+#include "utils/background/background_task.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
@@ -74,7 +75,12 @@ QCoro::Task<QList<Note>> NoteLocalDataSource::getNotes(QString companyId) {
 QCoro::Task<void> NoteLocalDataSource::upsertNotes(QDateTime now, QString companyId,
                                                    QList<Note> notes) {
     try {
-        QCoro::Task<void> writing = dao_.upsertAll(noteCompanions(companyId, notes, now));
+        // The JSON texts of a sync's notes are written off the UI thread.
+        QCoro::Task<std::vector<CachedNotesCompanion>> converting =
+            runInBackground<std::vector<CachedNotesCompanion>>(
+                [companyId, notes, now] { return noteCompanions(companyId, notes, now); });
+        std::vector<CachedNotesCompanion> rows = co_await std::move(converting);
+        QCoro::Task<void> writing = dao_.upsertAll(std::move(rows));
         co_await std::move(writing);
     } catch (...) {
         cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
@@ -114,6 +120,20 @@ QCoro::Task<void> NoteLocalDataSource::deleteById(QString companyId, QString not
     } catch (...) {
         cache_.logFailure(QStringLiteral("deleteById failed for ") + noteId,
                           std::current_exception());
+    }
+}
+
+QCoro::Task<void> NoteLocalDataSource::applySync(QDateTime now, QString companyId,
+                                                 QStringList deletedIds, QList<Note> notes) {
+    try {
+        QCoro::Task<std::vector<CachedNotesCompanion>> converting =
+            runInBackground<std::vector<CachedNotesCompanion>>(
+                [companyId, notes, now] { return noteCompanions(companyId, notes, now); });
+        std::vector<CachedNotesCompanion> rows = co_await std::move(converting);
+        QCoro::Task<void> writing = dao_.applySync(companyId, deletedIds, std::move(rows));
+        co_await std::move(writing);
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
     }
 }
 

@@ -38,6 +38,9 @@ public:
     QCoro::Task<void> reconcileNotes(QDateTime now, QString companyId, bool complete,
                                      QList<Note> notes);
     QCoro::Task<void> deleteById(QString companyId, QString noteId);
+    // A sync's deletions, in their order, then its changed notes, written at once.
+    QCoro::Task<void> applySync(QDateTime now, QString companyId, QStringList deletedIds,
+                                QList<Note> notes);
     // Nothing without a cached row for the company; else the stored cursor when it is not
     // empty; else the "updated_at" text of the company's newest row.
     QCoro::Task<std::optional<QString>> getSince(QString companyId);

@@ -108,6 +108,30 @@ QCoro::Task<void> CachedNotesDao::deleteById(QString companyId, QString noteId) 
     co_await std::move(deleting);
 }
 
+QCoro::Task<void> CachedNotesDao::applySync(QString companyId, QStringList deletedIds,
+                                            std::vector<CachedNotesCompanion> rows) {
+    if (deletedIds.isEmpty() && rows.empty()) {
+        co_return;
+    }
+    const auto count = rows.size();
+    QCoro::Task<void> writing =
+        db_.transaction([companyId, deletedIds, rows = std::move(rows)](SQLite::Database& db) {
+            SQLite::Statement remove(
+                db, "DELETE FROM cached_notes WHERE company_id = ? AND note_id = ?");
+            for (const QString& noteId : deletedIds) {
+                db_statements::bindText(remove, 1, companyId);
+                db_statements::bindText(remove, 2, noteId);
+                remove.exec();
+                remove.reset();
+            }
+            upsertCachedNotes(db, rows);
+        });
+    co_await std::move(writing);
+    if (count > 0) {
+        devLog(QStringLiteral("[CachedNotesDao] upsertAll count=%1").arg(count));
+    }
+}
+
 QCoro::Task<std::optional<CachedNoteRow>> CachedNotesDao::newestRow(QString companyId) {
     return db_.run([companyId](SQLite::Database& db) -> std::optional<CachedNoteRow> {
         SQLite::Statement select(db, std::string(kCachedNoteSelect) +

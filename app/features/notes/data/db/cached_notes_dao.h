@@ -32,6 +32,10 @@ public:
                                    std::vector<CachedNotesCompanion> rows,
                                    std::optional<QDateTime> createdFloor);
     QCoro::Task<void> deleteById(QString companyId, QString noteId);
+    // A sync's changes in one transaction: the deleted notes one after the other, then the
+    // changed rows as upsertAll writes them.
+    QCoro::Task<void> applySync(QString companyId, QStringList deletedIds,
+                                std::vector<CachedNotesCompanion> rows);
     // The company's row changed last (the greater note id among equal times).
     QCoro::Task<std::optional<CachedNoteRow>> newestRow(QString companyId);
     // The company's newest-created rows, at most listLimit.

@@ -105,6 +105,14 @@ QCoro::Task<void> NoteRepositoryImpl::deleteCachedNote(QString companyId, QStrin
     co_await std::move(deleting);
 }
 
+QCoro::Task<void> NoteRepositoryImpl::applySyncToCache(QString companyId, QStringList deletedIds,
+                                                       QList<Note> notes) {
+    const auto local = local_;
+    QCoro::Task<void> writing = local->applySync(time_.now().toLocalTime(), std::move(companyId),
+                                                 std::move(deletedIds), std::move(notes));
+    co_await std::move(writing);
+}
+
 QCoro::Task<Result<Note>> NoteRepositoryImpl::createNote(QString context, QStringList tagIds,
                                                          QString title) {
     const auto remote = remote_;

@@ -33,6 +33,8 @@ public:
     QCoro::Task<void> reconcileCachedNotes(QString companyId, bool complete,
                                            QList<Note> notes) override;
     QCoro::Task<void> deleteCachedNote(QString companyId, QString noteId) override;
+    QCoro::Task<void> applySyncToCache(QString companyId, QStringList deletedIds,
+                                       QList<Note> notes) override;
     QCoro::Task<Result<Note>> createNote(QString context, QStringList tagIds,
                                          QString title) override;
     QCoro::Task<Result<Note>> updateNote(QString context, QString noteId, QStringList tagIds,

@@ -34,6 +34,9 @@ public:
     virtual QCoro::Task<void> reconcileCachedNotes(QString companyId, bool complete,
                                                    QList<Note> notes) = 0;
     virtual QCoro::Task<void> deleteCachedNote(QString companyId, QString noteId) = 0;
+    // A sync reply's deletions, one after the other, then its changed notes, in one write.
+    virtual QCoro::Task<void> applySyncToCache(QString companyId, QStringList deletedIds,
+                                               QList<Note> notes) = 0;
 
     virtual QCoro::Task<Result<Note>> createNote(QString context, QStringList tagIds,
                                                  QString title) = 0;

@@ -284,14 +284,10 @@ QCoro::Task<void> NoteListNotifier::applyCheckResult(NoteCheckResult result, QSt
         co_return;
     }
     // The writes go on even when newer work starts meanwhile: they are the server's state.
-    for (const QString& id : changes.deletedIds) {
-        QCoro::Task<void> deleting = repository->deleteCachedNote(companyId, id);
-        co_await std::move(deleting);
-    }
-    if (!changes.notes.isEmpty()) {
-        QCoro::Task<void> caching = repository->cacheNotes(companyId, changes.notes);
-        co_await std::move(caching);
-    }
+    // The deletions one after the other, then the changed notes, in one write.
+    QCoro::Task<void> caching =
+        repository->applySyncToCache(companyId, changes.deletedIds, changes.notes);
+    co_await std::move(caching);
     if (changes.updatedAt) {
         QCoro::Task<void> storing = repository->persistNoteSince(companyId, *changes.updatedAt);
         co_await std::move(storing);
