@@ -1,7 +1,13 @@
 #include "notes_test_support.h"
 
+#include "core/cleaners/cleaner_providers.h"
+#include "core/cleaners/local_data_cleaner.h"
 #include "dev_log_capture.h"
 #include "features/notes/data/db/cached_notes_dao.h"
+#include "features/notes/presentation/providers/note_providers.h"
+#include "framework/async/virtual_time_source.h"
+#include "framework/state/provider_container.h"
+#include "shared/env.h"
 
 class NoteCacheTest : public NotesFixture {};
 
@@ -149,4 +155,31 @@ TEST_F(NoteCacheTest, TheCursorIsStoredAsPlainTextPerCompany) {
     awaitCache(local->clearSince("c1"));
     EXPECT_FALSE(prefs->containsKey("note_sync_cursor_c1"));
     EXPECT_EQ(awaitCache(local->getSince("c1")), QStringLiteral("2026-03-02T01:00:00Z"));
+}
+
+TEST_F(NoteCacheTest, TheSeventhServerCacheCleanerWipesRowsAndCursors) {
+    cache("c1", QJsonArray{noteRow("a", 1)});
+    cache("c2", QJsonArray{noteRow("b", 1)});
+    savePref("note_sync_cursor_c1", "x");
+    savePref("note_sync_cursor_c2", "y");
+    savePref("member_sync_cursor_c1", "kept");
+
+    // Other stores of the list build their remote clients; nothing is requested.
+    Env::setOverrideForTesting(QStringLiteral("DEFAULT_URL"), QStringLiteral("http://127.0.0.1:9"));
+    Env::setOverrideForTesting(QStringLiteral("X_API_KEY"), QStringLiteral("test"));
+    VirtualTimeSource time;
+    std::shared_ptr<AppDatabase> shared(db.get(), [](AppDatabase*) {});
+    ProviderContainer container({appDatabaseProvider.overrideWithValue(shared),
+                                 noteLocalDataSourceProvider.overrideWithValue(local)},
+                                &time);
+    const LocalDataCleanerList cleaners = container.read(serverCacheCleanersProvider);
+    ASSERT_GE(cleaners.size(), 7u);
+    EXPECT_EQ(cleaners[6]->name(), QStringLiteral("note_cache"));
+    awaitCache(cleaners[6]->clear());
+    EXPECT_EQ(scalarInt("SELECT COUNT(*) FROM cached_notes"), 0);
+    EXPECT_FALSE(prefs->containsKey("note_sync_cursor_c1"));
+    EXPECT_FALSE(prefs->containsKey("note_sync_cursor_c2"));
+    EXPECT_EQ(prefs->getString("member_sync_cursor_c1"), QStringLiteral("kept"));
+    container.dispose();
+    Env::clearOverridesForTesting();
 }
