@@ -35,6 +35,7 @@ void seedWorld(FakeBackend& backend) {
     seedExpenseApprover(backend);
     seedAskBubble(backend);
     seedCallNotes(backend);
+    seedNotes(backend);
     seedTicket(backend);
     seedTicketComments(backend);
     seedTask(backend);

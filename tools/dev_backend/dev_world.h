@@ -26,6 +26,7 @@ void seedAuth(FakeBackend& backend);
 void seedCalendar(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCallNotes(FakeBackend& backend);
+void seedNotes(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedConversationMembers(FakeBackend& backend);

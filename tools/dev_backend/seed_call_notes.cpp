@@ -1,33 +1,17 @@
-// Items started from a call: POST "/notes" answers 201 with the created note, POST "/tasks"
-// with a task of the task world (a ticket raised from a call is submitted to the ticket
-// world, seed_ticket.cpp).
+// Items started from a call: POST "/tasks" answers with a task of the task world (a call
+// note lands in the notes world, seed_notes.cpp; a ticket raised from a call is submitted to
+// the ticket world, seed_ticket.cpp).
 #include "dev_accounts.h"
 #include "dev_task_world.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 #include <memory>
 
 void seedCallNotes(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
-    auto nextNoteId = std::make_shared<int>(9001);
-    backend.on("POST", QStringLiteral("/notes"),
-               [&accounts, nextNoteId](const FakeHttpRequest& request) {
-                   if (!accounts.signedInUser(request)) {
-                       return DevAccounts::unauthenticated();
-                   }
-                   const QJsonObject body = request.jsonObject();
-                   const QJsonObject note{
-                       {"id", (*nextNoteId)++},
-                       {"title", body.value("title")},
-                       {"context", body.value("context").toString()},
-                       {"tags", QJsonArray()},
-                   };
-                   return FakeHttpReply::json(201, QJsonObject{{"data", note}});
-               });
     // A task of the task world, for each given assignee (the creator when none is given),
     // tied to a ticket's step when "tracking_code" and "step_no" come with it.
     backend.on(

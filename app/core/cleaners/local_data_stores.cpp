@@ -27,7 +27,8 @@
 #include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "features/member/data/datasources/member_local_data_source.h"
 #include "features/member/presentation/member_providers.h"
-#include "features/notes/data/db/cached_notes_dao.h"
+#include "features/notes/data/datasources/note_local_data_source.h"
+#include "features/notes/presentation/providers/note_providers.h"
 #include "utils/shared_pref_utils.h"
 
 namespace {
@@ -81,7 +82,9 @@ const Provider<LocalDataStores> localDataStoresProvider(
         auto llmCache = ref.watch(ask::llmLocalDataSourceProvider);
         stores.llmCacheClear = [llmCache] { return llmCache->clearAll(); };
         stores.collectionCacheClear = deleteAllRows(database, &AppDatabase::cachedCollectionsDao);
-        stores.noteCacheClear = deleteAllRows(database, &AppDatabase::cachedNotesDao);
+        // Rows and every company's sync cursor.
+        auto notes = ref.watch(noteLocalDataSourceProvider);
+        stores.noteCacheClear = [notes] { return notes->clearAll(); };
         // Rows and every company's check cursor.
         auto meetingMinutes = ref.watch(meetingMinuteLocalDataSourceProvider);
         stores.meetingMinuteCacheClear = [meetingMinutes] { return meetingMinutes->clearAll(); };

@@ -42,6 +42,7 @@ extern const Provider<QString> socketCheckCompanyIdProvider;
 extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider;
 // The member feature's roster cursor, whisper and recheck; the member feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
+// The notes' cursor, whisper and list recheck; the notes feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;
 // The meeting-minute cursor, whisper and list recheck; the meeting-minute feature defines it.

@@ -1,8 +1,8 @@
 #include "features/call/presentation/call_note_form_notifier.h"
 
 #include "core/logging/dev_log.h"
-#include "features/notes/data/repositories/note_repository.h"
-#include "features/notes/presentation/note_providers.h"
+#include "features/notes/domain/repositories/note_repository.h"
+#include "features/notes/presentation/providers/note_providers.h"
 #include "framework/state/ref.h"
 #include "utils/common/apply_change.h"
 
@@ -39,9 +39,9 @@ QCoro::Task<void> CallNoteFormNotifier::submit() {
     setState(state().copyWith({.isSubmitting = true}));
     const LifetimeToken alive = guard();
     const std::shared_ptr<NoteRepository> repository = ref().read(noteRepositoryProvider);
-    QCoro::Task<Result<CreatedNote>> creating =
+    QCoro::Task<Result<Note>> creating =
         repository->createNote(state().description.trimmed(), {}, state().title.trimmed());
-    const Result<CreatedNote> result = co_await creating;
+    const Result<Note> result = co_await creating;
     if (!alive) {
         co_return;
     }

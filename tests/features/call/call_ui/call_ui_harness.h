@@ -5,8 +5,9 @@
 #include "features/call/presentation/call_video_providers.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/member/presentation/providers/member_lookup_providers.h"
-#include "features/notes/data/repositories/note_repository.h"
-#include "features/notes/presentation/note_providers.h"
+#include "features/notes/data/datasources/note_remote_datasource.h"
+#include "features/notes/data/repositories/note_repository_impl.h"
+#include "features/notes/presentation/providers/note_providers.h"
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
 #include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
@@ -80,8 +81,11 @@ struct CallUiHarness : CallStateHarness {
                        renderers.push_back(renderer);
                        return renderer;
                    })),
+               // The cache and the socket play no part in a call note.
                noteRepositoryProvider.overrideWith([this](Ref&) -> std::shared_ptr<NoteRepository> {
-                   return std::make_shared<NoteRepository>(*api.service);
+                   return std::make_shared<NoteRepositoryImpl>(
+                       std::make_shared<NoteRemoteDatasource>(*api.service), nullptr, nullptr,
+                       api.time);
                }),
                requestTicketRepositoryProvider.overrideWith(
                    [this](Ref&) -> std::shared_ptr<RequestTicketRepository> {
