@@ -67,7 +67,6 @@ BEGIN {
   unported["features/conversation/data/db/cached_messages_dao.h"] = 1  # the assistant cache window
   unported["features/company/data/company_repository.h"] = 1  # the AI usage policy update
   unported["features/company/data/company_setting_repository.h"] = 1  # the chatting policy save
-  unported["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # member-book chats
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
   # Controls in the presentation/widgets/ of a feature that the screens of another feature place

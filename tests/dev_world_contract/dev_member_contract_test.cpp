@@ -3,7 +3,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_world.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/data/datasources/contact_book_remote_datasource.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
 #include "test_dirs.h"
@@ -51,7 +51,7 @@ struct MemberWorld {
     DevAccounts::User* user = nullptr;
     MemberRemoteDatasource members{*h.service, h.time, [](std::int64_t max) { return max; }};
     ConversationMemberService conversations{*h.service};
-    ContactBookRepository contacts{*h.service};
+    ContactBookRemoteDatasource contacts{*h.service, h.time, [](std::int64_t max) { return max; }};
 };
 
 } // namespace
@@ -117,42 +117,48 @@ TEST(DevMemberContract, TheMemberBookOpensOnePersonalChatPerColleague) {
                                   : group->participantIds.first();
     const auto first = world.finish(world.contacts.startCompanyMemberChat(colleague));
     ASSERT_TRUE(first.isSuccess()) << first.failure()->message.toStdString();
-    EXPECT_FALSE(first.data()->slug.isEmpty());
+    ASSERT_TRUE(first.data()->conversationSlug);
+    EXPECT_EQ(first.data()->id, colleague);
+    EXPECT_TRUE(first.data()->isInternalUser);
     const auto again = world.finish(world.contacts.startCompanyMemberChat(colleague));
     ASSERT_TRUE(again.isSuccess());
-    EXPECT_EQ(again.data()->slug, first.data()->slug);
+    EXPECT_EQ(again.data()->conversationSlug, first.data()->conversationSlug);
     const auto nobody = world.finish(world.contacts.startCompanyMemberChat(QStringLiteral("..")));
     EXPECT_TRUE(nobody.isFailure());
 }
 
 TEST(DevMemberContract, TheMemberBookPagesSearchesAndKnowsExistingChats) {
     MemberWorld world;
-    const auto first = world.finish(world.contacts.getCompanyMemberBook(1, QString()));
+    const auto first = world.finish(
+        world.contacts.getCompanyMembers(1, QString(), ContactBookRepository::pageSize));
     ASSERT_TRUE(first.isSuccess()) << first.error()->toStdString();
-    const QList<Contact>& members = first.data()->members;
-    ASSERT_EQ(members.size(), ContactBookRepository::memberBookPageSize);
+    const QList<Contact>& members = first.data()->data;
+    ASSERT_EQ(members.size(), ContactBookRepository::pageSize);
     EXPECT_TRUE(first.data()->meta.hasNextPage());
     for (const Contact& member : members) {
         EXPECT_NE(member.id, world.user->id) << "the caller is not in their own book";
         EXPECT_FALSE(member.phone.isEmpty());
     }
-    const auto second = world.finish(world.contacts.getCompanyMemberBook(2, QString()));
+    const auto second = world.finish(
+        world.contacts.getCompanyMembers(2, QString(), ContactBookRepository::pageSize));
     ASSERT_TRUE(second.isSuccess());
-    ASSERT_FALSE(second.data()->members.isEmpty());
-    EXPECT_NE(second.data()->members.first().id, members.first().id);
+    ASSERT_FALSE(second.data()->data.isEmpty());
+    EXPECT_NE(second.data()->data.first().id, members.first().id);
 
     // Search reaches the phone number as well as the name.
     const Contact& wanted = members.at(3);
-    const auto byPhone = world.finish(world.contacts.getCompanyMemberBook(1, wanted.phone));
+    const auto byPhone = world.finish(
+        world.contacts.getCompanyMembers(1, wanted.phone, ContactBookRepository::pageSize));
     ASSERT_TRUE(byPhone.isSuccess());
-    ASSERT_EQ(byPhone.data()->members.size(), 1);
-    EXPECT_EQ(byPhone.data()->members.first().id, wanted.id);
+    ASSERT_EQ(byPhone.data()->data.size(), 1);
+    EXPECT_EQ(byPhone.data()->data.first().id, wanted.id);
 
     // A chat started through the book shows up as the member's slug on the next read.
     const auto started = world.finish(world.contacts.startCompanyMemberChat(wanted.id));
     ASSERT_TRUE(started.isSuccess());
-    const auto again = world.finish(world.contacts.getCompanyMemberBook(1, wanted.phone));
+    const auto again = world.finish(
+        world.contacts.getCompanyMembers(1, wanted.phone, ContactBookRepository::pageSize));
     ASSERT_TRUE(again.isSuccess());
-    ASSERT_FALSE(again.data()->members.isEmpty());
-    EXPECT_EQ(again.data()->members.first().slug, started.data()->slug);
+    ASSERT_FALSE(again.data()->data.isEmpty());
+    EXPECT_EQ(again.data()->data.first().conversationSlug, started.data()->conversationSlug);
 }

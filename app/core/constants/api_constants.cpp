@@ -230,10 +230,6 @@ QString ApiConstants::userCard(const QString& id) {
     return fill(u"/users/{}/card", {id});
 }
 
-QString ApiConstants::companyMemberBookChat(const QString& memberId) {
-    return fill(u"/company/member-book/{}/chat", {memberId});
-}
-
 // Bots.
 
 QString ApiConstants::bot(const QString& id) {
@@ -556,6 +552,10 @@ QString ApiConstants::companyMemberChat(const QString& id) {
 
 QString ApiConstants::contactArchive(const QString& id) {
     return fill(u"/contacts/{}/archive", {id});
+}
+
+QString ApiConstants::contactDetail(const QString& id) {
+    return fill(u"/contacts/{}", {id});
 }
 
 QString ApiConstants::contactInviteChat(const QString& id) {

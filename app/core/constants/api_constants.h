@@ -71,7 +71,6 @@ public:
     static QString roleUpdate(const QString& id);
     static QString userDevice(const QString& id);
     static QString userCard(const QString& id);
-    static QString companyMemberBookChat(const QString& memberId);
 
     // Bots.
     static QString bot(const QString& id);
@@ -170,6 +169,7 @@ public:
     // Contacts.
     static QString companyMemberChat(const QString& id);
     static QString contactArchive(const QString& id);
+    static QString contactDetail(const QString& id);
     static QString contactInviteChat(const QString& id);
     static QString contactInviteChatResend(const QString& id);
     static QString contactUnarchive(const QString& id);

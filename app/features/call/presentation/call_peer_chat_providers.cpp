@@ -2,7 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "features/chat/presentation/chat_shell_providers.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/domain/repositories/contact_book_repository.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
@@ -22,14 +22,14 @@ QCoro::Task<std::optional<QString>> CallPeerChatNotifier::startChat(CallLogEntry
     const LifetimeToken alive = guard();
     const std::shared_ptr<ContactBookRepository> repository =
         ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<ContactRecord>> starting = repository->startCompanyMemberChat(entry.peerId);
-    const Result<ContactRecord> result = co_await starting;
+    QCoro::Task<Result<Contact>> starting = repository->startCompanyMemberChat(entry.peerId);
+    const Result<Contact> result = co_await starting;
     if (!alive) {
         co_return std::nullopt;
     }
-    if (const std::optional<ContactRecord> member = result.data()) {
+    if (const std::optional<Contact> member = result.data()) {
         setState(CallPeerChatState{});
-        co_return member->slug.isEmpty() ? std::nullopt : std::optional<QString>(member->slug);
+        co_return member->conversationSlug;
     }
     const QString message = result.error().value_or(QString());
     devLog(QStringLiteral("Start chat failed: ") + message, QStringLiteral("CallPeerChat"));

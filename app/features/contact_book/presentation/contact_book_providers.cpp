@@ -1,157 +1,179 @@
 #include "features/contact_book/presentation/contact_book_providers.h"
 
 #include "base_repositories/api/base_api_service.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/chatting_policy/presentation/chatting_policy_providers.h"
+#include "features/contact_book/data/datasources/contact_book_remote_datasource.h"
+#include "features/contact_book/data/datasources/township_remote_datasource.h"
+#include "features/contact_book/data/repositories/contact_book_repository_impl.h"
+#include "features/contact_book/data/repositories/township_repository_impl.h"
+#include "framework/state/provider_container.h"
 #include "shared/env.h"
 
-#include <QMetaObject>
 #include <QSet>
 
-const Provider<std::shared_ptr<ContactBookRepository>> contactBookRepositoryProvider(
+namespace {
+
+const Provider<std::shared_ptr<ContactBookRemoteDatasource>> contactBookDatasourceProvider(
+    [](Ref& ref) {
+        Env::defaultUrl();
+        return std::make_shared<ContactBookRemoteDatasource>(BaseAPIService::shared(),
+                                                             ref.timeSource());
+    },
+    {.name = "contactBookDatasource"});
+
+const Provider<std::shared_ptr<TownshipRepository>> townshipRepositoryProvider(
     [](Ref&) {
         Env::defaultUrl();
-        return std::make_shared<ContactBookRepository>(BaseAPIService::shared());
+        return std::static_pointer_cast<TownshipRepository>(
+            std::make_shared<TownshipRepositoryImpl>(
+                std::make_shared<TownshipRemoteDatasource>(BaseAPIService::shared())));
+    },
+    {.name = "townshipRepository"});
+
+} // namespace
+
+const Provider<std::shared_ptr<ContactBookRepository>> contactBookRepositoryProvider(
+    [](Ref& ref) {
+        return std::static_pointer_cast<ContactBookRepository>(
+            std::make_shared<ContactBookRepositoryImpl>(ref.watch(contactBookDatasourceProvider)));
     },
     {.name = "contactBookRepository"});
 
 const NotifierProvider<ValueNotifier<QString>>
     contactSearchQueryProvider({.name = "contactSearchQuery", .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>>
+    contactSearchExpandedProvider({.name = "contactSearchExpanded", .autoDispose = true});
+const NotifierProvider<ValueNotifier<ContactBookTab>>
+    contactBookTabProvider({.name = "contactBookTab", .autoDispose = true});
+const NotifierProvider<ValueNotifier<std::optional<QString>>>
+    selectedContactIdProvider({.name = "selectedContactId", .autoDispose = true});
 
+const NotifierProvider<ContactBookNotifier> contactBookProvider({.name = "contactBook",
+                                                                 .autoDispose = true});
 const NotifierProvider<CompanyMemberBookNotifier>
     companyMemberBookProvider({.name = "companyMemberBook", .autoDispose = true});
 
-CompanyMemberBookState CompanyMemberBookNotifier::build(Ref& ref) {
-    ref.listen(contactSearchQueryProvider, [this](const QString& text) {
-        QCoro::Task<void> loading = loadFirstPage(text.trimmed());
-        Q_UNUSED(loading);
-    });
-    const QString search = ref.read(contactSearchQueryProvider).state().trimmed();
-    // After build() has published the first state, which loadFirstPage() changes.
-    QMetaObject::invokeMethod(
-        ref.lifetime(),
-        [this, alive = guard(), search] {
-            if (alive) {
-                QCoro::Task<void> loading = loadFirstPage(search);
-                Q_UNUSED(loading);
-            }
-        },
-        Qt::QueuedConnection);
-    return CompanyMemberBookState{.isLoading = true, .search = search};
-}
-
-QCoro::Task<void> CompanyMemberBookNotifier::loadFirstPage(QString search) {
-    const std::uint64_t load = ++loadCount_;
-    CompanyMemberBookState loading = state();
-    loading.isLoading = true;
-    loading.error.reset();
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<CompanyMemberBookPage>> reading =
-        repository->getCompanyMemberBook(1, search);
-    const Result<CompanyMemberBookPage> result = co_await reading;
-    if (!alive || load != loadCount_) {
-        co_return;
-    }
-    CompanyMemberBookState next = state();
-    next.isLoading = false;
-    if (const std::optional<CompanyMemberBookPage> page = result.data()) {
-        next.members = page->members;
-        next.currentPage = int(page->meta.currentPage);
-        next.hasNext = page->meta.hasNextPage();
-        next.search = search;
-        next.isLoadingMore = false;
-    } else {
-        next.error = result.error();
-    }
-    setState(next);
-}
-
-QCoro::Task<void> CompanyMemberBookNotifier::loadMore() {
-    const CompanyMemberBookState& now = state();
-    if (now.isLoading || now.isLoadingMore || !now.hasNext) {
-        co_return;
-    }
-    const std::uint64_t load = loadCount_;
-    const QString search = now.search;
-    const int page = now.currentPage + 1;
-    CompanyMemberBookState loading = now;
-    loading.isLoadingMore = true;
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<CompanyMemberBookPage>> reading =
-        repository->getCompanyMemberBook(page, search);
-    const Result<CompanyMemberBookPage> result = co_await reading;
-    if (!alive || load != loadCount_) {
-        co_return;
-    }
-    CompanyMemberBookState next = state();
-    next.isLoadingMore = false;
-    if (const std::optional<CompanyMemberBookPage> fetched = result.data()) {
-        QSet<QString> listed;
-        for (const Contact& member : next.members) {
-            listed.insert(member.id);
+const Provider<QList<Contact>> activeContactListProvider(
+    [](Ref& ref) {
+        if (ref.watch(contactBookTabProvider).state() == ContactBookTab::companyMember) {
+            return ref.watch(companyMemberBookProvider).state().members;
         }
-        for (const Contact& member : fetched->members) {
-            if (!listed.contains(member.id)) {
-                listed.insert(member.id);
-                next.members.append(member);
+        return ref.watch(contactBookProvider).state().contacts;
+    },
+    {.name = "activeContactList", .autoDispose = true});
+
+const Provider<std::optional<Contact>> selectedContactProvider(
+    [](Ref& ref) -> std::optional<Contact> {
+        const QList<Contact>& list = ref.watch(activeContactListProvider);
+        if (list.isEmpty()) {
+            return std::nullopt;
+        }
+        const std::optional<QString>& selected = ref.watch(selectedContactIdProvider).state();
+        for (const Contact& contact : list) {
+            if (selected && contact.id == *selected) {
+                return contact;
             }
         }
-        next.currentPage = int(fetched->meta.currentPage);
-        next.hasNext = fetched->meta.hasNextPage();
-    } else {
-        next.pagingError = result.error();
-    }
-    setState(next);
+        return list.first();
+    },
+    {.name = "selectedContact", .autoDispose = true});
+
+const Provider<std::optional<QString>> chatBusyContactIdProvider(
+    [](Ref& ref) {
+        if (ref.watch(contactBookTabProvider).state() == ContactBookTab::companyMember) {
+            return ref.watch(companyMemberBookProvider).state().startingChatUserId;
+        }
+        return ref.watch(contactBookProvider).state().invitingContactId;
+    },
+    {.name = "chatBusyContactId", .autoDispose = true});
+
+namespace {
+
+bool holds(const QList<Contact>& list, const QString& id) {
+    return std::any_of(list.begin(), list.end(),
+                       [&id](const Contact& contact) { return contact.id == id; });
 }
 
-QCoro::Task<std::optional<Contact>> CompanyMemberBookNotifier::startChat(QString memberId) {
-    if (state().startingChatUserId) {
-        co_return std::nullopt;
+} // namespace
+
+const ProviderFamily<ContactSource, QString> contactSourceProvider(
+    [](Ref& ref, const QString& id) {
+        if (holds(ref.watch(contactBookProvider).state().contacts, id)) {
+            return ContactSource::book;
+        }
+        if (ref.watch(contactBookTabProvider).state() != ContactBookTab::companyMember) {
+            return ContactSource::unknown;
+        }
+        return holds(ref.watch(companyMemberBookProvider).state().members, id)
+                   ? ContactSource::companyDirectory
+                   : ContactSource::unknown;
+    },
+    {.name = "contactSource", .autoDispose = true});
+
+const ProviderFamily<bool, MemberChatKey> canChatWithCompanyMemberProvider(
+    [](Ref& ref, const MemberChatKey& key) {
+        const QString self = ref.watch(sessionProvider).state().userId();
+        if (self.isEmpty() || key.memberId == self) {
+            return false;
+        }
+        return ref.watch(canStartDirectChatProvider(key.memberSystemRole.value_or(QString())));
+    },
+    {.name = "canChatWithCompanyMember", .autoDispose = true});
+
+QCoro::Task<QList<Township>> TownshipListNotifier::build(Ref& ref) {
+    const std::shared_ptr<TownshipRepository> repository = ref.read(townshipRepositoryProvider);
+    QCoro::Task<Result<QList<Township>>> loading = repository->getTownships();
+    const Result<QList<Township>> result = co_await loading;
+    // A failure is not kept: the next watcher after disposal asks again.
+    const QList<Township> all = result.valueOrThrow();
+    kept_ = ref.keepAlive();
+    QList<Township> townships;
+    QSet<QString> seen;
+    for (const Township& township : all) {
+        const QString key = township.nameEn.toLower();
+        if (!township.nameEn.isEmpty() && !seen.contains(key)) {
+            seen.insert(key);
+            townships.append(township);
+        }
     }
-    CompanyMemberBookState starting = state();
-    starting.startingChatUserId = memberId;
-    setState(starting);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<ContactRecord>> request = repository->startCompanyMemberChat(memberId);
-    const Result<ContactRecord> result = co_await request;
-    if (!alive) {
-        co_return std::nullopt;
-    }
-    CompanyMemberBookState next = state();
-    next.startingChatUserId.reset();
-    std::optional<Contact> started;
-    if (const std::optional<ContactRecord> record = result.data()) {
-        Contact member;
-        member.id = memberId;
-        member.name = record->name;
-        for (Contact& row : next.members) {
-            if (row.id == memberId) {
-                row.slug = record->slug;
-                member = row;
+    co_return townships;
+}
+
+const AsyncNotifierProvider<TownshipListNotifier> townshipListProvider({.name = "townshipList",
+                                                                        .autoDispose = true});
+
+const ProviderFamily<AsyncValue<QList<CommonSelectOption>>, QString> townshipOptionsProvider(
+    [](Ref& ref, const QString& languageCode) {
+        const AsyncValue<QList<Township>>& list = ref.watch(townshipListProvider).state();
+        if (list.hasError()) {
+            return AsyncValue<QList<CommonSelectOption>>::error(list.error().message,
+                                                                list.error().exception);
+        }
+        if (list.isLoading() || !list.hasValue()) {
+            return AsyncValue<QList<CommonSelectOption>>::loading();
+        }
+        QList<CommonSelectOption> options;
+        for (const Township& township : list.value()) {
+            if (!township.postcode.isEmpty()) {
+                options.append(CommonSelectOption{.id = township.postcode,
+                                                  .label = township.labelFor(languageCode)});
             }
         }
-        member.slug = record->slug;
-        started = member;
-    } else {
-        next.error = result.error();
-    }
-    setState(next);
-    co_return started;
-}
+        return AsyncValue<QList<CommonSelectOption>>::data(options);
+    },
+    {.name = "townshipOptions", .autoDispose = true});
 
-void CompanyMemberBookNotifier::clearError() {
-    if (state().error) {
-        CompanyMemberBookState next = state();
-        next.error.reset();
-        setState(next);
+QCoro::Task<std::optional<Contact>> startChatForContact(ProviderContainer& container, QString id) {
+    if (container.read(contactSourceProvider(id)) == ContactSource::companyDirectory) {
+        QCoro::Task<std::optional<Contact>> starting =
+            container.read(companyMemberBookProvider).startChat(id);
+        std::optional<Contact> member = co_await starting;
+        co_return member;
     }
+    // A client contact, or an id of neither list: the server gives its verdict for the id.
+    QCoro::Task<std::optional<Contact>> inviting =
+        container.read(contactBookProvider).inviteChat(id);
+    std::optional<Contact> contact = co_await inviting;
+    co_return contact;
 }

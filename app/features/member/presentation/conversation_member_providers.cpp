@@ -6,7 +6,7 @@
 #include "core/network/exception_handler.h"
 #include "core/session/warm_cache_ref.h"
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/domain/repositories/contact_book_repository.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/domain/entities/conversation_role.h"
@@ -322,14 +322,14 @@ QCoro::Task<std::optional<QString>> MemberActionsNotifier::createPersonalChat(QS
     const LifetimeToken alive = guard();
     const std::shared_ptr<ContactBookRepository> contacts = contacts_;
     try {
-        QCoro::Task<Result<ContactRecord>> starting = contacts->startCompanyMemberChat(memberId);
-        const Result<ContactRecord> result = co_await starting;
+        QCoro::Task<Result<Contact>> starting = contacts->startCompanyMemberChat(memberId);
+        const Result<Contact> result = co_await starting;
         if (!alive) {
             co_return std::nullopt;
         }
-        const ContactRecord* contact = result.success() ? &result.success()->data : nullptr;
-        if (contact && !contact->slug.isEmpty()) {
-            const QString slug = contact->slug;
+        const Contact* contact = result.success() ? &result.success()->data : nullptr;
+        if (contact && contact->conversationSlug) {
+            const QString slug = *contact->conversationSlug;
             QCoro::Task<void> reloading = ref().container().read(chatListReloadProvider)(companyId);
             co_await reloading;
             if (!alive) {

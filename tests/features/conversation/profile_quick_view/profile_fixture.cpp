@@ -3,7 +3,8 @@
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/data/datasources/contact_book_remote_datasource.h"
+#include "features/contact_book/data/repositories/contact_book_repository_impl.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/data/datasources/profile_card_service.h"
@@ -50,7 +51,10 @@ void ProfileTest::SetUp() {
     extraOverrides.push_back(profileCardServiceProvider.overrideWith(
         [this](Ref&) { return std::make_shared<ProfileCardService>(*api); }));
     extraOverrides.push_back(contactBookRepositoryProvider.overrideWith(
-        [this](Ref&) { return std::make_shared<ContactBookRepository>(*api); }));
+        [this](Ref& ref) -> std::shared_ptr<ContactBookRepository> {
+            return std::make_shared<ContactBookRepositoryImpl>(
+                std::make_shared<ContactBookRemoteDatasource>(*api, ref.timeSource()));
+        }));
     extraOverrides.push_back(memberServiceProvider.overrideWith(
         [this](Ref&) { return std::make_shared<ConversationMemberService>(*api); }));
     ConversationProvidersTest::SetUp();

@@ -310,8 +310,15 @@ void PhoneContactRow::refreshDiscs() {
 }
 
 void PhoneContactRow::call() {
-    QCoro::Task<void> calling = container_.read(phonePanelProvider)
-                                    .callMember(member_.displayName(), member_.phone, member_.id);
+    // The member book sends phones as people typed them; the line dials digits only.
+    QString number;
+    for (const QChar c : member_.phone) {
+        if (c.isDigit() || (c == u'+' && number.isEmpty())) {
+            number.append(c);
+        }
+    }
+    QCoro::Task<void> calling =
+        container_.read(phonePanelProvider).callMember(member_.displayName(), number, member_.id);
     Q_UNUSED(calling);
     Route::closeRouteOf(this);
 }
@@ -326,12 +333,16 @@ void PhoneContactRow::videoCall() {
 void PhoneContactRow::openChat() {
     const auto open = [](QPointer<PhoneContactRow> row, ProviderContainer& container,
                          Contact member) -> QCoro::Task<void> {
-        QString slug = member.slug;
+        QString slug = member.conversationSlug.value_or(QString());
+        bool external = member.isExternal;
         if (slug.isEmpty()) {
             QCoro::Task<std::optional<Contact>> starting =
                 container.read(companyMemberBookProvider).startChat(member.id);
             const std::optional<Contact> started = co_await starting;
-            slug = started ? started->slug : QString();
+            if (started) {
+                slug = started->conversationSlug.value_or(QString());
+                external = started->isExternal;
+            }
         }
         if (slug.isEmpty() || row.isNull()) {
             co_return;
@@ -342,7 +353,7 @@ void PhoneContactRow::openChat() {
             co_return;
         }
         QCoro::Task<void> opening = openConversationBySlug(container, navigator, slug, std::nullopt,
-                                                           std::nullopt, member.isExternal);
+                                                           std::nullopt, external);
         co_await opening;
     };
     QCoro::Task<void> opening = open(QPointer<PhoneContactRow>(this), container_, member_);

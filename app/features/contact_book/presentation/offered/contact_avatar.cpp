@@ -13,9 +13,11 @@ ContactAvatar::ContactAvatar(ProviderContainer& container, const Contact& contac
     : QWidget(parent), size_(size), letterSize_(letterSize),
       initials_(initialsOf(contact.displayName())) {
     setFixedSize(int(size), int(size));
-    if (!contact.avatarUrl.isEmpty()) {
-        auto* picture = new CommonCachedAvatar(container, contact.avatarUrl, size / 2,
-                                               contact.displayName(), this);
+    const QString profile =
+        contact.account ? contact.account->profile.value_or(QString()) : QString();
+    if (!profile.isEmpty()) {
+        auto* picture =
+            new CommonCachedAvatar(container, profile, size / 2, contact.displayName(), this);
         picture->setGeometry(rect());
     }
 }

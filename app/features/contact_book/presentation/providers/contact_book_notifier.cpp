@@ -1,0 +1,259 @@
+#include "features/contact_book/presentation/providers/contact_book_notifier.h"
+
+#include "core/logging/dev_log.h"
+#include "features/contact_book/presentation/contact_book_providers.h"
+#include "features/contact_book/presentation/providers/contact_rows.h"
+
+#include <QMetaObject>
+
+namespace {
+
+void logContacts(const QString& line) {
+    devLogAs<ContactBookNotifier>(line);
+}
+
+} // namespace
+
+ContactBookState ContactBookNotifier::build(Ref& ref) {
+    ref.listen(contactSearchQueryProvider, [this](const QString& text) {
+        QCoro::Task<void> loading = loadFirstPage(text);
+        Q_UNUSED(loading);
+    });
+    const QString search = ref.read(contactSearchQueryProvider).state().trimmed();
+    // After build() has published the first state, which loadFirstPage() changes.
+    QMetaObject::invokeMethod(
+        ref.lifetime(),
+        [this, alive = guard(), search] {
+            if (alive) {
+                QCoro::Task<void> loading = loadFirstPage(search);
+                Q_UNUSED(loading);
+            }
+        },
+        Qt::QueuedConnection);
+    return ContactBookState{.isLoading = true, .search = search};
+}
+
+QCoro::Task<void> ContactBookNotifier::loadFirstPage(QString text) {
+    const QString search = text.trimmed();
+    const std::uint64_t generation = ++generation_;
+    ContactBookState loading = state();
+    loading.isLoading = true;
+    loading.error.reset();
+    loading.pagingError.reset();
+    setState(loading);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<PaginatedContacts>> reading = repository->getContacts(1, search);
+    const Result<PaginatedContacts> result = co_await reading;
+    if (!alive || generation != generation_) {
+        co_return;
+    }
+    ContactBookState next = state();
+    next.isLoading = false;
+    // A next page dropped for this first page leaves its flag to be cleared here.
+    next.isLoadingMore = false;
+    if (const PaginatedContacts* page = result.success() ? &result.success()->data : nullptr) {
+        next.contacts = page->data;
+        next.search = search;
+        next.currentPage = int(page->meta.currentPage);
+        next.hasNext = page->hasNext();
+        logContacts(QStringLiteral("READ contacts: %1 (page %2/%3, total %4)")
+                        .arg(page->data.size())
+                        .arg(page->meta.currentPage)
+                        .arg(page->meta.lastPage)
+                        .arg(page->meta.total));
+    } else {
+        next.error = result.error();
+        logContacts(QStringLiteral("READ contacts failed: ") + next.error.value_or(""));
+    }
+    setState(next);
+}
+
+QCoro::Task<void> ContactBookNotifier::loadMore() {
+    const ContactBookState& now = state();
+    if (now.isLoading || now.isLoadingMore || !now.hasNext) {
+        co_return;
+    }
+    const std::uint64_t generation = generation_;
+    const QString search = now.search;
+    const int page = now.currentPage + 1;
+    ContactBookState loading = now;
+    loading.isLoadingMore = true;
+    loading.pagingError.reset();
+    setState(loading);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<PaginatedContacts>> reading = repository->getContacts(page, search);
+    const Result<PaginatedContacts> result = co_await reading;
+    if (!alive || generation != generation_) {
+        co_return;
+    }
+    ContactBookState next = state();
+    next.isLoadingMore = false;
+    if (const PaginatedContacts* fetched = result.success() ? &result.success()->data : nullptr) {
+        appendUnlistedContacts(next.contacts, fetched->data);
+        next.currentPage = int(fetched->meta.currentPage);
+        next.hasNext = fetched->hasNext();
+    } else {
+        next.pagingError = result.error();
+        logContacts(QStringLiteral("READ contacts page %1 failed: %2")
+                        .arg(page)
+                        .arg(next.pagingError.value_or("")));
+    }
+    setState(next);
+}
+
+QCoro::Task<bool> ContactBookNotifier::addContact(ContactFields fields) {
+    ContactBookState saving = state();
+    saving.isSaving = true;
+    saving.error.reset();
+    setState(saving);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<Contact>> creating = repository->createContact(std::move(fields));
+    const Result<Contact> result = co_await creating;
+    if (!alive) {
+        co_return false;
+    }
+    ContactBookState next = state();
+    next.isSaving = false;
+    const std::optional<Contact> created = result.data();
+    if (created) {
+        next.contacts.append(*created);
+        logContacts(QStringLiteral("CREATE contact id=") + created->id);
+    } else {
+        next.error = result.error();
+        logContacts(QStringLiteral("CREATE contact failed: ") + next.error.value_or(""));
+    }
+    setState(next);
+    co_return created.has_value();
+}
+
+QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields fields) {
+    ContactBookState saving = state();
+    saving.isSaving = true;
+    saving.error.reset();
+    setState(saving);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<Contact>> updating = repository->updateContact(id, std::move(fields));
+    const Result<Contact> result = co_await updating;
+    if (!alive) {
+        co_return false;
+    }
+    ContactBookState next = state();
+    next.isSaving = false;
+    const std::optional<Contact> updated = result.data();
+    if (updated) {
+        replaceListedContact(next.contacts, *updated);
+        logContacts(QStringLiteral("UPDATE contact id=") + id);
+    } else {
+        next.error = result.error();
+        logContacts(QStringLiteral("UPDATE contact failed: ") + next.error.value_or(""));
+    }
+    setState(next);
+    co_return updated.has_value();
+}
+
+QCoro::Task<bool> ContactBookNotifier::archiveContact(QString id) {
+    ContactBookState archiving = state();
+    archiving.isArchiving = true;
+    archiving.error.reset();
+    setState(archiving);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<std::optional<Contact>>> request = repository->archiveContact(id);
+    const Result<std::optional<Contact>> result = co_await request;
+    if (!alive) {
+        co_return false;
+    }
+    ContactBookState next = state();
+    next.isArchiving = false;
+    if (result.isSuccess()) {
+        next.contacts.removeIf([&id](const Contact& contact) { return contact.id == id; });
+        logContacts(QStringLiteral("ARCHIVE contact id=") + id);
+    } else {
+        next.error = result.error();
+        logContacts(
+            QStringLiteral("ARCHIVE contact id=%1 failed: %2").arg(id, next.error.value_or("")));
+    }
+    setState(next);
+    co_return result.isSuccess();
+}
+
+void ContactBookNotifier::restoreContact(Contact contact) {
+    ContactBookState next = state();
+    next.contacts.removeIf([&contact](const Contact& row) { return row.id == contact.id; });
+    next.contacts.prepend(contact);
+    logContacts(QStringLiteral("UNARCHIVE contact id=%1 restored to list").arg(contact.id));
+    setState(next);
+}
+
+QCoro::Task<std::optional<Contact>> ContactBookNotifier::inviteChat(QString id) {
+    QCoro::Task<std::optional<Contact>> inviting = invite(std::move(id), false);
+    std::optional<Contact> contact = co_await inviting;
+    co_return contact;
+}
+
+QCoro::Task<std::optional<Contact>> ContactBookNotifier::resendInvite(QString id) {
+    QCoro::Task<std::optional<Contact>> inviting = invite(std::move(id), true);
+    std::optional<Contact> contact = co_await inviting;
+    co_return contact;
+}
+
+QCoro::Task<std::optional<Contact>> ContactBookNotifier::invite(QString id, bool resend) {
+    // One invitation at a time for the whole book; a second one sends nothing.
+    if (state().invitingContactId) {
+        co_return std::nullopt;
+    }
+    ContactBookState inviting = state();
+    inviting.invitingContactId = id;
+    inviting.error.reset();
+    setState(inviting);
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<ContactBookRepository> repository =
+        ref().read(contactBookRepositoryProvider);
+    QCoro::Task<Result<Contact>> request =
+        resend ? repository->resendInvite(id) : repository->inviteChat(id);
+    const Result<Contact> result = co_await request;
+    if (!alive) {
+        co_return std::nullopt;
+    }
+    const QString verb = resend ? QStringLiteral("RESEND-INVITE") : QStringLiteral("INVITE-CHAT");
+    ContactBookState next = state();
+    next.invitingContactId.reset();
+    std::optional<Contact> invited = result.data();
+    if (invited) {
+        // A person found outside the loaded list (the directory search) joins it, so the
+        // search stops offering them.
+        if (!replaceListedContact(next.contacts, *invited) && !resend) {
+            next.contacts.append(*invited);
+        }
+        QString line = QStringLiteral("%1 contact id=%2 -> %3")
+                           .arg(verb, id, contact_status::logName(invited->status));
+        if (!resend) {
+            line += QStringLiteral(" slug=") +
+                    invited->conversationSlug.value_or(QStringLiteral("null"));
+        }
+        logContacts(line);
+    } else {
+        next.error = result.error();
+        logContacts(
+            QStringLiteral("%1 contact id=%2 failed: %3").arg(verb, id, next.error.value_or("")));
+    }
+    setState(next);
+    co_return invited;
+}
+
+void ContactBookNotifier::clearError() {
+    if (state().error) {
+        ContactBookState next = state();
+        next.error.reset();
+        setState(next);
+    }
+}
