@@ -44,6 +44,7 @@ void seedWorld(FakeBackend& backend) {
     seedClientInvitation(backend);
     seedCalendar(backend);
     seedNotifications(backend);
+    seedContacts(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

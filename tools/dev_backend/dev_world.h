@@ -79,3 +79,4 @@ void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);
 void seedBot(FakeBackend& backend);
 void seedClientInvitation(FakeBackend& backend);
+void seedContacts(FakeBackend& backend);

@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_roles.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -365,10 +366,25 @@ void seedConversationMembers(FakeBackend& backend) {
                                       world.conversationJson(*chat, id));
                 }
             }
-            return FakeHttpReply::json(status,
-                                       QJsonObject{{"data", QJsonObject{{"id", peer},
-                                                                        {"name", name},
-                                                                        {"email", email},
-                                                                        {"slug", chat->slug}}}});
+            QJsonValue role = QJsonValue::Null;
+            if (const DevAccounts::Membership* membership =
+                    accounts.membership(peer, user->currentCompanyId)) {
+                const DevRoles::Role& held =
+                    DevRoles::of(backend).membershipRole(user->currentCompanyId, membership->role);
+                role = QJsonObject{{"name", held.name}, {"system_type", held.systemType}};
+            }
+            return FakeHttpReply::json(
+                status,
+                QJsonObject{
+                    {"data", QJsonObject{{"id", peer},
+                                         {"name", name},
+                                         {"email", email},
+                                         {"phone", QJsonValue::Null},
+                                         {"profile", QJsonValue::Null},
+                                         {"role", role},
+                                         {"status", "account_chatted"},
+                                         {"conversation",
+                                          QJsonObject{{"slug", chat->slug},
+                                                      {"is_external_enabled", chat->external}}}}}});
         });
 }

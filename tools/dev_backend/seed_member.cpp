@@ -1,5 +1,6 @@
 #include "dev_accounts.h"
 #include "dev_gems.h"
+#include "dev_roles.h"
 
 #include "dev_chat_world.h"
 #include "dev_console.h"
@@ -399,12 +400,23 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
     // searched over name, phone and e-mail; each with its personal chat's slug once one exists.
     backend.on(
         "GET", QStringLiteral("/company/member-book"),
-        [rosters, companyOf, &world](const FakeHttpRequest& request) {
+        [rosters, companyOf, &world, &backend](const FakeHttpRequest& request) {
             QString companyId;
             if (auto refused = companyOf(request, &companyId)) {
                 return *refused;
             }
             const DevAccounts::User* user = world.accounts().signedInUser(request);
+            // The company role a member's system role key stands for, by its name.
+            const auto roleOf = [&backend, &companyId](const QString& systemType) {
+                QString name = systemType.left(1).toUpper() + systemType.mid(1);
+                for (const DevRoles::Role& role : DevRoles::of(backend).rolesOf(companyId)) {
+                    if (role.systemType == systemType) {
+                        name = role.name;
+                        break;
+                    }
+                }
+                return QJsonObject{{"name", name}, {"system_type", systemType}};
+            };
             const QString search = rosterQueryText(request, "search").toLower();
             const int perPage = std::clamp(rosterQueryText(request, "per_page").toInt(), 1, 100);
             const int page = std::max(1, rosterQueryText(request, "page").toInt());
@@ -436,11 +448,16 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
                 }
                 QJsonObject row = rosters->rowJson(entry, companyId, devRequestHost(request));
                 row.insert("phone", phone);
-                row.insert("role", entry.position.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                            : QJsonValue(entry.position));
-                row.insert("slug", slugs.contains(entry.id) ? QJsonValue(slugs.value(entry.id))
-                                                            : QJsonValue(QJsonValue::Null));
-                row.insert("is_external", false);
+                row.insert("role", entry.systemRole.isEmpty()
+                                       ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(roleOf(entry.systemRole)));
+                row.insert("status",
+                           slugs.contains(entry.id) ? "account_chatted" : "account_no_chat");
+                row.insert("conversation",
+                           slugs.contains(entry.id)
+                               ? QJsonValue(QJsonObject{{"slug", slugs.value(entry.id)},
+                                                        {"is_external_enabled", false}})
+                               : QJsonValue(QJsonValue::Null));
                 matching.append(row);
             }
             const int total = int(matching.size());

@@ -111,7 +111,11 @@ QJsonArray stillHistoryRows() {
 
 QJsonObject stillBookMember(const QString& id, const QString& name, const QString& role,
                             const QString& phone, const QString& email) {
-    return {{"id", id}, {"name", name}, {"role", role}, {"phone", phone}, {"email", email}};
+    QJsonObject member{{"id", id}, {"name", name}, {"phone", phone}, {"email", email}};
+    if (!role.isEmpty()) {
+        member.insert("role", QJsonObject{{"name", role}, {"system_type", "staff"}});
+    }
+    return member;
 }
 
 struct StillHistoryPhone {

@@ -25,7 +25,9 @@ QJsonObject memberRow(const QString& id, const QString& name, const QString& pho
     QJsonObject row{{"id", id}, {"name", name}};
     row.insert("phone", phone.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(phone));
     row.insert("email", email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(email));
-    row.insert("slug", slug.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(slug));
+    if (!slug.isEmpty()) {
+        row.insert("conversation", QJsonObject{{"slug", slug}, {"is_external_enabled", false}});
+    }
     return row;
 }
 
@@ -107,7 +109,8 @@ TEST(PhoneContactBook, OneRowIsExpandedAtATimeAndCallingNeedsAFreeRegisteredLine
     h.tapHeader("m1");
     EXPECT_TRUE(h.sheet->rowOf("m1")->isExpanded());
     EXPECT_EQ(h.sheet->rowOf("m1")->headerCall(), nullptr);
-    EXPECT_EQ(h.sheet->rowOf("m1")->detailLines(), (QStringList{"+9594001", "aye@x.mm"}));
+    EXPECT_EQ(h.sheet->rowOf("m1")->detailLines(), (QStringList{"+95 9 400 1", "aye@x.mm"}))
+        << "a member's phone is shown as the book sent it";
     h.tapHeader("m2");
     EXPECT_FALSE(h.sheet->rowOf("m1")->isExpanded());
     EXPECT_TRUE(h.sheet->rowOf("m2")->isExpanded());
