@@ -22,6 +22,8 @@ const Provider<std::shared_ptr<ContactBookRemoteDatasource>> contactBookDatasour
     },
     {.name = "contactBookDatasource"});
 
+} // namespace
+
 const Provider<std::shared_ptr<TownshipRepository>> townshipRepositoryProvider(
     [](Ref&) {
         Env::defaultUrl();
@@ -30,8 +32,6 @@ const Provider<std::shared_ptr<TownshipRepository>> townshipRepositoryProvider(
                 std::make_shared<TownshipRemoteDatasource>(BaseAPIService::shared())));
     },
     {.name = "townshipRepository"});
-
-} // namespace
 
 const Provider<std::shared_ptr<ContactBookRepository>> contactBookRepositoryProvider(
     [](Ref& ref) {

@@ -25,9 +25,11 @@
 
 class ContactBookRepository;
 class ProviderContainer;
+class TownshipRepository;
 
-// Kept for the session, over the shared API client; needs the DEFAULT_URL build setting.
+// Kept for the session, over the shared API client; need the DEFAULT_URL build setting.
 extern const Provider<std::shared_ptr<ContactBookRepository>> contactBookRepositoryProvider;
+extern const Provider<std::shared_ptr<TownshipRepository>> townshipRepositoryProvider;
 
 // The contact book's search text, shared by both books and the screens that search them;
 // every change reloads each live book from page 1. Released with those screens, as are the
