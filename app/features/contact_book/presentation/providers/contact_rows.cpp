@@ -3,14 +3,22 @@
 #include <QSet>
 
 void appendUnlistedContacts(QList<Contact>& listed, const QList<Contact>& page) {
-    QSet<QString> ids;
-    ids.reserve(listed.size() + page.size());
-    for (const Contact& contact : listed) {
-        ids.insert(contact.id);
-    }
+    // The page is small and the list may be long: only the page's ids go into a set.
+    QSet<QString> fresh;
+    fresh.reserve(page.size());
     for (const Contact& contact : page) {
-        if (!ids.contains(contact.id)) {
-            ids.insert(contact.id);
+        fresh.insert(contact.id);
+    }
+    for (const Contact& contact : std::as_const(listed)) {
+        fresh.remove(contact.id);
+        if (fresh.isEmpty()) {
+            break;
+        }
+    }
+    listed.reserve(listed.size() + fresh.size());
+    for (const Contact& contact : page) {
+        // Taking the id out keeps a row the page itself repeats to one.
+        if (fresh.remove(contact.id)) {
             listed.append(contact);
         }
     }
