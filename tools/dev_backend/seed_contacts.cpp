@@ -151,18 +151,30 @@ std::shared_ptr<DevContactBook> devSeedBook(DevAccounts& accounts, DevChatWorld&
                                             const QString& companyId) {
     auto book = std::make_shared<DevContactBook>();
     const QStringList users = devCompanyUsers(accounts, companyId);
-    // People the company's users chat with in private, so linked contacts can be "chatted".
+    // People the company's users chat with in private, so linked contacts can be "chatted",
+    // and colleagues nobody chats with yet.
     QStringList peers;
     for (const QString& id : users) {
         for (DevChatWorld::Conversation* c : chats.conversationsFor(id, {})) {
             if (c->type == QLatin1String("private")) {
                 for (const QString& p : c->participantIds) {
-                    if (!peers.contains(p)) {
+                    if (!peers.contains(p) && !users.contains(p)) {
                         peers.append(p);
                     }
                 }
             }
         }
+    }
+    QStringList strangers;
+    for (const DevChatWorld::Person& person : chats.colleaguesOf(companyId)) {
+        if (!peers.contains(person.id) && !users.contains(person.id)) {
+            strangers.append(person.id);
+        }
+    }
+    // The users own most contacts; two colleagues own the rest.
+    QStringList owners = users;
+    for (const DevChatWorld::Person& person : chats.colleaguesOf(companyId).mid(0, 2)) {
+        owners.append(person.id);
     }
     const QDateTime start(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
     const int names = int(std::size(kDevContactNames));
@@ -193,11 +205,11 @@ std::shared_ptr<DevContactBook> devSeedBook(DevAccounts& accounts, DevChatWorld&
             c.status = QStringLiteral("invitation_pending");
         } else if (i % 4 == 2 && !peers.isEmpty()) {
             c.linkedUserId = peers[(i / 4) % peers.size()];
-        } else if (i % 4 == 3 && !users.isEmpty()) {
-            c.linkedUserId = users[(i / 4) % users.size()];
+        } else if (i % 4 == 3 && !strangers.isEmpty()) {
+            c.linkedUserId = strangers[(i / 4) % strangers.size()];
         }
         c.shared = i % 3 != 2;
-        c.ownerId = users.isEmpty() ? QString() : users[i % std::min<qsizetype>(3, users.size())];
+        c.ownerId = owners.isEmpty() ? QString() : owners[i % owners.size()];
         c.manageable = i % 5 != 0;
         c.businessCard = i % 6 == 1;
         c.createdAt = start.addSecs(3600 * 7 * i);
