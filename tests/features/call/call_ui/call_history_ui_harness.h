@@ -6,7 +6,8 @@
 
 #include "core/audio/audio_player_notifier.h"
 #include "features/call/presentation/phone_panel_notifier.h"
-#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/data/datasources/contact_book_remote_datasource.h"
+#include "features/contact_book/data/repositories/contact_book_repository_impl.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
@@ -24,17 +25,19 @@
 // on the fake backend and virtual time, and a navigator of `width` × 800 to open sheets on.
 struct CallHistoryUiHarness : CallStateHarness {
     explicit CallHistoryUiHarness(int width = 1280)
-        : CallStateHarness({callLogRepositoryProvider.overrideWith(
-                                [this](Ref&) -> std::shared_ptr<CallLogRepository> {
-                                    return std::make_shared<CallLogRepositoryImpl>(
-                                        std::make_shared<CallLogRemoteDatasource>(*api.service));
-                                }),
-                            contactBookRepositoryProvider.overrideWith(
-                                [this](Ref&) -> std::shared_ptr<ContactBookRepository> {
-                                    return std::make_shared<ContactBookRepository>(*api.service);
-                                }),
-                            audioPlayerProvider.overrideWith(
-                                [this] { return std::make_unique<AudioPlayerNotifier>(audio); })}) {
+        : CallStateHarness(
+              {callLogRepositoryProvider.overrideWith(
+                   [this](Ref&) -> std::shared_ptr<CallLogRepository> {
+                       return std::make_shared<CallLogRepositoryImpl>(
+                           std::make_shared<CallLogRemoteDatasource>(*api.service));
+                   }),
+               contactBookRepositoryProvider.overrideWith(
+                   [this](Ref&) -> std::shared_ptr<ContactBookRepository> {
+                       return std::make_shared<ContactBookRepositoryImpl>(
+                           std::make_shared<ContactBookRemoteDatasource>(*api.service, api.time));
+                   }),
+               audioPlayerProvider.overrideWith(
+                   [this] { return std::make_unique<AudioPlayerNotifier>(audio); })}) {
         keep = container.listen(phonePanelProvider, [] {});
         Navigator::setAnimationsEnabled(false);
         AppToast::setOverlayService(&toasts);
