@@ -128,7 +128,8 @@ TEST_F(ProfileViewsTest, TheChatButtonOpensThePersonalChatAndIgnoresTapsWhileBus
     ASSERT_TRUE(settingsLoaded());
     holdChats = true;
     chatStatus = 200;
-    chatReply = QJsonObject{{"data", QJsonObject{{"id", "u2"}, {"slug", "dm-u2"}}}};
+    chatReply = QJsonObject{
+        {"data", QJsonObject{{"id", "u2"}, {"conversation", QJsonObject{{"slug", "dm-u2"}}}}}};
     // A desktop-size window: the opened chat is selected in the chat section.
     QWidget window;
     window.resize(1280, 800);

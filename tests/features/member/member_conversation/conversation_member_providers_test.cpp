@@ -349,7 +349,8 @@ TEST_F(ConversationMemberProvidersTest, AnActionAnsweredAfterDisposalChangesNoth
 TEST_F(ConversationMemberProvidersTest, OnePersonalChatStartsAtATime) {
     holdChats = true;
     chatStatus = 200;
-    chatReply = QJsonObject{{"data", QJsonObject{{"id", "u2"}, {"slug", "dm-u2"}}}};
+    chatReply = QJsonObject{
+        {"data", QJsonObject{{"id", "u2"}, {"conversation", QJsonObject{{"slug", "dm-u2"}}}}}};
     ProviderSubscription alive = container->listen(memberActionsProvider(""), [] {});
     MemberActionsNotifier& actions = container->read(memberActionsProvider(""));
     TaskResult<std::optional<QString>> first(actions.createPersonalChat("co1", "u2"));
