@@ -4,8 +4,11 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CallMediaEngine;
 class FakeBackend;
@@ -80,3 +83,7 @@ void seedAskBubble(FakeBackend& backend);
 void seedBot(FakeBackend& backend);
 void seedClientInvitation(FakeBackend& backend);
 void seedContacts(FakeBackend& backend);
+// The name and e-mail of an active member of a company's roster (people of the roster who
+// take part in no seeded conversation among them); nothing for anyone else.
+std::optional<std::pair<QString, QString>>
+devRosterMember(FakeBackend& backend, const QString& companyId, const QString& id);

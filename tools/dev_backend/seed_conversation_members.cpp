@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <tuple>
 
 // A conversation's membership: its members by status with their conversation roles (the
 // creator owns it, the first other member is an admin whose key is written "Admin", the
@@ -339,7 +340,13 @@ void seedConversationMembers(FakeBackend& backend) {
                 return DevAccounts::unauthenticated();
             }
             const QString peer = request.param(QStringLiteral("id"));
-            const auto [name, email] = nameOf(peer);
+            auto [name, email] = nameOf(peer);
+            // A colleague of the roster who is in no conversation yet.
+            if (name.isEmpty()) {
+                if (const auto member = devRosterMember(backend, user->currentCompanyId, peer)) {
+                    std::tie(name, email) = *member;
+                }
+            }
             if (name.isEmpty() || peer == user->id) {
                 return DevAccounts::error(404, QStringLiteral("Member not found."));
             }

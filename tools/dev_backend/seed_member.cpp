@@ -660,10 +660,32 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
 
 } // namespace
 
+namespace {
+
+// Each backend's rosters, for the member book's chat (seeded elsewhere) to name its people.
+QHash<const FakeBackend*, std::weak_ptr<DevRosters>>& devRosterRegistry() {
+    static QHash<const FakeBackend*, std::weak_ptr<DevRosters>> registry;
+    return registry;
+}
+
+} // namespace
+
+std::optional<std::pair<QString, QString>>
+devRosterMember(FakeBackend& backend, const QString& companyId, const QString& id) {
+    if (const std::shared_ptr<DevRosters> rosters = devRosterRegistry().value(&backend).lock()) {
+        if (const RosterEntry* entry = rosters->find(companyId, id);
+            entry && !entry->isBot && entry->status == QLatin1String("active")) {
+            return std::pair{entry->name, entry->email};
+        }
+    }
+    return std::nullopt;
+}
+
 void seedMember(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
     DevChatWorld& world = DevChatWorld::of(backend);
     auto rosters = std::make_shared<DevRosters>(accounts, world);
+    devRosterRegistry().insert(&backend, rosters);
 
     // The current company of the signed-in user, or the refusal.
     const auto companyOf = [&accounts](const FakeHttpRequest& request,
