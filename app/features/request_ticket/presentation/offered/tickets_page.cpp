@@ -12,6 +12,7 @@
 #include "features/request_ticket/presentation/widgets/board/ticket_board.h"
 #include "features/request_ticket/presentation/widgets/list/ticket_list_row.h"
 #include "features/request_ticket/presentation/widgets/list/tickets_table.h"
+#include "features/request_ticket/presentation/widgets/sheets/ticket_filter_sheet.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/request_ticket_texts.h"
@@ -76,6 +77,26 @@ QIcon ticketsIcon(const QString& path, const QColor& tint, int size) {
     return QIcon(pixmap);
 }
 
+// A button's face: the icon and the text in one colour.
+QWidget* ticketsButtonFace(const QString& icon, const QString& text, const QColor& ink,
+                           const AppThemeData& theme) {
+    auto* face = new QWidget;
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(face);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch();
+    row->addWidget(new CommonSvg(icon, 18, 18, ink));
+    auto* label = new QLabel(text);
+    label->setFont(AppTheme::font(theme, AppTextStyle{14, 600}));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    row->addWidget(label);
+    row->addStretch();
+    return face;
+}
+
 const TicketViewMode kTicketModes[] = {TicketViewMode::lists, TicketViewMode::column,
                                        TicketViewMode::table};
 
@@ -84,6 +105,7 @@ const TicketViewMode kTicketModes[] = {TicketViewMode::lists, TicketViewMode::co
 TicketsPage::TicketsPage(ProviderContainer& container, Options options, QWidget* parent)
     : QWidget(parent), container_(container), options_(std::move(options)),
       desktopHead_(new QWidget(this)), back_(nullptr), title_(new QLabel(desktopHead_)),
+      filter_(new CommonButton(QString(), desktopHead_)),
       create_(new CommonButton(QString(), desktopHead_)),
       tabs_(new TabController(
           5, laneIndex(container.read(ticketsNotifierProvider).state().boardTab), this)),
@@ -139,6 +161,10 @@ TicketsPage::TicketsPage(ProviderContainer& container, Options options, QWidget*
     }
     controls->addWidget(switcher);
     controls->addStretch();
+    filter_->setObjectName(QStringLiteral("ticketsFilterButton"));
+    filter_->setFixedSize(130, 46);
+    filter_->setOnPressed([this] { openFilterSheet(); });
+    controls->addWidget(filter_);
     create_->setObjectName(QStringLiteral("ticketsCreateButton"));
     create_->setFixedSize(150, 46);
     create_->setOnPressed([this] { openRaiseTicket(); });
@@ -225,6 +251,11 @@ void TicketsPage::openRaiseTicket() {
     }(self);
 }
 
+void TicketsPage::openFilterSheet() {
+    QCoro::Task<void> sheet = showTicketFilterSideSheet(this, container_);
+    Q_UNUSED(sheet);
+}
+
 void TicketsPage::updateCreate() {
     create_->setVisible(container_.read(currentPermissionsProvider)
                             .contains(QStringLiteral("create_work_request")));
@@ -259,6 +290,7 @@ void TicketsPage::showBody() {
     desktopHead_->setVisible(!narrow_);
     tabBar_->setVisible(mode != TicketViewMode::column);
     if (mode == TicketViewMode::column) {
+        pageSub_.close();
         if (!board_) {
             board_ = new TicketBoard(container_);
             body_->addWidget(board_);
@@ -273,11 +305,9 @@ void TicketsPage::showBody() {
         board_ = nullptr;
     }
     body_->setCurrentWidget(listFrame_);
-    if (!listFrame_->property("listening").toBool()) {
-        listFrame_->setProperty("listening", true);
-        container_.listen(
-            ticketsPageProvider, listFrame_,
-            [this](const AsyncValue<PaginatedWorkRequests>&) { showPage(); }, false);
+    if (!pageSub_.isActive()) {
+        pageSub_ = container_.listen(
+            ticketsPageProvider, [this](const AsyncValue<PaginatedWorkRequests>&) { showPage(); });
     }
     showPage();
 }
@@ -357,8 +387,19 @@ void TicketsPage::retranslate() {
     for (TicketViewMode mode : kTicketModes) {
         segments_[static_cast<int>(mode)]->setText(segmentLabel(mode, texts));
     }
-    create_->setText(texts.create());
-    create_->setToolTip(texts.create());
+    const QString filter = texts.requestTicketTexts().request_ticket_filter();
+    const QColor filterInk =
+        theme.colorScheme.isDark() ? theme.colorScheme.onSurface : theme.colors.brandText;
+    filter_->setBgColor(theme.colorScheme.isDark() ? theme.colorScheme.surfaceContainerHigh()
+                                                   : theme.colors.brandTintBg);
+    filter_->setChild(ticketsButtonFace(QStringLiteral("assets/svgs/filter_sliders_icon.svg"),
+                                        filter, filterInk, theme));
+    filter_->setTooltip(filter);
+    filter_->setAccessibleName(filter);
+    create_->setChild(ticketsButtonFace(QStringLiteral("assets/svgs/plus_bold_icon.svg"),
+                                        texts.create(), Qt::white, theme));
+    create_->setTooltip(texts.create());
+    create_->setAccessibleName(texts.create());
     QStringList labels;
     for (WorkRequestBoardStatus status : WorkRequestBoardStatusApi::values) {
         labels << WorkRequestBoardStatusApi::localizedTitle(status, texts);

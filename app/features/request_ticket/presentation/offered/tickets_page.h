@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
+#include "framework/state/provider_subscription.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,9 @@ public:
     CommonTabBar* tabBar() const { return tabBar_; }
     // Null while hidden (no permission, or phone size).
     QAbstractButton* createButton() const;
+    CommonButton* filterButton() const { return filter_; }
+    // Copies the filters in force into the draft and opens the filter sheet.
+    void openFilterSheet();
     TicketBoard* board() const;
     TicketListView* list() const;
     TicketsTable* table() const;
@@ -71,6 +75,7 @@ private:
     QAbstractButton* back_;
     QLabel* title_;
     QList<QAbstractButton*> segments_;
+    CommonButton* filter_;
     CommonButton* create_;
     TabController* tabs_;
     CommonTabBar* tabBar_;
@@ -80,6 +85,8 @@ private:
     QPointer<TicketListView> list_;
     QPointer<TicketsTable> table_;
     QPointer<CommonPaginationBar> bar_;
+    // Held while the list or the table shows: the board's lanes load on their own.
+    ProviderSubscription pageSub_;
     bool narrow_ = false;
     bool followingTabs_ = false;
 };
