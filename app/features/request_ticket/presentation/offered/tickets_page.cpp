@@ -13,6 +13,7 @@
 #include "features/request_ticket/presentation/widgets/list/ticket_list_row.h"
 #include "features/request_ticket/presentation/widgets/list/tickets_table.h"
 #include "features/request_ticket/presentation/widgets/sheets/ticket_filter_sheet.h"
+#include "features/request_ticket/presentation/widgets/ticket_view_mode_switcher.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/request_ticket_texts.h"
@@ -40,30 +41,6 @@ constexpr int kTicketsPageSize = 30;
 
 int laneIndex(WorkRequestBoardStatus status) {
     return static_cast<int>(status);
-}
-
-QString segmentIcon(TicketViewMode mode) {
-    switch (mode) {
-    case TicketViewMode::column:
-        return QStringLiteral("assets/svgs/ticket_view_column.svg");
-    case TicketViewMode::table:
-        return QStringLiteral("assets/svgs/ticket_view_table.svg");
-    case TicketViewMode::lists:
-        break;
-    }
-    return QStringLiteral("assets/svgs/ticket_view_list.svg");
-}
-
-QString segmentLabel(TicketViewMode mode, const AppLocalizations& texts) {
-    switch (mode) {
-    case TicketViewMode::column:
-        return texts.todoTexts().task_view_column();
-    case TicketViewMode::table:
-        return texts.todoTexts().task_view_table();
-    case TicketViewMode::lists:
-        break;
-    }
-    return texts.todoTexts().task_view_lists();
 }
 
 QIcon ticketsIcon(const QString& path, const QColor& tint, int size) {
@@ -96,9 +73,6 @@ QWidget* ticketsButtonFace(const QString& icon, const QString& text, const QColo
     row->addStretch();
     return face;
 }
-
-const TicketViewMode kTicketModes[] = {TicketViewMode::lists, TicketViewMode::column,
-                                       TicketViewMode::table};
 
 } // namespace
 
@@ -141,25 +115,12 @@ TicketsPage::TicketsPage(ProviderContainer& container, Options options, QWidget*
     head->addLayout(titleRow);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(0);
-    auto* switcher = new QFrame(desktopHead_);
-    switcher->setObjectName(QStringLiteral("ticketViewModeSwitcher"));
-    auto* segmentsRow = new QHBoxLayout(switcher);
-    segmentsRow->setContentsMargins(1, 1, 1, 1);
-    segmentsRow->setSpacing(0);
-    for (TicketViewMode mode : kTicketModes) {
-        auto* segment = new QToolButton(switcher);
-        segment->setObjectName(QStringLiteral("ticketViewSegment"));
-        segment->setCheckable(true);
-        segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        segment->setIcon(
-            ticketsIcon(segmentIcon(mode), ThemeController::themeOf(this).colors.brandText, 18));
-        segment->setMinimumHeight(44);
-        connect(segment, &QAbstractButton::clicked, this,
-                [this, mode] { container_.read(ticketsNotifierProvider).selectViewMode(mode); });
-        segmentsRow->addWidget(segment);
-        segments_.append(segment);
-    }
-    controls->addWidget(switcher);
+    switcher_ = new TicketViewModeSwitcher(
+        [this](TicketViewMode mode) {
+            container_.read(ticketsNotifierProvider).selectViewMode(mode);
+        },
+        desktopHead_);
+    controls->addWidget(switcher_);
     controls->addStretch();
     filter_->setObjectName(QStringLiteral("ticketsFilterButton"));
     filter_->setFixedSize(130, 46);
@@ -237,7 +198,7 @@ CommonPaginationBar* TicketsPage::paginationBar() const {
 }
 
 QAbstractButton* TicketsPage::viewModeSegment(TicketViewMode mode) const {
-    return segments_.value(static_cast<int>(mode));
+    return switcher_->segment(mode);
 }
 
 void TicketsPage::openRaiseTicket() {
@@ -269,14 +230,13 @@ void TicketsPage::follow() {
         tabs_->setIndex(laneIndex(state.boardTab));
         followingTabs_ = false;
     }
-    for (TicketViewMode mode : kTicketModes) {
-        segments_[static_cast<int>(mode)]->setChecked(mode == state.viewMode);
-    }
+    switcher_->setMode(state.viewMode);
     if (narrow_ && state.viewMode != TicketViewMode::lists) {
         // A later desktop layout starts from the list too.
         QPointer<TicketsPage> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->narrow_) {
+            // Only while still shown: a page left behind in a stack changes nothing.
+            if (self && self->narrow_ && self->isVisible()) {
                 self->container_.read(ticketsNotifierProvider)
                     .selectViewMode(TicketViewMode::lists);
             }
@@ -384,9 +344,6 @@ void TicketsPage::retranslate() {
     palette.setColor(QPalette::WindowText, theme.colors.brandText);
     title_->setPalette(palette);
     back_->setToolTip(texts.back());
-    for (TicketViewMode mode : kTicketModes) {
-        segments_[static_cast<int>(mode)]->setText(segmentLabel(mode, texts));
-    }
     const QString filter = texts.requestTicketTexts().request_ticket_filter();
     const QColor filterInk =
         theme.colorScheme.isDark() ? theme.colorScheme.onSurface : theme.colors.brandText;

@@ -20,6 +20,7 @@ class TabController;
 class TicketBoard;
 class TicketListView;
 class TicketsTable;
+class TicketViewModeSwitcher;
 struct PaginatedWorkRequests;
 
 // The tickets page of the To Do List hub: on desktop size the title row ("Tickets", with a
@@ -74,7 +75,7 @@ private:
     QWidget* desktopHead_;
     QAbstractButton* back_;
     QLabel* title_;
-    QList<QAbstractButton*> segments_;
+    TicketViewModeSwitcher* switcher_;
     CommonButton* filter_;
     CommonButton* create_;
     TabController* tabs_;
