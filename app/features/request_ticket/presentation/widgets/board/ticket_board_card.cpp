@@ -171,10 +171,13 @@ void TicketBoardCard::paint(QPainter& painter, const QPointF& origin, const Work
     painter.translate(origin);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor hairline = theme.colors.divider;
-    const QRectF frame(0.5, 0.5, layout.width - 1, layout.height - 1);
-    painter.setPen(QPen(hairline, 1));
-    painter.setBrush(theme.colorScheme.surface);
+    // The outline as a filled ring: filling is much cheaper than an anti-aliased stroke.
+    const QRectF frame(0, 0, layout.width, layout.height);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.colors.divider);
     painter.drawRoundedRect(frame, kRadius, kRadius);
+    painter.setBrush(theme.colorScheme.surface);
+    painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
 
     painted_pill::paint(painter, layout.reference);
     painted_pill::paint(painter, layout.priority);

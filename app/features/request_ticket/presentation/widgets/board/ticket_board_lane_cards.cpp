@@ -28,10 +28,31 @@ bool sameTicketsFirst(const QList<WorkRequest>& shorter, const QList<WorkRequest
 TicketBoardLaneCardsModel::TicketBoardLaneCardsModel(QObject* parent) : PaintedLaneModel(parent) {
 }
 
+void TicketBoardLaneCardsModel::keepRecords() {
+    QHash<QString, std::shared_ptr<const WorkRequest>> before;
+    for (const std::shared_ptr<const WorkRequest>& record : std::as_const(records_)) {
+        before.insert(record->id, record);
+    }
+    QList<std::shared_ptr<const WorkRequest>> kept;
+    kept.reserve(lane_.rows.size());
+    for (const WorkRequest& ticket : std::as_const(lane_.rows)) {
+        const auto found = before.constFind(ticket.id);
+        kept.append(found != before.constEnd() && *found.value() == ticket
+                        ? found.value()
+                        : std::make_shared<const WorkRequest>(ticket));
+    }
+    records_.swap(kept);
+}
+
+const void* TicketBoardLaneCardsModel::cardKey(int row) const {
+    return row >= 0 && row < records_.size() ? records_.at(row).get() : nullptr;
+}
+
 void TicketBoardLaneCardsModel::setLane(const TicketBoardLane& lane) {
     if (!sameTicketsFirst(lane_.rows, lane.rows)) {
         beginResetModel();
         lane_ = lane;
+        keepRecords();
         endResetModel();
         return;
     }
@@ -44,9 +65,12 @@ void TicketBoardLaneCardsModel::setLane(const TicketBoardLane& lane) {
     if (lane.rows.size() > before) {
         beginInsertRows({}, before, int(lane.rows.size()) - 1);
         lane_.rows = lane.rows;
+        keepRecords();
         endInsertRows();
+    } else {
+        lane_.rows = lane.rows;
+        keepRecords();
     }
-    lane_.rows = lane.rows;
     lane_.meta = lane.meta;
     if (lane.isLoadingMore && !lane_.isLoadingMore) {
         beginInsertRows({}, ticketCount(), ticketCount());

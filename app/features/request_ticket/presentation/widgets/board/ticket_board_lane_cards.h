@@ -5,6 +5,7 @@
 #include "features/request_ticket/presentation/widgets/board/ticket_board_card.h"
 
 #include <functional>
+#include <memory>
 
 class ProviderContainer;
 class RequestTicketAvatarImages;
@@ -25,12 +26,17 @@ public:
     int cardCount() const override { return ticketCount(); }
     bool isLoadingMore() const override { return lane_.isLoadingMore; }
     bool hasNextPage() const override { return lane_.meta.hasNextPage(); }
-    const void* cardKey(int row) const override { return ticketAt(row); }
+    // The same record for a ticket that did not change, whatever list it came in: the lane's
+    // states copy their rows, and the layouts are kept by this key.
+    const void* cardKey(int row) const override;
     QString cardId(int row) const override;
     QString cardTitle(int row) const override;
 
 private:
+    void keepRecords();
+
     TicketBoardLane lane_;
+    QList<std::shared_ptr<const WorkRequest>> records_;
 };
 
 class TicketBoardLaneCardsDelegate : public PaintedLaneDelegate {

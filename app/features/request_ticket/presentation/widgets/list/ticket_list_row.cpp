@@ -181,10 +181,13 @@ void TicketListRow::paint(QPainter& painter, const QPointF& origin, const WorkRe
     painter.save();
     painter.translate(origin);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme.colors.divider, 1));
+    // The outline as a filled ring: filling is much cheaper than an anti-aliased stroke.
+    const QRectF frame(0, 0, layout.width, layout.height);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.colors.divider);
+    painter.drawRoundedRect(frame, kRadius, kRadius);
     painter.setBrush(theme.colorScheme.surface);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, layout.width - 1, layout.height - 1), kRadius,
-                            kRadius);
+    painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
     painter.setPen(theme.colorScheme.onSurface);
     for (int line = 0; line < 2; ++line) {
         if (!layout.titleLines[line].isNull()) {
