@@ -2812,8 +2812,13 @@ def support_ticket_moved_across_the_board(world):
     world.step("page 2 of To Do List numbers its rows from 31; a row opens its ticket")
     press(find(world, None, "Page 2", timeout=20))
     find(world, "table cell", "31", timeout=20)
-    action = find_all(world.app_root(), "table cell", "View Detail")[0]
-    press(action)
+    # The action column lies past the table's right edge: its cell is pressed off screen.
+    cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
+    if not cells:
+        raise ScenarioFailure("no row offers View Detail")
+    actions = cells[0].queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(names.index("View Detail"))
     find(world, None, "The review of this ticket is not available yet.", timeout=20)
     press(find_all(world.app_root(), "push button", "Back")[-1])
     wait_gone(world, None, "The review of this ticket is not available yet.", timeout=10)
