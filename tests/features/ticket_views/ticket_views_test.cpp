@@ -1,5 +1,11 @@
 #include "ticket_state_fixture.h"
 
+#include "common_widget/buttons/common_check_box.h"
+#include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/dropdowns/common_select_dropdown.h"
+#include "common_widget/fields/common_search_field.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
@@ -16,6 +22,7 @@
 #include "features/request_ticket/presentation/widgets/board/ticket_board_lane_view.h"
 #include "features/request_ticket/presentation/widgets/list/ticket_list_row.h"
 #include "features/request_ticket/presentation/widgets/list/tickets_table.h"
+#include "features/request_ticket/presentation/widgets/sheets/ticket_filter_sheet.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
 
@@ -26,6 +33,7 @@
 #include <QJsonArray>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -416,4 +424,81 @@ TEST(TicketListRowTest, TheMetaLineLeavesOutWhatIsMissingOrEmpty) {
         }
         EXPECT_EQ(icons, c.icons) << c.name;
     }
+}
+
+namespace {
+
+// A click on the box's tappable part.
+void pressBox(CommonCheckBox* box) {
+    auto* well = box->findChild<CommonInkWell*>();
+    ASSERT_NE(well, nullptr);
+    QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
+}
+
+} // namespace
+
+TEST(TicketFilterSheetTest, ResetAndSearchFollowTheDraftAndOnlySearchApplies) {
+    ViewsHarness s;
+    s.world.add({.id = "1", .lane = "todo", .kind = "support"});
+    s.world.add({.id = "2", .lane = "todo", .kind = "internal"});
+    s.openPage();
+    const qsizetype before = s.world.listRequests().size();
+    s.state().beginFilterEdit();
+    TicketFilterSheet sheet(s.container);
+    sheet.show();
+    EXPECT_FALSE(sheet.resetButton()->hasAction()) << "nothing drafted";
+    EXPECT_FALSE(sheet.searchButton()->hasAction()) << "nothing changed";
+
+    // Edits go to the draft only: a tick and its undoing leave nothing to search.
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool reset;
+        bool search;
+    };
+    const Step steps[] = {
+        {"tick External", [&] { pressBox(sheet.externalBox()); }, true, true},
+        {"untick External", [&] { pressBox(sheet.externalBox()); }, false, false},
+        {"type spaces", [&] { QTest::keyClicks(sheet.titleField()->lineEdit(), "   "); }, false,
+         false},
+        {"type a title", [&] { QTest::keyClicks(sheet.titleField()->lineEdit(), "Ticket"); }, true,
+         true},
+        {"tick External", [&] { pressBox(sheet.externalBox()); }, true, true},
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        s.idle();
+        EXPECT_EQ(sheet.resetButton()->hasAction(), step.reset) << step.name;
+        EXPECT_EQ(sheet.searchButton()->hasAction(), step.search) << step.name;
+    }
+    EXPECT_EQ(s.world.listRequests().size(), before) << "draft edits send nothing";
+
+    sheet.searchButton()->click();
+    ASSERT_TRUE(s.settle([&] { return s.world.listRequestsWith({"kind=support"}) == 1; }));
+    EXPECT_EQ(s.world.listRequests().size(), before + 1) << "one request for the apply";
+    EXPECT_FALSE(sheet.searchButton()->hasAction()) << "the draft is in force";
+    ASSERT_TRUE(sheet.resetButton()->hasAction());
+
+    // Reset takes effect at once, empties the title field and leaves the sheet open.
+    sheet.resetButton()->click();
+    ASSERT_TRUE(s.settle([&] { return s.world.listRequests().size() == before + 2; }));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(sheet.titleField()->text().isEmpty());
+    EXPECT_FALSE(sheet.externalBox()->value());
+    EXPECT_TRUE(s.container.read(ticketsNotifierProvider).state().filters.isEmpty());
+}
+
+TEST(TicketFilterSheetTest, ARequesterNoLongerAmongTheChoicesStaysInTheDraftBehindTheHint) {
+    ViewsHarness s;
+    s.world.add({.id = "1", .lane = "todo", .requesterId = "u7", .requesterName = "Zed"});
+    s.world.add({.id = "2", .lane = "todo", .requesterId = "u8", .requesterName = "adam"});
+    s.openPage();
+    s.state().beginFilterEdit();
+    s.state().setDraftCreatorId(QStringLiteral("u7"));
+    TicketFilterSheet sheet(s.container);
+    EXPECT_EQ(sheet.creatorField()->value(), "Zed");
+    s.state().setDraftCreatorId(QStringLiteral("gone"));
+    s.idle();
+    EXPECT_TRUE(sheet.creatorField()->value().isEmpty()) << "the hint shows";
+    EXPECT_EQ(s.container.read(ticketsNotifierProvider).state().draft.creatorId, "gone");
 }
