@@ -13,6 +13,7 @@
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/views/list_error_view.h"
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
 #include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
 #include "features/request_ticket/presentation/offered/tickets_page.h"
@@ -23,7 +24,9 @@
 #include "features/request_ticket/presentation/widgets/list/ticket_list_row.h"
 #include "features/request_ticket/presentation/widgets/list/tickets_table.h"
 #include "features/request_ticket/presentation/widgets/sheets/ticket_filter_sheet.h"
+#include "l10n/app_localizations.h"
 #include "recording_toasts.h"
+#include "shared/theme/app_theme.h"
 #include "shared/toast/app_toast.h"
 
 #include <QAbstractButton>
@@ -82,17 +85,20 @@ struct ViewsHarness {
     }
     TicketsNotifier& state() { return container.read(ticketsNotifierProvider); }
 
-    void openBoard() {
+    // `everyLane`: each lane shows data (else each has settled, data or error).
+    void openBoard(bool everyLane = true) {
         state().selectViewMode(TicketViewMode::column);
         board = std::make_unique<TicketBoard>(container);
         board->setTicketOpener([this](const WorkRequest& ticket) { opened << ticket.id; });
         board->resize(1500, 700);
         board->show();
-        ASSERT_TRUE(settle([&] { return lanesLoaded(); }));
+        ASSERT_TRUE(settle([&] { return lanesLoaded(everyLane); }));
     }
-    bool lanesLoaded() const {
+    bool lanesLoaded(bool everyLane = true) const {
         for (TicketBoardLaneView* lane : board->lanes()) {
-            if (lane->body()->shown() != AsyncValueWidget::Shown::data) {
+            const AsyncValueWidget::Shown shown = lane->body()->shown();
+            if (shown != AsyncValueWidget::Shown::data &&
+                (everyLane || shown != AsyncValueWidget::Shown::error)) {
                 return false;
             }
         }
@@ -501,4 +507,68 @@ TEST(TicketFilterSheetTest, ARequesterNoLongerAmongTheChoicesStaysInTheDraftBehi
     s.idle();
     EXPECT_TRUE(sheet.creatorField()->value().isEmpty()) << "the hint shows";
     EXPECT_EQ(s.container.read(ticketsNotifierProvider).state().draft.creatorId, "gone");
+}
+
+TEST(TicketBoardLaneTest, OneLaneFailingShowsItsErrorAndItsRetryReloadsOnlyThatLane) {
+    ViewsHarness s;
+    s.world.add({.id = "1", .lane = "todo"});
+    s.world.add({.id = "2", .lane = "ongoing"});
+    s.world.failList = [](const FakeHttpRequest& request) {
+        return request.query.queryItemValue("board_status") == "ongoing";
+    };
+    s.openBoard(false);
+    TicketBoardLaneView* ongoing = s.board->lane(Lane::ongoing);
+    EXPECT_EQ(ongoing->body()->shown(), AsyncValueWidget::Shown::error);
+    EXPECT_EQ(ongoing->header()->count(), std::nullopt) << "no total without data";
+    EXPECT_EQ(s.ids(Lane::todo), QStringList{"1"}) << "the other lanes show";
+    auto* error = qobject_cast<ListErrorView*>(ongoing->body()->content());
+    ASSERT_NE(error, nullptr);
+    const qsizetype before = s.world.listRequests().size();
+
+    s.world.failList = nullptr;
+    error->retryButton()->click();
+    ASSERT_TRUE(s.settle([&] { return s.ids(Lane::ongoing) == QStringList{"2"}; }));
+    EXPECT_EQ(s.world.listRequests().size(), before + 1) << "only the failed lane asks again";
+    EXPECT_EQ(ongoing->header()->count(), 1);
+}
+
+TEST(TicketCardLayoutTest, EmptyTextsStillLayOutAndABlankClientShowsTheTemplate) {
+    const AppThemeData& theme = AppTheme::lightTheme();
+    const AppLocalizations& texts = AppLocalizations::orEnglish(nullptr);
+    const QDateTime now(QDate(2026, 12, 20), QTime(9, 0));
+    struct Case {
+        const char* name;
+        QString code;
+        QString title;
+        std::optional<QString> client;
+        QString meta;
+        QString icon;
+    };
+    const Case cases[] = {
+        {"empty code and title", QString(), QString(), std::nullopt, "Support",
+         "assets/svgs/ticket_icon.svg"},
+        {"blank client", "TCK-1", "Printer", QStringLiteral("   "), "Support",
+         "assets/svgs/ticket_icon.svg"},
+        {"client", "TCK-1", "Printer", QStringLiteral(" Golden Land "), "Golden Land",
+         "assets/svgs/briefcase_icon.svg"},
+    };
+    for (const Case& c : cases) {
+        WorkRequest ticket;
+        ticket.trackingCode = c.code;
+        ticket.title = c.title;
+        ticket.clientName = c.client;
+        ticket.templateName = QStringLiteral("Support");
+        EXPECT_EQ(TicketBoardCard::metaText(ticket), c.meta) << c.name;
+        EXPECT_EQ(TicketBoardCard::metaIcon(ticket), c.icon) << c.name;
+        const TicketBoardCard::Style style = TicketBoardCard::styleFor(theme);
+        const auto card = TicketBoardCard::lay(ticket, 236, style, theme, texts, now);
+        EXPECT_EQ(card->height, TicketBoardCard::heightFor(
+                                    ticket, TicketBoardCard::titleAdvance(ticket, style), 236))
+            << c.name << ": the list placed it at the height it lays out at";
+        EXPECT_GT(card->height, 2 * TicketBoardCard::kPadding) << c.name;
+        const auto row = TicketListRow::lay(ticket, 900, false, TicketListRow::styleFor(theme),
+                                            theme, texts, now);
+        EXPECT_GT(row->height, 2 * TicketListRow::kPadding) << c.name;
+        EXPECT_EQ(row->chips.size(), 3) << c.name << ": reference, priority, status";
+    }
 }
