@@ -2782,6 +2782,24 @@ def support_ticket_moved_across_the_board(world):
                for line in world.backend.lines):
         raise ScenarioFailure("the server did not move the ticket")
 
+    world.step("the ticket the server will not move comes back with the server's reason")
+    press(find(world, "push button", "Filter", timeout=10))
+    type_into(find(world, "text", "Search title", timeout=10), refused)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    eventually(lambda: [item.name for item in lane_cards(world, "To Do List")[1]] == [refused],
+               f"only {refused!r} in To Do List", timeout=20)
+    card = lane_cards(world, "To Do List")[1][0]
+    ongoing, _ = lane_cards(world, "Ongoing")
+    hx, hy = center_of(ongoing)
+    drag(center_of(card), (hx, hy + 200))
+    find(world, None, re.compile(r"its status cannot be moved directly"), timeout=20)
+    eventually(lambda: [item.name for item in lane_cards(world, "To Do List")[1]] == [refused],
+               f"{refused!r} back in To Do List", timeout=20)
+    if refused in [item.name for item in lane_cards(world, "Ongoing")[1]]:
+        raise ScenarioFailure("the refused ticket stayed in Ongoing")
+
     world.step("opened again and searched for, the ticket is still in Ongoing")
     click(find(world, "list item", "Tickets Template", timeout=20))
     find(world, None, "Leave request", timeout=20)
