@@ -449,6 +449,8 @@ TEST(TicketFilterSheetTest, ResetAndSearchFollowTheDraftAndOnlySearchApplies) {
     s.world.add({.id = "2", .lane = "todo", .kind = "internal"});
     s.openPage();
     const qsizetype before = s.world.listRequests().size();
+    TicketListView* shownList = s.page->list();
+    ASSERT_NE(shownList, nullptr);
     s.state().beginFilterEdit();
     TicketFilterSheet sheet(s.container);
     sheet.show();
@@ -478,6 +480,7 @@ TEST(TicketFilterSheetTest, ResetAndSearchFollowTheDraftAndOnlySearchApplies) {
         EXPECT_EQ(sheet.searchButton()->hasAction(), step.search) << step.name;
     }
     EXPECT_EQ(s.world.listRequests().size(), before) << "draft edits send nothing";
+    EXPECT_EQ(s.page->list(), shownList) << "nor rebuild the page";
 
     sheet.searchButton()->click();
     ASSERT_TRUE(s.settle([&] { return s.world.listRequestsWith({"kind=support"}) == 1; }));

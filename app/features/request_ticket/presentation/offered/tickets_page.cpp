@@ -242,7 +242,13 @@ void TicketsPage::follow() {
             }
         });
     }
-    showBody();
+    // Draft edits, tabs and pages reach the body through the list's own value: only another
+    // view or size builds it anew.
+    const std::pair<TicketViewMode, bool> shown{shownViewMode(), narrow_};
+    if (shown != shownBody_) {
+        shownBody_ = shown;
+        showBody();
+    }
 }
 
 void TicketsPage::showBody() {

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class AsyncValueWidget;
 class CommonButton;
@@ -89,5 +91,7 @@ private:
     // Held while the list or the table shows: the board's lanes load on their own.
     ProviderSubscription pageSub_;
     bool narrow_ = false;
+    // The view and size the body was built for.
+    std::optional<std::pair<TicketViewMode, bool>> shownBody_;
     bool followingTabs_ = false;
 };
