@@ -245,7 +245,7 @@ TEST(TicketBoardDropTest, ADropMovesAtOnceARefusalReturnsItToTheTopWithOneToast)
     EXPECT_EQ(s.toasts.texts().size(), 1);
 }
 
-TEST(TicketBoardLaneTest, AShortFirstPageLoadsItsNextWithoutScrollingAndTapsOpenTheTicket) {
+TEST(TicketBoardLaneViewTest, AShortFirstPageLoadsItsNextWithoutScrollingAndTapsOpenTheTicket) {
     ViewsHarness s;
     s.world.listReply = [](const FakeHttpRequest& request) -> std::optional<QJsonObject> {
         if (request.query.queryItemValue("board_status") != "ongoing") {
@@ -280,7 +280,7 @@ TEST(TicketBoardLaneTest, AShortFirstPageLoadsItsNextWithoutScrollingAndTapsOpen
     EXPECT_EQ(s.opened, QStringList{"0"});
 }
 
-TEST(TicketsPageTest, TabsFollowTheStateBothWaysAndTheColumnViewShowsFiveLanesWithoutTabs) {
+TEST(TicketsPageViewTest, TabsFollowTheStateBothWaysAndTheColumnViewShowsFiveLanesWithoutTabs) {
     ViewsHarness s;
     s.world.add({.id = "1", .lane = "todo"});
     s.world.add({.id = "2", .lane = "ongoing"});
@@ -317,7 +317,7 @@ TEST(TicketsPageTest, TabsFollowTheStateBothWaysAndTheColumnViewShowsFiveLanesWi
     EXPECT_EQ(s.page->list()->tickets().size(), 1);
 }
 
-TEST(TicketsPageTest, TheTableOfPage3StartsAt61AndTheBarShowsOnlyPastOnePage) {
+TEST(TicketsPageViewTest, TheTableOfPage3StartsAt61AndTheBarShowsOnlyPastOnePage) {
     ViewsHarness s;
     for (int i = 0; i < 75; ++i) {
         s.world.add({.id = QString::number(i), .lane = "todo"});
@@ -361,7 +361,7 @@ TEST(TicketsPageTest, TheTableOfPage3StartsAt61AndTheBarShowsOnlyPastOnePage) {
     }
 }
 
-TEST(TicketsPageTest, CreateFollowsThePermissionSetWhileThePageIsOpen) {
+TEST(TicketsPageViewTest, CreateFollowsThePermissionSetWhileThePageIsOpen) {
     ViewsHarness s;
     s.openPage();
     EXPECT_EQ(s.page->createButton(), nullptr);
@@ -373,7 +373,7 @@ TEST(TicketsPageTest, CreateFollowsThePermissionSetWhileThePageIsOpen) {
     EXPECT_EQ(s.page->createButton(), nullptr);
 }
 
-TEST(TicketsPageTest, APhoneSizePageForcesListsAndKeeps88FreeUnderTwelveTickets) {
+TEST(TicketsPageViewTest, APhoneSizePageForcesListsAndKeeps88FreeUnderTwelveTickets) {
     ViewsHarness s;
     for (int i = 0; i < 12; ++i) {
         s.world.add({.id = QString::number(i), .lane = "todo"});
@@ -512,7 +512,7 @@ TEST(TicketFilterSheetTest, ARequesterNoLongerAmongTheChoicesStaysInTheDraftBehi
     EXPECT_EQ(s.container.read(ticketsNotifierProvider).state().draft.creatorId, "gone");
 }
 
-TEST(TicketBoardLaneTest, OneLaneFailingShowsItsErrorAndItsRetryReloadsOnlyThatLane) {
+TEST(TicketBoardLaneViewTest, OneLaneFailingShowsItsErrorAndItsRetryReloadsOnlyThatLane) {
     ViewsHarness s;
     s.world.add({.id = "1", .lane = "todo"});
     s.world.add({.id = "2", .lane = "ongoing"});
