@@ -1,12 +1,15 @@
 #include "ticket_state_fixture.h"
 
 #include "common_widget/buttons/common_check_box.h"
+#include "common_widget/buttons/common_floating_action_button.h"
+#include "common_widget/buttons/task_app_bar_action.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
@@ -16,6 +19,7 @@
 #include "common_widget/views/list_error_view.h"
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
 #include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
+#include "features/request_ticket/presentation/offered/tickets_mobile_page.h"
 #include "features/request_ticket/presentation/offered/tickets_page.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "features/request_ticket/presentation/widgets/board/ticket_board.h"
@@ -574,4 +578,21 @@ TEST(TicketCardLayoutTest, EmptyTextsStillLayOutAndABlankClientShowsTheTemplate)
         EXPECT_GT(row->height, 2 * TicketListRow::kPadding) << c.name;
         EXPECT_EQ(row->chips.size(), 3) << c.name << ": reference, priority, status";
     }
+}
+
+TEST(TicketsMobilePageTest, MyTicketsWithTheFilterActionAndAFloatingCreateForThoseWhoRaiseTickets) {
+    ViewsHarness s;
+    s.world.add({.id = "1", .lane = "todo"});
+    auto phone = std::make_unique<TicketsMobilePage>(s.container, nullptr);
+    phone->resize(390, 800);
+    phone->show();
+    ASSERT_TRUE(s.settle([&] { return phone->page()->list() != nullptr; }));
+    EXPECT_EQ(phone->appBar()->title(), "My Tickets");
+    EXPECT_EQ(phone->filterAction()->toolTip(), "Filter");
+    EXPECT_EQ(phone->createButton(), nullptr);
+    s.setPermissions({QStringLiteral("create_work_request")});
+    s.idle();
+    ASSERT_NE(phone->createButton(), nullptr);
+    EXPECT_EQ(phone->createButton()->toolTip(), "Create");
+    EXPECT_TRUE(phone->page()->list()->isCompact());
 }
