@@ -74,7 +74,6 @@ BEGIN {
   faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_card.h"] = 1  # the cards of the task detail page
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"] = 1  # the icon-and-text chips of the task cards and detail page
-  faces["features/task/presentation/widgets/task_app_bar_action.h"] = 1  # the app-bar actions of the phone ticket and template pages
   faces["features/todo/presentation/widgets/todo_empty_view.h"] = 1  # the empty task and ticket lists
   faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form

@@ -1,6 +1,7 @@
 #include "api_harness.h"
 
 #include "dev_accounts.h"
+#include "dev_roles.h"
 #include "dev_world.h"
 #include "features/request_ticket/data/datasources/record_comment_remote_datasource.h"
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
@@ -8,6 +9,9 @@
 #include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
 #include "test_dirs.h"
 
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSet>
 #include <QTimeZone>
 
@@ -104,16 +108,19 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
     ASSERT_FALSE(first.items.isEmpty());
     EXPECT_EQ(first.meta.currentPage, 1);
     EXPECT_EQ(first.meta.perPage, 30);
-    EXPECT_EQ(first.meta.total, first.items.size());
+    // The IT desk's backlog runs the lane to a third page.
+    EXPECT_EQ(first.items.size(), 30);
+    EXPECT_GE(first.meta.total, 75);
+    EXPECT_GE(first.meta.lastPage, 3);
     for (const WorkRequest& row : first.items) {
         EXPECT_EQ(row.boardStatus, WorkRequestBoardStatus::todo) << row.trackingCode.toStdString();
         EXPECT_FALSE(row.id.isEmpty());
         EXPECT_FALSE(row.trackingCode.isEmpty());
     }
 
-    // Sixty tickets on two pages, newest first, with every status and lane among them.
+    // The sixty and the desk's 115, newest first, with every status and lane among them.
     const QList<WorkRequest> all = world.all();
-    ASSERT_EQ(all.size(), 60);
+    ASSERT_EQ(all.size(), 175);
     QSet<QString> ids;
     QSet<WorkRequestStatus> statuses;
     QSet<WorkRequestBoardStatus> lanes;
@@ -133,7 +140,7 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
         clients += row.clientName.has_value();
         external += row.isExternalRequester;
     }
-    EXPECT_EQ(ids.size(), 60) << "no ticket on both pages";
+    EXPECT_EQ(ids.size(), 175) << "no ticket on two pages";
     EXPECT_EQ(statuses.size(), 8);
     EXPECT_EQ(lanes.size(), 5);
     EXPECT_GT(overdue, 0);
@@ -483,4 +490,98 @@ TEST(DevTicketContract, ATicketSentBackForRevisionIsResubmittedToTheSameStep) {
 
     const Result<WorkRequest> twice = world.done(world.tickets.resubmit(again));
     EXPECT_EQ(twice.error(), "work_request_not_resubmittable");
+}
+
+TEST(DevTicketContract, TheDeskBacklogFillsTheLanesAndOneTicketRefusesTheBoard) {
+    TicketContractWorld world;
+    const auto laneTotal = [&world](WorkRequestBoardStatus lane) {
+        WorkRequestQuery query;
+        query.boardStatus = lane;
+        query.lanes = {WorkRequestLane::external};
+        return world.page(query).meta.total;
+    };
+    EXPECT_GE(laneTotal(WorkRequestBoardStatus::todo), 75);
+    EXPECT_GE(laneTotal(WorkRequestBoardStatus::ongoing), 40);
+
+    // The one ticket whose lane follows its task: the server refuses a board move of it.
+    const auto refused = world.firstDetail([](const WorkRequestDetail& d) {
+        return d.request.title == QLatin1String("Server room door needs a new lock");
+    });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->request.boardStatus, WorkRequestBoardStatus::todo);
+    EXPECT_TRUE(refused->request.isMovable()) << "the app offers the drag; the server refuses";
+    const Result<WorkRequest> answer = world.done(
+        world.tickets.changeStatus(refused->request.id, WorkRequestBoardStatus::ongoing));
+    EXPECT_EQ(answer.error(), "work_request_not_direct_lane");
+    EXPECT_EQ(world.ok(world.tickets.getDetail(refused->request.id)).request.boardStatus,
+              WorkRequestBoardStatus::todo);
+}
+
+TEST(DevTicketContract, TheLoopbackControlMovesATicketOnTheServerAlone) {
+    TicketContractWorld world;
+    WorkRequestQuery todo;
+    todo.boardStatus = WorkRequestBoardStatus::todo;
+    todo.lanes = {WorkRequestLane::external};
+    const PaginatedWorkRequests before = world.page(todo);
+    ASSERT_FALSE(before.items.isEmpty());
+    const auto poke = [&world](const QString& id, const QString& status) {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(
+            QUrl(world.h.url(QStringLiteral("/debug/work-requests/%1/status").arg(id))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply =
+            manager.post(request, QJsonDocument(QJsonObject{{"status", status}}).toJson());
+        spinUntil([reply] { return reply->isFinished(); });
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return std::pair<int, QJsonObject>{code, body};
+    };
+    // A ticket the board may move: not the refusing one.
+    QString id;
+    for (const WorkRequest& row : before.items) {
+        if (row.title != QLatin1String("Server room door needs a new lock")) {
+            id = row.id;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty());
+    const auto [status, body] = poke(id, QStringLiteral("ongoing"));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body.value("board_status").toString(), "ongoing");
+    EXPECT_EQ(world.page(todo).meta.total, before.meta.total - 1);
+    EXPECT_EQ(world.ok(world.tickets.getDetail(id)).request.boardStatus,
+              WorkRequestBoardStatus::ongoing);
+
+    const auto [again, refusal] = poke(id, QStringLiteral("ongoing"));
+    EXPECT_EQ(again, 422);
+    EXPECT_EQ(refusal.value("message").toString(), "work_request_status_unchanged");
+    EXPECT_EQ(poke(QStringLiteral("wr-none"), QStringLiteral("ongoing")).first, 404);
+}
+
+TEST(DevTicketContract, TheOwnerRaisesTicketsAndAStaffMemberOnlySeesThem) {
+    TicketContractWorld world;
+    DevAccounts& accounts = DevAccounts::of(world.h.backend);
+    DevRoles& roles = DevRoles::of(world.h.backend);
+    DevAccounts::User* aung =
+        accounts.userWith({QStringLiteral("email"), "aungminthu@shwepyitrading.com.mm"});
+    ASSERT_NE(aung, nullptr);
+    struct Case {
+        const char* company;
+        bool creates;
+    };
+    const Case cases[] = {{"Shwe Pyi", true}, {"Golden Land", false}};
+    for (const Case& c : cases) {
+        std::optional<DevAccounts::Membership> found;
+        for (const DevAccounts::Membership& m : accounts.memberships(aung->id)) {
+            const DevAccounts::Company* company = accounts.company(m.companyId);
+            if (company && company->name.startsWith(QLatin1String(c.company))) {
+                found = m;
+            }
+        }
+        ASSERT_TRUE(found.has_value()) << c.company;
+        const QStringList slugs = roles.membershipRole(found->companyId, found->role).permissions;
+        EXPECT_TRUE(slugs.contains("view_work_request")) << c.company;
+        EXPECT_EQ(slugs.contains("create_work_request"), c.creates) << c.company;
+    }
 }

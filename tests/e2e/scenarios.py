@@ -2713,6 +2713,144 @@ def notification_events_reach_the_list(world):
     world.wait_app_line(rf"UnreadCountUpdated: {count + 2}", since=since)
 
 
+def drag(start, end, steps=12):
+    """A person's drag through the X server: press at `start`, move in steps, release at
+    `end`."""
+    x0, y0 = start
+    x1, y1 = end
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1"],
+                   check=True)
+    time.sleep(0.2)
+    for step in range(1, steps + 1):
+        x = x0 + (x1 - x0) * step // steps
+        y = y0 + (y1 - y0) * step // steps
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        time.sleep(0.06)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    time.sleep(0.3)
+
+
+def lane_cards(world, lane):
+    """The cards on screen in the board lane titled `lane`: the list items below its header,
+    within its width."""
+    import pyatspi
+    header = find(world, "label", lane, timeout=20)
+    box = header.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    left, right = box.x - 30, box.x + 260
+    cards = []
+    for item in find_all(world.app_root(), "list item"):
+        x, y = center_of(item)
+        if left <= x <= right and y > box.y:
+            cards.append(item)
+    return header, cards
+
+
+def support_ticket_moved_across_the_board(world):
+    """As the first user open To Do List, "My Tickets": in "Column" a support ticket dragged
+    from "To Do List" to "Ongoing" is there after the page is opened again. Filtered by
+    "External" only support tickets show. In "Table", page 2 of "To Do List" numbers its rows
+    from 31, and a row's "View Detail" opens the ticket (its review is not available yet). At
+    Golden Land Logistics, where the first user is Staff, there is no "Create"."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    refused = "Server room door needs a new lock"
+
+    world.step("My Tickets in the To Do List, with Create")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "My Tickets", timeout=20))
+    find(world, "push button", "Create", timeout=20)
+
+    world.step("the board: a support ticket dragged from To Do List to Ongoing")
+    press(find(world, "push button", "Filter", timeout=10))
+    press(find(world, "check box", "External", timeout=10))
+    press(find(world, "push button", "Search", timeout=10))
+    press(find(world, "push button", "Column", timeout=10))
+    eventually(lambda: len(lane_cards(world, "To Do List")[1]) > 1, "cards in To Do List",
+               timeout=20)
+    _, todo = lane_cards(world, "To Do List")
+    card = next(item for item in todo if item.name != refused)
+    moved = card.name
+    ongoing, _ = lane_cards(world, "Ongoing")
+    hx, hy = center_of(ongoing)
+    drag(center_of(card), (hx, hy + 200))
+    eventually(lambda: moved in [item.name for item in lane_cards(world, "Ongoing")[1]],
+               f"{moved!r} in Ongoing", timeout=20)
+    world.backend.pump()
+    if not any(line.startswith("TICKET moved") and "todo -> ongoing" in line
+               for line in world.backend.lines):
+        raise ScenarioFailure("the server did not move the ticket")
+
+    world.step("the ticket the server will not move comes back with the server's reason")
+    press(find(world, "push button", "Filter", timeout=10))
+    type_into(find(world, "text", "Search title", timeout=10), refused)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    eventually(lambda: [item.name for item in lane_cards(world, "To Do List")[1]] == [refused],
+               f"only {refused!r} in To Do List", timeout=20)
+    card = lane_cards(world, "To Do List")[1][0]
+    ongoing, _ = lane_cards(world, "Ongoing")
+    hx, hy = center_of(ongoing)
+    drag(center_of(card), (hx, hy + 200))
+    find(world, None, re.compile(r"its status cannot be moved directly"), timeout=20)
+    eventually(lambda: [item.name for item in lane_cards(world, "To Do List")[1]] == [refused],
+               f"{refused!r} back in To Do List", timeout=20)
+    if refused in [item.name for item in lane_cards(world, "Ongoing")[1]]:
+        raise ScenarioFailure("the refused ticket stayed in Ongoing")
+
+    world.step("opened again and searched for, the ticket is still in Ongoing")
+    click(find(world, "list item", "Tickets Template", timeout=20))
+    find(world, None, "Leave request", timeout=20)
+    click(find(world, "list item", "My Tickets", timeout=20))
+    press(find(world, "push button", "Filter", timeout=20))
+    type_into(find(world, "text", "Search title", timeout=10), moved)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    press(find(world, "push button", "Column", timeout=20))
+    eventually(lambda: moved in [item.name for item in lane_cards(world, "Ongoing")[1]],
+               f"{moved!r} in Ongoing after reopening", timeout=20)
+    if moved in [item.name for item in lane_cards(world, "To Do List")[1]]:
+        raise ScenarioFailure(f"{moved!r} is in To Do List as well")
+    press(find(world, "push button", "Filter", timeout=10))
+    press(find(world, "push button", "Reset", timeout=10))
+    press(find(world, "push button", "Close", timeout=10))
+
+    world.step("filtered by External: only support tickets")
+    press(find(world, "push button", "Filter", timeout=10))
+    press(find(world, "check box", "External", timeout=10))
+    press(find(world, "push button", "Search", timeout=10))
+    press(find(world, "push button", "Table", timeout=10))
+    find(world, "table cell", "Support Ticket", timeout=20)
+    if find_all(world.app_root(), "table cell", "Request Form"):
+        raise ScenarioFailure("a request form shows under the External filter")
+
+    world.step("page 2 of To Do List numbers its rows from 31; a row opens its ticket")
+    press(find(world, None, "Page 2", timeout=20))
+    find(world, "table cell", "31", timeout=20)
+    # The action column lies past the table's right edge: its cell is pressed off screen.
+    cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
+    if not cells:
+        raise ScenarioFailure("no row offers View Detail")
+    actions = cells[0].queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(names.index("View Detail"))
+    find(world, None, "The review of this ticket is not available yet.", timeout=20)
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+    wait_gone(world, None, "The review of this ticket is not available yet.", timeout=10)
+
+    switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
+    world.step("at Golden Land Logistics the Staff role raises no tickets")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "My Tickets", timeout=20))
+    find(world, "push button", "Filter", timeout=20)
+    time.sleep(1.0)
+    if find_all(world.app_root(), "push button", "Create"):
+        raise ScenarioFailure("Create shows without create_work_request")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -2743,6 +2881,7 @@ SCENARIOS = {
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
     "template_audience_saved": (template_audience_saved, {}),
     "expense_approvers_listed": (expense_approvers_listed, {}),
+    "support_ticket_moved_across_the_board": (support_ticket_moved_across_the_board, {}),
     "member_list_opened": (member_list_opened, {}),
     "client_invitations_listed": (client_invitations_listed, {}),
     "transcript_draft_summarized": (transcript_draft_summarized, {}),

@@ -787,6 +787,59 @@ void DevTicketWorld::seedFirstCompany(const QString& companyId) {
         }
         addTicket(std::move(t));
     }
+    seedSupportQueue(companyId);
+}
+
+void DevTicketWorld::seedSupportQueue(const QString& companyId) {
+    // The IT desk's backlog behind the sixty: enough accepted support tickets that a list, a
+    // table and a board lane page past page 2. All older than the sixty, so their pages lead.
+    static const QStringList asks = {"Monitor flickers on desk %1", "Phone extension %1 is dead",
+                                     "Shared drive full on floor %1", "Badge reader %1 beeps red",
+                                     "Projector in room %1 has no signal"};
+    constexpr int kTodo = 75;
+    constexpr int kOngoing = 40;
+    const QDateTime oldest = seededAt_.addSecs(-qint64(60) * 7 * 3600);
+    for (int n = 0; n < kTodo + kOngoing; ++n) {
+        std::optional<Ticket> made =
+            ticketFromTemplate(companyId, QStringLiteral("tpl-%1-3").arg(companyId));
+        if (!made) {
+            return;
+        }
+        Ticket t = *made;
+        t.id = nextTicketId();
+        t.trackingCode = nextTrackingCode(companyId);
+        t.createdAt = oldest.addSecs(-qint64(n + 1) * 3 * 3600);
+        t.requesterId = QStringList{"101", "102", "103", "104", "105"}.at(n % 5);
+        t.priority = n % 4 == 0 ? QStringLiteral("urgent") : QStringLiteral("medium");
+        t.title = asks.at(n % asks.size()).arg(n / asks.size() + 2);
+        t.description = QStringLiteral("Reported at the front desk.");
+        t.fields = QJsonArray{ticketSubmitted("f_1", "radio", "Urgency", "Medium"),
+                              ticketSubmitted("f_2", "text", "What happened?", t.title),
+                              ticketSubmitted("f_3", "textarea", "Steps so far", "Unplugged it.")};
+        if (n % 6 == 2) {
+            t.clientId = QStringLiteral("client-1");
+            t.clientName = QStringLiteral("Golden Land Logistics");
+        }
+        const QList<Option> departments = departmentsOf(t.requesterId);
+        t.departmentName =
+            departments.isEmpty() ? QStringLiteral("Operations") : departments.first().name;
+        t.currentStepNo = 1;
+        addHistory(t, t.requesterId, QStringLiteral("created"), t.createdAt);
+        addStatusChange(t, t.requesterId, QString(), QString(), t.createdAt);
+        QDateTime at = t.createdAt.addSecs(40 * 60);
+        decide(t, t.approvals.first().approverIds.first(), QStringLiteral("accept"), QString(),
+               QString(), QString(), {}, at);
+        t.assigneeId = companyOwnerId(companyId);
+        if (n >= kTodo) {
+            move(t, t.assigneeId, QStringLiteral("ongoing"), at.addSecs(30 * 60));
+        }
+        if (n == 0) {
+            // Its lane follows its task; the board may not move it.
+            t.title = QStringLiteral("Server room door needs a new lock");
+            t.refusesDirectMove = true;
+        }
+        addTicket(std::move(t));
+    }
 }
 
 void DevTicketWorld::seedComments(const QString& companyId) {
@@ -1036,6 +1089,9 @@ QString DevTicketWorld::move(Ticket& ticket, const QString& actorId, const QStri
     }
     if (boardStatus == ticket.boardStatus) {
         return QStringLiteral("work_request_status_unchanged");
+    }
+    if (ticket.refusesDirectMove) {
+        return QStringLiteral("work_request_not_direct_lane");
     }
     const QString from = ticket.boardStatus;
     ticket.boardStatus = boardStatus;

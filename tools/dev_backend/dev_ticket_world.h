@@ -84,6 +84,8 @@ public:
         int openTaskCount = 0;
         QJsonArray history;
         QJsonArray statusHistory;
+        // The server refuses a board move of it ("work_request_not_direct_lane").
+        bool refusesDirectMove = false;
     };
 
     struct Comment {
@@ -193,6 +195,7 @@ private:
     DevTicketWorld(FakeBackend& backend, DevAccounts& accounts);
     void seedFirstCompany(const QString& companyId);
     void seedComments(const QString& companyId);
+    void seedSupportQueue(const QString& companyId);
 
     FakeBackend& backend_;
     DevAccounts& accounts_;

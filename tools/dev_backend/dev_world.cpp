@@ -40,6 +40,7 @@ void seedWorld(FakeBackend& backend) {
     seedTicketComments(backend);
     seedTask(backend);
     seedTaskDebug(backend);
+    seedTicketDebug(backend);
     seedBot(backend);
     seedClientInvitation(backend);
     seedCalendar(backend);

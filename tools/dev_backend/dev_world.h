@@ -60,6 +60,7 @@ void seedTicketComments(FakeBackend& backend);
 void seedTask(FakeBackend& backend);
 // POST "/debug/tasks" (loopback only): one of user 1's tasks moves, his summary changes.
 void seedTaskDebug(FakeBackend& backend);
+void seedTicketDebug(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).

@@ -62,6 +62,8 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "Manage request templates", "manage_work_request_template",
      "YY-----"},
     {"Workspace", "Requests", "Manage expense approver", "manage_expense_approver", "YY-----"},
+    {"Workspace", "Tickets", "View tickets", "view_work_request", "YYYYY--"},
+    {"Workspace", "Tickets", "Raise tickets", "create_work_request", "YYYY---"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

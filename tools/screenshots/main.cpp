@@ -46,6 +46,7 @@
 #include "task_view_shots.h"
 #include "template_shots.h"
 #include "ticket_card_shots.h"
+#include "tickets_page_shots.h"
 #include "transfer_shots.h"
 #include "viewer_shots.h"
 
@@ -551,6 +552,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("task_board")) {
         dropLeftoverToast();
         ok = saveTaskBoardShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("tickets_page")) {
+        dropLeftoverToast();
+        ok = saveTicketsPageShots(window, app, saveInto) && ok;
     }
     if (wantedModule("task_views")) {
         dropLeftoverToast();

@@ -2,12 +2,12 @@
 
 #include "shot_settle.h"
 
+#include "common_widget/buttons/task_app_bar_action.h"
 #include "core/session/app_keys.h"
 #include "features/request_ticket/presentation/widgets/cards/request_ticket_card.h"
 #include "features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"
 #include "features/request_ticket/presentation/widgets/sheets/request_ticket_sheet_pieces.h"
 #include "features/request_ticket/presentation/widgets/sheets/request_ticket_side_sheets.h"
-#include "features/task/presentation/widgets/task_app_bar_action.h"
 #include "features/todo/presentation/widgets/todo_empty_view.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"

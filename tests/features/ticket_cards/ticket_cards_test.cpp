@@ -1,11 +1,11 @@
 #include "ticket_cards_fixture.h"
 
+#include "common_widget/buttons/task_app_bar_action.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/views/empty_state_view.h"
 #include "features/request_ticket/presentation/widgets/cards/request_ticket_card.h"
 #include "features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"
-#include "features/task/presentation/widgets/task_app_bar_action.h"
 #include "features/todo/presentation/widgets/todo_empty_view.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/theme/app_colors_x.h"

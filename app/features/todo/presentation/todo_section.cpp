@@ -3,8 +3,10 @@
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/client_invitation/presentation/offered/client_invitation_page.h"
 #include "features/expense_approver/presentation/offered/expenses_approver_page.h"
+#include "features/request_ticket/presentation/offered/tickets_page.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
+#include "features/todo/presentation/widgets/todo_empty_view.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -51,6 +53,12 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWid
     }
     if (section == TodoSection::clientInvitation) {
         return new ClientInvitationPage(container, parent);
+    }
+    if (section == TodoSection::tickets) {
+        TicketsPage::Options options;
+        options.onSectionBack = std::move(onSectionBack);
+        options.emptyView = [] { return new TodoEmptyView; };
+        return new TicketsPage(container, std::move(options), parent);
     }
     auto* pending = new QLabel(parent);
     pending->setText(AppLocalizations::orEnglish(nullptr).todoTexts().todo_not_available_yet());

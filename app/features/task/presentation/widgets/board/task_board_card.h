@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/board/painted_lane_cards.h"
 #include "common_widget/painted_text_line.h"
 #include "features/task/domain/entities/task.h"
 #include "features/task/presentation/widgets/board/task_chip_look.h"
@@ -39,9 +40,7 @@ public:
     };
 
     // The laid-out card.
-    struct Layout {
-        int width = 0;
-        int height = 0;
+    struct Layout : PaintedCardLayout {
         task_chip_look::LaidPill reference;
         task_chip_look::LaidPill priority;
         std::optional<task_chip_look::LaidPill> schedule;

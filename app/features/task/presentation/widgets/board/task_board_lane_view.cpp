@@ -1,7 +1,5 @@
 #include "features/task/presentation/widgets/board/task_board_lane_view.h"
 
-#include "common_widget/decor/dotted_border_painter.h"
-#include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/request_ticket/presentation/offered/request_ticket_colors.h"
 #include "features/task/presentation/providers/task_state_providers.h"
@@ -10,22 +8,6 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
-
-#include <QDragEnterEvent>
-#include <QFontMetrics>
-#include <QMimeData>
-#include <QPainter>
-
-namespace {
-
-constexpr int kHeaderHeight = 32;
-constexpr int kDot = 8;
-constexpr int kBadgeHeight = 20;
-constexpr qreal kBoxBorder = 1.5;
-constexpr qreal kBoxRadius = 8;
-constexpr int kBoxPadding = 8;
-
-} // namespace
 
 QColor taskBoardLaneStatusColor(WorkRequestBoardStatus status) {
     switch (status) {
@@ -43,117 +25,21 @@ QColor taskBoardLaneStatusColor(WorkRequestBoardStatus status) {
     return QColor::fromRgba(0xFFC60D0D);
 }
 
-// ---- header
+// ---- header and empty lane
 
 TaskBoardLaneHeader::TaskBoardLaneHeader(WorkRequestBoardStatus status, QWidget* parent)
-    : QWidget(parent), status_(status), title_(new ElidedLabel({}, this)) {
+    : BoardLaneHeader(
+          taskBoardLaneStatusColor(status),
+          [status](const AppLocalizations& texts) {
+              return WorkRequestBoardStatusApi::localizedTitle(status, texts);
+          },
+          BoardLaneHeaderLook{}, parent) {
     setObjectName(QStringLiteral("taskBoardLaneHeader"));
-    setFixedHeight(kHeaderHeight);
-    retranslate();
 }
-
-void TaskBoardLaneHeader::setCount(std::optional<qint64> count) {
-    if (count == count_) {
-        return;
-    }
-    count_ = count;
-    resizeEvent(nullptr);
-    update();
-}
-
-QString TaskBoardLaneHeader::title() const {
-    return title_->fullText();
-}
-
-QSize TaskBoardLaneHeader::sizeHint() const {
-    return {260, kHeaderHeight};
-}
-
-int TaskBoardLaneHeader::badgeWidth() const {
-    if (!count_) {
-        return 0;
-    }
-    const QFontMetrics metrics(
-        AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 600}));
-    return std::max(kBadgeHeight, metrics.horizontalAdvance(QString::number(*count_)) + 12);
-}
-
-void TaskBoardLaneHeader::retranslate() {
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    title_->setFont(AppTheme::font(theme, AppTextStyle{14, 600}));
-    QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    title_->setPalette(palette);
-    title_->setFullText(
-        WorkRequestBoardStatusApi::localizedTitle(status_, AppLocalizations::orEnglish(this)));
-}
-
-void TaskBoardLaneHeader::resizeEvent(QResizeEvent*) {
-    const int left = kDot + 8;
-    const int badge = badgeWidth();
-    const int room = std::max(0, width() - left - (badge > 0 ? badge + 8 : 0));
-    title_->setGeometry(left, 0, std::min(room, title_->sizeHint().width()), height());
-}
-
-void TaskBoardLaneHeader::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = taskBoardLaneStatusColor(status_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0, (height() - kDot) / 2.0, kDot, kDot));
-    if (count_) {
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        const int badge = badgeWidth();
-        const QRectF box(title_->geometry().right() + 9, (height() - kBadgeHeight) / 2.0, badge,
-                         kBadgeHeight);
-        painter.setBrush(colour);
-        painter.drawRoundedRect(box, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
-        painter.setPen(Qt::white);
-        painter.setFont(AppTheme::font(theme, AppTextStyle{12, 600}));
-        painter.drawText(box, Qt::AlignCenter, QString::number(*count_));
-    }
-}
-
-void TaskBoardLaneHeader::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::StyleChange) {
-        retranslate();
-        resizeEvent(nullptr);
-        update();
-    }
-}
-
-// ---- empty lane
 
 TaskBoardEmptyLane::TaskBoardEmptyLane(WorkRequestBoardStatus status, QWidget* parent)
-    : QWidget(parent), status_(status) {
+    : BoardEmptyLane(taskBoardLaneStatusColor(status), AppTextStyle{14, 500}, parent) {
     setObjectName(QStringLiteral("taskBoardEmptyLane"));
-    setAccessibleName(text());
-}
-
-QString TaskBoardEmptyLane::text() const {
-    return AppLocalizations::orEnglish(this).no_data_here();
-}
-
-void TaskBoardEmptyLane::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = taskBoardLaneStatusColor(status_);
-    DottedBorderPainter::paintOutline(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                                      colour, 1, 8, 4, 4);
-    painter.setPen(colour);
-    painter.setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, 500}));
-    painter.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void TaskBoardEmptyLane::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(text());
-        update();
-    }
 }
 
 // ---- lane
@@ -161,27 +47,25 @@ void TaskBoardEmptyLane::changeEvent(QEvent* event) {
 TaskBoardLaneView::TaskBoardLaneView(ProviderContainer& container, TaskBoardLaneKey key,
                                      RequestTicketAvatarImages* images, Hooks hooks,
                                      QWidget* parent)
-    : QWidget(parent), container_(container), key_(key), images_(images), hooks_(std::move(hooks)),
-      header_(new TaskBoardLaneHeader(key.status, this)), body_(new AsyncValueWidget(this)) {
+    : BoardLaneBox(new TaskBoardLaneHeader(key.status), QByteArray(TaskBoardLaneCards::mimeType),
+                   BoardLaneBoxLook{}, parent),
+      container_(container), key_(key), images_(images), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("taskBoardLane"));
     setAcceptDrops(key.scope == TaskScope::mine);
-    body_->setSkipLoadingOnRefresh(false);
-    body_->setSkipLoadingOnReload(true);
-    body_->setSkipError(false);
-    body_->setOnRetry([this] { container_.invalidate(taskBoardLaneProvider(key_)); });
+    body()->setOnRetry([this] { container_.invalidate(taskBoardLaneProvider(key_)); });
     container_.listen(
         taskBoardLaneProvider(key_), this,
         [this](const AsyncValue<TaskBoardLane>& value) { showValue(value); }, true);
 }
 
 TaskBoardLaneCards* TaskBoardLaneView::cards() const {
-    return body_->shown() == AsyncValueWidget::Shown::data && body_->content() == cards_.data()
+    return body()->shown() == AsyncValueWidget::Shown::data && body()->content() == cards_.data()
                ? cards_.data()
                : nullptr;
 }
 
 TaskBoardEmptyLane* TaskBoardLaneView::emptyLane() const {
-    return body_->shown() == AsyncValueWidget::Shown::data && body_->content() == empty_.data()
+    return body()->shown() == AsyncValueWidget::Shown::data && body()->content() == empty_.data()
                ? empty_.data()
                : nullptr;
 }
@@ -189,7 +73,7 @@ TaskBoardEmptyLane* TaskBoardLaneView::emptyLane() const {
 void TaskBoardLaneView::showValue(const AsyncValue<TaskBoardLane>& value) {
     // The badge keeps the last known total through a reload or a failed one.
     const TaskBoardLane* lane = value.valueOrNull();
-    header_->setCount(lane ? std::optional<qint64>(lane->meta.total) : std::nullopt);
+    header()->setCount(lane ? std::optional<qint64>(lane->meta.total) : std::nullopt);
 
     const TaskQuery query = container_.read(taskBoardLaneQueryProvider(key_));
     const auto cause = shownQuery_ && !(*shownQuery_ == query)
@@ -208,7 +92,7 @@ void TaskBoardLaneView::showValue(const AsyncValue<TaskBoardLane>& value) {
     if (showsData && value.value().rows.isEmpty() && emptyLane()) {
         return;
     }
-    body_->setValue<TaskBoardLane>(
+    body()->setValue<TaskBoardLane>(
         value,
         [this](const TaskBoardLane& shown) -> QWidget* {
             if (shown.rows.isEmpty()) {
@@ -236,84 +120,40 @@ bool TaskBoardLaneView::drop(const Task& task) {
     if (!canAccept(task)) {
         return false;
     }
+    take(task);
+    return true;
+}
+
+bool TaskBoardLaneView::acceptsId(const QString& id) const {
+    if (!hooks_.findTask) {
+        return false;
+    }
+    const std::optional<Task> task = hooks_.findTask(id);
+    return task && canAccept(*task);
+}
+
+void TaskBoardLaneView::takeId(const QString& id) {
+    if (const std::optional<Task> task = hooks_.findTask(id)) {
+        take(*task);
+    }
+}
+
+void TaskBoardLaneView::take(const Task& task) {
     if (key_.status == WorkRequestBoardStatus::rejected) {
         // The reason comes first; the sheet alone changes the board.
         if (hooks_.openRejectSheet) {
             hooks_.openRejectSheet(task.id);
         }
-        return true;
+        return;
     }
     QCoro::Task<void> moving = container_.read(taskBoardMoveProvider).move(task, key_.status);
     Q_UNUSED(moving);
-    return true;
 }
 
-std::optional<Task> TaskBoardLaneView::draggedTask(const QMimeData* mime) const {
-    const QString type = QString::fromLatin1(TaskBoardLaneCards::mimeType);
-    if (!mime || !mime->hasFormat(type) || !hooks_.findTask) {
-        return std::nullopt;
-    }
-    return hooks_.findTask(QString::fromUtf8(mime->data(type)));
+QColor TaskBoardLaneView::wash(const AppThemeData& theme) const {
+    return ticketColumnWash(key_.status, theme);
 }
 
-void TaskBoardLaneView::setDropHover(bool hover) {
-    if (hover != dropHover_) {
-        dropHover_ = hover;
-        update();
-    }
-}
-
-void TaskBoardLaneView::dragEnterEvent(QDragEnterEvent* event) {
-    const std::optional<Task> task = draggedTask(event->mimeData());
-    if (task && canAccept(*task)) {
-        setDropHover(true);
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
-
-void TaskBoardLaneView::dragMoveEvent(QDragMoveEvent* event) {
-    if (dropHover_) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
-}
-
-void TaskBoardLaneView::dragLeaveEvent(QDragLeaveEvent*) {
-    setDropHover(false);
-}
-
-void TaskBoardLaneView::dropEvent(QDropEvent* event) {
-    const std::optional<Task> task = draggedTask(event->mimeData());
-    if (task && drop(*task)) {
-        event->acceptProposedAction();
-    } else {
-        setDropHover(false);
-        event->ignore();
-    }
-}
-
-void TaskBoardLaneView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The box takes the body's place below the header; the body stays inside its padding.
-    const int top = header_->height() + 8;
-    header_->setGeometry(0, 0, width(), header_->height());
-    body_->setGeometry(kBoxPadding, top + kBoxPadding, std::max(0, width() - 2 * kBoxPadding),
-                       std::max(0, height() - top - 2 * kBoxPadding));
-}
-
-void TaskBoardLaneView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    const int top = header_->height() + 8;
-    const QRectF box =
-        QRectF(0, top, width(), height() - top)
-            .adjusted(kBoxBorder / 2, kBoxBorder / 2, -kBoxBorder / 2, -kBoxBorder / 2);
-    painter.setBrush(ticketColumnWash(key_.status, theme));
-    painter.setPen(dropHover_ ? QPen(ticketColumnInk(theme, key_.status), kBoxBorder)
-                              : QPen(Qt::NoPen));
-    painter.drawRoundedRect(box, kBoxRadius, kBoxRadius);
+QColor TaskBoardLaneView::ink(const AppThemeData& theme) const {
+    return ticketColumnInk(theme, key_.status);
 }

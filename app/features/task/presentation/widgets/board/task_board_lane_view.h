@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/board/board_lane_parts.h"
 #include "features/task/domain/entities/task_query.h"
 #include "features/task/presentation/providers/task_board_lane.h"
 #include "framework/state/async_value.h"
@@ -21,51 +22,23 @@ struct Task;
 QColor taskBoardLaneStatusColor(WorkRequestBoardStatus status);
 
 // A lane's header: the status dot, the title and, once the count is known, a round badge.
-class TaskBoardLaneHeader : public QWidget {
+class TaskBoardLaneHeader : public BoardLaneHeader {
     Q_OBJECT
 public:
     explicit TaskBoardLaneHeader(WorkRequestBoardStatus status, QWidget* parent = nullptr);
-
-    void setCount(std::optional<qint64> count);
-    std::optional<qint64> count() const { return count_; }
-    QString title() const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslate();
-    int badgeWidth() const;
-
-    WorkRequestBoardStatus status_;
-    ElidedLabel* title_;
-    std::optional<qint64> count_;
 };
 
 // A lane without tasks: "No data here" inside a dashed outline in the lane's colour.
-class TaskBoardEmptyLane : public QWidget {
+class TaskBoardEmptyLane : public BoardEmptyLane {
     Q_OBJECT
 public:
     explicit TaskBoardEmptyLane(WorkRequestBoardStatus status, QWidget* parent = nullptr);
-
-    QString text() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    WorkRequestBoardStatus status_;
 };
 
 // One board column: the header over a rounded box in the lane's wash that shows the lane's
 // value (spinner, error with a retry of this lane, the cards or the empty view). On the
 // signed-in user's own board it takes the cards that may move into it.
-class TaskBoardLaneView : public QWidget {
+class TaskBoardLaneView : public BoardLaneBox {
     Q_OBJECT
 public:
     struct Hooks {
@@ -79,8 +52,9 @@ public:
                       RequestTicketAvatarImages* images, Hooks hooks, QWidget* parent = nullptr);
 
     TaskBoardLaneKey key() const { return key_; }
-    TaskBoardLaneHeader* header() const { return header_; }
-    AsyncValueWidget* body() const { return body_; }
+    TaskBoardLaneHeader* header() const {
+        return static_cast<TaskBoardLaneHeader*>(BoardLaneBox::header());
+    }
     // Null unless the lane shows its cards.
     TaskBoardLaneCards* cards() const;
     // Null unless the lane shows its empty view.
@@ -91,32 +65,24 @@ public:
     // Drops `task` here: nothing when refused; the reject sheet for the rejected lane;
     // else the move. True when the lane took it.
     bool drop(const Task& task);
-    // True while a drag this lane accepts is held over it (its border shows the ink).
-    bool isDropHighlighted() const { return dropHover_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool acceptsId(const QString& id) const override;
+    void takeId(const QString& id) override;
+    QColor wash(const AppThemeData& theme) const override;
+    QColor ink(const AppThemeData& theme) const override;
 
 private:
     void showValue(const AsyncValue<TaskBoardLane>& value);
-    std::optional<Task> draggedTask(const QMimeData* mime) const;
-    void setDropHover(bool hover);
+    void take(const Task& task);
 
     ProviderContainer& container_;
     TaskBoardLaneKey key_;
     RequestTicketAvatarImages* images_;
     Hooks hooks_;
-    TaskBoardLaneHeader* header_;
-    AsyncValueWidget* body_;
     QPointer<TaskBoardLaneCards> cards_;
     QPointer<TaskBoardEmptyLane> empty_;
     // The query of the value shown: a loading value of another query is a reload (the
     // cards stay), of the same one a refresh (the spinner).
     std::optional<TaskQuery> shownQuery_;
-    bool dropHover_ = false;
 };

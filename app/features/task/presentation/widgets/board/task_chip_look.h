@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_widget/painted_text_line.h"
+#include "common_widget/board/painted_pill.h"
 #include "features/task/domain/entities/task.h"
 #include "features/task/domain/entities/task_enums.h"
 
@@ -15,29 +15,26 @@ class AppLocalizations;
 class QPainter;
 struct AppThemeData;
 
-// What one task chip shows: a pill with fully rounded ends, an optional 16-px icon and one
-// line of 12-pt medium text. The chip widgets and the painted board cards draw the same look.
-struct TaskPillLook {
-    QString icon;
-    QString text;
-    QColor background;
-    // Transparent: no outline.
-    QColor border;
-    QColor ink;
-    // The text (with the icon) centred in the pill rather than from its start.
-    bool centred = false;
-};
+// The chips of tasks are the common painted pills.
+using TaskPillLook = PaintedPillLook;
 
 namespace task_chip_look {
 
-constexpr int kChipHeight = 24;
-constexpr int kPillHeight = 28;
-constexpr int kIconSize = 16;
-constexpr int kPadding = 10;
-constexpr int kIconGap = 4;
+using painted_pill::kChipHeight;
+using painted_pill::kIconGap;
+using painted_pill::kIconSize;
+using painted_pill::kPadding;
+using painted_pill::kPillHeight;
 
-// 12 pt, medium.
-QFont chipFont(const AppThemeData& theme);
+using painted_pill::advance;
+using painted_pill::chipFont;
+using painted_pill::fitted;
+using painted_pill::LaidPill;
+using painted_pill::lay;
+using painted_pill::line;
+using painted_pill::naturalWidth;
+using painted_pill::paint;
+using painted_pill::paintIcon;
 
 // "Schedule" in the scheduled colours whenever the task has a due date: the pill says a
 // time is set, whatever the urgency.
@@ -46,29 +43,5 @@ TaskPillLook priority(TaskPriority priority, bool hasDueDate, const AppThemeData
 TaskPillLook reference(const Task& task, const AppThemeData& theme);
 // Red while the task is overdue at `now`.
 TaskPillLook schedule(const Task& task, const QDateTime& now, const AppThemeData& theme);
-
-// One line's width in `font`, measured once for texts the cards repeat (labels, names, dates).
-qreal advance(const QString& text, const QFont& font);
-// `text` cut with an ellipsis to `width`, as it stands when it fits.
-QString fitted(const QString& text, const QFont& font, qreal width);
-// A shaped line shared between the cards that show the same text.
-PaintedTextLine line(const QString& text, const QFont& font);
-
-// The pill's natural width (padding, icon, gap and text).
-qreal naturalWidth(const TaskPillLook& look, const QFont& font);
-
-// A pill laid out once for its box: the text cut to fit and shaped.
-struct LaidPill {
-    TaskPillLook look;
-    QRectF box;
-    PaintedTextLine line;
-    QRectF textBox;
-    QRectF iconBox;
-};
-LaidPill lay(const TaskPillLook& look, const QRectF& box, const QFont& font);
-void paint(QPainter& painter, const LaidPill& pill);
-
-// A 16-px icon tinted once per colour and pixel ratio, kept for later paints.
-void paintIcon(QPainter& painter, const QRectF& box, const QString& icon, const QColor& tint);
 
 } // namespace task_chip_look

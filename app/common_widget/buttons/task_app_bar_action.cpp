@@ -1,4 +1,4 @@
-#include "features/task/presentation/widgets/task_app_bar_action.h"
+#include "common_widget/buttons/task_app_bar_action.h"
 
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
