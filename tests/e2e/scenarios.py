@@ -2652,18 +2652,27 @@ def docx_sheet_and_video_opened(world):
     wait_gone(world, None, "Yangon main")
 
     world.step("scroll down to the stock notes and open them: the heading and the table show")
-    composer = find(world, "text", "Say something...")
-    list_bottom = extents_of(composer).y
+    composer = extents_of(find(world, "text", "Say something..."))
+    list_bottom = composer.y
+    # Wheel turns over the middle of the message list, above the composer.
+    wheel_at = (composer.x + composer.width // 2, composer.y - 150)
+    last = {}
 
     def notes_on_screen():
         cards = find_all(world.app_root(), None, "stock-notes.docx")
         if cards and center_of(cards[0])[1] < list_bottom - 20:
-            return True
-        x, y = center_of(find(world, None, "stock-count.xlsx"))
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "5"], check=True)
+            # Clicked only once it rests: a scroll still moving would carry it away.
+            here = center_of(cards[0])
+            resting = last.get("at") == here
+            last["at"] = here
+            time.sleep(0.3)
+            return resting
+        subprocess.run(["xdotool", "mousemove", str(wheel_at[0]), str(wheel_at[1]), "click", "5"],
+                       check=True)
+        time.sleep(0.3)
         return False
 
-    eventually(notes_on_screen, "the stock notes on screen", timeout=20)
+    eventually(notes_on_screen, "the stock notes resting on screen", timeout=30)
     click(find(world, None, "stock-notes.docx"))
     find(world, "list item", "Stock notes", timeout=30)
     find(world, "list item", re.compile(r"^Shelf Item Count"), timeout=10)
