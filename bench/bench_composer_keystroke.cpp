@@ -14,7 +14,10 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/socket/reverb_providers.h"
+#include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/domain/company.h"
 #include "features/company/presentation/current_company_providers.h"
@@ -71,17 +74,6 @@ protected:
 
 private:
     SessionState state_;
-};
-
-class ComposerBenchKeywords final : public MentionableKeywordSource {
-public:
-    QCoro::Task<Result<QList<MentionableKeyword>>> load() override {
-        QList<MentionableKeyword> keywords;
-        for (int i = 0; i < kComposerBenchMembers; ++i) {
-            keywords.append({QStringLiteral("k%1").arg(i), QStringLiteral("Keyword %1").arg(i)});
-        }
-        co_return Success<QList<MentionableKeyword>>{keywords};
-    }
 };
 
 template <class T> auto composerBenchFinish(QCoro::Task<T> task) {
@@ -192,9 +184,12 @@ struct ComposerBench {
             attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
             // The composer watches its attachment queue; nothing here uploads.
             uploadFileUseCaseProvider.overrideWithValue(nullptr),
-            mentionableKeywordSourceProvider.overrideWithValue(
-                std::shared_ptr<MentionableKeywordSource>(
-                    std::make_shared<ComposerBenchKeywords>())),
+            // The keywords come from the backend's full list into the real cache.
+            aiMentionRemoteDatasourceProvider.overrideWithValue(
+                std::make_shared<AiMentionRemoteDatasource>(*api)),
+            mentionableKeywordsLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<MentionableKeywordsLocalDataSource>(
+                    db->cachedMentionableKeywordsDao(), prefs)),
         };
         container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
         QJsonArray members;
@@ -207,6 +202,13 @@ struct ComposerBench {
         const QString path =
             QStringLiteral("/conversation/%1/mentionable-users").arg(kComposerBenchSlug);
         h.backend.onJson("GET", path, 200, QJsonObject{{"data", members}});
+        QJsonArray keywords;
+        for (int i = 0; i < kComposerBenchMembers; ++i) {
+            keywords.append(QJsonObject{{"id", QStringLiteral("k%1").arg(i)},
+                                        {"name", QStringLiteral("Keyword %1").arg(i)},
+                                        {"updated_at", "2024-05-01T09:00:00Z"}});
+        }
+        h.backend.onJson("GET", "/mentionable-keywords", 200, QJsonObject{{"data", keywords}});
         h.backend.onJson("GET", path + "/check", 200,
                          QJsonObject{{"need_to_sync", false},
                                      {"reset", false},

@@ -2,7 +2,8 @@
 
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/network/session_links.h"
-#include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/presentation/providers/ask_providers.h"
 #include "features/attachment/domain/repositories/attachment_download_queue.h"
@@ -88,8 +89,9 @@ const Provider<LocalDataStores> localDataStoresProvider(
         // Rows and every company's check cursor.
         auto meetingMinutes = ref.watch(meetingMinuteLocalDataSourceProvider);
         stores.meetingMinuteCacheClear = [meetingMinutes] { return meetingMinutes->clearAll(); };
-        stores.mentionableKeywordsCacheClear =
-            deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
+        // Rows and every keyword cursor, so the next load is a cold load.
+        auto keywords = ref.watch(mentionableKeywordsLocalDataSourceProvider);
+        stores.mentionableKeywordsCacheClear = [keywords] { return keywords->clearAll(); };
         // Forgets the records; the user's saved files stay where they are.
         auto downloadRecords = ref.watch(downloadedAttachmentRepositoryProvider);
         stores.downloadedAttachmentsClear = [downloadRecords] {

@@ -8,6 +8,10 @@
 #include "common_widget/dropdowns/common_select_menu.h"
 #include "common_widget/fields/common_search_field.h"
 #include "core/session/app_keys.h"
+#include "core/socket/reverb_providers.h"
+#include "fake_keyword_server.h"
+#include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
 #include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_filter_action.h"
@@ -20,15 +24,6 @@
 #include <QTest>
 
 namespace {
-
-// The workspace's keywords as the filter offers them (the app's loader has none yet).
-class TwoProjects final : public MentionableKeywordSource {
-public:
-    QCoro::Task<Result<QList<MentionableKeyword>>> load() override {
-        co_return Success<QList<MentionableKeyword>>{
-            {MentionableKeyword{"k1", "Apollo"}, MentionableKeyword{"k2", "Borealis"}}};
-    }
-};
 
 class MeetingMinuteFilterSheetTest : public MeetingMinuteListFixture {
 protected:
@@ -97,12 +92,21 @@ TEST_F(MeetingMinuteFilterSheetTest, ProjectChoicesAndTheCrossKeepTheAppliedFilt
     TearDown();
     subscriptions.clear();
     container.reset();
-    // Again with two projects offered.
+    // Again with the company's two keywords offered as projects, through the keyword
+    // repository over the same database and backend.
+    FakeKeywordServer keywords(h.backend);
+    keywords.put("k2", "Borealis", "2024-05-01T09:00:00Z");
+    keywords.put("k1", "Apollo", "2024-05-02T09:00:00Z");
     container = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride>{
             meetingMinuteRepositoryProvider.overrideWithValue(repository),
             meetingMinuteCompanyIdProvider.overrideWithValue(QStringLiteral("c1")),
-            mentionableKeywordSourceProvider.overrideWithValue(std::make_shared<TwoProjects>()),
+            aiMentionRemoteDatasourceProvider.overrideWithValue(
+                std::make_shared<AiMentionRemoteDatasource>(*h.service)),
+            mentionableKeywordsLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<MentionableKeywordsLocalDataSource>(
+                    db->cachedMentionableKeywordsDao(), prefs)),
+            reverbServiceProvider.overrideWithValue(nullptr),
         },
         &h.time);
     subscriptions.push_back(container->listen(meetingMinuteListNotifierProvider, [] {}));

@@ -6,6 +6,7 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_editor.h"
+#include "fake_keyword_server.h"
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
 #include "features/conversation/presentation/offered/chat_message_actions.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
@@ -29,25 +30,14 @@ QJsonObject composerMember(const QString& id, const QString& name) {
                        {"updated_at", "2024-05-01T09:00:00Z"}};
 }
 
-class ComposerTestKeywords : public MentionableKeywordSource {
-public:
-    explicit ComposerTestKeywords(const QList<MentionableKeyword>* keywords)
-        : keywords_(keywords) {}
-    QCoro::Task<Result<QList<MentionableKeyword>>> load() override {
-        co_return Success<QList<MentionableKeyword>>{*keywords_};
-    }
-
-private:
-    const QList<MentionableKeyword>* keywords_;
-};
-
 } // namespace
 
 void ComposerTest::SetUp() {
-    extraOverrides.push_back(mentionableKeywordSourceProvider.overrideWithValue(
-        std::shared_ptr<MentionableKeywordSource>(
-            std::make_shared<ComposerTestKeywords>(&keywords))));
     ChatPageTest::SetUp();
+    keywordServer = std::make_unique<FakeKeywordServer>(h.backend);
+    for (const MentionableKeyword& keyword : keywords) {
+        keywordServer->put(keyword.id, keyword.name, QStringLiteral("2024-05-01T09:00:00Z"));
+    }
     for (const char* slug : {"team", "other"}) {
         const QString base = QStringLiteral("/conversation/%1/mentionable-users").arg(slug);
         h.backend.onJson("GET", base, 200,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 
+class FakeKeywordServer;
 struct MessageInputSend;
 
 // Failures show texts as text.
@@ -20,8 +21,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 // A composer in the chat-page test window (1280 × 800, desktop size) over the chat-state
 // fixture: the fake backend on loopback, virtual time and the signed-in user "u1". The
-// conversation "team" offers the members John (u2), Joan (u3) and Mary (u4); the keyword
-// source offers Budget (k1) and Bugs (k2).
+// conversation "team" offers the members John (u2), Joan (u3) and Mary (u4); the backend's
+// keyword list holds Budget (k1) and Bugs (k2).
 class ComposerTest : public ChatPageTest {
 protected:
     void SetUp() override;
@@ -58,4 +59,5 @@ protected:
     QList<MessageInputSend> sent;
     MessageInputWidget* composer = nullptr;
     QList<MentionableKeyword> keywords{{"k1", "Budget"}, {"k2", "Bugs"}};
+    std::unique_ptr<FakeKeywordServer> keywordServer;
 };

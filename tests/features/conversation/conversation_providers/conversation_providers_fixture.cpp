@@ -1,6 +1,9 @@
 #include "conversation_providers_fixture.h"
 
 #include "core/socket/reverb_providers.h"
+#include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
 #include "features/conversation/data/datasources/conversation_remote_data_source.h"
@@ -74,6 +77,11 @@ void ConversationProvidersTest::SetUp() {
             std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
         conversationLocalDataSourceProvider.overrideWithValue(
             std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
+        aiMentionRemoteDatasourceProvider.overrideWithValue(
+            std::make_shared<AiMentionRemoteDatasource>(*api)),
+        mentionableKeywordsLocalDataSourceProvider.overrideWithValue(
+            std::make_shared<MentionableKeywordsLocalDataSource>(db->cachedMentionableKeywordsDao(),
+                                                                 prefs)),
         reverbServiceProvider.overrideWithValue(h.service),
         attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
     };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // The company's AI mention keywords, one row per keyword.
 class CachedMentionableKeywordsTable {
@@ -14,4 +17,23 @@ public:
                               "cached_at INTEGER NOT NULL, "
                               "PRIMARY KEY (keyword_id)");
     }
+};
+
+struct CachedMentionableKeywordRow {
+    QString keywordId;
+    std::optional<QDateTime> updatedAt;
+    QString rawJson;
+    QDateTime cachedAt;
+
+    bool operator==(const CachedMentionableKeywordRow&) const = default;
+};
+
+// A row to insert or update. `updatedAt` present with no value writes NULL.
+struct CachedMentionableKeywordsCompanion {
+    std::optional<QString> keywordId;
+    std::optional<std::optional<QDateTime>> updatedAt;
+    std::optional<QString> rawJson;
+    std::optional<QDateTime> cachedAt;
+
+    bool operator==(const CachedMentionableKeywordsCompanion&) const = default;
 };

@@ -1,10 +1,31 @@
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
 
+#include "core/logging/dev_log.h"
+#include "core/socket/families/socket_family_signals.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
+#include "features/auth/presentation/session_providers.h"
+
 #include "framework/state/ref.h"
 
-QCoro::Task<Result<QList<MentionableKeyword>>> EmptyMentionableKeywordSource::load() {
-    co_return Success<QList<MentionableKeyword>>{{}};
+namespace {
+
+MentionableKeywordsCheckResult keywordCheckFromSocket(const SocketCheckResult& reply) {
+    MentionableKeywordsCheckResult result;
+    // The reply's own text: compared with the cursor as text, never as a parsed time.
+    if (!reply.latestUpdatedAtRaw.isEmpty()) {
+        result.latestUpdatedAt = reply.latestUpdatedAtRaw;
+    }
+    result.reset = reply.reset;
+    result.needToSync = reply.needToSync;
+    return result;
 }
+
+// Runs on by itself: each step checks the notifier's lifetime after it waited.
+void startInBackground(QCoro::Task<void> task) {
+    Q_UNUSED(task);
+}
+
+} // namespace
 
 KeywordMentionInputNotifier::KeywordMentionInputNotifier(const MentionPickerKey&)
     : MentionPickerNotifier<MentionableKeyword>(
@@ -12,24 +33,186 @@ KeywordMentionInputNotifier::KeywordMentionInputNotifier(const MentionPickerKey&
           &KeywordMentionInputNotifier::matches, QStringLiteral("#")) {
 }
 
+KeywordMentionInputNotifier::~KeywordMentionInputNotifier() {
+    cancelCheckFallback();
+}
+
 bool KeywordMentionInputNotifier::matches(const MentionableKeyword& keyword,
                                           const QString& lowerQuery) {
-    return keyword.name.toLower().contains(lowerQuery);
+    return keyword.name.contains(lowerQuery, Qt::CaseInsensitive);
+}
+
+KeywordMentionInputNotifier::State KeywordMentionInputNotifier::build(Ref& ref) {
+    time_ = &ref.timeSource();
+    ref.onDispose([this] { cancelCheckFallback(); });
+    // Only changes reach the listener: a reply posted before this entry is not replayed.
+    ref.listen(mentionableKeywordsSocketCheckResultProvider,
+               [this](const std::optional<SocketCheckPost>& post) {
+                   if (post) {
+                       startInBackground(applyMentionableKeywordsCheckResult(
+                           keywordCheckFromSocket(post->result)));
+                   }
+               });
+    startInBackground(requestMentionableKeywordsCheck());
+    return State{};
+}
+
+void KeywordMentionInputNotifier::onPickerOpened() {
+    startInBackground(requestMentionableKeywordsCheck());
+}
+
+void KeywordMentionInputNotifier::onInitialLoaded() {
+    // A list a full load has just fetched needs no check.
+    if (!coldLoad_.value) {
+        startInBackground(requestMentionableKeywordsCheck());
+    }
 }
 
 QCoro::Task<Result<QList<MentionableKeyword>>> KeywordMentionInputNotifier::loadCandidates() {
-    const std::shared_ptr<MentionableKeywordSource> source =
-        ref().read(mentionableKeywordSourceProvider);
-    QCoro::Task<Result<QList<MentionableKeyword>>> loading = source->load();
-    Result<QList<MentionableKeyword>> loaded = co_await loading;
-    co_return loaded;
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<AiMentionRepository> repository = ref().read(aiMentionRepositoryProvider);
+    QCoro::Task<std::optional<MentionableKeywordsCursor>> readingCursor =
+        repository->getCachedMentionableKeywordsCursor();
+    const std::optional<MentionableKeywordsCursor> cursor = co_await readingCursor;
+    if (!cursor) {
+        if (alive) {
+            coldLoad_.value = true;
+        }
+        QCoro::Task<Result<QList<MentionableKeyword>>> fetching =
+            repository->getMentionableKeywords();
+        Result<QList<MentionableKeyword>> fetched = co_await fetching;
+        co_return fetched;
+    }
+    if (alive) {
+        coldLoad_.value = false;
+    }
+    QCoro::Task<QList<MentionableKeyword>> reading = repository->getCachedMentionableKeywords();
+    QList<MentionableKeyword> cached = co_await reading;
+    co_return Success<QList<MentionableKeyword>>{std::move(cached)};
 }
 
-const Provider<std::shared_ptr<MentionableKeywordSource>> mentionableKeywordSourceProvider(
-    [](Ref&) -> std::shared_ptr<MentionableKeywordSource> {
-        return std::make_shared<EmptyMentionableKeywordSource>();
-    },
-    {.name = "mentionableKeywordSource"});
+QCoro::Task<void> KeywordMentionInputNotifier::requestMentionableKeywordsCheck() {
+    if (checkInProgress_ || fallbackArmed()) {
+        co_return;
+    }
+    if (lastCheckAtMs_ && time_->elapsedMs() - *lastCheckAtMs_ < checkIntervalMs) {
+        co_return;
+    }
+    checkInProgress_ = true;
+    const LifetimeToken alive = guard();
+    std::exception_ptr thrown;
+    try {
+        QCoro::Task<void> checking = runCheck();
+        co_await checking;
+    } catch (...) {
+        thrown = std::current_exception();
+    }
+    if (alive) {
+        checkInProgress_ = false;
+    }
+    if (thrown) {
+        std::rethrow_exception(thrown);
+    }
+}
+
+QCoro::Task<void> KeywordMentionInputNotifier::runCheck() {
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<AiMentionRepository> repository = ref().read(aiMentionRepositoryProvider);
+    QCoro::Task<std::optional<MentionableKeywordsCursor>> readingCursor =
+        repository->getCachedMentionableKeywordsCursor();
+    const std::optional<MentionableKeywordsCursor> cursor = co_await readingCursor;
+    if (!alive || !cursor) {
+        // Nothing to check: the loader's full load covers a missing cursor.
+        co_return;
+    }
+    lastCheckAtMs_ = time_->elapsedMs();
+    std::optional<QString> userId;
+    if (const std::optional<User>& user = ref().read(sessionProvider).state().user) {
+        userId = user->id;
+    }
+    QCoro::Task<Result<bool>> sending =
+        repository->sendMentionableKeywordsCheck(cursor->updatedSince, userId);
+    const Result<bool> sent = co_await sending;
+    if (!alive) {
+        co_return;
+    }
+    if (const std::optional<QString> reason = sent.error()) {
+        devLogAs<KeywordMentionInputNotifier>(
+            QStringLiteral("mentionable-keywords check whisper not sent — HTTP fallback (%1)")
+                .arg(*reason));
+        QCoro::Task<void> refreshing = fallbackHttpRefresh();
+        co_await refreshing;
+        co_return;
+    }
+    armCheckFallback();
+}
+
+bool KeywordMentionInputNotifier::fallbackArmed() const {
+    return fallbackTimer_ != 0 && time_ && time_->isActive(fallbackTimer_);
+}
+
+void KeywordMentionInputNotifier::cancelCheckFallback() {
+    if (fallbackTimer_ != 0 && time_) {
+        time_->cancel(fallbackTimer_);
+    }
+    fallbackTimer_ = 0;
+}
+
+void KeywordMentionInputNotifier::armCheckFallback() {
+    cancelCheckFallback();
+    const LifetimeToken alive = guard();
+    fallbackTimer_ = time_->singleShot(fallbackMs, nullptr, [this, alive] {
+        if (!alive) {
+            return;
+        }
+        fallbackTimer_ = 0;
+        devLogAs<KeywordMentionInputNotifier>(
+            QStringLiteral("KeywordMentionInputNotifier: no socket reply in 5s — HTTP fallback"));
+        startInBackground(fallbackHttpRefresh());
+    });
+}
+
+QCoro::Task<void> KeywordMentionInputNotifier::fallbackHttpRefresh() {
+    cancelCheckFallback();
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<AiMentionRepository> repository = ref().read(aiMentionRepositoryProvider);
+    // The list itself is not used: the call brings the cache up to date.
+    QCoro::Task<Result<QList<MentionableKeyword>>> refreshing =
+        repository->getMentionableKeywords();
+    const Result<QList<MentionableKeyword>> refreshed = co_await refreshing;
+    Q_UNUSED(refreshed);
+    if (!alive) {
+        co_return;
+    }
+    QCoro::Task<void> repainting = repaintIfLoaded();
+    co_await repainting;
+}
+
+QCoro::Task<void> KeywordMentionInputNotifier::applyMentionableKeywordsCheckResult(
+    MentionableKeywordsCheckResult result) {
+    cancelCheckFallback();
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<AiMentionRepository> repository = ref().read(aiMentionRepositoryProvider);
+    QCoro::Task<Result<QList<MentionableKeyword>>> applying =
+        repository->applyMentionableKeywordsCheckResult(std::move(result));
+    const Result<QList<MentionableKeyword>> applied = co_await applying;
+    Q_UNUSED(applied);
+    if (!alive) {
+        co_return;
+    }
+    QCoro::Task<void> repainting = repaintIfLoaded();
+    co_await repainting;
+}
+
+QCoro::Task<void> KeywordMentionInputNotifier::repaintIfLoaded() {
+    if (!hasLoadedOrLoading()) {
+        // The next opening loads from the cache anyway.
+        co_return;
+    }
+    // The check this reload asks for is refused by the 30 s rule.
+    QCoro::Task<void> refreshing = refresh();
+    co_await refreshing;
+}
 
 const NotifierProviderFamily<KeywordMentionInputNotifier, MentionPickerKey>
     keywordMentionInputNotifierProvider({.name = "keywordMentionInputNotifier",

@@ -5,8 +5,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
 
 QCoro::Task<QList<MentionableKeyword>> MeetingMinuteProjectOptionsNotifier::build(Ref& ref) {
-    const std::shared_ptr<MentionableKeywordSource> keywords =
-        ref.watch(aiMentionRepositoryProvider);
+    const std::shared_ptr<AiMentionRepository> keywords = ref.watch(aiMentionRepositoryProvider);
     QCoro::Task<Result<QList<MentionableKeyword>>> loading = keywords->getMentionableKeywords();
     const Result<QList<MentionableKeyword>> result = co_await std::move(loading);
     if (const Failure* failure = result.failure()) {

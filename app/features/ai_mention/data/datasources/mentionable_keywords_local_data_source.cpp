@@ -1,0 +1,180 @@
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
+
+#include "core/types/json_fields.h"
+#include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
+#include "utils/common/json_text.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <utility>
+
+MentionableKeywordsLocalDataSource::MentionableKeywordsLocalDataSource(
+    CachedMentionableKeywordsDao& dao, std::shared_ptr<SharedPrefUtils> prefs)
+    : dao_(dao), cache_(logName, cursorKey, std::move(prefs)) {
+}
+
+std::vector<CachedMentionableKeywordsCompanion> MentionableKeywordsLocalDataSource::toCompanions(
+    const QList<MentionableKeywordModel>& keywords, const QDateTime& cachedAt,
+    const std::optional<QString>& fallbackUpdatedAtRaw) {
+    std::optional<QDateTime> fallbackTime;
+    if (fallbackUpdatedAtRaw && !fallbackUpdatedAtRaw->isEmpty()) {
+        fallbackTime = json_fields::parseIsoDateTime(*fallbackUpdatedAtRaw);
+    }
+    std::vector<CachedMentionableKeywordsCompanion> rows;
+    rows.reserve(static_cast<std::size_t>(keywords.size()));
+    for (const MentionableKeywordModel& keyword : keywords) {
+        if (keyword.id.isEmpty()) {
+            continue;
+        }
+        QJsonObject raw = keyword.raw;
+        std::optional<QDateTime> updatedAt = keyword.updatedAt;
+        if (!updatedAt && fallbackTime) {
+            // The server's own text, so a cursor read back from the row matches the server.
+            raw.insert(QStringLiteral("updated_at"), *fallbackUpdatedAtRaw);
+            updatedAt = fallbackTime;
+        }
+        rows.push_back(CachedMentionableKeywordsCompanion{
+            .keywordId = keyword.id,
+            .updatedAt = std::optional<std::optional<QDateTime>>(std::in_place, updatedAt),
+            .rawJson = compactJsonText(raw),
+            .cachedAt = cachedAt,
+        });
+    }
+    return rows;
+}
+
+QCoro::Task<bool>
+MentionableKeywordsLocalDataSource::replaceAll(QList<MentionableKeywordModel> keywords,
+                                               QDateTime cachedAt,
+                                               std::optional<QString> fallbackUpdatedAtRaw) {
+    bool written = false;
+    try {
+        QList<MentionableKeywordModel> kept;
+        for (const MentionableKeywordModel& keyword : keywords) {
+            if (!keyword.isRemoved) {
+                kept.append(keyword);
+            }
+        }
+        auto replacing = dao_.replaceAll(toCompanions(kept, cachedAt, fallbackUpdatedAtRaw));
+        co_await replacing;
+        written = true;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("replaceAll failed"), std::current_exception());
+        written = false;
+    }
+    co_return written;
+}
+
+QCoro::Task<void> MentionableKeywordsLocalDataSource::reconcileMentionableKeywords(
+    QDateTime cachedAt, QList<MentionableKeywordModel> keywords) {
+    try {
+        QList<MentionableKeywordModel> kept;
+        QStringList removedIds;
+        for (const MentionableKeywordModel& keyword : keywords) {
+            if (!keyword.isRemoved) {
+                kept.append(keyword);
+            } else if (!keyword.id.isEmpty()) {
+                removedIds.append(keyword.id);
+            }
+        }
+        auto reconciling = dao_.reconcile(removedIds, toCompanions(kept, cachedAt, {}));
+        co_await reconciling;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("reconcileMentionableKeywords failed"),
+                          std::current_exception());
+    }
+}
+
+QCoro::Task<QList<MentionableKeywordModel>>
+MentionableKeywordsLocalDataSource::getMentionableKeywords() {
+    QList<MentionableKeywordModel> keywords;
+    try {
+        auto reading = dao_.allKeywords();
+        const std::vector<CachedMentionableKeywordRow> rows = co_await reading;
+        keywords.reserve(static_cast<qsizetype>(rows.size()));
+        for (const CachedMentionableKeywordRow& row : rows) {
+            try {
+                keywords.append(MentionableKeywordModel::fromJson(
+                    CachedListSupport::decodeObject(row.rawJson)));
+            } catch (...) {
+                // Left in the table: a read never deletes.
+                cache_.logFailure(QStringLiteral("row parse failed: ") + row.keywordId,
+                                  std::current_exception());
+            }
+        }
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("getMentionableKeywords failed"),
+                          std::current_exception());
+        keywords.clear();
+    }
+    co_return keywords;
+}
+
+std::optional<MentionableKeywordsCursor>
+MentionableKeywordsLocalDataSource::readPersistedCursor() const {
+    try {
+        const std::optional<QJsonObject> stored = cache_.storedCursor(QLatin1String(cursorKey));
+        if (!stored) {
+            return std::nullopt;
+        }
+        const QJsonValue since = stored->value(QStringLiteral("updated_since"));
+        const QJsonValue id = stored->value(QStringLiteral("since_id"));
+        if (!since.isString() || since.toString().isEmpty() || !id.isString()) {
+            return std::nullopt;
+        }
+        return MentionableKeywordsCursor{since.toString(), id.toString()};
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("readPersistedCursor failed"), std::current_exception());
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<MentionableKeywordsCursor>>
+MentionableKeywordsLocalDataSource::getCursor() {
+    std::optional<MentionableKeywordsCursor> result = readPersistedCursor();
+    if (result) {
+        co_return result;
+    }
+    try {
+        auto reading = dao_.newestRow();
+        const std::optional<CachedMentionableKeywordRow> newest = co_await reading;
+        if (newest) {
+            const std::optional<QString> updatedAt =
+                CachedListSupport::updatedAtOf(newest->rawJson);
+            if (updatedAt && !updatedAt->isEmpty()) {
+                result = MentionableKeywordsCursor{*updatedAt, newest->keywordId};
+            }
+        }
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        result.reset();
+    }
+    co_return result;
+}
+
+QCoro::Task<void>
+MentionableKeywordsLocalDataSource::setSyncCursor(MentionableKeywordsCursor cursor) {
+    try {
+        auto saving =
+            cache_.saveCursor(QLatin1String(cursorKey), cursor.updatedSince, cursor.sinceId);
+        co_await saving;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> MentionableKeywordsLocalDataSource::clearSyncCursor() {
+    try {
+        auto removing = cache_.prefs().remove(QLatin1String(cursorKey));
+        co_await removing;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> MentionableKeywordsLocalDataSource::clearAll() {
+    QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
+    co_await clearing;
+}
