@@ -4,6 +4,7 @@
 #include "l10n/app_localizations_scope.h"
 #include "l10n/app_text_tables.h"
 #include "l10n/texts/ai_api_texts.h"
+#include "l10n/texts/ai_mention_texts.h"
 #include "l10n/texts/ai_texts.h"
 #include "l10n/texts/ai_usage_policy_texts.h"
 #include "l10n/texts/ask_texts.h"
@@ -71,16 +72,17 @@ QString fillName(const QString& text, const QString& name) {
 // The areas' labels of one language.
 struct AppTextGroups {
     explicit AppTextGroups(const QString* texts)
-        : ai(texts), ai_api(texts), ai_usage_policy(texts), ask(texts), attachment(texts),
-          auth(texts), call(texts), chatting_policy(texts), client_invitation(texts),
-          company(texts), contact_book(texts), conversation(texts), document(texts),
-          event_calendar(texts), expense_approver(texts), meeting_minute(texts), member(texts),
-          organization_chart(texts), request_ticket(texts), role_permission(texts), shell(texts),
-          storage(texts), ticket_template(texts), todo(texts), translate(texts),
+        : ai(texts), ai_api(texts), ai_mention(texts), ai_usage_policy(texts), ask(texts),
+          attachment(texts), auth(texts), call(texts), chatting_policy(texts),
+          client_invitation(texts), company(texts), contact_book(texts), conversation(texts),
+          document(texts), event_calendar(texts), expense_approver(texts), meeting_minute(texts),
+          member(texts), organization_chart(texts), request_ticket(texts), role_permission(texts),
+          shell(texts), storage(texts), ticket_template(texts), todo(texts), translate(texts),
           voice_ai_integration(texts), widgets(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
+    AiMentionTexts ai_mention;
     AiUsagePolicyTexts ai_usage_policy;
     AskTexts ask;
     AttachmentTexts attachment;
@@ -152,6 +154,10 @@ const AiTexts& AppLocalizations::aiTexts() const {
 
 const AiApiTexts& AppLocalizations::aiApiTexts() const {
     return groups_->ai_api;
+}
+
+const AiMentionTexts& AppLocalizations::aiMentionTexts() const {
+    return groups_->ai_mention;
 }
 
 const AiUsagePolicyTexts& AppLocalizations::aiUsagePolicyTexts() const {

@@ -13,6 +13,7 @@ enum class AppTextKey : int;
 struct AppTextGroups;
 class AiTexts;
 class AiApiTexts;
+class AiMentionTexts;
 class AiUsagePolicyTexts;
 class AskTexts;
 class AttachmentTexts;
@@ -65,6 +66,7 @@ public:
     // The labels of each area (keys/<area>.inc).
     const AiTexts& aiTexts() const;
     const AiApiTexts& aiApiTexts() const;
+    const AiMentionTexts& aiMentionTexts() const;
     const AiUsagePolicyTexts& aiUsagePolicyTexts() const;
     const AskTexts& askTexts() const;
     const AttachmentTexts& attachmentTexts() const;

@@ -9,6 +9,7 @@
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_mobile_page.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_view.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
+#include "features/ai_mention/presentation/pages/ai_mention_settings_view.h"
 #include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
@@ -19,6 +20,7 @@
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_mention_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/main_layout/section_stack.h"
 #include "utils/layout/page_pusher.h"
@@ -149,6 +151,19 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         return entry;
     });
     addSettingsEntry(memberListEntry_);
+    aiMentionEntry_ = new PermissionGate(container_, QStringLiteral("view_ai_mention"), [this] {
+        auto* entry =
+            new CommonButton(AppLocalizations::orEnglish(this).aiMentionTexts().ai_mention_title());
+        entry->setObjectName(QStringLiteral("aiMentionEntry"));
+        entry->setProperty("entryKey", QStringLiteral("ai_mention"));
+        entry->setOnPressed([this] {
+            showPolicyPage(aiMentionPage_, [this](bool) -> QWidget* {
+                return new AiMentionSettingsView(container_);
+            });
+        });
+        return entry;
+    });
+    addSettingsEntry(aiMentionEntry_);
     return column;
 }
 

@@ -58,6 +58,9 @@ public:
     // "Member List", for holders of view_user; it shows the member administration page.
     PermissionGate* memberListEntry() const { return memberListEntry_; }
     QWidget* memberListPage() const { return memberListPage_; }
+    // "AI Mention", for holders of view_ai_mention; it shows the keyword administration.
+    PermissionGate* aiMentionEntry() const { return aiMentionEntry_; }
+    QWidget* aiMentionPage() const { return aiMentionPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -109,4 +112,6 @@ private:
     QWidget* voiceAiPage_ = nullptr;
     PermissionGate* memberListEntry_ = nullptr;
     QWidget* memberListPage_ = nullptr;
+    PermissionGate* aiMentionEntry_ = nullptr;
+    QWidget* aiMentionPage_ = nullptr;
 };

@@ -75,6 +75,7 @@ void AiMentionTest::SetUp() {
                                                                  prefs)),
         reverbServiceProvider.overrideWithValue(h.service),
     };
+    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
     container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
 }
 

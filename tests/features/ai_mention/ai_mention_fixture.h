@@ -51,6 +51,9 @@ protected:
     // Client events "client-mentionable-keywords-check" the backend received.
     int checkEvents();
 
+    // Added to the container's overrides by SetUp.
+    std::vector<ProviderOverride> extraOverrides;
+
     TestDirs dirs;
     SocketHarness h;
     std::unique_ptr<FakeKeywordServer> server;

@@ -2,6 +2,7 @@
 
 #include "chat_page_fixture.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "fake_keyword_server.h"
 #include "features/ai_mention/domain/entities/mentionable_keyword.h"
 #include "features/conversation/presentation/offered/message_input_widget.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 #include <ostream>
 
-class FakeKeywordServer;
 struct MessageInputSend;
 
 // Failures show texts as text.
