@@ -24,6 +24,7 @@ void seedWorld(FakeBackend& backend) {
     seedUpdate(backend);
     seedTemplate(backend);
     seedStorage(backend);
+    seedKeyword(backend);
     seedMeetingMinute(backend);
     seedMeetingMinuteTemplates(backend);
     seedArchive(backend);

@@ -88,3 +88,4 @@ void seedContacts(FakeBackend& backend);
 // take part in no seeded conversation among them); nothing for anyone else.
 std::optional<std::pair<QString, QString>>
 devRosterMember(FakeBackend& backend, const QString& companyId, const QString& id);
+void seedKeyword(FakeBackend& backend);

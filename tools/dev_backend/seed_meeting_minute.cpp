@@ -56,6 +56,8 @@ struct DevMinute {
     // Its one recording segment is never served: playback waits until it gives up.
     bool stalls = false;
     QStringList memberIds;
+    // Its projects: ids of the company's mention keywords.
+    QStringList keywordIds;
     // A summary saved or edited through the API; replaces the seeded one.
     std::optional<QString> summary;
     // A transcript saved through the API, with its recording length; replace the seeded ones.
@@ -267,9 +269,15 @@ private:
         // Calendar cases: three minutes within one half hour today, the edges of a day, the
         // first and last days of months, and titles that must be cut.
         const char* const overlapping[] = {"Design review", "Budget sync", "Vendor call"};
+        // Two of them are Shwe Pyi's "Budget" project (keyword 101), for the project filter.
+        const DevAccounts::Company* company = accounts_.company(companyId);
+        const bool shwePyi = company && company->name.startsWith(QLatin1String("Shwe Pyi"));
         for (int i = 0; i < 3; ++i) {
             add(today, 14, i * 10);
             minutes.last().title = QString::fromLatin1(overlapping[i]);
+            if (shwePyi && i < 2) {
+                minutes.last().keywordIds = {QStringLiteral("101")};
+            }
         }
         add(today, 15, 0);
         minutes.last().title = QStringLiteral("ဈေးကွက်ရှာဖွေရေး အစည်းအဝေး၊ နောက်လအတွက် အစီအစဉ်များ");
@@ -317,9 +325,17 @@ bool minuteMatches(const DevMinute& minute, const FakeHttpRequest& request) {
     if (!search.isEmpty() && !minute.title.contains(search, Qt::CaseInsensitive)) {
         return false;
     }
-    // The seeded world has no project keywords: a keyword filter finds nothing.
-    if (!request.query.allQueryItemValues(QStringLiteral("keyword_ids[]")).isEmpty()) {
-        return false;
+    // A project filter keeps the minutes of any of the given keywords.
+    const QStringList keywords =
+        request.query.allQueryItemValues(QStringLiteral("keyword_ids[]"), QUrl::FullyDecoded);
+    if (!keywords.isEmpty()) {
+        bool any = false;
+        for (const QString& id : keywords) {
+            any = any || minute.keywordIds.contains(id);
+        }
+        if (!any) {
+            return false;
+        }
     }
     const QStringList participants = request.query.allQueryItemValues(
         QStringLiteral("participant_user_ids[]"), QUrl::FullyDecoded);

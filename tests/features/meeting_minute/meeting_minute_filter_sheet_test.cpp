@@ -95,8 +95,8 @@ TEST_F(MeetingMinuteFilterSheetTest, ProjectChoicesAndTheCrossKeepTheAppliedFilt
     // Again with the company's two keywords offered as projects, through the keyword
     // repository over the same database and backend.
     FakeKeywordServer keywords(h.backend);
-    keywords.put("k2", "Borealis", "2024-05-01T09:00:00Z");
-    keywords.put("k1", "Apollo", "2024-05-02T09:00:00Z");
+    keywords.put("k1", "Apollo", "2024-05-01T09:00:00Z");
+    keywords.put("k2", "Borealis", "2024-05-02T09:00:00Z");
     container = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride>{
             meetingMinuteRepositoryProvider.overrideWithValue(repository),

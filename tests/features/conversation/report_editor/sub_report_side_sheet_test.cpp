@@ -672,7 +672,7 @@ TEST_F(SubReportSideSheetTest, KeywordTriggerOpensItsListAndEnterThenBreaksTheLi
         MentionPickerKey{QStringLiteral("sub_report"), "rep-1"}));
     ASSERT_TRUE(spinUntil([&] { return picker.state().isOpen && !picker.state().isLoading; }));
     EXPECT_TRUE(sheet()->keywordSuggestions()->isVisible());
-    EXPECT_TRUE(picker.state().filtered.isEmpty()) << "no keywords until the knowledge base lands";
+    EXPECT_TRUE(picker.state().filtered.isEmpty()) << "the backend serves no keyword list here";
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(sheet()->controller().plainText(), "Ask #ab\n\n")
