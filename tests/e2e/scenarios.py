@@ -1129,6 +1129,52 @@ def ai_behavior_created_and_found(world):
     eventually(listed_first, "the new behaviour above the seeded ones")
 
 
+def keyword_created_in_settings_and_mentioned(world):
+    """Open "AI Mention" from the company settings: the company's keywords are listed. A
+    keyword made with the form is listed at once, and the composer's "#" picker offers it:
+    the sent bubble shows its name, not the raw token. The seeded "Budget" is offered too."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the keyword administration through the company menu")
+    open_company_settings(world, "AI Mention")
+    find(world, "list item", "Board Meeting", timeout=20)
+
+    world.step("create a keyword with one word")
+    press(find(world, "push button", "Create"))
+    find(world, None, "Create AI Mention", timeout=20)
+    type_into(find(world, "text", "Name"), "Quarterly Target")
+    type_into(find(world, "text", "Add Keyword"), "Q3")
+    press(find(world, "push button", "Add Keyword"))
+    find(world, "push button", "Q3", timeout=10)
+    since = len(world.backend.lines)
+    # The page's own "Create" comes first; the sheet's is the last one.
+    press(find_all(world.app_root(), "push button", "Create")[-1])
+    world.backend.wait_line(r'KEYWORDS .* created "Quarterly Target"', timeout=20, since=since)
+    wait_gone(world, None, "Create AI Mention", timeout=20)
+    find(world, "list item", "Quarterly Target", timeout=20)
+
+    world.step("mention the new keyword from the composer")
+    press(find(world, "page tab", "Chat"))
+    open_conversation(world, "Site Updates")
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    type_into(find(world, "text", "Say something..."), "Status #quar")
+    click(find(world, "list item", "Quarterly Target", timeout=20))
+    subprocess.run(["xdotool", "type", "--delay", "15", "is on track"], check=True)
+    press(find(world, "push button", "Send"))
+
+    world.step("the bubble shows the keyword's name")
+    find(world, None, re.compile(r"is on track"), timeout=20)
+    find(world, None, re.compile(r"Quarterly Target"))
+    if find_all(world.app_root(), None, re.compile(r"#\[Quarterly Target\]")):
+        raise ScenarioFailure("the bubble shows the raw keyword token")
+
+    world.step("a seeded keyword is offered too")
+    type_into(find(world, "text", "Say something..."), "#bud")
+    find(world, "list item", "Budget", timeout=20)
+
+
 def group_info_renamed_from_the_chat(world):
     """In "Sales Team", the header's "Group Information" button opens the group's sheet: its
     members grouped by role and searched by name; the edit button renames the group, and the
@@ -2895,6 +2941,7 @@ SCENARIOS = {
     "client_invitations_listed": (client_invitations_listed, {}),
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
+    "keyword_created_in_settings_and_mentioned": (keyword_created_in_settings_and_mentioned, {}),
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
     "group_member_invited_from_add_members": (group_member_invited_from_add_members, {}),
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),

@@ -3,6 +3,7 @@
 #include "active_call_shots.h"
 #include "ai_api_shots.h"
 #include "ai_behavior_shots.h"
+#include "ai_mention_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
 #include "ask_behavior_shots.h"
@@ -145,7 +146,10 @@ QList<Company> sampleCompanies() {
                                    "update_gem",
                                    "delete_gem",
                                    "edit_member_profile",
-                                   "user_role_assign"};
+                                   "user_role_assign",
+                                   "view_ai_mention",
+                                   "create_ai_mention",
+                                   "edit_ai_mention"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -474,6 +478,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("client_invitation")) {
         dropLeftoverToast();
         ok = saveClientInvitationShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("ai_mention")) {
+        dropLeftoverToast();
+        ok = saveAiMentionShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_page")) {
         dropLeftoverToast();
