@@ -1132,7 +1132,8 @@ def ai_behavior_created_and_found(world):
 def keyword_created_in_settings_and_mentioned(world):
     """Open "AI Mention" from the company settings: the company's keywords are listed. A
     keyword made with the form is listed at once, and the composer's "#" picker offers it:
-    the sent bubble shows its name, not the raw token. The seeded "Budget" is offered too."""
+    the sent bubble shows its name, not the raw token. The seeded "Budget" is offered too, and
+    a keyword another administrator adds meanwhile reaches the picker by check-then-sync."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -1170,9 +1171,14 @@ def keyword_created_in_settings_and_mentioned(world):
     if find_all(world.app_root(), None, re.compile(r"#\[Quarterly Target\]")):
         raise ScenarioFailure("the bubble shows the raw keyword token")
 
-    world.step("a seeded keyword is offered too")
+    world.step("a seeded keyword is offered, and one another administrator just added")
+    # The list is cached now. Another conversation's composer checks it over the socket as
+    # it opens (this one's picker checked less than 30 s ago) and syncs the change.
+    world.backend.post("/debug/keywords", {"action": "add", "name": "Budget Review"})
+    open_conversation(world, "General")
     type_into(find(world, "text", "Say something..."), "#bud")
     find(world, "list item", "Budget", timeout=20)
+    find(world, "list item", "Budget Review", timeout=20)
 
 
 def group_info_renamed_from_the_chat(world):

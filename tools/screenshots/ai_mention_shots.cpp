@@ -12,11 +12,13 @@
 #include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/ai_mention/presentation/widgets/ai_mention_detail_side_sheet.h"
 #include "features/ai_mention/presentation/widgets/ai_mention_form_side_sheet.h"
+#include "features/ai_mention/presentation/widgets/ai_mention_list_view.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "my_app.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -49,15 +51,26 @@ void serveKeywordWorld(StillBackend& backend) {
     QJsonArray rows;
     for (int i = 0; i < int(std::size(kShotKeywords)); ++i) {
         const AiMention keyword = shotKeyword(i);
-        rows.append(QJsonObject{{"id", keyword.id},
-                                {"name", keyword.name},
-                                {"relative_words", QJsonArray::fromStringList(keyword.words)}});
+        rows.append(
+            QJsonObject{{"id", keyword.id},
+                        {"name", keyword.name},
+                        {"relative_words", QJsonArray::fromStringList(keyword.relativeWords)}});
     }
     backend.serveJson("/keywords", QJsonObject{{"data", rows},
                                                {"meta", QJsonObject{{"current_page", 1},
                                                                     {"last_page", 1},
                                                                     {"per_page", 15},
                                                                     {"total", rows.size()}}}});
+}
+
+// The form the sheet shows: the sheet's route lives in the navigator's overlay.
+AiMentionFormSideSheet* openForm() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* form = qobject_cast<AiMentionFormSideSheet*>(widget); form && form->isVisible()) {
+            return form;
+        }
+    }
+    return nullptr;
 }
 
 QWidget* pushHolder(Navigator& navigator) {
@@ -104,7 +117,7 @@ bool saveAiMentionShots(QWidget& window, MyApp& app, ProviderContainer& containe
         // The edit form with one word added and the create form with a word typed.
         QCoro::Task<void> editing = AiMentionFormSideSheet::show(page, container, shotKeyword(0));
         settleFor(500);
-        if (auto* form = window.findChild<AiMentionFormSideSheet*>()) {
+        if (AiMentionFormSideSheet* form = openForm()) {
             form->keyField()->setText(QStringLiteral("budget plan"));
             form->onAddKey();
         }
@@ -114,7 +127,7 @@ bool saveAiMentionShots(QWidget& window, MyApp& app, ProviderContainer& containe
         settleFor(400);
         QCoro::Task<void> creating = AiMentionFormSideSheet::show(page, container);
         settleFor(500);
-        if (auto* form = window.findChild<AiMentionFormSideSheet*>()) {
+        if (AiMentionFormSideSheet* form = openForm()) {
             form->nameField()->setText(QStringLiteral("Quarterly Target"));
             form->keyField()->setText(QStringLiteral("Q3"));
         }

@@ -1,6 +1,8 @@
 #include "ai_mention_fixture.h"
 
+#include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
 #include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
+#include "features/ai_mention/data/repositories/ai_mention_repository_impl.h"
 #include "features/ai_mention/domain/repositories/ai_mention_repository.h"
 
 #include "framework/async/coro.h"
@@ -275,6 +277,19 @@ TEST_F(AiMentionRepositoryTest, ACompanySwitchWipesTheCacheSoTheNextLoadIsAColdL
     EXPECT_EQ(keywordNames(result.success()->data), QStringList{"Freight"});
     EXPECT_EQ(requestCount(kRepoList), 2);
     EXPECT_EQ(cursor(), (MentionableKeywordsCursor{"2024-04-01T00:00:00Z", ""}));
+
+    // In the app a switch replaces the session's container right away: the next container's
+    // repository, whose first company the new one is, finds the cache already wiped.
+    server->keywords = {{"h1", "Harbour", {}, "2024-03-01T00:00:00Z", false}};
+    switchCompany("c3");
+    auto next = std::make_shared<AiMentionRepositoryImpl>(
+        std::make_shared<AiMentionRemoteDatasource>(*api), local(), nullptr, &h.time);
+    next->noteCurrentCompany("c3");
+    EXPECT_EQ(awaitCall(next->getCachedMentionableKeywordsCursor()), std::nullopt);
+    const Result<QList<MentionableKeyword>> fresh = awaitCall(next->getMentionableKeywords());
+    ASSERT_TRUE(fresh.isSuccess());
+    EXPECT_EQ(keywordNames(fresh.success()->data), QStringList{"Harbour"});
+    EXPECT_EQ(requestCount(kRepoList), 3);
 }
 
 TEST_F(AiMentionRepositoryTest, TheCheckEventNeedsAUserAndASocket) {

@@ -74,6 +74,9 @@ QCoro::Task<void> AiMentionRepositoryImpl::runLoad(Work work, std::shared_ptr<Fl
         inFlight_.reset();
     }
     flight->finish(std::move(*outcome));
+    if (alive) {
+        startPendingWipe();
+    }
 }
 
 void AiMentionRepositoryImpl::noteCurrentCompany(const QString& companyId) {
@@ -84,6 +87,25 @@ void AiMentionRepositoryImpl::noteCurrentCompany(const QString& companyId) {
         companyWipePending_ = true;
     }
     companyId_ = companyId;
+    // At once: a switch replaces the session's container right after this, and the next
+    // container's repository (first company of its own) reads the same cache.
+    startPendingWipe();
+}
+
+void AiMentionRepositoryImpl::startPendingWipe() {
+    if (!companyWipePending_ || inFlight_) {
+        return;
+    }
+    auto flight = std::make_shared<Flight>();
+    inFlight_ = flight;
+    wipeFlight_ = flight;
+    runLoad(
+        [this]() -> QCoro::Task<Outcome> {
+            QCoro::Task<void> wiping = wipeIfCompanyChanged();
+            co_await wiping;
+            co_return Success<QList<MentionableKeyword>>{{}};
+        },
+        flight);
 }
 
 QCoro::Task<void> AiMentionRepositoryImpl::wipeIfCompanyChanged() {
@@ -92,19 +114,25 @@ QCoro::Task<void> AiMentionRepositoryImpl::wipeIfCompanyChanged() {
     }
     companyWipePending_ = false;
     kLog(QStringLiteral("current company changed - keyword cache cleared"));
+    // The cursor goes from the preferences at once (a reader sees no cursor from now on);
+    // the rows' delete is queued before any later read.
+    QCoro::Task<void> cursor = local_->clearSyncCursor();
     QCoro::Task<void> clearing = local_->clearAll();
+    co_await cursor;
     co_await clearing;
 }
 
 QCoro::Task<void> AiMentionRepositoryImpl::settleCompanySwitch() {
-    // A running load finishes first; its successor clears before anything is served.
-    while (companyWipePending_) {
-        QCoro::Task<Outcome> wiping = singleFlight([this]() -> QCoro::Task<Outcome> {
-            QCoro::Task<void> clearing = wipeIfCompanyChanged();
-            co_await clearing;
-            co_return Success<QList<MentionableKeyword>>{{}};
-        });
-        co_await wiping;
+    // Nothing is served before a pending wipe has run; a load running meanwhile finishes
+    // first and the wipe follows it.
+    for (;;) {
+        startPendingWipe();
+        const std::shared_ptr<Flight> running = inFlight_;
+        if (!running || (!companyWipePending_ && running != wipeFlight_)) {
+            co_return;
+        }
+        QCoro::Task<Outcome> waiting = Flight::wait(running);
+        co_await waiting;
     }
 }
 

@@ -65,6 +65,7 @@ private:
     QCoro::Task<void> runLoad(Work work, std::shared_ptr<Flight> flight);
     // Runs a pending company wipe through the slot.
     QCoro::Task<void> settleCompanySwitch();
+    void startPendingWipe();
     QCoro::Task<void> wipeIfCompanyChanged();
 
     QCoro::Task<Outcome> resolveMentionableKeywords();
@@ -82,6 +83,7 @@ private:
     std::shared_ptr<ReverbService> reverb_;
     TimeSource* time_;
     std::shared_ptr<Flight> inFlight_;
+    std::shared_ptr<Flight> wipeFlight_;
     std::optional<QString> companyId_;
     bool companyWipePending_ = false;
     LifetimeGuard lifetime_;

@@ -77,6 +77,7 @@ AiMentionSettingsView::AiMentionSettingsView(ProviderContainer& container, QWidg
         return button;
     });
 
+    createGate_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     column_->setContentsMargins(24, 20, 24, 12);
     column_->setSpacing(12);
     headerRow_->setSpacing(12);
