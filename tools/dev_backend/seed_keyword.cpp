@@ -134,7 +134,6 @@ public:
             }
             keywords_[companyId].append(keyword);
         }
-        printLine(QStringLiteral("KEYWORDS seeded %1 for company %2").arg(count).arg(companyId));
     }
 
     QString latest(const QString& companyId) {

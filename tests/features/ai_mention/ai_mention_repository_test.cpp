@@ -32,9 +32,10 @@ protected:
     // Waits on real time while virtual time runs on, so retry pauses pass.
     template <class T> T awaitAdvancing(QCoro::Task<T> task) {
         TaskResult<T> result(std::move(task));
-        for (int i = 0; i < 600 && !result.isDone(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            h.time.advance(500);
+        for (int i = 0; i < 2000 && !result.isDone(); ++i) {
+            // Real time for the sockets to answer, then the next virtual step.
+            SocketHarness::spin([&result] { return result.isDone(); }, 10);
+            h.time.advance(250);
         }
         if (!result.isDone()) {
             throw std::runtime_error("the call did not finish");
