@@ -1,6 +1,7 @@
 // The keyword cache at five thousand keywords: the cold load written with replaceAll (the
 // rows built on the UI thread, the statements on the database's own), read back for the
-// "#" picker, and one keystroke's filtering of every name by a three-letter query.
+// "#" picker (kept in memory after the load; and a new session's first read from the
+// table), and one keystroke's filtering of every name by a three-letter query.
 
 #include "base_repositories/local_persistence/app_database.h"
 #include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
@@ -92,7 +93,10 @@ BENCHMARK(BM_ColdLoadRowsOnUiThread)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBackForThePicker(benchmark::State& state) {
     KeywordBench bench;
-    finish(bench.source->replaceAll(companyKeywords(), QDateTime::currentDateTime()));
+    if (!finish(bench.source->replaceAll(companyKeywords(), QDateTime::currentDateTime()))) {
+        state.SkipWithError("replaceAll failed");
+        return;
+    }
     for (auto _ : state) {
         const QList<MentionableKeywordModel> models =
             finish(bench.source->getMentionableKeywords());
@@ -102,7 +106,9 @@ void BM_ReadBackForThePicker(benchmark::State& state) {
             entities.append(model.toEntity());
         }
         if (entities.size() != keywordCount) {
-            state.SkipWithError("expected every keyword back");
+            static std::string why;
+            why = "expected every keyword back, got " + std::to_string(entities.size());
+            state.SkipWithError(why.c_str());
             break;
         }
         benchmark::DoNotOptimize(entities);
@@ -110,6 +116,24 @@ void BM_ReadBackForThePicker(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keywordCount);
 }
 BENCHMARK(BM_ReadBackForThePicker)->Unit(benchmark::kMillisecond);
+
+// The first read of a session: nothing kept in memory, the rows decoded from the table.
+void BM_ReadBackInANewSession(benchmark::State& state) {
+    KeywordBench bench;
+    finish(bench.source->replaceAll(companyKeywords(), QDateTime::currentDateTime()));
+    for (auto _ : state) {
+        MentionableKeywordsLocalDataSource fresh(bench.db->cachedMentionableKeywordsDao(),
+                                                 bench.prefs);
+        const QList<MentionableKeywordModel> models = finish(fresh.getMentionableKeywords());
+        if (models.size() != keywordCount) {
+            state.SkipWithError("expected every keyword back");
+            break;
+        }
+        benchmark::DoNotOptimize(models);
+    }
+    state.SetItemsProcessed(state.iterations() * keywordCount);
+}
+BENCHMARK(BM_ReadBackInANewSession)->Unit(benchmark::kMillisecond);
 
 void BM_FilterOneKeystroke(benchmark::State& state) {
     QList<MentionableKeyword> keywords;

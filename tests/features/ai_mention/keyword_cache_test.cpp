@@ -35,6 +35,11 @@ QStringList idsOf(const QList<MentionableKeywordModel>& keywords) {
 class KeywordCacheTest : public AiMentionTest {
 protected:
     QList<MentionableKeywordModel> stored() { return awaitCall(local()->getMentionableKeywords()); }
+    // The table as a new session reads it (nothing kept in memory yet).
+    QList<MentionableKeywordModel> storedInTable() {
+        MentionableKeywordsLocalDataSource fresh(db->cachedMentionableKeywordsDao(), prefs);
+        return awaitCall(fresh.getMentionableKeywords());
+    }
     std::vector<CachedMentionableKeywordRow> rows() {
         return awaitCall(db->cachedMentionableKeywordsDao().allKeywords());
     }
@@ -77,6 +82,7 @@ TEST_F(KeywordCacheTest, ReplaceAndReconcileKeepOnlyKeywordsWithIdsAndDropRemove
             awaitCall(local()->reconcileMentionableKeywords(writeTime.addSecs(60), c.delta));
         }
         EXPECT_EQ(idsOf(stored()), c.expected) << c.what;
+        EXPECT_EQ(idsOf(storedInTable()), c.expected) << c.what;
     }
 }
 
@@ -121,6 +127,8 @@ TEST_F(KeywordCacheTest, RowsWithoutATimeComeLastAndEqualTimesPutTheLargerIdFirs
                              keyword("k3", "Tie B", "2024-05-02T09:00:00Z")},
                             writeTime)));
     EXPECT_EQ(idsOf(stored()), (QStringList{"k3", "k2", "k1", "k9"}));
+    EXPECT_EQ(idsOf(storedInTable()), (QStringList{"k3", "k2", "k1", "k9"}))
+        << "the list kept in memory is the table's";
     const auto newest = awaitCall(db->cachedMentionableKeywordsDao().newestRow());
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->keywordId, "k3");
@@ -164,7 +172,7 @@ TEST_F(KeywordCacheTest, ARowThatDoesNotReadIsSkippedAndKeptInTheTable) {
         return sql.exec("UPDATE cached_mentionable_keywords SET raw_json = '[1' "
                         "WHERE keyword_id = 'k2'");
     }));
-    EXPECT_EQ(idsOf(stored()), QStringList{"k1"});
+    EXPECT_EQ(idsOf(storedInTable()), QStringList{"k1"});
     EXPECT_EQ(h.logLines(QStringLiteral("MentionableKeywordsLocalDataSource: row parse failed: k2"))
                   .size(),
               1);

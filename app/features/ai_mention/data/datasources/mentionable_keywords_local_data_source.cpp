@@ -1,12 +1,16 @@
 #include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
 
+#include "base_repositories/local_persistence/db_values.h"
 #include "core/types/json_fields.h"
 #include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -14,6 +18,43 @@ MentionableKeywordsLocalDataSource::MentionableKeywordsLocalDataSource(
     CachedMentionableKeywordsDao& dao, std::shared_ptr<SharedPrefUtils> prefs)
     : dao_(dao), cache_(logName, cursorKey, std::move(prefs)) {
 }
+
+namespace {
+
+// The models as their rows read back, in allKeywords' order: the stored time is whole
+// seconds, ties go to the larger id, rows without a time last; a repeated id keeps the last.
+QList<MentionableKeywordModel> inStoredOrder(const QList<MentionableKeywordModel>& models) {
+    QHash<QString, qsizetype> at;
+    QList<MentionableKeywordModel> rows;
+    for (const MentionableKeywordModel& model : models) {
+        if (model.id.isEmpty()) {
+            continue;
+        }
+        if (const auto found = at.constFind(model.id); found != at.cend()) {
+            rows[*found] = model;
+        } else {
+            at.insert(model.id, rows.size());
+            rows.append(model);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const MentionableKeywordModel& a, const MentionableKeywordModel& b) {
+                         if (a.updatedAt.has_value() != b.updatedAt.has_value()) {
+                             return a.updatedAt.has_value();
+                         }
+                         if (a.updatedAt) {
+                             const auto as = db_values::fromDateTime(*a.updatedAt);
+                             const auto bs = db_values::fromDateTime(*b.updatedAt);
+                             if (as != bs) {
+                                 return as > bs;
+                             }
+                         }
+                         return a.id > b.id;
+                     });
+    return rows;
+}
+
+} // namespace
 
 std::vector<CachedMentionableKeywordsCompanion> MentionableKeywordsLocalDataSource::toCompanions(
     const QList<MentionableKeywordModel>& keywords, const QDateTime& cachedAt,
@@ -57,9 +98,11 @@ MentionableKeywordsLocalDataSource::replaceAll(QList<MentionableKeywordModel> ke
                 kept.append(keyword);
             }
         }
+        memo_.reset();
         auto replacing = dao_.replaceAll(toCompanions(kept, cachedAt, fallbackUpdatedAtRaw));
         co_await replacing;
         written = true;
+        memo_ = inStoredOrder(withFallback(kept, fallbackUpdatedAtRaw));
     } catch (...) {
         cache_.logFailure(QStringLiteral("replaceAll failed"), std::current_exception());
         written = false;
@@ -79,6 +122,7 @@ QCoro::Task<void> MentionableKeywordsLocalDataSource::reconcileMentionableKeywor
                 removedIds.append(keyword.id);
             }
         }
+        memo_.reset();
         auto reconciling = dao_.reconcile(removedIds, toCompanions(kept, cachedAt, {}));
         co_await reconciling;
     } catch (...) {
@@ -89,6 +133,11 @@ QCoro::Task<void> MentionableKeywordsLocalDataSource::reconcileMentionableKeywor
 
 QCoro::Task<QList<MentionableKeywordModel>>
 MentionableKeywordsLocalDataSource::getMentionableKeywords() {
+    if (memo_) {
+        // A copy: co_return would move from the member.
+        QList<MentionableKeywordModel> kept = *memo_;
+        co_return kept;
+    }
     QList<MentionableKeywordModel> keywords;
     try {
         auto reading = dao_.allKeywords();
@@ -104,6 +153,7 @@ MentionableKeywordsLocalDataSource::getMentionableKeywords() {
                                   std::current_exception());
             }
         }
+        memo_ = keywords;
     } catch (...) {
         cache_.logFailure(QStringLiteral("getMentionableKeywords failed"),
                           std::current_exception());
@@ -174,7 +224,29 @@ QCoro::Task<void> MentionableKeywordsLocalDataSource::clearSyncCursor() {
     }
 }
 
+QList<MentionableKeywordModel> MentionableKeywordsLocalDataSource::withFallback(
+    const QList<MentionableKeywordModel>& keywords,
+    const std::optional<QString>& fallbackUpdatedAtRaw) {
+    if (!fallbackUpdatedAtRaw || fallbackUpdatedAtRaw->isEmpty()) {
+        return keywords;
+    }
+    const std::optional<QDateTime> fallbackTime =
+        json_fields::parseIsoDateTime(*fallbackUpdatedAtRaw);
+    if (!fallbackTime) {
+        return keywords;
+    }
+    QList<MentionableKeywordModel> amended = keywords;
+    for (MentionableKeywordModel& keyword : amended) {
+        if (!keyword.updatedAt) {
+            keyword.updatedAt = fallbackTime;
+            keyword.raw.insert(QStringLiteral("updated_at"), *fallbackUpdatedAtRaw);
+        }
+    }
+    return amended;
+}
+
 QCoro::Task<void> MentionableKeywordsLocalDataSource::clearAll() {
+    memo_.reset();
     QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
     co_await clearing;
 }

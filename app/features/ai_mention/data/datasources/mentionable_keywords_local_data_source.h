@@ -37,6 +37,8 @@ public:
     // One delta page: removed keywords deleted, the others upserted.
     QCoro::Task<void> reconcileMentionableKeywords(QDateTime cachedAt,
                                                    QList<MentionableKeywordModel> keywords);
+    // Kept in memory after the first read or a full replace, until the next write: the
+    // picker reads the whole list on every opening.
     QCoro::Task<QList<MentionableKeywordModel>> getMentionableKeywords();
     // The stored cursor, else the newest row's own time and id.
     QCoro::Task<std::optional<MentionableKeywordsCursor>> getCursor();
@@ -51,7 +53,11 @@ public:
 
 private:
     std::optional<MentionableKeywordsCursor> readPersistedCursor() const;
+    static QList<MentionableKeywordModel>
+    withFallback(const QList<MentionableKeywordModel>& keywords,
+                 const std::optional<QString>& fallbackUpdatedAtRaw);
 
     CachedMentionableKeywordsDao& dao_;
     CachedListSupport cache_;
+    std::optional<QList<MentionableKeywordModel>> memo_;
 };

@@ -73,11 +73,14 @@ AiMentionSettingsView::AiMentionSettingsView(ProviderContainer& container, QWidg
         button->setChild(createButtonContent(text, button));
         button->setAccessibleName(text);
         button->setButtonHeight(40);
+        button->setButtonWidth(kCreateWidth);
         button->setOnPressed([this] { openForm(std::nullopt); });
         return button;
     });
 
+    // The gate is as wide as its button: the search field sits right beside it.
     createGate_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    createGate_->setMaximumWidth(kCreateWidth);
     column_->setContentsMargins(24, 20, 24, 12);
     column_->setSpacing(12);
     headerRow_->setSpacing(12);
@@ -170,9 +173,12 @@ void AiMentionSettingsView::placeSearch() {
     headerRow_->removeWidget(search_);
     if (desktop) {
         search_->setFieldWidth(260);
+        search_->setFixedWidth(260);
         headerRow_->insertWidget(2, search_);
     } else {
         search_->setFieldWidth(std::nullopt);
+        search_->setMinimumWidth(0);
+        search_->setMaximumWidth(QWIDGETSIZE_MAX);
         column_->insertWidget(1, search_);
     }
 }

@@ -22,6 +22,7 @@ class AiMentionSettingsView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLoadMoreDistance = 200;
+    static constexpr int kCreateWidth = 120;
 
     explicit AiMentionSettingsView(ProviderContainer& container, QWidget* parent = nullptr);
     ~AiMentionSettingsView() override;
