@@ -7,6 +7,7 @@
 // out and paint. Goals: under 0.5 ms and under 3 ms. Run with QT_QPA_PLATFORM=offscreen.
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/member/presentation/member_providers.h"
@@ -58,14 +59,45 @@ private:
     int count_;
 };
 
-class BenchKeywords final : public MentionableKeywordSource {
+// The company's keywords as the repository answers them once synced; the bench measures
+// typing, not the keyword cache (bench_keyword_cache does).
+class BenchKeywords final : public AiMentionRepository {
 public:
-    QCoro::Task<Result<QList<MentionableKeyword>>> load() override {
-        QList<MentionableKeyword> keywords;
+    QCoro::Task<Result<QList<MentionableKeyword>>> getMentionableKeywords() override {
+        co_return Success<QList<MentionableKeyword>>{keywords()};
+    }
+    QCoro::Task<Result<QList<MentionableKeyword>>>
+    applyMentionableKeywordsCheckResult(MentionableKeywordsCheckResult) override {
+        co_return Success<QList<MentionableKeyword>>{keywords()};
+    }
+    QCoro::Task<Result<bool>> sendMentionableKeywordsCheck(QString,
+                                                           std::optional<QString>) override {
+        co_return Failure{QStringLiteral("no socket in the bench")};
+    }
+    QCoro::Task<std::optional<MentionableKeywordsCursor>>
+    getCachedMentionableKeywordsCursor() override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<QList<MentionableKeyword>> getCachedMentionableKeywords() override {
+        co_return keywords();
+    }
+    QCoro::Task<Result<KeywordPage>> getKeywords(int, std::optional<QString>) override {
+        co_return Success<KeywordPage>{KeywordPage{}};
+    }
+    QCoro::Task<Result<AiMention>> createKeyword(QString, QStringList) override {
+        co_return Failure{QStringLiteral("not in the bench")};
+    }
+    QCoro::Task<Result<AiMention>> updateKeyword(QString, QString, QStringList) override {
+        co_return Failure{QStringLiteral("not in the bench")};
+    }
+
+private:
+    static QList<MentionableKeyword> keywords() {
+        QList<MentionableKeyword> list;
         for (int i = 0; i < kQuickPeople; ++i) {
-            keywords.append({QStringLiteral("k%1").arg(i), QStringLiteral("Keyword %1").arg(i)});
+            list.append({QStringLiteral("k%1").arg(i), QStringLiteral("Keyword %1").arg(i)});
         }
-        co_return Success<QList<MentionableKeyword>>{keywords};
+        return list;
     }
 };
 
@@ -93,8 +125,8 @@ ProviderContainer makeContainer(int roster) {
     return ProviderContainer(
         {companySelectMembersProvider.overrideWith(
              [roster] { return std::make_unique<BenchRoster>(roster); }),
-         mentionableKeywordSourceProvider.overrideWithValue(
-             std::shared_ptr<MentionableKeywordSource>(std::make_shared<BenchKeywords>())),
+         aiMentionRepositoryProvider.overrideWithValue(
+             std::shared_ptr<AiMentionRepository>(std::make_shared<BenchKeywords>())),
          currentPermissionsProvider.overrideWithValue(
              QSet<QString>{QStringLiteral("create_task")})});
 }

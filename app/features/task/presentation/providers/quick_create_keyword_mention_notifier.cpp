@@ -15,8 +15,7 @@ bool QuickCreateKeywordMentionNotifier::matches(const MentionableKeyword& keywor
 }
 
 QCoro::Task<Result<QList<MentionableKeyword>>> QuickCreateKeywordMentionNotifier::loadCandidates() {
-    const std::shared_ptr<MentionableKeywordSource> source =
-        ref().read(aiMentionRepositoryProvider);
+    const std::shared_ptr<AiMentionRepository> source = ref().read(aiMentionRepositoryProvider);
     QCoro::Task<Result<QList<MentionableKeyword>>> loading = source->getMentionableKeywords();
     co_return co_await loading;
 }
