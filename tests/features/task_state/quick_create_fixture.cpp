@@ -1,8 +1,12 @@
 #include "quick_create_fixture.h"
 
 #include "common_widget/permission/current_permissions_provider.h"
+#include "core/socket/reverb_providers.h"
 #include "core/types/api_message_exception.h"
 #include "fake_http_responder.h"
+#include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
+#include "features/ai_mention/data/datasources/mentionable_keywords_local_data_source.h"
+#include "features/ai_mention/presentation/providers/ai_mention_providers.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/task/data/datasources/task_remote_datasource.h"
 #include "features/task/data/repositories/task_repository_impl.h"
@@ -39,9 +43,29 @@ CompanyMember quickMember(const QString& id, const QString& name, std::optional<
     return member;
 }
 
+namespace {
+
+std::shared_ptr<SharedPrefUtils> quickCreatePrefs(const TestDirs& dirs) {
+    auto prefs = std::make_shared<SharedPrefUtils>(dirs.filePath("prefs.json"));
+    if (!runTask(prefs->init(), 10000)) {
+        throw std::runtime_error("the preferences did not load");
+    }
+    return prefs;
+}
+
+} // namespace
+
 QuickCreateHarness::QuickCreateHarness()
-    : container({taskRepositoryProvider.overrideWithValue(std::make_shared<TaskRepositoryImpl>(
+    : prefs(quickCreatePrefs(dirs)), db(std::make_shared<AppDatabase>(openAppDatabaseConnectionAt(
+                                         dirs.filePath("app_database.sqlite")))),
+      container({taskRepositoryProvider.overrideWithValue(std::make_shared<TaskRepositoryImpl>(
                      std::make_shared<TaskRemoteDatasource>(*h.service))),
+                 aiMentionRemoteDatasourceProvider.overrideWithValue(
+                     std::make_shared<AiMentionRemoteDatasource>(*h.service)),
+                 mentionableKeywordsLocalDataSourceProvider.overrideWithValue(
+                     std::make_shared<MentionableKeywordsLocalDataSource>(
+                         db->cachedMentionableKeywordsDao(), prefs)),
+                 reverbServiceProvider.overrideWithValue(nullptr),
                  companySelectMembersProvider.overrideWith(
                      [this] { return std::make_unique<ScriptedRosterNotifier>(&roster); }),
                  currentPermissionsProvider.overrideWith([this](Ref&) { return permissions; })},
@@ -49,6 +73,8 @@ QuickCreateHarness::QuickCreateHarness()
     DateTimeContext::setTimeZone(kYangon);
     DateTimeContext::setTimeSource(&h.time);
     setNow(local(2026, 12, 28, 10, 0));
+    keywords.put("k1", "Budget 2027", "2026-12-01T09:00:00Z");
+    keywords.put("k2", "Leave policy", "2026-12-02T09:00:00Z");
     h.backend.onDeferred(
         "POST", "/tasks", [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
             if (holdCreate) {

@@ -2,9 +2,13 @@
 
 #include "task_state_fixture.h"
 
+#include "base_repositories/local_persistence/app_database.h"
+#include "fake_keyword_server.h"
 #include "features/member/domain/entities/company_member.h"
 #include "features/task/presentation/providers/quick_create_task_providers.h"
+#include "test_dirs.h"
 #include "utils/format/date_time_context.h"
+#include "utils/shared_pref_utils.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,7 +30,9 @@ CompanyMember quickMember(const QString& id, const QString& name,
                           std::optional<QString> email = std::nullopt);
 
 // Quick creation over the task world, on virtual time in Yangon: POST "/tasks" answers 201,
-// or 422 with `refuseCreate`, and waits for release() while `holdCreate` is set.
+// or 422 with `refuseCreate`, and waits for release() while `holdCreate` is set. The "#"
+// picker reads the keyword repository over a real cache file and the backend's keywords
+// ("Budget 2027", "Leave policy").
 struct QuickCreateHarness {
     QuickCreateHarness();
     ~QuickCreateHarness();
@@ -52,6 +58,10 @@ struct QuickCreateHarness {
     ApiHarness h;
     TaskWorld world{h.backend};
     ScriptedRoster roster;
+    FakeKeywordServer keywords{h.backend};
+    TestDirs dirs;
+    std::shared_ptr<SharedPrefUtils> prefs;
+    std::shared_ptr<AppDatabase> db;
     // The signed-in user's permission slugs.
     QSet<QString> permissions{QStringLiteral("create_task")};
     ProviderContainer container;

@@ -107,6 +107,8 @@ TEST(QuickCreateKeywordMentionTest, OpensOnHashAndOffersWhatTheKeywordSourceList
     EXPECT_TRUE(keyword.state().isOpen);
     EXPECT_EQ(keyword.state().query, "bud");
     EXPECT_FALSE(keyword.state().error);
+    ASSERT_EQ(keyword.state().filtered.size(), 1);
+    EXPECT_EQ(keyword.state().filtered.first().name, "Budget 2027");
     keyword.onTextChanged("see @bud", 8);
     EXPECT_FALSE(keyword.state().isOpen);
     EXPECT_TRUE(QuickCreateKeywordMentionNotifier::matches({"k1", "Budget 2027"}, "get"));
