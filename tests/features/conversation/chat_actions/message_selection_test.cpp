@@ -6,7 +6,7 @@
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 
@@ -189,9 +189,9 @@ namespace {
 class ShoutingTranslation : public TranslateTextUseCase {
 public:
     mutable QStringList asked;
-    QCoro::Task<Result<QString>> call(QString text, QString languageCode) const override {
+    QCoro::Task<Result<TextTranslation>> call(QString text, QString languageCode) const override {
         asked << text + QLatin1Char('>') + languageCode;
-        co_return Success<QString>{text.toUpper()};
+        co_return Success<TextTranslation>{{languageCode, text.toUpper()}};
     }
 };
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/translate/presentation/offered/text_translation_view.h"
-#include "framework/state/lifetime_guard.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -10,22 +9,36 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-// A translation kept for one key (a message id), with the text it was made from.
-struct StoredTranslation {
-    QString sourceText;
-    QString translatedText;
+class TranslateTextUseCase;
 
-    friend bool operator==(const StoredTranslation&, const StoredTranslation&) = default;
+// A translation kept for one key, with the exact source text it was made from.
+struct TextTranslationEntry {
+    TextTranslation translation;
+    QString sourceText;
+
+    friend bool operator==(const TextTranslationEntry&, const TextTranslationEntry&) = default;
 };
 
-// The translations of message texts shown in the chat and report pages.
+size_t qHash(const TextTranslationEntry& entry, size_t seed = 0);
+
+// The translations of every text a screen shows (messages, transcripts, summaries, key
+// notes), by the caller's key. Every change builds new collections; Qt's implicit sharing
+// keeps that a copy of pointers until one is written.
 struct TextTranslationState {
-    QHash<QString, StoredTranslation> translations;
+    QHash<QString, TextTranslationEntry> entries;
     QSet<QString> pendingKeys;
     QSet<QString> showingOriginalKeys;
+    // The message of the last failed translate, for no key in particular.
     std::optional<QString> error;
+
+    // A missing value keeps the old one; `clearError` drops the error whatever `error` says.
+    TextTranslationState copyWith(std::optional<QHash<QString, TextTranslationEntry>> entries = {},
+                                  std::optional<QSet<QString>> pendingKeys = {},
+                                  std::optional<QSet<QString>> showingOriginalKeys = {},
+                                  std::optional<QString> error = {}, bool clearError = false) const;
 
     // The translation only when it was made from this same source text.
     TextTranslationView viewFor(const QString& sourceText, const QString& key) const;
@@ -38,7 +51,8 @@ public:
     static constexpr char logName[] = "TextTranslationNotifier";
 
     // False at once when the key is already being translated; otherwise translates
-    // `requestText` (the source text when none) and stores the result for the key.
+    // `requestText` (the source text when none) and stores the result for the key. True only
+    // when a translation was stored.
     QCoro::Task<bool> translate(QString key, QString languageCode, QString sourceText,
                                 std::optional<QString> requestText = std::nullopt);
     void toggleOriginal(const QString& key);
@@ -48,7 +62,7 @@ protected:
     TextTranslationState build(Ref& ref) override;
 
 private:
-    LifetimeGuard guard_;
+    std::shared_ptr<TranslateTextUseCase> useCase_;
 };
 
 extern const NotifierProvider<TextTranslationNotifier> textTranslationProvider;
