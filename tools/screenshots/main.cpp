@@ -30,6 +30,7 @@
 #include "member_invite_shots.h"
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
+#include "translate_language_shots.h"
 #include "organization_shots.h"
 #include "phone_page_shots.h"
 #include "policy_shots.h"
@@ -488,6 +489,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveMessageSearchShots(window, app, *container, saveInto) && ok;
     }
+    if (wantedModule("translate_language")) {
+        dropLeftoverToast();
+        ok = saveTranslateLanguageShots(window, app, *container, saveInto) && ok;
+    }
     if (wantedModule("image_viewer")) {
         dropLeftoverToast();
         ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
@@ -630,6 +635,7 @@ int main(int argc, char** argv) {
     qputenv("DEFAULT_URL", url.toUtf8());
     serveChatData(backend, url);
     serveMessageSearchData(backend);
+    serveTranslateLanguageData(backend);
     serveViewerData(backend, url);
     serveDocumentViewerData(backend, url);
     serveRenderingActionData(backend);

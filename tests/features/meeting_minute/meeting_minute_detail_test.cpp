@@ -407,7 +407,7 @@ TEST_F(DetailPanelTest, CopyWhileTranslatedCopiesTheStoredTranscript) {
 
     // The summary keeps its own key: it is not translated with the transcript.
     const TextTranslationState& translations = container->read(textTranslationProvider).state();
-    EXPECT_FALSE(translations.translations.contains(summaryTranslationKey("m")));
+    EXPECT_FALSE(translations.entries.contains(summaryTranslationKey("m")));
 }
 
 TEST_F(DetailPanelTest, ADeletedMinuteToastsOnceAndLeavesTheList) {

@@ -1,5 +1,6 @@
 #include "features/translate/presentation/providers/translate_picker_notifier.h"
 
+#include "client/stack_trace.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "utils/shared_pref_utils.h"
@@ -71,8 +72,8 @@ QCoro::Task<void> TranslatePickerNotifier::rememberSelection() {
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         devLogAs<TranslatePickerNotifier>(
-            QStringLiteral("failed to persist translate language \"%1\": %2")
-                .arg(*code, exceptionText(error)));
+            QStringLiteral("failed to persist translate language \"%1\": %2\n%3")
+                .arg(*code, exceptionText(error), faultwick::StackTrace::current().text()));
     }
 }
 
