@@ -30,7 +30,6 @@
 #include "member_invite_shots.h"
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
-#include "translate_language_shots.h"
 #include "organization_shots.h"
 #include "phone_page_shots.h"
 #include "policy_shots.h"
@@ -49,6 +48,7 @@
 #include "ticket_card_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
+#include "translate_language_shots.h"
 #include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"

@@ -9,8 +9,35 @@ size_t qHash(const TextTranslationEntry& entry, size_t seed) {
                       entry.sourceText);
 }
 
+QHash<QString, TextTranslationEntry>& TextTranslationEntries::shardOf(const QString& key) {
+    return shards_[qHash(key) % shardCount];
+}
+
+const QHash<QString, TextTranslationEntry>&
+TextTranslationEntries::shardOf(const QString& key) const {
+    return shards_[qHash(key) % shardCount];
+}
+
+const TextTranslationEntry* TextTranslationEntries::find(const QString& key) const {
+    const QHash<QString, TextTranslationEntry>& shard = shardOf(key);
+    const auto found = shard.constFind(key);
+    return found == shard.constEnd() ? nullptr : &*found;
+}
+
+void TextTranslationEntries::insert(const QString& key, TextTranslationEntry entry) {
+    shardOf(key).insert(key, std::move(entry));
+}
+
+qsizetype TextTranslationEntries::size() const {
+    qsizetype count = 0;
+    for (const QHash<QString, TextTranslationEntry>& shard : shards_) {
+        count += shard.size();
+    }
+    return count;
+}
+
 TextTranslationState
-TextTranslationState::copyWith(std::optional<QHash<QString, TextTranslationEntry>> nextEntries,
+TextTranslationState::copyWith(std::optional<TextTranslationEntries> nextEntries,
                                std::optional<QSet<QString>> nextPendingKeys,
                                std::optional<QSet<QString>> nextShowingOriginalKeys,
                                std::optional<QString> nextError, bool clearError) const {
@@ -28,9 +55,9 @@ TextTranslationState::copyWith(std::optional<QHash<QString, TextTranslationEntry
 TextTranslationView TextTranslationState::viewFor(const QString& sourceText,
                                                   const QString& key) const {
     TextTranslationView view;
-    const auto stored = entries.constFind(key);
+    const TextTranslationEntry* stored = entries.find(key);
     // The entry stays when the text changed: a text edited back shows its translation again.
-    if (stored != entries.constEnd() && stored->sourceText == sourceText) {
+    if (stored && stored->sourceText == sourceText) {
         view.translation = stored->translation;
     }
     view.showingOriginal = showingOriginalKeys.contains(key);
@@ -38,8 +65,7 @@ TextTranslationView TextTranslationState::viewFor(const QString& sourceText,
     return view;
 }
 
-TextTranslationState TextTranslationNotifier::build(Ref& ref) {
-    useCase_ = ref.watch(translateTextUseCaseProvider);
+TextTranslationState TextTranslationNotifier::build(Ref&) {
     return TextTranslationState{};
 }
 
@@ -56,7 +82,8 @@ QCoro::Task<bool> TextTranslationNotifier::translate(QString key, QString langua
     setState(state().copyWith({}, std::move(pending), {}, {}, true));
 
     const LifetimeToken alive = guard();
-    const std::shared_ptr<TranslateTextUseCase> useCase = useCase_;
+    // Read when first needed: a screen that only shows views builds no API client.
+    const std::shared_ptr<TranslateTextUseCase> useCase = ref().read(translateTextUseCaseProvider);
     QCoro::Task<Result<TextTranslation>> translating =
         useCase->call(requestText.value_or(sourceText), languageCode);
     const Result<TextTranslation> reply = co_await translating;
@@ -68,7 +95,7 @@ QCoro::Task<bool> TextTranslationNotifier::translate(QString key, QString langua
     QSet<QString> stillPending = current.pendingKeys;
     stillPending.remove(key);
     if (const Success<TextTranslation>* translated = reply.success()) {
-        QHash<QString, TextTranslationEntry> entries = current.entries;
+        TextTranslationEntries entries = current.entries;
         entries.insert(key, TextTranslationEntry{translated->data, sourceText});
         // A fresh translation is shown translated.
         QSet<QString> showingOriginal = current.showingOriginalKeys;

@@ -9,10 +9,9 @@
 #include <QSet>
 #include <QString>
 
-#include <memory>
+#include <array>
+#include <cstddef>
 #include <optional>
-
-class TranslateTextUseCase;
 
 // A translation kept for one key, with the exact source text it was made from.
 struct TextTranslationEntry {
@@ -24,18 +23,39 @@ struct TextTranslationEntry {
 
 size_t qHash(const TextTranslationEntry& entry, size_t seed = 0);
 
+// The entries by key, in shards: a change copies the shard it writes and shares the rest, so
+// a result merged into a long session's store stays cheap while screens hold the old state.
+class TextTranslationEntries {
+public:
+    const TextTranslationEntry* find(const QString& key) const;
+    bool contains(const QString& key) const { return find(key) != nullptr; }
+    // Replaces any entry of the key.
+    void insert(const QString& key, TextTranslationEntry entry);
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+
+    friend bool operator==(const TextTranslationEntries&, const TextTranslationEntries&) = default;
+
+private:
+    static constexpr std::size_t shardCount = 64;
+    QHash<QString, TextTranslationEntry>& shardOf(const QString& key);
+    const QHash<QString, TextTranslationEntry>& shardOf(const QString& key) const;
+
+    std::array<QHash<QString, TextTranslationEntry>, shardCount> shards_;
+};
+
 // The translations of every text a screen shows (messages, transcripts, summaries, key
 // notes), by the caller's key. Every change builds new collections; Qt's implicit sharing
 // keeps that a copy of pointers until one is written.
 struct TextTranslationState {
-    QHash<QString, TextTranslationEntry> entries;
+    TextTranslationEntries entries;
     QSet<QString> pendingKeys;
     QSet<QString> showingOriginalKeys;
     // The message of the last failed translate, for no key in particular.
     std::optional<QString> error;
 
     // A missing value keeps the old one; `clearError` drops the error whatever `error` says.
-    TextTranslationState copyWith(std::optional<QHash<QString, TextTranslationEntry>> entries = {},
+    TextTranslationState copyWith(std::optional<TextTranslationEntries> entries = {},
                                   std::optional<QSet<QString>> pendingKeys = {},
                                   std::optional<QSet<QString>> showingOriginalKeys = {},
                                   std::optional<QString> error = {}, bool clearError = false) const;
@@ -43,7 +63,8 @@ struct TextTranslationState {
     // The translation only when it was made from this same source text.
     TextTranslationView viewFor(const QString& sourceText, const QString& key) const;
 
-    friend bool operator==(const TextTranslationState&, const TextTranslationState&) = default;
+    // No operator==: every change publishes a different state, and comparing 10,000 entries
+    // on each publish would cost more than the merge itself. Screens compare their views.
 };
 
 class TextTranslationNotifier : public Notifier<TextTranslationState> {
@@ -60,9 +81,6 @@ public:
 
 protected:
     TextTranslationState build(Ref& ref) override;
-
-private:
-    std::shared_ptr<TranslateTextUseCase> useCase_;
 };
 
 extern const NotifierProvider<TextTranslationNotifier> textTranslationProvider;
