@@ -131,7 +131,9 @@ void TranslateLanguageRowDelegate::paint(QPainter* painter, const QStyleOptionVi
 
 QSize TranslateLanguageRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                              const QModelIndex&) const {
-    return {option.rect.width(), rowHeight + rowGap};
+    // As wide as the list shows, so the radio dot sits at its right edge.
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    return {view ? view->viewport()->width() : option.rect.width(), rowHeight + rowGap};
 }
 
 TranslateLanguageSheet::TranslateLanguageSheet(
@@ -217,6 +219,8 @@ TranslateLanguageSheet::TranslateLanguageSheet(
                     list_->setFrameShape(QFrame::NoFrame);
                     list_->setMouseTracking(true);
                     list_->setUniformItemSizes(true);
+                    list_->setResizeMode(QListView::Adjust);
+                    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                     list_->setSelectionMode(QAbstractItemView::NoSelection);
                     list_->setCursor(Qt::PointingHandCursor);
                     list_->viewport()->setAutoFillBackground(false);
