@@ -2912,6 +2912,55 @@ def support_ticket_moved_across_the_board(world):
         raise ScenarioFailure("Create shows without create_work_request")
 
 
+def message_translated_and_shown_original(world):
+    """Translate a message into English from its hover actions, then into Japanese through
+    the footer's language sheet (searched, picked, translated); the toggle shows the source
+    again, and the sheet remembers Japanese on its next opening."""
+    import pyatspi
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation and translate a message from its hover actions")
+    click(find(world, None, "Site Updates"))
+    source = "Truck is at the gate, unloading now."
+    message = find(world, None, source, timeout=20)
+    x, y = center_of(message)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    click(find(world, "push button", "Translate", timeout=10))
+    find(world, None, "[en] " + source, timeout=20)
+
+    world.step("the footer's language button opens the sheet with the languages")
+    click(find(world, "push button", "Translate to", timeout=10))
+    find(world, None, "Translate Message", timeout=10)
+    find(world, "list item", "Japanese", timeout=20)
+    find(world, "list item", "Myanmar", timeout=5)
+
+    world.step("search, pick Japanese and translate: the sheet closes, the bubble is Japanese")
+    type_into(find(world, "text", "Search Language"), "jap")
+    wait_gone(world, "list item", "Myanmar", timeout=10)
+    click(find(world, "list item", "Japanese"))
+    sheet_button = lambda: [node for node in find_all(world.app_root(), "push button", "Translate")
+                            if node.getState().contains(pyatspi.STATE_ENABLED)]
+    eventually(sheet_button, "an enabled Translate button in the sheet", timeout=10)
+    press(sheet_button()[-1])
+    wait_gone(world, None, "Translate Message", timeout=20)
+    find(world, None, "[ja] " + source, timeout=20)
+
+    world.step("Show Original Text brings the source back")
+    click(find(world, "push button", "Show Original Text", timeout=10))
+    find(world, "push button", "Show Translated Text", timeout=10)
+    find(world, None, source, timeout=10)
+
+    world.step("the sheet opens again with Japanese chosen and Translate enabled")
+    click(find(world, "push button", "Translate to", timeout=10))
+    find(world, None, "Translate Message", timeout=10)
+    japanese = find(world, "list item", "Japanese", timeout=20)
+    eventually(lambda: japanese.getState().contains(pyatspi.STATE_CHECKED),
+               "Japanese chosen", timeout=10)
+    eventually(sheet_button, "an enabled Translate button in the sheet", timeout=10)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -2931,6 +2980,7 @@ SCENARIOS = {
     "profile_card_on_hover": (profile_card_on_hover, {}),
     "seen_by_on_hover": (seen_by_on_hover, {}),
     "reaction_chip_reacts": (reaction_chip_reacts, {}),
+    "message_translated_and_shown_original": (message_translated_and_shown_original, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
     "role_created_from_settings": (role_created_from_settings, {}),
     "ai_key_connected_and_masked": (ai_key_connected_and_masked, {}),

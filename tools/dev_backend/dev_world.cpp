@@ -47,6 +47,7 @@ void seedWorld(FakeBackend& backend) {
     seedCalendar(backend);
     seedNotifications(backend);
     seedContacts(backend);
+    seedTranslate(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

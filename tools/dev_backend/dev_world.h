@@ -53,6 +53,8 @@ void seedReportPage(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
+// The translatable languages, "/message/translate" and its loopback switch.
+void seedTranslate(FakeBackend& backend);
 // The work requests raised from the templates, and the comment threads of tickets and tasks.
 void seedTicket(FakeBackend& backend);
 void seedTicketComments(FakeBackend& backend);

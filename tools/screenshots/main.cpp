@@ -49,6 +49,7 @@
 #include "ticket_card_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
+#include "translate_language_shots.h"
 #include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
@@ -496,6 +497,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveMessageSearchShots(window, app, *container, saveInto) && ok;
     }
+    if (wantedModule("translate_language")) {
+        dropLeftoverToast();
+        ok = saveTranslateLanguageShots(window, app, *container, saveInto) && ok;
+    }
     if (wantedModule("image_viewer")) {
         dropLeftoverToast();
         ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
@@ -638,6 +643,7 @@ int main(int argc, char** argv) {
     qputenv("DEFAULT_URL", url.toUtf8());
     serveChatData(backend, url);
     serveMessageSearchData(backend);
+    serveTranslateLanguageData(backend);
     serveViewerData(backend, url);
     serveDocumentViewerData(backend, url);
     serveRenderingActionData(backend);

@@ -11,7 +11,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_list.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
@@ -74,8 +74,10 @@ public:
 
 class ShotTranslation final : public TranslateTextUseCase {
 public:
-    QCoro::Task<Result<QString>> call(QString, QString) const override {
-        co_return Success<QString>{QStringLiteral("ငွေတောင်းခံလွှာ ထုတ်ယူမှုကို သောကြာနေ့မတိုင်မီ ပြီးအောင် လုပ်ပါမည်။")};
+    QCoro::Task<Result<TextTranslation>> call(QString, QString) const override {
+        co_return Success<TextTranslation>{
+            {QStringLiteral("my"),
+             QStringLiteral("ငွေတောင်းခံလွှာ ထုတ်ယူမှုကို သောကြာနေ့မတိုင်မီ ပြီးအောင် လုပ်ပါမည်။")}};
     }
 };
 

@@ -19,7 +19,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/meeting_minute/presentation/widgets/summarize_all_notes_side_sheet.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
@@ -141,13 +141,14 @@ protected:
 // The transcript's Myanmar translation, line for line.
 class ShotTranslation final : public TranslateTextUseCase {
 public:
-    QCoro::Task<Result<QString>> call(QString text, QString) const override {
+    QCoro::Task<Result<TextTranslation>> call(QString text, QString) const override {
         QStringList lines;
         for (qsizetype i = 0; i < text.count(QStringLiteral("\n\n")) + 1; ++i) {
             lines << QStringLiteral("မင်္ဂလာနံနက်ခင်းပါ၊ အပတ်စဉ် စီမံကိန်းဆွေးနွေးပွဲသို့ "
                                     "တက်ရောက်သည့်အတွက် ကျေးဇူးတင်ပါသည်။");
         }
-        co_return Success<QString>{lines.join(QStringLiteral("\n\n"))};
+        co_return Success<TextTranslation>{
+            {QStringLiteral("my"), lines.join(QStringLiteral("\n\n"))}};
     }
 };
 

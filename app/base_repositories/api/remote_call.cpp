@@ -18,7 +18,8 @@ struct LineValues {
 
 // Fills the {…} names in one pass, so a name inside a value (an id, a server message) stays.
 QString fillLine(const char* pattern, const LineValues& values) {
-    const QString text = QString::fromLatin1(pattern);
+    // Patterns may carry punctuation beyond ASCII ("—", "→").
+    const QString text = QString::fromUtf8(pattern);
     QString line;
     qsizetype at = 0;
     while (at < text.size()) {

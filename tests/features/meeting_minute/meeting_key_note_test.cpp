@@ -22,7 +22,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_key_note_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/offered/translate_toggle.h"
 #include "features/translate/presentation/translate_providers.h"
@@ -55,12 +55,13 @@ public:
     mutable QStringList asked;
     std::optional<QString> failWith;
 
-    QCoro::Task<Result<QString>> call(QString text, QString languageCode) const override {
+    QCoro::Task<Result<TextTranslation>> call(QString text, QString languageCode) const override {
         asked << text;
         if (failWith) {
             co_return Failure{*failWith};
         }
-        co_return Success<QString>{languageCode + QStringLiteral(": ") + text.toUpper()};
+        co_return Success<TextTranslation>{
+            {languageCode, languageCode + QStringLiteral(": ") + text.toUpper()}};
     }
 };
 

@@ -18,7 +18,7 @@
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
 #include "features/meeting_minute/presentation/widgets/transcript_paragraphs.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/offered/translate_toggle.h"
 #include "features/translate/presentation/translate_providers.h"
@@ -97,8 +97,8 @@ private:
 // Answers every text with "[my] " in front of it.
 class PrefixTranslation final : public TranslateTextUseCase {
 public:
-    QCoro::Task<Result<QString>> call(QString text, QString) const override {
-        co_return Success<QString>{QStringLiteral("[my] ") + text};
+    QCoro::Task<Result<TextTranslation>> call(QString text, QString) const override {
+        co_return Success<TextTranslation>{{QStringLiteral("my"), QStringLiteral("[my] ") + text}};
     }
 };
 
@@ -407,7 +407,7 @@ TEST_F(DetailPanelTest, CopyWhileTranslatedCopiesTheStoredTranscript) {
 
     // The summary keeps its own key: it is not translated with the transcript.
     const TextTranslationState& translations = container->read(textTranslationProvider).state();
-    EXPECT_FALSE(translations.translations.contains(summaryTranslationKey("m")));
+    EXPECT_FALSE(translations.entries.contains(summaryTranslationKey("m")));
 }
 
 TEST_F(DetailPanelTest, ADeletedMinuteToastsOnceAndLeavesTheList) {

@@ -514,10 +514,10 @@ TEST_F(BubbleTextTest, CopyTakesTheShownTextAsPlainTextAndSkipsEmptyText) {
     };
     const Case cases[] = {
         {"translation shown", QStringLiteral("hola @[Ann](u3)"),
-         TextTranslationView{QStringLiteral("hello Ann"), false, false},
+         TextTranslationView{TextTranslation{"en", "hello Ann"}, false, false},
          QStringLiteral("hello Ann")},
         {"original shown", QStringLiteral("  hola @[Ann](u3)  "),
-         TextTranslationView{QStringLiteral("hello Ann"), true, false},
+         TextTranslationView{TextTranslation{"en", "hello Ann"}, true, false},
          QStringLiteral("hola @Ann")},
         {"blank text", QStringLiteral("   "), TextTranslationView{}, QString()},
     };
@@ -542,15 +542,15 @@ TEST_F(BubbleTextTest, CopyTakesTheShownTextAsPlainTextAndSkipsEmptyText) {
 TEST_F(BubbleTextTest, TranslationShowsInPlaceOfTheBodyUntilTheOriginalIsAsked) {
     ChatMessage message = textMessage(QStringLiteral("hola"));
     message.seeMore = true;
-    auto* content =
-        show(paramsFor(message), false, TextTranslationView{QStringLiteral("hello"), false, false});
+    auto* content = show(paramsFor(message), false,
+                         TextTranslationView{TextTranslation{"en", "hello"}, false, false});
     ASSERT_NE(content->translatedText(), nullptr);
     EXPECT_EQ(content->translatedText()->text(), QStringLiteral("hello"));
     EXPECT_EQ(content->textView(), nullptr);
     EXPECT_EQ(content->seeMoreElement(), nullptr);
 
     content->setInputs(paramsFor(message), false,
-                       TextTranslationView{QStringLiteral("hello"), true, false});
+                       TextTranslationView{TextTranslation{"en", "hello"}, true, false});
     EXPECT_NE(content->textView(), nullptr);
     EXPECT_NE(content->seeMoreElement(), nullptr);
 }

@@ -6,7 +6,6 @@
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
-#include "features/translate/domain/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 
@@ -184,26 +183,18 @@ TEST_F(ConfidentialSelectionTest, TheBarOffersNeitherCopyNorForward) {
     EXPECT_FALSE(shown->forwardButton()->isEnabled());
 }
 
-namespace {
-// Answers at once with the text in capitals and remembers what it was asked.
-class ShoutingTranslation : public TranslateTextUseCase {
-public:
-    mutable QStringList asked;
-    QCoro::Task<Result<QString>> call(QString text, QString languageCode) const override {
-        asked << text + QLatin1Char('>') + languageCode;
-        co_return Success<QString>{text.toUpper()};
-    }
-};
-} // namespace
-
+// The backend answers a translation with the text in capitals.
 class TranslatedSelectionTest : public ChatSelectionTest {
 protected:
     void SetUp() override {
-        extraOverrides.push_back(translateTextUseCaseProvider.overrideWith(
-            [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return service; }));
         ChatSelectionTest::SetUp();
+        h.backend.on("POST", "/message/translate", [](const FakeHttpRequest& request) {
+            const QJsonObject asked = request.jsonObject();
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", asked.value("message").toString().toUpper()},
+                                 {"locale", asked.value("locale")}});
+        });
     }
-    std::shared_ptr<ShoutingTranslation> service = std::make_shared<ShoutingTranslation>();
 };
 
 TEST_F(TranslatedSelectionTest, CopyTakesTheTranslationTheBubbleShows) {
@@ -211,8 +202,10 @@ TEST_F(TranslatedSelectionTest, CopyTakesTheTranslationTheBubbleShows) {
     TextTranslationNotifier& translations = container->read(textTranslationProvider);
     const ChatMessage m1 = *container->read(messageListProvider("team")).state().messageById("m1");
     actions->bubbleParamsFor(m1, true, rowContext()).onTranslate();
-    ASSERT_TRUE(until([&] { return translations.state().translations.contains("m1"); }));
-    EXPECT_EQ(service->asked, QStringList{"Text m1>en"}) << "the first translation is English";
+    ASSERT_TRUE(until([&] { return translations.state().entries.contains("m1"); }));
+    EXPECT_EQ(h.backend.requestsTo("/message/translate").first().jsonObject(),
+              (QJsonObject{{"message", "Text m1"}, {"locale", "en"}}))
+        << "the first translation is English";
 
     state().start("m4");
     state().toggle("m1");

@@ -306,6 +306,7 @@ TEST_F(ChatPageTest, ABanOrArchivePopsTheCurrentPageOnNarrowWindows) {
 
 // A translation failure shows once as an error toast and is cleared at once.
 TEST_F(ChatPageTest, ATranslationErrorIsToastedAndCleared) {
+    h.backend.onJson("POST", "/message/translate", 200, QJsonObject{{"message", ""}});
     openSettledPage("team", rowRange(1, 3));
     auto& translations = container->read(textTranslationProvider);
     const auto translated = TaskResult<bool>(translations.translate("m1", "my", "hello"));
@@ -313,7 +314,7 @@ TEST_F(ChatPageTest, ATranslationErrorIsToastedAndCleared) {
         drainEvents();
         return translated.isDone();
     }));
-    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Translation is not available yet."});
+    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Translation returned no content"});
     EXPECT_EQ(translations.state().error, std::nullopt);
 }
 

@@ -13,6 +13,8 @@
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/translate/data/datasources/translate_remote_datasource.h"
+#include "features/translate/presentation/translate_providers.h"
 #include "json_fixture.h"
 #include "test_env_path.h"
 
@@ -84,6 +86,8 @@ void ConversationProvidersTest::SetUp() {
                                                                  prefs)),
         reverbServiceProvider.overrideWithValue(h.service),
         attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
+        translateRemoteDatasourceProvider.overrideWithValue(
+            std::make_shared<TranslateRemoteDatasource>(*api)),
     };
     overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
     container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);

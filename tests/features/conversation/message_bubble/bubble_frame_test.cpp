@@ -143,8 +143,8 @@ TEST(BubbleCopyText, ReportHeaderTranslationAloneAndNothingForEmptyText) {
     const ReportSplitSource report{from, QStringLiteral("Done @[Ann](u3)"), to};
     const ReportSplitSource plain{std::nullopt, std::nullopt, std::nullopt};
     const TextTranslationView none;
-    const TextTranslationView shown{QStringLiteral("Fertig Ann"), false, false};
-    const TextTranslationView original{QStringLiteral("Fertig Ann"), true, false};
+    const TextTranslationView shown{TextTranslation{"de", "Fertig Ann"}, false, false};
+    const TextTranslationView original{TextTranslation{"de", "Fertig Ann"}, true, false};
     const struct {
         const char* name;
         TextTranslationView view;
@@ -521,6 +521,9 @@ TEST_F(BubbleFrameTest, TranslationFooterIsInertWhileTranslating) {
         EXPECT_EQ(language != nullptr, c.languageButton);
         EXPECT_EQ(footer->findChild<QWidget*>("translationGlobe") != nullptr, !c.languageButton);
         if (language) {
+            // A bare globe: its name and tooltip tell what it does.
+            EXPECT_EQ(language->accessibleName(), QStringLiteral("Translate to"));
+            EXPECT_EQ(language->toolTip(), QStringLiteral("Translate to"));
             QTest::mouseClick(language, Qt::LeftButton);
             EXPECT_EQ(languages, 1);
         }

@@ -16,7 +16,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
-#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/domain/usecases/translate_text_use_case.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
@@ -51,8 +51,8 @@ namespace {
 // Answers at once with the text in upper case.
 class EchoTranslation : public TranslateTextUseCase {
 public:
-    QCoro::Task<Result<QString>> call(QString text, QString) const override {
-        co_return Success<QString>{text.toUpper()};
+    QCoro::Task<Result<TextTranslation>> call(QString text, QString) const override {
+        co_return Success<TextTranslation>{{QStringLiteral("en"), text.toUpper()}};
     }
 };
 

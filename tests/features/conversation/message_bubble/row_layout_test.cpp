@@ -25,7 +25,7 @@
 
 namespace {
 
-using Part = MessageRowLayout::Part;
+using RowPart = MessageRowLayout::Part;
 
 MessageReaction reactionBy(const QString& emoji, const QString& name) {
     MessageReaction reaction;
@@ -170,19 +170,19 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
         const char* what;
         bool isMe;
         bool selecting;
-        Part part;
+        RowPart part;
         const char* name;
         const char* reacts; // "" for nothing
         int comments;       // comments pages opened by a click
     } cases[] = {
-        {"others' chip", false, false, Part::footer, "👍", "👍", 0},
-        {"others' time", false, false, Part::footer, "9:05 AM", "", 0},
-        {"others' comments", false, false, Part::comments, "Show 2 replies", "", 1},
-        {"others' name", false, false, Part::sender, "Aye Chan", "", 0},
-        {"own chip", true, false, Part::footer, "👍", "👍", 0},
-        {"own time", true, false, Part::footer, "9:05 AM", "", 0},
-        {"own disc", true, false, Part::sender, "Me Myself", "", 0},
-        {"selecting: chip", false, true, Part::footer, "👍", "", 0},
+        {"others' chip", false, false, RowPart::footer, "👍", "👍", 0},
+        {"others' time", false, false, RowPart::footer, "9:05 AM", "", 0},
+        {"others' comments", false, false, RowPart::comments, "Show 2 replies", "", 1},
+        {"others' name", false, false, RowPart::sender, "Aye Chan", "", 0},
+        {"own chip", true, false, RowPart::footer, "👍", "👍", 0},
+        {"own time", true, false, RowPart::footer, "9:05 AM", "", 0},
+        {"own disc", true, false, RowPart::sender, "Me Myself", "", 0},
+        {"selecting: chip", false, true, RowPart::footer, "👍", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +195,7 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
         MessageRowLayout* layout = row->rowLayout();
         ASSERT_NE(layout, nullptr);
         QWidget* host =
-            c.part == Part::sender ? static_cast<QWidget*>(row->shell()) : layout->footerHost();
+            c.part == RowPart::sender ? static_cast<QWidget*>(row->shell()) : layout->footerHost();
         ASSERT_NE(host, nullptr);
         const MessageLayoutElement* element = nullptr;
         for (const MessageLayoutElement* each : layout->elements(c.part)) {
@@ -208,11 +208,11 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
         QTest::mouseClick(host, Qt::LeftButton, {}, element->rect.center());
         EXPECT_EQ(pressed.reacted.join(QString()), QString::fromUtf8(c.reacts));
         EXPECT_EQ(pressed.comments, c.comments);
-        if (c.isMe && c.part == Part::footer) {
+        if (c.isMe && c.part == RowPart::footer) {
             QWidget* receipt = layout->receipt();
             ASSERT_NE(receipt, nullptr);
             EXPECT_EQ(receipt->parentWidget(), host);
-            const MessageLayoutElement* time = layout->elements(Part::footer).back();
+            const MessageLayoutElement* time = layout->elements(RowPart::footer).back();
             EXPECT_GT(receipt->geometry().left(), time->rect.right());
             EXPECT_LE(receipt->geometry().right(), host->rect().right());
         }

@@ -50,12 +50,18 @@ const QString kForwardToastIcon = QStringLiteral("assets/icons/lucide/tag.svg");
 
 // The request carries the readable text; the stored source stays the raw content, which
 // is what the bubble looks the translation up by.
-void translateChatMessageInto(ProviderContainer& container, const ChatMessage& message,
-                              const QString& languageCode) {
+QCoro::Task<bool> refusedTranslation() {
+    co_return false;
+}
+
+// True once the translation is stored; a failure reaches the page through the store's error.
+QCoro::Task<bool> translateChatMessageInto(ProviderContainer& container, ChatMessage message,
+                                           QString languageCode) {
     QCoro::Task<bool> translating = container.read(textTranslationProvider)
                                         .translate(message.id, languageCode, message.content,
                                                    deltaToReadableText(message.content));
-    Q_UNUSED(translating);
+    const bool translated = co_await translating;
+    co_return translated;
 }
 } // namespace
 
@@ -271,18 +277,22 @@ QCoro::Task<void> ChatMessageActions::Impl::forwardMessage(QString messageId) {
 }
 
 void ChatMessageActions::Impl::translateMessage(const ChatMessage& message) {
-    translateChatMessageInto(container_, message, QStringLiteral("en"));
+    QCoro::Task<bool> translating =
+        translateChatMessageInto(container_, message, QStringLiteral("en"));
+    Q_UNUSED(translating);
 }
 
 void ChatMessageActions::Impl::changeTranslationLanguage(const ChatMessage& message) {
     const LifetimeToken alive = guard_.token();
     ProviderContainer* container = &container_;
-    QCoro::Task<void> choosing = showTranslateLanguageSideSheet(
-        page(),
-        [alive, container, message](const QString& code) {
-            if (alive) {
-                translateChatMessageInto(*container, message, code);
+    // The sheet stays open until the translation is stored; the page toasts a failure.
+    QCoro::Task<std::optional<QString>> choosing = showTranslateLanguageSideSheet(
+        page(), container_,
+        [alive, container, message](QString code) -> QCoro::Task<bool> {
+            if (!alive) {
+                return refusedTranslation();
             }
+            return translateChatMessageInto(*container, message, std::move(code));
         },
         texts().conversationTexts().translate_message_title());
     Q_UNUSED(choosing);

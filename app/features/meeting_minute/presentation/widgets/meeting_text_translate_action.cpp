@@ -47,8 +47,8 @@ QCoro::Task<void> translateMeetingText(QWidget* context, ProviderContainer& cont
                                        QString sourceText) {
     const QPointer<QWidget> anchor(context);
     ProviderContainer* target = &container;
-    QCoro::Task<void> choosing =
-        showTranslateLanguageSubmitSheet(context, [anchor, target, key, sourceText](QString code) {
+    QCoro::Task<std::optional<QString>> choosing = showTranslateLanguageSideSheet(
+        context, container, [anchor, target, key, sourceText](QString code) {
             return translateMeetingTextInto(*target, AppLocalizations::orEnglish(anchor.data()),
                                             key, std::move(code), sourceText);
         });
@@ -62,6 +62,6 @@ MeetingTextDisplay meetingTextDisplay(const TextTranslationState& state, const Q
     display.hasTranslation = view.translation.has_value();
     display.showingSource = view.showingOriginal;
     display.showsTranslation = display.hasTranslation && !view.showingOriginal;
-    display.text = display.showsTranslation ? *view.translation : sourceText;
+    display.text = display.showsTranslation ? view.translation->text : sourceText;
     return display;
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "features/translate/domain/entities/text_translation.h"
 
 #include <optional>
 
-// How one message's translation shows.
+// How one key's translation shows.
 struct TextTranslationView {
     // The stored translation, only when it was made from the same source text.
-    std::optional<QString> translation;
-    // The message shows its untranslated text.
+    std::optional<TextTranslation> translation;
+    // The source text shows instead of the translation.
     bool showingOriginal = false;
-    // A translation of the message is being fetched.
+    // A translation of the key is being fetched.
     bool pending = false;
 
     friend bool operator==(const TextTranslationView&, const TextTranslationView&) = default;

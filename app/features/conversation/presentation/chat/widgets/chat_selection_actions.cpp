@@ -85,7 +85,7 @@ QString ChatSelectionActions::displayedContentOf(const ChatMessage& message) {
     const TextTranslationView view =
         container_.read(textTranslationProvider).state().viewFor(message.content, message.id);
     if (view.translation && !view.showingOriginal) {
-        return *view.translation;
+        return view.translation->text;
     }
     return message.content;
 }

@@ -305,25 +305,45 @@ void ReportDetailPage::State::onMarkdownExportState(const MessageMarkdownExportS
     }
 }
 
-void ReportDetailPage::State::translateReport(const ChatMessage& report,
-                                              const QString& languageCode) {
-    // The request carries the readable text; the source stays the raw body, by which the
-    // bubble looks the translation up.
-    QCoro::Task<bool> translating = container_.read(textTranslationProvider)
+namespace {
+
+// The request carries the readable text; the source stays the raw body, by which the bubble
+// looks the translation up. A failure reaches the page through the store's error.
+QCoro::Task<bool> translateReportInto(ProviderContainer& container, ChatMessage report,
+                                      QString languageCode) {
+    QCoro::Task<bool> translating = container.read(textTranslationProvider)
                                         .translate(report.id, languageCode, report.content,
                                                    deltaToReadableText(report.content));
+    const bool translated = co_await translating;
+    co_return translated;
+}
+
+QCoro::Task<bool> refusedReportTranslation() {
+    co_return false;
+}
+
+} // namespace
+
+void ReportDetailPage::State::translateReport(const ChatMessage& report,
+                                              const QString& languageCode) {
+    QCoro::Task<bool> translating = translateReportInto(container_, report, languageCode);
+    Q_UNUSED(translating);
 }
 
 void ReportDetailPage::State::changeTranslationLanguage(const ChatMessage& report) {
     const LifetimeToken alive = guard_.token();
-    QCoro::Task<void> choosing = showTranslateLanguageSideSheet(
-        &page_,
-        [this, alive, report](const QString& code) {
-            if (alive) {
-                translateReport(report, code);
+    ProviderContainer* container = &container_;
+    // The sheet stays open until the translation is stored.
+    QCoro::Task<std::optional<QString>> choosing = showTranslateLanguageSideSheet(
+        &page_, container_,
+        [alive, container, report](QString code) -> QCoro::Task<bool> {
+            if (!alive) {
+                return refusedReportTranslation();
             }
+            return translateReportInto(*container, report, std::move(code));
         },
         AppLocalizations::orEnglish(&page_).conversationTexts().translate_message_title());
+    Q_UNUSED(choosing);
 }
 
 void ReportDetailPage::State::retryFailedReport(const QString& messageId) {

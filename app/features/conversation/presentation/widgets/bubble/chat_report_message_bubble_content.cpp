@@ -618,7 +618,7 @@ void ChatReportMessageBubbleContent::rebuildSectionParts() {
 void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
     const ChatMessage& message = params_.message;
     if (translation_.translation && !translation_.showingOriginal) {
-        auto* label = new QLabel(*translation_.translation, this);
+        auto* label = new QLabel(translation_.translation->text, this);
         label->setWordWrap(true);
         QFont font = withTextStyle(label->font(), appTextTheme(label).bodyMedium);
         label->setFont(font);
@@ -626,7 +626,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
         translatedText_ = label;
-        column->addWidget(withCollapsibleBody(label, *translation_.translation));
+        column->addWidget(withCollapsibleBody(label, translation_.translation->text));
         return;
     }
     const QString body = reportBody_.source.value_or(message.content);
@@ -716,7 +716,7 @@ QString ChatReportMessageBubbleContent::copyText(const TextTranslationView& tran
                                                  const AppLocalizations& texts) {
     const bool translated = translation.translation && !translation.showingOriginal;
     const QString source =
-        translated ? *translation.translation : reportBody.source.value_or(messageText);
+        translated ? translation.translation->text : reportBody.source.value_or(messageText);
     const QString text =
         stripMentionTokens(messageTextFactsFor(source.trimmed())->plainText()).trimmed();
     if (text.isEmpty()) {

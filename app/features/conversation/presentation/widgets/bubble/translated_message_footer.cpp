@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
+#include "l10n/texts/translate_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -60,6 +61,7 @@ TranslatedMessageFooter::TranslatedMessageFooter(bool showingOriginal,
         globeRow->addWidget(globeIcon);
         connect(globe, &QPushButton::clicked, this, [onChangeLanguage] { onChangeLanguage(); });
         row->addWidget(globe);
+        language_ = globe;
     } else {
         globeIcon->setParent(this);
         globeIcon->setObjectName(QStringLiteral("translationGlobe"));
@@ -78,6 +80,12 @@ void TranslatedMessageFooter::retranslate() {
     toggle_->setText(pending_           ? texts.conversationTexts().bubble_translating()
                      : showingOriginal_ ? texts.bubble_show_translated_text()
                                         : texts.bubble_show_original_text());
+    if (language_) {
+        // A bare globe says nothing to a screen reader.
+        const QString name = texts.translateTexts().translate_to_language();
+        language_->setAccessibleName(name);
+        language_->setToolTip(name);
+    }
 }
 
 void TranslatedMessageFooter::changeEvent(QEvent* event) {

@@ -26,4 +26,5 @@ private:
     bool showingOriginal_;
     bool pending_;
     QPushButton* toggle_;
+    QPushButton* language_ = nullptr;
 };
