@@ -51,8 +51,16 @@ QCoro::Task<QStringList> DialogFilePicker::pickImages() {
     co_return chosen;
 }
 
-QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles() {
+QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles(QStringList extensions) {
     QFileDialog* dialog = newDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+    if (!extensions.isEmpty()) {
+        QStringList patterns;
+        for (const QString& extension : extensions) {
+            patterns.append(QStringLiteral("*.") + extension);
+        }
+        dialog->setNameFilter(extensions.join(QStringLiteral(", ")).toUpper() + " (" +
+                              patterns.join(QLatin1Char(' ')) + ")");
+    }
     auto run = runDialog(dialog);
     const std::optional<QStringList> chosen = co_await run;
     QList<PickedFile> files;

@@ -7,7 +7,7 @@ class DialogFilePicker : public FilePicker {
 public:
     QCoro::Task<QStringList> pickSingleImage() override;
     QCoro::Task<QStringList> pickImages() override;
-    QCoro::Task<QList<PickedFile>> pickFiles() override;
+    QCoro::Task<QList<PickedFile>> pickFiles(QStringList extensions = {}) override;
     QCoro::Task<std::optional<QString>>
     chooseSaveLocation(QString dialogTitle, QString suggestedName, QString extension) override;
 

@@ -17,7 +17,7 @@ QCoro::Task<QStringList> FilePicker::pickImages() {
     co_return picked;
 }
 
-QCoro::Task<QList<PickedFile>> FilePicker::pickFiles() {
+QCoro::Task<QList<PickedFile>> FilePicker::pickFiles(QStringList) {
     co_return QList<PickedFile>();
 }
 

@@ -34,9 +34,10 @@ public:
     // not override it.
     virtual QCoro::Task<QStringList> pickImages();
 
-    // Files of any type, several at once; an empty list when the user cancels.
-    // A picker without an open dialog of its own picks nothing.
-    virtual QCoro::Task<QList<PickedFile>> pickFiles();
+    // Files, several at once; an empty list when the user cancels. `extensions` ("wav")
+    // restrict the choice, any type when empty. A picker without an open dialog of its
+    // own picks nothing.
+    virtual QCoro::Task<QList<PickedFile>> pickFiles(QStringList extensions = {});
 
     // A location chosen in the save dialog, or nothing when the user cancels.
     // `extension` restricts the file type ("pdf").

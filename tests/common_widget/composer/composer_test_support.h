@@ -26,7 +26,7 @@ public:
         const QStringList answer = images;
         co_return answer;
     }
-    QCoro::Task<QList<PickedFile>> pickFiles() override {
+    QCoro::Task<QList<PickedFile>> pickFiles(QStringList) override {
         ++filePicks;
         const QList<PickedFile> answer = files;
         co_return answer;

@@ -55,7 +55,7 @@ public:
 class ScriptedFilePicker final : public FilePicker {
 public:
     QCoro::Task<QStringList> pickSingleImage() override { co_return QStringList{}; }
-    QCoro::Task<QList<PickedFile>> pickFiles() override {
+    QCoro::Task<QList<PickedFile>> pickFiles(QStringList) override {
         const QList<PickedFile> answer = files;
         co_return answer;
     }

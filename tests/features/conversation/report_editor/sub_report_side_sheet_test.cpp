@@ -54,7 +54,7 @@ namespace {
 class ReportSheetFilePicker : public FilePicker {
 public:
     QCoro::Task<QStringList> pickSingleImage() override { co_return QStringList(); }
-    QCoro::Task<QList<PickedFile>> pickFiles() override {
+    QCoro::Task<QList<PickedFile>> pickFiles(QStringList) override {
         const QList<PickedFile> answer = files;
         co_return answer;
     }
