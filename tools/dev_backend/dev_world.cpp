@@ -31,6 +31,7 @@ void seedWorld(FakeBackend& backend) {
     seedCall(backend);
     seedChattingPolicy(backend);
     seedVoiceAi(backend);
+    seedPbx(backend);
     seedAsk(backend);
     seedLlmChat(backend);
     seedExpenseApprover(backend);

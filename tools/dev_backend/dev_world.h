@@ -81,6 +81,7 @@ void startDevCallPeer(FakeBackend& backend, TimeSource& time,
 // address.
 void startDevCallRecords(FakeBackend& backend);
 void seedVoiceAi(FakeBackend& backend);
+void seedPbx(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);
 void seedBot(FakeBackend& backend);

@@ -2,6 +2,17 @@
 
 #include <tuple>
 
+PbxServerConfig PbxServerConfig::copyWith(std::optional<QString> host,
+                                          std::optional<QString> adminUsername,
+                                          std::optional<QString> adminPassword,
+                                          std::optional<QString> tenantUuid,
+                                          std::optional<QString> dialPrefix) const {
+    return PbxServerConfig{host.value_or(this->host), adminUsername.value_or(this->adminUsername),
+                           adminPassword.value_or(this->adminPassword),
+                           tenantUuid.value_or(this->tenantUuid),
+                           dialPrefix.value_or(this->dialPrefix)};
+}
+
 bool PbxServerConfig::hasRequiredFields() const {
     for (const QString* value : {&host, &adminUsername, &adminPassword, &tenantUuid, &dialPrefix}) {
         if (value->trimmed().isEmpty()) {

@@ -21,6 +21,11 @@ struct PbxServerConfig {
     QString tenantUuid;
     QString dialPrefix;
 
+    PbxServerConfig copyWith(std::optional<QString> host, std::optional<QString> adminUsername = {},
+                             std::optional<QString> adminPassword = {},
+                             std::optional<QString> tenantUuid = {},
+                             std::optional<QString> dialPrefix = {}) const;
+    // Every value is there once trimmed; nothing else is checked here.
     bool hasRequiredFields() const;
     bool operator==(const PbxServerConfig&) const = default;
 };
