@@ -294,6 +294,33 @@ TEST(CloudPbxFiles, UploadsOneAtATimeAndStopsAtTheFirstFailure) {
               (QList<CallSound>{{"first", false}}));
 }
 
+TEST(PbxProviders, MirrorsWriteOnlyIntoALoadedListAndFailuresBecomeErrors) {
+    PbxFixture f;
+    QPointer<FakeHttpResponder> pending;
+    f.h.backend.onDeferred(
+        "GET", "/call-sounds",
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
+    f.h.backend.onJson("GET", "/wazo-config", 500, QJsonObject{{"message", "PBX service down"}});
+    const auto library = f.container.listen(callSoundsProvider, [](const auto&) {});
+    const auto page = f.container.listen(wazoConfigProvider, [](const auto&) {});
+    CallSoundsNotifier& sounds = f.container.read(callSoundsProvider);
+    ASSERT_TRUE(spinUntil([&] { return !pending.isNull(); }));
+    sounds.add({"early", false});
+    pending->send(FakeHttpReply::json(
+        200, QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "intro"}}}}}));
+    ASSERT_TRUE(spinUntil([&] { return sounds.state().hasValue(); }));
+    EXPECT_EQ(sounds.state().value(), (QList<CallSound>{{"intro", false}}));
+    sounds.remove("absent");
+    EXPECT_EQ(sounds.state().value(), (QList<CallSound>{{"intro", false}}));
+    sounds.add({"menu", true});
+    sounds.remove("intro");
+    EXPECT_EQ(sounds.state().value(), (QList<CallSound>{{"menu", true}}));
+
+    const auto& connection = f.container.read(wazoConfigProvider).state();
+    ASSERT_TRUE(spinUntil([&] { return connection.hasError(); }));
+    EXPECT_EQ(connection.error().message, "PBX service down");
+}
+
 TEST(CloudPbxSounds, RemoveRunsOnceAtATimeAndClearsTheRouting) {
     PbxFixture f;
     QPointer<FakeHttpResponder> pending;
