@@ -92,10 +92,18 @@ QCoro::Task<Result<WazoConfig>> WazoConfigRemoteDatasource::disconnect() {
 QCoro::Task<Result<WazoConfig>>
 WazoConfigRemoteDatasource::postConfig(QString action, QString path,
                                        std::optional<OrderedJsonObject> body) {
-    // Test, subscribe and disconnect send no body at all, not "{}".
+    // Test, subscribe and disconnect send no body at all, not "{}". The setup body holds the
+    // admin password: no recorder or error report may keep it.
+    const bool hasBody = body.has_value();
     const HttpBody sent =
-        body ? HttpBody::fromBytes(body->toJsonBytes(), "application/json") : HttpBody();
-    RemoteSend send = [this, path, sent] { return post(path, sent); };
+        hasBody ? HttpBody::fromBytes(body->toJsonBytes(), "application/json") : HttpBody();
+    RemoteSend send = [this, path, sent, hasBody] {
+        HttpCallOptions options;
+        if (hasBody) {
+            options.extra.insert(QLatin1String(HttpRequestOptions::suppressBodyLogKey), true);
+        }
+        return postWithOptions(path, sent, std::move(options));
+    };
     RemoteRead<WazoConfig> read = [action](const HttpResponse& response) {
         const QJsonValue data = wazoConfigData(response);
         if (!data.isObject()) {
