@@ -47,6 +47,7 @@ public:
     bool isMuted() const override { return muted_; }
     std::optional<std::chrono::microseconds> duration() const override { return length; }
     QByteArray screenshotJpeg() override { return jpeg; }
+    void setRenderSize(const QSize&) override {}
     bool renderInto(QImage&) override { return false; }
     QCoro::Task<void> dispose() override {
         ++record_->disposed;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <QCoroTask>
@@ -26,6 +27,8 @@ struct VideoPlayerConfig {
     bool muted = false;
     // Forward and backward demuxer cache; 0 keeps the library's default.
     std::int64_t demuxerCacheBytes = 0;
+    // Frames wider than this are drawn scaled down; 0 draws them at their own size.
+    int frameWidthLimit = 0;
 };
 
 // A media player on the UI thread. Signals arrive from the event loop, never from inside
@@ -52,8 +55,9 @@ public:
     virtual std::optional<std::chrono::microseconds> duration() const = 0;
     // The current frame as JPEG; empty when there is none.
     virtual QByteArray screenshotJpeg() = 0;
-    // Draws the current frame into `target` (Format_RGB32, the size of the surface).
-    // False when no frame has been decoded yet.
+    // The size new frames are drawn at; an empty size keeps the video's own.
+    virtual void setRenderSize(const QSize& size) = 0;
+    // Sets `target` to the last frame drawn; false when none has been drawn yet.
     virtual bool renderInto(QImage& target) = 0;
     // Stops and releases the player; may take a while with a stalled network source.
     virtual QCoro::Task<void> dispose() = 0;

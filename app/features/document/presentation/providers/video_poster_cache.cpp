@@ -15,6 +15,8 @@ namespace {
 constexpr std::int64_t kPosterFrameTimeoutMs = 15000;
 constexpr std::int64_t kPosterDisposeTimeoutMs = 5000;
 constexpr std::int64_t kPosterDemuxerCacheBytes = 4194304;
+// Wide enough for a card at twice the pixel ratio; a 1080p frame is not encoded whole.
+constexpr int kPosterFrameWidth = 960;
 
 // How the wait for the first frame ended; `failure` is empty for a frame.
 struct FrameWait {
@@ -80,7 +82,8 @@ QCoro::Task<VideoPoster> captureVideoPoster(VideoPlayerFactory makePlayer, TimeS
     const QString forLog = videoSourceForLog(source);
     std::unique_ptr<IVideoPlayer> player =
         makePlayer ? makePlayer(VideoPlayerConfig{.muted = true,
-                                                  .demuxerCacheBytes = kPosterDemuxerCacheBytes})
+                                                  .demuxerCacheBytes = kPosterDemuxerCacheBytes,
+                                                  .frameWidthLimit = kPosterFrameWidth})
                    : nullptr;
     if (!player) {
         devLogAs<VideoPosterNotifier>(QStringLiteral("poster capture failed for ") + forLog +
