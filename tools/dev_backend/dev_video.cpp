@@ -15,13 +15,15 @@ QByteArray devTestPatternMp4(int width, int height, int seconds) {
         return {};
     }
     const QString path = folder.filePath(QStringLiteral("pattern.mp4"));
-    // The muxer writes its index last, seeking back: a file, not a pipe.
+    // The muxer seeks back to put its index first (the player streams it over plain HTTP):
+    // a file, not a pipe.
     // H.264 through openh264: libav's MPEG-4 encoder leaves the muxer frames without
     // durations, and the file then plays as a single frame.
     const QByteArray description =
-        QStringLiteral("videotestsrc num-buffers=%1 pattern=smpte ! "
-                       "video/x-raw,width=%2,height=%3,framerate=25/1 ! videoconvert ! "
-                       "openh264enc bitrate=%4 ! h264parse ! mp4mux ! filesink location=\"%5\"")
+        QStringLiteral(
+            "videotestsrc num-buffers=%1 pattern=smpte ! "
+            "video/x-raw,width=%2,height=%3,framerate=25/1 ! videoconvert ! "
+            "openh264enc bitrate=%4 ! h264parse ! mp4mux faststart=true ! filesink location=\"%5\"")
             .arg(seconds * 25)
             .arg(width)
             .arg(height)
