@@ -2745,7 +2745,7 @@ def docx_sheet_and_video_opened(world):
     type_into(find(world, "text", "Search message", timeout=20), "site walk")
     press(find(world, "push button", re.compile(r": Site walk-through$"), timeout=20))
     # The length comes with the poster frame, taken by a player of its own.
-    find(world, None, re.compile(r"^00:0[34] · "), timeout=60)
+    find(world, None, re.compile(r"^00:1[45] · "), timeout=60)
 
     world.step('the clip opens and plays: "Play" becomes "Pause", and back')
     click(find(world, None, "site-walk.mp4"))

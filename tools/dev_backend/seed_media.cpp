@@ -204,7 +204,7 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
         // Encoded on first request: a start does not wait for the encoder.
         Attachment clip{nextAttachmentId(), QStringLiteral("file"), QStringLiteral("site-walk.mp4"),
                         300 * 1024};
-        lazyFiles_.insert(clip.id, {[] { return devTestPatternMp4(640, 360, 4); },
+        lazyFiles_.insert(clip.id, {[] { return devTestPatternMp4(640, 360, 15); },
                                     QByteArrayLiteral("video/mp4")});
         m.attachments.append(clip);
     });

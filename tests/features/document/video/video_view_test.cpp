@@ -93,6 +93,16 @@ TEST(VideoDocumentView, ControlsDriveThePlayerAndFollowItsReports) {
     EXPECT_EQ(h.view->timeLabel()->text(), QStringLiteral("00:20 / 01:20"));
     EXPECT_DOUBLE_EQ(seek->fraction(), 0.25);
 
+    // Stopped at the end, Play starts again from the beginning; stopped elsewhere it goes on.
+    h.player()->seek(80s);
+    emit h.player()->playingChanged(false);
+    QTest::mouseClick(h.view->playButton(), Qt::LeftButton);
+    EXPECT_EQ(h.player()->position(), 0ms);
+    EXPECT_FALSE(h.player()->paused);
+    h.player()->seek(30s);
+    QTest::mouseClick(h.view->playButton(), Qt::LeftButton);
+    EXPECT_EQ(h.player()->position(), 30s);
+
     QTest::mouseClick(h.view->muteButton(), Qt::LeftButton);
     EXPECT_TRUE(h.player()->isMuted());
     EXPECT_EQ(h.view->muteButton()->text(), QStringLiteral("Unmute"));

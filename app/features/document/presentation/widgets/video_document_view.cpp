@@ -323,6 +323,13 @@ void VideoDocumentView::togglePlaying() {
     if (!player_) {
         return;
     }
+    // At the end, playing again starts from the beginning.
+    const std::optional<std::chrono::microseconds> length = player_->duration();
+    if (!playing_ && length &&
+        player_->position() + std::chrono::milliseconds(250) >=
+            std::chrono::duration_cast<std::chrono::milliseconds>(*length)) {
+        player_->seek(std::chrono::milliseconds(0));
+    }
     // The button follows the player's report, not the press.
     player_->setPaused(playing_);
 }
