@@ -2,6 +2,8 @@
 #include "features/document/data/video/video_player_loader.h"
 #include "features/document/presentation/providers/video_playback_notifier.h"
 #include "features/document/presentation/providers/video_poster_cache.h"
+#include "features/document/presentation/widgets/video_document_view.h"
+#include "l10n/app_localizations_scope.h"
 
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
@@ -11,6 +13,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +33,6 @@ QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteA
 } // namespace
 
 TEST(VideoPlugin, PlaysTheSeededClipAndFailsOnABrokenOne) {
-    qputenv("VELMORA_VIDEO_OUTPUT", "null");
     ASSERT_NE(loadVideoPlayer().entry, nullptr) << loadVideoPlayer().error.toStdString();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -38,17 +40,22 @@ TEST(VideoPlugin, PlaysTheSeededClipAndFailsOnABrokenOne) {
     ASSERT_FALSE(clip.isEmpty()) << "the encoder made nothing";
     QByteArray broken("....ftypisom");
     broken.append(QByteArray(64 * 1024, ' '));
+    const QString clipPath = writeFile(folder, QStringLiteral("site-walk.mp4"), clip);
+    const QString brokenPath = writeFile(folder, QStringLiteral("broken.mp4"), broken);
+    // mpv's null output, and the frames drawn for the view.
     const struct {
         const char* name;
+        const char* output;
         QString path;
         bool plays;
     } cases[] = {
-        {"the seeded clip", writeFile(folder, QStringLiteral("site-walk.mp4"), clip), true},
-        {"a header padded with blanks", writeFile(folder, QStringLiteral("broken.mp4"), broken),
-         false},
+        {"the seeded clip", "null", clipPath, true},
+        {"a header padded with blanks", "null", brokenPath, false},
+        {"the seeded clip drawn", "libmpv", clipPath, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        qputenv("VELMORA_VIDEO_OUTPUT", c.output);
         ASSERT_FALSE(c.path.isEmpty());
         ProviderContainer container;
         QObject viewer;
@@ -94,4 +101,28 @@ TEST(VideoPlugin, CapturesAPosterFrameAtTheCardWidth) {
     EXPECT_EQ(frame.size(), QSize(960, 540));
     ASSERT_TRUE(poster->duration.has_value());
     EXPECT_NEAR(double(poster->duration->count()) / 1e6, 2.0, 0.2);
+}
+
+TEST(VideoPlugin, TheViewerPlaysTheClipAndItsButtonSaysPause) {
+    qputenv("VELMORA_VIDEO_OUTPUT", "libmpv");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        writeFile(folder, QStringLiteral("site-walk.mp4"), devTestPatternMp4(320, 180, 6));
+    ASSERT_FALSE(path.isEmpty());
+    ProviderContainer container;
+    QWidget window;
+    new AppLocalizationsScope(&window);
+    window.resize(640, 480);
+    auto* view = new VideoDocumentView(container, path, std::nullopt, &window);
+    view->resize(window.size());
+    window.show();
+    ASSERT_NE(view->playButton(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->playButton()->accessibleName() == QStringLiteral("Pause"); }, 20000))
+        << view->playButton()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->surface()->framesPainted() > 0; }, 10000));
+    QTest::mouseClick(view->playButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view->playButton()->accessibleName() == QStringLiteral("Play"); }, 10000));
 }

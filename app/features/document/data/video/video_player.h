@@ -55,7 +55,8 @@ public:
     virtual std::optional<std::chrono::microseconds> duration() const = 0;
     // The current frame as JPEG; empty when there is none.
     virtual QByteArray screenshotJpeg() = 0;
-    // The size new frames are drawn at; an empty size keeps the video's own.
+    // The most new frames are drawn at (the video's own size when smaller); an empty size
+    // keeps the video's own.
     virtual void setRenderSize(const QSize& size) = 0;
     // Sets `target` to the last frame drawn; false when none has been drawn yet.
     virtual bool renderInto(QImage& target) = 0;

@@ -11,6 +11,7 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -340,9 +341,18 @@ void VideoDocumentView::refreshControls() {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const DocumentTexts& words = texts.documentTexts();
-    play_->setText(playing_ ? words.video_pause() : words.video_play());
-    mute_->setText(player_->isMuted() ? words.video_unmute() : words.video_mute());
-    fullscreen_->setText(isFullscreen() ? words.video_exit_fullscreen() : words.video_fullscreen());
+    // The names are set too: screen readers hear of a change of name, not of a new text.
+    const auto label = [](QPushButton* button, const QString& text) {
+        if (button->text() != text) {
+            button->setText(text);
+            button->setAccessibleName(text);
+            QAccessibleEvent renamed(button, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    };
+    label(play_, playing_ ? words.video_pause() : words.video_play());
+    label(mute_, player_->isMuted() ? words.video_unmute() : words.video_mute());
+    label(fullscreen_, isFullscreen() ? words.video_exit_fullscreen() : words.video_fullscreen());
     const std::chrono::milliseconds position = player_->position();
     const std::optional<std::chrono::microseconds> length = player_->duration();
     const auto lengthMs = length ? std::chrono::duration_cast<std::chrono::milliseconds>(*length)

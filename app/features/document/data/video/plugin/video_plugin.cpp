@@ -276,10 +276,9 @@ private:
         }
     }
 
+    // The video's own size, no larger than the surface asked for nor the width limit: the
+    // view scales the picture up itself, so drawing it bigger only costs time.
     QSize frameSize() const {
-        if (!renderSize_.isEmpty()) {
-            return renderSize_;
-        }
         std::int64_t width = 0;
         std::int64_t height = 0;
         if (mpv_get_property(handle_, "dwidth", MPV_FORMAT_INT64, &width) < 0 ||
@@ -288,10 +287,14 @@ private:
             return {};
         }
         QSize size{int(width), int(height)};
+        if (!renderSize_.isEmpty() &&
+            (size.width() > renderSize_.width() || size.height() > renderSize_.height())) {
+            size = size.scaled(renderSize_, Qt::KeepAspectRatio);
+        }
         if (frameWidthLimit_ > 0 && size.width() > frameWidthLimit_) {
             size = size.scaled(frameWidthLimit_, size.height(), Qt::KeepAspectRatio);
         }
-        return size;
+        return size.isEmpty() ? QSize() : size;
     }
 
     void drawFrame() {
