@@ -1578,6 +1578,14 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::spreadsheet_sheet_number, "Sheet {number}"},
     {K::spreadsheet_sheets, "Sheets"},
     {K::document_blocks, "Document text"},
+    {K::video_play, "Play"},
+    {K::video_pause, "Pause"},
+    {K::video_mute, "Mute"},
+    {K::video_unmute, "Unmute"},
+    {K::video_volume, "Volume"},
+    {K::video_position, "Position"},
+    {K::video_fullscreen, "Full screen"},
+    {K::video_exit_fullscreen, "Exit full screen"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

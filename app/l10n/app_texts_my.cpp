@@ -1538,6 +1538,14 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::spreadsheet_sheet_number, "စာရွက် {number}"},
     {K::spreadsheet_sheets, "စာရွက်များ"},
     {K::document_blocks, "စာရွက်စာတမ်း စာသား"},
+    {K::video_play, "ဖွင့်ရန်"},
+    {K::video_pause, "ခဏရပ်ရန်"},
+    {K::video_mute, "အသံပိတ်ရန်"},
+    {K::video_unmute, "အသံဖွင့်ရန်"},
+    {K::video_volume, "အသံအတိုးအကျယ်"},
+    {K::video_position, "ရောက်ရှိနေသည့်နေရာ"},
+    {K::video_fullscreen, "မျက်နှာပြင်အပြည့်"},
+    {K::video_exit_fullscreen, "မျက်နှာပြင်အပြည့်မှ ထွက်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

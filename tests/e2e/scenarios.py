@@ -2678,7 +2678,9 @@ def pdf_read_zoomed_and_paged(world):
 def docx_sheet_and_video_opened(world):
     """Open the Media Desk's word document and spreadsheet in the viewer: the document shows
     its heading and its table, Ctrl+"=" keeps the heading in view; the three-sheet workbook
-    shows its tabs and the third sheet's cells after a click; Escape closes each."""
+    shows its tabs and the third sheet's cells after a click; the site walk-through's card
+    shows the clip's length, the clip opens with its controls and length; Escape closes
+    each."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -2737,6 +2739,22 @@ def docx_sheet_and_video_opened(world):
     world.step("Escape closes the document")
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     wait_gone(world, "list item", "Stock notes")
+
+    world.step("jump to the site walk-through: its card shows the clip's length")
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "site walk")
+    press(find(world, "push button", re.compile(r": Site walk-through$"), timeout=20))
+    # The length comes with the poster frame, taken by a player of its own.
+    find(world, None, re.compile(r"^00:1[45] · "), timeout=60)
+
+    world.step("the clip opens in the viewer with its controls and its length")
+    click(find(world, None, "site-walk.mp4"))
+    find(world, "push button", "Full screen", timeout=30)
+    find(world, None, re.compile(r"^00:\d\d / 00:1[45]$"), timeout=30)
+
+    world.step("Escape closes the clip")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, "push button", "Full screen")
 
 
 def notification_events_reach_the_list(world):

@@ -4,6 +4,7 @@
 #include "dev_files.h"
 #include "dev_office.h"
 #include "dev_pdf.h"
+#include "dev_video.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -200,9 +201,12 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
     post("101", [&](Message& m) {
         m.messageType = QStringLiteral("file");
         m.content = QStringLiteral("Site walk-through");
-        m.attachments.append(generated(QStringLiteral("file"), QStringLiteral("site-walk.mp4"),
-                                       mediaDocument("....ftypisom", 2 * 1024 * 1024),
-                                       QByteArrayLiteral("video/mp4")));
+        // Encoded on first request: a start does not wait for the encoder.
+        Attachment clip{nextAttachmentId(), QStringLiteral("file"), QStringLiteral("site-walk.mp4"),
+                        300 * 1024};
+        lazyFiles_.insert(clip.id, {[] { return devTestPatternMp4(640, 360, 15); },
+                                    QByteArrayLiteral("video/mp4")});
+        m.attachments.append(clip);
     });
     const QString pdf = post("102", [&](Message& m) {
         m.messageType = QStringLiteral("file");
@@ -230,6 +234,10 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
                                            QStringLiteral("old-price-list.doc"),
                                            mediaDocument("\xD0\xCF\x11\xE0", 20 * 1024),
                                            QByteArrayLiteral("application/msword")));
+            // Only a header padded with blanks: the player cannot open it.
+            m.attachments.append(generated(
+                QStringLiteral("file"), QStringLiteral("broken-clip.mp4"),
+                mediaDocument("....ftypisom", 64 * 1024), QByteArrayLiteral("video/mp4")));
         });
         postBetween("102", [&](Message& m) {
             m.messageType = QStringLiteral("file");

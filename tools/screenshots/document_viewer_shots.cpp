@@ -4,15 +4,18 @@
 #include "still_backend.h"
 
 #include "dev_office.h"
+#include "dev_video.h"
 
 #include "core/session/app_keys.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
+#include "features/document/data/video/video_player.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/spreadsheet_document_view.h"
+#include "features/document/presentation/widgets/video_document_view.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
@@ -24,9 +27,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -179,6 +184,46 @@ bool saveDocumentViewerShots(QWidget& window, MyApp& app, ProviderContainer& con
         ok = save(window, QString::fromLatin1(office.name)) && ok;
         navigator->pop();
         QCoreApplication::processEvents();
+    }
+
+    // A clip still being sent plays from its local file, held at its first frame, under the
+    // watermark of a confidential chat.
+    {
+        applyLook(app, AppThemeMode::dark, false);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("site-walk.mp4"));
+        QFile file(path);
+        const QByteArray clip = devTestPatternMp4(640, 360, 4);
+        if (clip.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(clip) != clip.size()) {
+            std::fprintf(stderr, "could not make the clip\n");
+            ok = false;
+        } else {
+            file.close();
+            Attachment video;
+            video.id = QStringLiteral("shot-site-walk");
+            video.type = AttachmentType::file;
+            video.fileName = QStringLiteral("site-walk.mp4");
+            video.fileUrl = gDocumentUrl + QStringLiteral("/files/site-walk.mp4");
+            video.localPath = path;
+            DocumentViewerOptions options;
+            options.watermarkText = QStringLiteral("Aung Min Thu");
+            ModalRoute* route = openDocumentViewerDialog(navigator, container, video, options);
+            auto* dialog = route ? qobject_cast<DocumentViewerDialog*>(route->content()) : nullptr;
+            VideoDocumentView* view = dialog ? dialog->findChild<VideoDocumentView*>() : nullptr;
+            const auto framed = [&] {
+                return view && view->surface() && view->surface()->framesPainted() > 0;
+            };
+            if (!settleUntil(framed, 8000)) {
+                std::fprintf(stderr, "the clip showed no frame\n");
+                ok = false;
+            } else {
+                view->togglePlaying();
+            }
+            settleFor(500);
+            ok = save(window, QStringLiteral("document_viewer_video_dark_en")) && ok;
+            navigator->pop();
+            QCoreApplication::processEvents();
+        }
     }
 
     applyLook(app, AppThemeMode::light, false);

@@ -8,6 +8,7 @@
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/document/presentation/providers/video_playback_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -55,6 +56,8 @@ void BubbleContentTest::SetUp() {
                 std::shared_ptr<DocumentViewerLauncher>(documents)),
             audioPlayerProvider.overrideWith(
                 [this] { return std::make_unique<AudioPlayerNotifier>(audio); }),
+            // Video cards capture no posters here: no player reaches out for their files.
+            videoPlayerFactoryProvider.overrideWithValue(VideoPlayerFactory{}),
             fileDownloadProvider.overrideWith([](Ref& ref, const QString& id) {
                 FileDownloadState state;
                 if (ref.watch(savedCopyIdsForTest).state().contains(id)) {

@@ -10,12 +10,14 @@
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
+#include "features/document/presentation/providers/video_playback_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
 #include "features/document/presentation/widgets/spotlight_blur_overlay.h"
 #include "features/document/presentation/widgets/spreadsheet_document_view.h"
+#include "features/document/presentation/widgets/video_document_view.h"
 #include "l10n/app_localizations_scope.h"
 #include "utils/common/full_file_url.h"
 
@@ -76,7 +78,11 @@ protected:
         database = std::make_shared<AppDatabase>(
             openAppDatabaseConnectionAt(dirs.filePath(QStringLiteral("app.sqlite"))));
         container = std::make_unique<ProviderContainer>(
-            std::vector<ProviderOverride>{appDatabaseProvider.overrideWithValue(database)},
+            std::vector<ProviderOverride>{
+                appDatabaseProvider.overrideWithValue(database),
+                // No player here: a video's body is its error view, and nothing streams.
+                videoPlayerFactoryProvider.overrideWithValue(
+                    [](const VideoPlayerConfig&) { return std::unique_ptr<IVideoPlayer>(); })},
             &api.time);
         host = std::make_unique<QWidget>();
         scope = new AppLocalizationsScope(host.get());
@@ -271,7 +277,7 @@ TEST_F(DocumentViewerFiles, TheSpotlightLockedFileOfTheDevWorldOpensUnderTheBlur
 }
 
 // Opening waits for the dialog: the task completes when it closes, by Escape or the close
-// button, and at once when nothing was shown over the window.
+// button. A video opens the viewer too, and is never downloaded through the file cache.
 TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
     Navigator::setAnimationsEnabled(false);
     auto* navigator = new Navigator(host.get());
@@ -287,7 +293,7 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
         a.fileUrl = api.url(QStringLiteral("/files/") + name);
         return a;
     };
-    enum class Close { escape, closeButton, none };
+    enum class Close { escape, closeButton };
     const struct {
         const char* what;
         QString name;
@@ -296,7 +302,8 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
     } cases[] = {
         {"closed with Escape", QStringLiteral("notes.txt"), true, Close::escape},
         {"closed with the button", QStringLiteral("notes.txt"), true, Close::closeButton},
-        {"a video without saving shows nothing", QStringLiteral("clip.mp4"), false, Close::none},
+        {"a video without saving, closed with Escape", QStringLiteral("clip.mp4"), false,
+         Close::escape},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,15 +311,12 @@ TEST_F(DocumentViewerFiles, ShowingTheViewerCompletesWhenTheDialogHasClosed) {
         options.allowSave = c.allowSave;
         QCoro::Task<> shown =
             showDocumentViewer(page, *container, attachment(c.name), std::move(options));
-        if (c.close == Close::none) {
-            EXPECT_TRUE(shown.isReady());
-            EXPECT_EQ(navigator->routes().size(), 1);
-            continue;
-        }
         ASSERT_EQ(navigator->routes().size(), 2);
         // The route on top: an earlier case's dialog may not have been deleted yet.
         auto* dialog = navigator->currentRoute()->view()->findChild<DocumentViewerDialog*>();
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<VideoDocumentView*>() != nullptr,
+                  c.name.endsWith(QLatin1String(".mp4")));
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown.isReady());
         if (c.close == Close::escape) {

@@ -1,8 +1,6 @@
 #include "features/document/presentation/offered/document_viewer.h"
 
 #include "features/attachment/domain/entities/attachment.h"
-#include "features/attachment/presentation/offered/download_actions.h"
-#include "features/document/domain/document_kind.h"
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 
 #include "framework/navigation/navigator.h"
@@ -14,19 +12,7 @@
 void DocumentViewerLauncher::show(QWidget* context, ProviderContainer& container,
                                   const Attachment& attachment,
                                   const DocumentViewerOptions& options) {
-    switch (resolveDocumentKind(attachment.fileName.value_or(QString()), attachment.fileUrl)) {
-    case DocumentKind::pdf:
-    case DocumentKind::wordDocument:
-    case DocumentKind::spreadsheet:
-    case DocumentKind::unsupported:
-        openDocumentViewerDialog(context, container, attachment, options);
-        return;
-    case DocumentKind::video:
-        break;
-    }
-    if (options.allowSave) {
-        downloadOrRevealAttachment(context, container, attachment);
-    }
+    openDocumentViewerDialog(context, container, attachment, options);
 }
 
 const Provider<std::shared_ptr<DocumentViewerLauncher>>

@@ -29,9 +29,8 @@ struct DocumentViewerOptions {
     SignedCopy onSendSignedCopy;
 };
 
-// Opens a file attachment for reading. PDFs and files that cannot be previewed open the
-// viewer dialog over the whole window; word documents, spreadsheets and videos are still
-// downloaded, or their saved copy shown, where saving is allowed.
+// Opens a file attachment for reading: every kind opens the viewer dialog over the whole
+// window (a file that cannot be previewed says so there).
 class DocumentViewerLauncher {
 public:
     virtual ~DocumentViewerLauncher() = default;
@@ -42,7 +41,7 @@ public:
 extern const Provider<std::shared_ptr<DocumentViewerLauncher>> documentViewerLauncherProvider;
 
 // Completes once the dialog it showed has closed; at once when nothing was shown over the
-// window (a download, a saved copy revealed, no window to show it in). Callers that do not
+// window (no window to show it in). Callers that do not
 // wait may drop the task.
 QCoro::Task<> showDocumentViewer(QWidget* context, ProviderContainer& container,
                                  const Attachment& attachment, DocumentViewerOptions options = {});

@@ -8,10 +8,12 @@
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/document/data/parsers/ooxml_package.h"
 #include "features/document/presentation/providers/ooxml_document_providers.h"
+#include "features/document/presentation/video_poster_providers.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
 #include "features/document/presentation/widgets/pdf_document_view.h"
 #include "features/document/presentation/widgets/spreadsheet_document_view.h"
+#include "features/document/presentation/widgets/video_document_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/document_texts.h"
 #include "shared/theme/app_theme.h"
@@ -260,10 +262,12 @@ QWidget* DocumentViewerDialog::buildBody() {
     case DocumentKind::spreadsheet:
         return new OoxmlBody(container_, attachment_, kind_, options_.watermarkText);
     case DocumentKind::video:
+        // A refused source (empty) shows the error view without making a player.
+        return new VideoDocumentView(container_, videoSourceOf(attachment_),
+                                     options_.watermarkText);
     case DocumentKind::unsupported:
         break;
     }
-    // Videos reach the dialog only once the player body exists; until then, as unsupported.
     return new DocumentPreviewErrorView();
 }
 

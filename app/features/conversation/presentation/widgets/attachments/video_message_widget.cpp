@@ -56,21 +56,16 @@ QCoro::Task<void> decodeVideoPoster(QPointer<VideoMessageWidget> card, QByteArra
     }
 }
 
-QString videoSourceOf(const Attachment& attachment) {
-    return attachment.localPath && !attachment.localPath->isEmpty() ? *attachment.localPath
-                                                                    : attachment.fileUrl;
-}
-
 } // namespace
 
 std::optional<QString> VideoMessageWidget::metaLabel(const std::optional<VideoPoster>& poster,
                                                      std::optional<qint64> size) {
     QStringList parts;
-    if (poster && poster->duration.count() > 0) {
+    if (poster && poster->duration && poster->duration->count() > 0) {
         const auto duration =
-            std::chrono::duration_cast<std::chrono::milliseconds>(poster->duration);
-        parts << (poster->duration < std::chrono::hours(1) ? formatMsDuration(duration)
-                                                           : formatHmsDuration(duration));
+            std::chrono::duration_cast<std::chrono::milliseconds>(*poster->duration);
+        parts << (*poster->duration < std::chrono::hours(1) ? formatMsDuration(duration)
+                                                            : formatHmsDuration(duration));
     }
     if (const std::optional<QString> formatted = UtilFileSizeFormatter::formatOrNull(size)) {
         parts << *formatted;
@@ -121,7 +116,11 @@ VideoMessageWidget::VideoMessageWidget(ProviderContainer& container, Attachment 
     }
     container_.listen(
         videoPosterProvider(videoSourceOf(attachment_)), this,
-        [this](const std::optional<VideoPoster>& poster) { refreshPoster(poster); }, true);
+        [this](const AsyncValue<VideoPoster>& poster) {
+            refreshPoster(poster.hasValue() ? std::optional<VideoPoster>(poster.value())
+                                            : std::nullopt);
+        },
+        true);
     refresh();
     refreshTexts();
 }
@@ -147,16 +146,19 @@ QString VideoMessageWidget::metaText() const {
 
 void VideoMessageWidget::refreshPoster(const std::optional<VideoPoster>& poster) {
     // While a new poster loads, or when it failed, the previous one stays.
-    if (!poster || poster->imageBytes.isEmpty()) {
+    if (!poster || *poster == VideoPoster{}) {
         refreshTexts();
         return;
     }
     poster_ = poster;
     refreshTexts();
+    if (!poster->bytes || poster->bytes->isEmpty()) {
+        return;
+    }
     const int widthPixels = std::clamp(
         int(std::lround(std::max(width(), int(widthPx)) * devicePixelRatioF())), 1, 16777216);
     QCoro::Task<void> decoding = decodeVideoPoster(
-        QPointer<VideoMessageWidget>(this), poster->imageBytes, widthPixels, [this](QImage image) {
+        QPointer<VideoMessageWidget>(this), *poster->bytes, widthPixels, [this](QImage image) {
             if (!image.isNull()) {
                 posterPicture_ = QPixmap::fromImage(std::move(image));
                 update();
