@@ -3,6 +3,7 @@
 #include "core/cleaners/clear_cache_invalidations.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
+#include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
 #include "framework/state/ref.h"
 
 #include "core/cleaners/database_vacuum_cleaner.h"
@@ -116,6 +117,10 @@ const Provider<ClearCacheInvalidations> clearCacheInvalidationsProvider(
         invalidations.cachedFiles = [](Ref& ref) { ref.invalidate(cachedFileProvider); };
         invalidations.savedAttachmentPaths = [](Ref& ref) {
             ref.invalidate(savedAttachmentPathProvider);
+        };
+        invalidations.coreMemoryList = [](Ref& ref) { ref.invalidate(coreMemoryListProvider); };
+        invalidations.pendingCoreMemoryList = [](Ref& ref) {
+            ref.invalidate(coreMemoryPendingListProvider);
         };
         return invalidations;
     },

@@ -67,8 +67,6 @@ std::shared_ptr<Coordinator> makeCoordinator(Ref& ref, const Provider<std::share
 
 } // namespace
 
-const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider =
-    unavailablePort("coreMemoryCheckPort", "Core-memory");
 const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider =
     unavailablePort("collectionCheckPort", "Collection");
 

@@ -44,6 +44,7 @@ extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckP
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
 // The notes' cursor, whisper and list recheck; the notes feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
+// The core memory lists' cursors, whisper and recheck; the conversation feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;
 // The meeting-minute cursor, whisper and list recheck; the meeting-minute feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> meetingMinuteCheckPortProvider;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// What the core-memory family does to the announcement feature. The feature implements it;
-// until it exists the family gets the stand-in, which fetches nothing.
+// What the core-memory family does to the forced-read queue; the conversation feature's core
+// memories implement it and define the provider.
 class CoreMemorySocketPort {
 public:
     virtual ~CoreMemorySocketPort() = default;

@@ -1,5 +1,6 @@
 #include "features/conversation/data/models/core_memory_check_response_model.h"
 
+#include "core/socket/check/socket_check_result.h"
 #include "core/types/json_fields.h"
 
 #include <QJsonObject>
@@ -18,5 +19,16 @@ CoreMemoryCheckResponseModel CoreMemoryCheckResponseModel::fromJson(const QJsonO
     if (needToSync.isBool()) {
         model.needToSync = needToSync.toBool();
     }
+    return model;
+}
+
+CoreMemoryCheckResponseModel
+CoreMemoryCheckResponseModel::fromSocketCheck(const SocketCheckResult& result) {
+    CoreMemoryCheckResponseModel model;
+    if (result.latestUpdatedAt.isValid()) {
+        model.latestUpdatedAt = result.latestUpdatedAt;
+    }
+    model.reset = result.reset;
+    model.needToSync = result.needToSync;
     return model;
 }

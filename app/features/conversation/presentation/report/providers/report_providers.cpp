@@ -37,6 +37,7 @@
 #include "features/conversation/data/repositories/message_refactor_repository_impl.h"
 #include "features/conversation/data/repositories/message_repository_impl.h"
 #include "features/conversation/data/services/attachment_auto_download_service.h"
+#include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 #include "features/conversation/data/services/sub_report_draft_persistence_service.h"
 #include "features/conversation/domain/usecases/activate_confidentiality_use_case.h"
 #include "features/conversation/domain/usecases/archive_conversation_use_case.h"
@@ -44,6 +45,14 @@
 #include "features/conversation/domain/usecases/check_messages_use_case.h"
 #include "features/conversation/domain/usecases/create_conversation_use_case.h"
 #include "features/conversation/domain/usecases/create_core_memory_use_case.h"
+#include "features/conversation/domain/usecases/delete_core_memory_use_case.h"
+#include "features/conversation/domain/usecases/get_announcements_use_case.h"
+#include "features/conversation/domain/usecases/get_core_memories_use_case.h"
+#include "features/conversation/domain/usecases/get_core_memory_by_id_use_case.h"
+#include "features/conversation/domain/usecases/get_pending_forced_core_memories_use_case.h"
+#include "features/conversation/domain/usecases/mark_core_memory_seen_use_case.h"
+#include "features/conversation/domain/usecases/send_core_memory_use_case.h"
+#include "features/conversation/domain/usecases/update_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/create_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/delete_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/edit_message_use_case.h"
@@ -416,3 +425,34 @@ const Provider<std::shared_ptr<CoreMemoryRepository>> coreMemoryRepositoryProvid
 
 const Provider<std::shared_ptr<CreateCoreMemoryUseCase>> createCoreMemoryUseCaseProvider =
     useCaseOver<CreateCoreMemoryUseCase>(coreMemoryRepositoryProvider, "createCoreMemoryUseCase");
+const Provider<std::shared_ptr<GetCoreMemoriesUseCase>> getCoreMemoriesUseCaseProvider =
+    useCaseOver<GetCoreMemoriesUseCase>(coreMemoryRepositoryProvider, "getCoreMemoriesUseCase");
+const Provider<std::shared_ptr<DeleteCoreMemoryUseCase>> deleteCoreMemoryUseCaseProvider =
+    useCaseOver<DeleteCoreMemoryUseCase>(coreMemoryRepositoryProvider, "deleteCoreMemoryUseCase");
+const Provider<std::shared_ptr<UpdateCoreMemoryUseCase>> updateCoreMemoryUseCaseProvider =
+    useCaseOver<UpdateCoreMemoryUseCase>(coreMemoryRepositoryProvider, "updateCoreMemoryUseCase");
+const Provider<std::shared_ptr<SendCoreMemoryUseCase>> sendCoreMemoryUseCaseProvider =
+    useCaseOver<SendCoreMemoryUseCase>(coreMemoryRepositoryProvider, "sendCoreMemoryUseCase");
+const Provider<std::shared_ptr<GetAnnouncementsUseCase>> getAnnouncementsUseCaseProvider =
+    useCaseOver<GetAnnouncementsUseCase>(coreMemoryRepositoryProvider, "getAnnouncementsUseCase");
+const Provider<std::shared_ptr<MarkCoreMemorySeenUseCase>> markCoreMemorySeenUseCaseProvider =
+    useCaseOver<MarkCoreMemorySeenUseCase>(coreMemoryRepositoryProvider,
+                                           "markCoreMemorySeenUseCase");
+const Provider<std::shared_ptr<GetPendingForcedCoreMemoriesUseCase>>
+    getPendingForcedCoreMemoriesUseCaseProvider =
+        useCaseOver<GetPendingForcedCoreMemoriesUseCase>(coreMemoryRepositoryProvider,
+                                                         "getPendingForcedCoreMemoriesUseCase");
+const Provider<std::shared_ptr<GetCoreMemoryByIdUseCase>> getCoreMemoryByIdUseCaseProvider =
+    useCaseOver<GetCoreMemoryByIdUseCase>(coreMemoryRepositoryProvider,
+                                          "getCoreMemoryByIdUseCase");
+
+const Provider<QString> coreMemoryDraftCompanyIdProvider(
+    [](Ref& ref) {
+        const std::optional<Company>& company = ref.watch(currentCompanyProvider);
+        return company ? company->id.value_or(QString()) : QString();
+    },
+    {.name = "coreMemoryDraftCompanyId"});
+
+const Provider<std::shared_ptr<CoreMemoryDraftPersistenceService>> coreMemoryDraftServiceProvider(
+    [](Ref&) { return std::make_shared<CoreMemoryDraftPersistenceService>(); },
+    {.name = "coreMemoryDraftService"});

@@ -39,7 +39,16 @@ class ConversationRepository;
 class CoreMemoryLocalDataSource;
 class CoreMemoryRemoteDataSource;
 class CoreMemoryRepository;
+class CoreMemoryDraftPersistenceService;
 class CreateCoreMemoryUseCase;
+class DeleteCoreMemoryUseCase;
+class GetAnnouncementsUseCase;
+class GetCoreMemoriesUseCase;
+class GetCoreMemoryByIdUseCase;
+class GetPendingForcedCoreMemoriesUseCase;
+class MarkCoreMemorySeenUseCase;
+class SendCoreMemoryUseCase;
+class UpdateCoreMemoryUseCase;
 class CreateConversationUseCase;
 class CreateMessageDraftUseCase;
 class DeleteMessageDraftUseCase;
@@ -190,3 +199,20 @@ extern const Provider<std::shared_ptr<CoreMemoryRemoteDataSource>>
     coreMemoryRemoteDataSourceProvider;
 extern const Provider<std::shared_ptr<CoreMemoryRepository>> coreMemoryRepositoryProvider;
 extern const Provider<std::shared_ptr<CreateCoreMemoryUseCase>> createCoreMemoryUseCaseProvider;
+
+// ---- the core memory lists, the editor, the forced-read queue and the announcement view ----
+
+extern const Provider<std::shared_ptr<GetCoreMemoriesUseCase>> getCoreMemoriesUseCaseProvider;
+extern const Provider<std::shared_ptr<DeleteCoreMemoryUseCase>> deleteCoreMemoryUseCaseProvider;
+extern const Provider<std::shared_ptr<UpdateCoreMemoryUseCase>> updateCoreMemoryUseCaseProvider;
+extern const Provider<std::shared_ptr<SendCoreMemoryUseCase>> sendCoreMemoryUseCaseProvider;
+extern const Provider<std::shared_ptr<GetAnnouncementsUseCase>> getAnnouncementsUseCaseProvider;
+extern const Provider<std::shared_ptr<MarkCoreMemorySeenUseCase>>
+    markCoreMemorySeenUseCaseProvider;
+extern const Provider<std::shared_ptr<GetPendingForcedCoreMemoriesUseCase>>
+    getPendingForcedCoreMemoriesUseCaseProvider;
+extern const Provider<std::shared_ptr<GetCoreMemoryByIdUseCase>> getCoreMemoryByIdUseCaseProvider;
+// The current company's id ("" without one): the company key of the editor's local drafts.
+extern const Provider<QString> coreMemoryDraftCompanyIdProvider;
+extern const Provider<std::shared_ptr<CoreMemoryDraftPersistenceService>>
+    coreMemoryDraftServiceProvider;
