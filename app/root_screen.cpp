@@ -7,6 +7,7 @@
 #include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/conversation/presentation/offered/pending_forced_observer.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout.h"
@@ -102,7 +103,8 @@ void RootScreen::show(Shown what) {
         current_ = new CompanyPage(*container_, true);
         break;
     case Shown::MainLayout:
-        current_ = new MainLayout(*container_);
+        // The forced-read announcements open over the layout.
+        current_ = new PendingForcedObserver(*container_, new MainLayout(*container_));
         break;
     }
     stack_->addWidget(current_);
