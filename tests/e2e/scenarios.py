@@ -2979,6 +2979,63 @@ def message_translated_and_shown_original(world):
     eventually(sheet_button, "an enabled Translate button in the sheet", timeout=10)
 
 
+def debug_core_memories(world, body=None):
+    """Publishes an announcement as another member (POST), or reads the members' queues and
+    what they marked seen (GET)."""
+    data = None if body is None else json.dumps(body).encode("utf-8")
+    request = urllib.request.Request(world.backend.url("/debug/core-memories"),
+                                     method="GET" if body is None else "POST", data=data)
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def forced_announcement_read_and_acknowledged(world):
+    """Another member publishes a long forced and a short normal announcement: the forced one
+    opens over the shell with "Make As Read" disabled until its body is scrolled to the end;
+    after it the normal one shows, "OK" closes the modal, and the backend has both seen."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    eventually(lambda: user_channel_subscribed(world, 1), "the user's channel subscribed",
+               timeout=20)
+
+    world.step("two announcements are published: the forced one opens first")
+    forced = debug_core_memories(world, {"forced": True, "long": True})
+    normal = debug_core_memories(world, {"forced": False, "long": False})
+    find(world, None, "Critical Update", timeout=20)
+    button = find(world, "push button", "Make As Read", timeout=10)
+    if is_enabled(button):
+        raise ScenarioFailure("Make As Read is enabled before the body was read")
+    find(world, None, "↕ Scroll to bottom to enable acknowledgment", timeout=10)
+
+    world.step("scroll the body to its end: the button is enabled")
+    title = find(world, None, "Stock count rules for every branch", timeout=10)
+    x, y = center_of(title)
+    deadline = time.monotonic() + 30
+    while not is_enabled(find(world, "push button", "Make As Read")):
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("the body never reached its end")
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y + 60),
+                        "click", "--repeat", "10", "--delay", "30", "5"], check=True)
+        time.sleep(0.2)
+    wait_gone(world, None, "↕ Scroll to bottom to enable acknowledgment", timeout=10)
+
+    world.step("Make As Read: the normal announcement follows")
+    press(find(world, "push button", "Make As Read"))
+    find(world, None, "Latest Announcement", timeout=20)
+    find(world, None, "Office closed on Friday afternoon", timeout=10)
+
+    world.step("OK: the modal closes and the backend has both marked seen")
+    press(find(world, "push button", "OK", timeout=10))
+    wait_gone(world, None, "Latest Announcement", timeout=20)
+
+    def both_seen():
+        seen = {entry["memory_id"] for entry in debug_core_memories(world)["seen"]
+                if entry["user_id"] == "1"}
+        return {forced["id"], normal["id"]} <= seen
+    eventually(both_seen, "both announcements marked seen", timeout=15)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -3034,6 +3091,8 @@ SCENARIOS = {
     "every_screen_is_named": (every_screen_is_named, {}),
     "keyboard_only_road": (keyboard_only_road, {}),
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
+    "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
+                                                  {}),
 }
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ void seedWorld(FakeBackend& backend) {
     seedOrganization(backend);
     seedReport(backend);
     seedReportPage(backend);
+    seedCoreMemory(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

@@ -38,6 +38,8 @@ void registerConversationUpdate(FakeBackend& backend);
 // "Members 2000": a group of Shwe Pyi with 2,000 members.
 void seedLargeGroup(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
+// Core memories and announcements (dev_core_memory_world.h), POST "/debug/core-memories".
+void seedCoreMemory(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
 void seedMeetingMinuteTemplates(FakeBackend& backend);

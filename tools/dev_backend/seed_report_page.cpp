@@ -1,6 +1,8 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_core_memory_world.h"
+#include "dev_files.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
@@ -368,26 +370,33 @@ void seedReportPage(FakeBackend& backend) {
                 return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
             }));
 
-    auto memories = std::make_shared<int>(1);
+    // A report shared as a memory joins the company's core memory world.
+    DevCoreMemoryWorld& memoryWorld = DevCoreMemoryWorld::of(backend);
     backend.on(
         "POST", QStringLiteral("/core-company-memories"),
-        accounts.signedIn([memories](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&memoryWorld](const FakeHttpRequest& request,
+                                         DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             const QString title = body.value(QLatin1String("title")).toString();
             if (title.trimmed().isEmpty()) {
                 return DevAccounts::error(422, QStringLiteral("The title field is required."),
                                           QStringLiteral("title"));
             }
-            const QString now = DevChatWorld::isoText(QDateTime::currentDateTimeUtc());
-            QJsonObject memory{{"id", QStringLiteral("mem-%1").arg((*memories)++)},
-                               {"type", body.value(QLatin1String("type"))},
-                               {"title", title},
-                               {"content", body.value(QLatin1String("content"))},
-                               {"audience_mode", body.value(QLatin1String("audience_mode"))},
-                               {"status", "sent"},
-                               {"sent_at", now},
-                               {"created_at", now},
-                               {"author", QJsonObject{{"id", user.id}, {"name", user.name}}}};
+            DevCoreMemoryWorld::Memory added;
+            added.companyId = user.currentCompanyId;
+            added.type = body.value(QLatin1String("type")).toString(QStringLiteral("memory"));
+            added.title = title;
+            added.content = body.value(QLatin1String("content")).toString();
+            added.audienceMode =
+                body.value(QLatin1String("audience_mode")).toString(QStringLiteral("all"));
+            added.status = QStringLiteral("sent");
+            added.author = {user.id, user.name};
+            added.createdAt = QDateTime::currentDateTimeUtc();
+            added.updatedAt = added.createdAt;
+            added.sentAt = added.createdAt;
+            const DevCoreMemoryWorld::Memory& stored = memoryWorld.add(added);
+            const QJsonObject memory = memoryWorld.json(stored, devRequestHost(request));
+            memoryWorld.announceCheck(user.currentCompanyId);
             printLine(QStringLiteral("MEMORY %1 shared \"%2\"").arg(user.name, title));
             return FakeHttpReply::json(201, QJsonObject{{"data", memory}});
         }));
