@@ -33,6 +33,7 @@
 #include "message_search_shots.h"
 #include "organization_shots.h"
 #include "phone_page_shots.h"
+#include "core_memory_shots.h"
 #include "policy_shots.h"
 #include "quick_create_shots.h"
 #include "rendering_action_shots.h"
@@ -533,6 +534,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveChatReportShots(window, app, *container, backend, dropLeftoverToast, saveInto) &&
              ok;
+    }
+    if (wantedModule("core_memory")) {
+        dropLeftoverToast();
+        ok = saveCoreMemoryShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

@@ -47,7 +47,13 @@ TEST_F(CoreMemoryListTest, AnEmptyCacheLoadsPageOneWithASpinnerAndAsksForNoCheck
     EXPECT_EQ(state.total, 3);
     EXPECT_FALSE(state.hasMore);
     const FakeHttpRequest sent = socket.backend.requestsTo("/core-company-memories").last();
-    EXPECT_EQ(sent.query.allQueryItemValues("status[]"), QStringList{"sent"});
+    QStringList statuses;
+    for (const auto& [name, value] : sent.query.queryItems(QUrl::FullyDecoded)) {
+        if (name == "status[]") {
+            statuses.append(value);
+        }
+    }
+    EXPECT_EQ(statuses, QStringList{"sent"});
     EXPECT_EQ(sent.query.queryItemValue("type"), "memory");
     EXPECT_EQ(requests("/core-company-memories/check"), 0);
     EXPECT_EQ(whispers(), 0);

@@ -72,6 +72,16 @@ protected:
     QWidget* home = nullptr;
 };
 
+QStringList decodedValues(const QUrlQuery& query, const QString& key) {
+    QStringList values;
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (name == key) {
+            values.append(value);
+        }
+    }
+    return values;
+}
+
 CoreMemory memory(const QString& type, const std::optional<QString>& title,
                   const QString& content = QStringLiteral("Remember the gate code.")) {
     CoreMemory m;
@@ -137,16 +147,15 @@ TEST_F(CoreMemorySheetsTest, ThePendingSheetShowsEachTypeItsPreviewAndTheSchedul
     EXPECT_NE(announcement->findChild<QWidget*>("pending-memory-preview"), nullptr);
     auto* pill = announcement->findChild<PendingSchedulePill*>();
     ASSERT_NE(pill, nullptr);
-    EXPECT_TRUE(pill->toolTip().startsWith("Scheduled for: ")) << pill->toolTip().toStdString();
+    EXPECT_TRUE(pill->tooltip().startsWith("Scheduled for: ")) << pill->tooltip().toStdString();
 
     QWidget* draft = sheet->card(1);
     EXPECT_TRUE(labelTexts(draft).contains("Memory"));
     EXPECT_EQ(draft->findChild<QWidget*>("pending-memory-preview"), nullptr)
         << "no preview without plain text";
     EXPECT_EQ(draft->findChild<PendingSchedulePill*>(), nullptr);
-    EXPECT_EQ(socket.backend.requestsTo("/core-company-memories")
-                  .last()
-                  .query.allQueryItemValues("status[]"),
+    EXPECT_EQ(decodedValues(socket.backend.requestsTo("/core-company-memories").last().query,
+                            "status[]"),
               QStringList{"draft"});
 }
 
@@ -157,7 +166,7 @@ TEST_F(CoreMemorySheetsTest, ThePendingSheetEmptyAndFailedViews) {
         const char* shows;
     };
     for (const Case& c : {Case{"empty", 200, "No pending memories"},
-                          Case{"failed", 500, "Failed to fetch core memories"}}) {
+                          Case{"failed", 500, "Something went wrong on our side. Please try again."}}) {
         SCOPED_TRACE(c.name);
         socket.backend.onJson("GET", "/core-company-memories", c.status, page({}, 1, 1, 0));
         openWindow();
@@ -289,21 +298,26 @@ TEST_F(CoreMemorySheetsTest, OfflineTheViewOffersARetryThatLoadsAgain) {
                                   held.emplace_back(responder);
                               });
     openWindow();
+    // No connection: the server is down when the view opens.
+    const quint16 httpPort = socket.backend.httpPort();
+    const quint16 socketPort = socket.backend.socketPort();
+    socket.backend.stop();
+    // The kept-alive connection learns of the close a few turns later.
+    settle(100);
     QCoro::Task<void> showing =
         AnnouncementViewSheet::show(home, *container, QStringLiteral("a7"), &socket.time);
     auto* view = shown<AnnouncementViewSheet>();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 1; }));
-    // The connection goes: the server stops, and the held request with it.
-    const quint16 httpPort = socket.backend.httpPort();
-    const quint16 socketPort = socket.backend.socketPort();
-    socket.backend.stop();
-    ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "disconnected"; }));
+    // The client's retries wait on the virtual clock.
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        socket.time.advance(1000);
+        return view->shownKind() == "disconnected";
+    })) << view->shownKind().toStdString();
     ASSERT_TRUE(socket.backend.start(QHostAddress::LocalHost, httpPort, socketPort));
     auto* offline = view->findChild<DisconnectedView*>();
     ASSERT_NE(offline, nullptr);
     offline->retryButton()->click();
-    ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 2; }));
+    ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 1; }));
     offline = view->findChild<DisconnectedView*>();
     ASSERT_NE(offline, nullptr);
     EXPECT_TRUE(offline->retryButton()->isLoading()) << "the retry shows as running";

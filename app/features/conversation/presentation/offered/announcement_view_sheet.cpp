@@ -107,6 +107,8 @@ AnnouncementViewSheet::AnnouncementViewSheet(ProviderContainer& container,
     column_->setContentsMargins(0, 0, 0, 0);
     shell_->column()->addWidget(this);
     if (memoryId_) {
+        // Each opening loads the item again, even while a closed view's entry lingers.
+        container_.invalidate(announcementDetailProvider(*memoryId_));
         container_.listen(announcementDetailProvider(*memoryId_), this, [this] { refresh(); });
     }
     refresh();
