@@ -35,7 +35,8 @@ QString richBody(int i) {
     ops.append(QJsonObject{{"insert", QStringLiteral("Memory %1").arg(i)},
                            {"attributes", QJsonObject{{"bold", true}}}});
     ops.append(QJsonObject{
-        {"insert", QStringLiteral("\nDelivery notes, prices and who to call for item %1.\n").arg(i)}});
+        {"insert",
+         QStringLiteral("\nDelivery notes, prices and who to call for item %1.\n").arg(i)}});
     return QString::fromUtf8(QJsonDocument(ops).toJson(QJsonDocument::Compact));
 }
 
@@ -49,8 +50,8 @@ CoreMemoryModel row(int company, int i, const QDateTime& base) {
         {"status", "sent"},
         {"audience_mode", "all"},
         {"attachments", i % 4 == 0 ? QJsonArray{QJsonObject{{"id", QStringLiteral("f%1").arg(i)},
-                                                             {"data_type", "image"},
-                                                             {"file_url", "https://x/f.png"}}}
+                                                            {"data_type", "image"},
+                                                            {"file_url", "https://x/f.png"}}}
                                    : QJsonArray()},
         {"author", QJsonObject{{"id", "1"}, {"name", "Aung Min Thu"}}},
         {"created_at", stamp},
@@ -87,8 +88,8 @@ struct FeedBench {
             }
             const QString id = QString::number(company);
             finish(source->upsertCoreMemories(QDateTime::currentDateTime(), id, "feed", feed));
-            finish(source->upsertCoreMemories(QDateTime::currentDateTime(), id, "pending",
-                                              pending));
+            finish(
+                source->upsertCoreMemories(QDateTime::currentDateTime(), id, "pending", pending));
         }
     }
 };
@@ -132,9 +133,10 @@ void BM_ApplyThirtyRowSync(benchmark::State& state) {
         }
         ++round;
         finish(bench.source->deleteById("3", "feed", QStringLiteral("c3-m%1").arg(round)));
-        finish(bench.source->upsertCoreMemories(QDateTime::currentDateTime(), "3", "feed",
-                                                changed));
-        finish(bench.source->setSince("3", "feed", changed.last().raw.value("updated_at").toString()));
+        finish(
+            bench.source->upsertCoreMemories(QDateTime::currentDateTime(), "3", "feed", changed));
+        finish(
+            bench.source->setSince("3", "feed", changed.last().raw.value("updated_at").toString()));
         const QList<CoreMemoryModel> rows = finish(bench.source->getCoreMemories("3", "feed"));
         const int count = finish(bench.source->countCoreMemories("3", "feed"));
         benchmark::DoNotOptimize(shownFeed(rows));

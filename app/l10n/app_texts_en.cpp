@@ -894,6 +894,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::announcement_latest, "Latest Announcement"},
     {K::announcement_published_by, "Published by {name}"},
     {K::forced_read_scroll_prompt, "↕ Scroll to bottom to enable acknowledgment"},
+    {K::core_memory_pending_open, "Drafts and scheduled"},
     {K::forced_read_make_as_read, "Make As Read"},
     {K::report_failed_to_save_draft, "Failed to save draft"},
     {K::report_failed_to_update_draft, "Failed to update draft"},

@@ -169,9 +169,9 @@ void DevCoreMemoryWorld::seed() {
         m.companyId = company;
         m.type = QString::fromLatin1(d.type);
         m.title = QString::fromLatin1(d.title);
-        m.content =
-            d.withBody ? richBody(m.title, QStringLiteral("Draft text to finish before sending."))
-                       : QStringLiteral("   ");
+        m.content = d.withBody
+                        ? richBody(m.title, QStringLiteral("Draft text to finish before sending."))
+                        : QStringLiteral("   ");
         m.status = QStringLiteral("draft");
         m.author = authors.at(next % 2);
         m.audienceMode = QStringLiteral("all");
@@ -195,8 +195,7 @@ QList<DevCoreMemoryWorld::Memory*> DevCoreMemoryWorld::rowsOf(const QString& com
     return rows;
 }
 
-DevCoreMemoryWorld::Memory* DevCoreMemoryWorld::find(const QString& companyId,
-                                                     const QString& id) {
+DevCoreMemoryWorld::Memory* DevCoreMemoryWorld::find(const QString& companyId, const QString& id) {
     for (Memory& m : memories_) {
         if (m.companyId == companyId && m.id == id && !m.deleted) {
             return &m;
@@ -208,8 +207,8 @@ DevCoreMemoryWorld::Memory* DevCoreMemoryWorld::find(const QString& companyId,
 QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const {
     QJsonArray attachments;
     for (const File& file : m.attachments) {
-        const QString url = QStringLiteral("http://%1/dev-core-memory-files/%2/%3")
-                                .arg(host, file.id, file.name);
+        const QString url =
+            QStringLiteral("http://%1/dev-core-memory-files/%2/%3").arg(host, file.id, file.name);
         attachments.append(QJsonObject{{"id", file.id},
                                        {"data_type", file.kind},
                                        {"file_url", url},
@@ -228,7 +227,8 @@ QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const
                                       {"user_ids", QJsonArray()},
                                       {"department_ids", QJsonArray()}}},
         {"status", m.status},
-        {"scheduled_at", m.scheduledAt.isValid() ? QJsonValue(memoryIso(m.scheduledAt)) : QJsonValue()},
+        {"scheduled_at",
+         m.scheduledAt.isValid() ? QJsonValue(memoryIso(m.scheduledAt)) : QJsonValue()},
         {"sent_at", m.sentAt.isValid() ? QJsonValue(memoryIso(m.sentAt)) : QJsonValue()},
         {"author", QJsonObject{{"id", m.author.id}, {"name", m.author.name}, {"profile", ""}}},
         {"created_at", memoryIso(m.createdAt)},
@@ -243,9 +243,9 @@ QJsonObject DevCoreMemoryWorld::check(const QString& companyId, const QDateTime&
     for (const Memory* m : rowsOf(companyId)) {
         latest = std::max(latest, m->updatedAt);
     }
-    return QJsonObject{{"need_to_sync", !since.isValid() || (latest.isValid() && latest > since)},
-                       {"latest_updated_at", latest.isValid() ? QJsonValue(memoryIso(latest))
-                                                              : QJsonValue()}};
+    return QJsonObject{
+        {"need_to_sync", !since.isValid() || (latest.isValid() && latest > since)},
+        {"latest_updated_at", latest.isValid() ? QJsonValue(memoryIso(latest)) : QJsonValue()}};
 }
 
 void DevCoreMemoryWorld::announceCheck(const QString& companyId) {
@@ -327,52 +327,49 @@ void seedCoreMemory(FakeBackend& backend) {
             }
             bool ok = true;
             const std::optional<QDateTime> since = DevChatWorld::parseTime(
-                request.query.queryItemValue(QStringLiteral("since"),
-                                                       QUrl::FullyDecoded),
-                &ok);
+                request.query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded), &ok);
             return FakeHttpReply::json(
                 200, QJsonObject{{"data", world.check(companyId, since.value_or(QDateTime()))}});
         });
 
     // Every change since the cursor, whatever its status, so a list also learns of an item
     // that left it (a draft sent); `type` narrows. Rows gone are {"id", "is_deleted": true}.
-    backend.on(
-        "GET", QStringLiteral("/core-company-memories/sync"),
-        [&world, companyOf](const FakeHttpRequest& request) {
-            QString companyId;
-            if (auto refused = companyOf(request, &companyId)) {
-                return *refused;
-            }
-            const QUrlQuery& query = request.query;
-            bool ok = true;
-            const std::optional<QDateTime> since = DevChatWorld::parseTime(
-                query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded), &ok);
-            if (!since || !since->isValid()) {
-                return FakeHttpReply::json(200, QJsonObject{{"data", QJsonArray()},
-                                                            {"reset", true}});
-            }
-            const QString type = query.queryItemValue(QStringLiteral("type"));
-            QList<DevCoreMemoryWorld::Memory*> rows;
-            for (DevCoreMemoryWorld::Memory* m : world.rowsOf(companyId)) {
-                if (m->updatedAt > *since && (type.isEmpty() || m->type == type)) {
-                    rows.append(m);
-                }
-            }
-            std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
-                return a->updatedAt < b->updatedAt;
-            });
-            QJsonArray data;
-            for (const DevCoreMemoryWorld::Memory* m : rows) {
-                if (m->deleted) {
-                    data.append(QJsonObject{{"id", m->id},
-                                            {"is_deleted", true},
-                                            {"updated_at", memoryIso(m->updatedAt)}});
-                } else {
-                    data.append(world.json(*m, devRequestHost(request)));
-                }
-            }
-            return FakeHttpReply::json(200, QJsonObject{{"data", data}, {"reset", false}});
-        });
+    backend.on("GET", QStringLiteral("/core-company-memories/sync"),
+               [&world, companyOf](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   const QUrlQuery& query = request.query;
+                   bool ok = true;
+                   const std::optional<QDateTime> since = DevChatWorld::parseTime(
+                       query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded), &ok);
+                   if (!since || !since->isValid()) {
+                       return FakeHttpReply::json(
+                           200, QJsonObject{{"data", QJsonArray()}, {"reset", true}});
+                   }
+                   const QString type = query.queryItemValue(QStringLiteral("type"));
+                   QList<DevCoreMemoryWorld::Memory*> rows;
+                   for (DevCoreMemoryWorld::Memory* m : world.rowsOf(companyId)) {
+                       if (m->updatedAt > *since && (type.isEmpty() || m->type == type)) {
+                           rows.append(m);
+                       }
+                   }
+                   std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+                       return a->updatedAt < b->updatedAt;
+                   });
+                   QJsonArray data;
+                   for (const DevCoreMemoryWorld::Memory* m : rows) {
+                       if (m->deleted) {
+                           data.append(QJsonObject{{"id", m->id},
+                                                   {"is_deleted", true},
+                                                   {"updated_at", memoryIso(m->updatedAt)}});
+                       } else {
+                           data.append(world.json(*m, devRequestHost(request)));
+                       }
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", data}, {"reset", false}});
+               });
 
     backend.on(
         "GET", QStringLiteral("/core-company-memories"),
@@ -396,10 +393,9 @@ void seedCoreMemory(FakeBackend& backend) {
                 return a->createdAt != b->createdAt ? a->createdAt > b->createdAt : a->id < b->id;
             });
             const QString host = devRequestHost(request);
-            return FakeHttpReply::json(
-                200, devPage(page, kPageSize, rows.size(), [&](qsizetype i) {
-                    return QJsonValue(world.json(*rows.at(i), host));
-                }));
+            return FakeHttpReply::json(200, devPage(page, kPageSize, rows.size(), [&](qsizetype i) {
+                                           return QJsonValue(world.json(*rows.at(i), host));
+                                       }));
         });
 
     backend.on("GET", QStringLiteral("/core-company-memories/{id}"),
@@ -475,8 +471,7 @@ void seedCoreMemory(FakeBackend& backend) {
                [wav](const FakeHttpRequest& request) {
                    const QString id = request.param(QStringLiteral("id"));
                    if (id.startsWith(QLatin1String("cm-img-"))) {
-                       return FakeHttpReply::bytes(200, memoryPng(id.mid(7).toInt()),
-                                                   "image/png");
+                       return FakeHttpReply::bytes(200, memoryPng(id.mid(7).toInt()), "image/png");
                    }
                    if (id.startsWith(QLatin1String("cm-voice-"))) {
                        return FakeHttpReply::bytes(200, wav, "audio/wav");
@@ -514,31 +509,29 @@ void seedCoreMemory(FakeBackend& backend) {
     //   curl -s -X POST localhost:8080/debug/core-memories -d '{"forced":true,"long":true}'
     //   curl -s -X POST localhost:8080/debug/core-memories -d '{"fail_next":true}'
     // `company_id` defaults to "1". GET lists each member's queue and what was marked seen.
-    backend.on("POST", QStringLiteral("/debug/core-memories"),
-               [&world](const FakeHttpRequest& request) {
-                   if (!request.peerAddress.isLoopback()) {
-                       return DevAccounts::error(
-                           403, QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
-                   }
-                   const QJsonObject body = request.jsonObject();
-                   if (body.value(QLatin1String("fail_next")).toBool()) {
-                       world.failNextQueue = true;
-                       return FakeHttpReply::json(200, QJsonObject{{"fail_next", true}});
-                   }
-                   QString companyId = body.value(QLatin1String("company_id")).toString();
-                   if (companyId.isEmpty()) {
-                       companyId = QStringLiteral("1");
-                   }
-                   const bool forced = body.value(QLatin1String("forced")).toBool();
-                   const bool longBody = body.value(QLatin1String("long")).toBool();
-                   const QString id = world.publish(companyId, forced, longBody);
-                   printLine(QStringLiteral("MEMORY announcement %1 published (%2, %3)")
-                                 .arg(id, forced ? QStringLiteral("forced")
-                                                 : QStringLiteral("normal"),
-                                      longBody ? QStringLiteral("long")
-                                               : QStringLiteral("short")));
-                   return FakeHttpReply::json(200, QJsonObject{{"id", id}, {"forced", forced}});
-               });
+    backend.on(
+        "POST", QStringLiteral("/debug/core-memories"), [&world](const FakeHttpRequest& request) {
+            if (!request.peerAddress.isLoopback()) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
+            }
+            const QJsonObject body = request.jsonObject();
+            if (body.value(QLatin1String("fail_next")).toBool()) {
+                world.failNextQueue = true;
+                return FakeHttpReply::json(200, QJsonObject{{"fail_next", true}});
+            }
+            QString companyId = body.value(QLatin1String("company_id")).toString();
+            if (companyId.isEmpty()) {
+                companyId = QStringLiteral("1");
+            }
+            const bool forced = body.value(QLatin1String("forced")).toBool();
+            const bool longBody = body.value(QLatin1String("long")).toBool();
+            const QString id = world.publish(companyId, forced, longBody);
+            printLine(QStringLiteral("MEMORY announcement %1 published (%2, %3)")
+                          .arg(id, forced ? QStringLiteral("forced") : QStringLiteral("normal"),
+                               longBody ? QStringLiteral("long") : QStringLiteral("short")));
+            return FakeHttpReply::json(200, QJsonObject{{"id", id}, {"forced", forced}});
+        });
     backend.on("GET", QStringLiteral("/debug/core-memories"),
                [&world](const FakeHttpRequest& request) {
                    if (!request.peerAddress.isLoopback()) {

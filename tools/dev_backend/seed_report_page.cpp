@@ -374,8 +374,7 @@ void seedReportPage(FakeBackend& backend) {
     DevCoreMemoryWorld& memoryWorld = DevCoreMemoryWorld::of(backend);
     backend.on(
         "POST", QStringLiteral("/core-company-memories"),
-        accounts.signedIn([&memoryWorld](const FakeHttpRequest& request,
-                                         DevAccounts::User& user) {
+        accounts.signedIn([&memoryWorld](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             const QString title = body.value(QLatin1String("title")).toString();
             if (title.trimmed().isEmpty()) {

@@ -4,13 +4,13 @@
 #include "still_backend.h"
 
 #include "core/session/app_keys.h"
+#include "features/conversation/data/models/core_memory_model.h"
 #include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_detail_sheet.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_pending_list_side_sheet.h"
 #include "features/conversation/presentation/core_memory/widgets/pending_forced_dialog.h"
 #include "features/conversation/presentation/offered/announcement_view_sheet.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "features/conversation/data/models/core_memory_model.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"
@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 
@@ -36,8 +37,8 @@ QString richBody(const QString& heading, const QString& paragraph) {
 
 QJsonObject shotMemory(const QString& id, const QString& type, const QString& title,
                        const QString& status, int hoursAgo, const QString& body) {
-    const QDateTime created = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone::UTC)
-                                  .addSecs(-3600 * qint64(hoursAgo));
+    const QDateTime created =
+        QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC).addSecs(-3600 * qint64(hoursAgo));
     return QJsonObject{{"id", id},
                        {"type", type},
                        {"title", title},
@@ -59,9 +60,9 @@ bool saveCoreMemoryShots(QWidget& window, MyApp& app, ProviderContainer& contain
     if (!navigator) {
         return false;
     }
-    QJsonObject scheduled = shotMemory(
-        "p1", "announcement", "Thingyan closing days", "draft", 3,
-        richBody("Thingyan closing days", "The warehouses close from 13 to 17 April."));
+    QJsonObject scheduled =
+        shotMemory("p1", "announcement", "Thingyan closing days", "draft", 3,
+                   richBody("Thingyan closing days", "The warehouses close from 13 to 17 April."));
     scheduled.insert("scheduled_at", "2026-03-10T09:30:00Z");
     QJsonObject safety = shotMemory(
         "p2", "announcement", "Safety briefing on Monday", "draft", 7,
@@ -70,20 +71,20 @@ bool saveCoreMemoryShots(QWidget& window, MyApp& app, ProviderContainer& contain
     const QJsonObject draft =
         shotMemory("p3", "memory", "Price list for April", "draft", 20,
                    "Cement up 4 %, roof sheets unchanged. Check the Mandalay quote first.");
-    const QJsonObject notes = shotMemory("p4", "memory", "Notes from the Mandalay call",
-                                         "draft", 30, "   ");
-    backend.serveJson("/core-company-memories",
-                      QJsonObject{{"data", QJsonArray{scheduled, safety, draft, notes}},
-                                  {"meta", QJsonObject{{"current_page", 1},
-                                                       {"last_page", 1},
-                                                       {"per_page", 30},
-                                                       {"total", 4}}}});
+    const QJsonObject notes =
+        shotMemory("p4", "memory", "Notes from the Mandalay call", "draft", 30, "   ");
+    backend.serveJson(
+        "/core-company-memories",
+        QJsonObject{
+            {"data", QJsonArray{scheduled, safety, draft, notes}},
+            {"meta",
+             QJsonObject{{"current_page", 1}, {"last_page", 1}, {"per_page", 30}, {"total", 4}}}});
     backend.serveJson("/core-company-memories/check", QJsonObject{{"need_to_sync", false}});
-    QJsonObject shownItem = shotMemory(
-        "a-shown", "announcement", "Office closed on Friday afternoon", "sent", 2,
-        richBody("Office closed on Friday afternoon",
-                 "The office closes at noon this Friday for the building's maintenance. "
-                 "Deliveries planned for the afternoon move to Saturday morning."));
+    QJsonObject shownItem =
+        shotMemory("a-shown", "announcement", "Office closed on Friday afternoon", "sent", 2,
+                   richBody("Office closed on Friday afternoon",
+                            "The office closes at noon this Friday for the building's maintenance. "
+                            "Deliveries planned for the afternoon move to Saturday morning."));
     shownItem.insert(
         "attachments",
         QJsonArray{QJsonObject{{"id", "f1"},
@@ -132,8 +133,8 @@ bool saveCoreMemoryShots(QWidget& window, MyApp& app, ProviderContainer& contain
                 navigator, container, QStringLiteral("a-") + QString::fromLatin1(kind));
             Q_UNUSED(view);
             settleFor(kind == QLatin1String("loading") ? 300 : 700);
-            ok = save(window, QStringLiteral("announcement_view_") + QString::fromLatin1(kind) +
-                                  suffix) &&
+            ok = save(window,
+                      QStringLiteral("announcement_view_") + QString::fromLatin1(kind) + suffix) &&
                  ok;
             navigator->popUntilFirst();
             settleFor(200);

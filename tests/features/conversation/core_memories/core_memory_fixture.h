@@ -28,11 +28,10 @@
 inline const QString kMemoryUser = QStringLiteral("7");
 
 // The company the lists follow; a test switches it.
-inline const NotifierProvider<ValueNotifier<QString>>
-    testMemoryCompanyProvider([] {
-        auto notifier = std::make_unique<ValueNotifier<QString>>();
-        return notifier;
-    });
+inline const NotifierProvider<ValueNotifier<QString>> testMemoryCompanyProvider([] {
+    auto notifier = std::make_unique<ValueNotifier<QString>>();
+    return notifier;
+});
 
 class MemorySession final : public SessionNotifier {
 public:
@@ -93,19 +92,19 @@ protected:
 
     void start(const QString& company = QStringLiteral("1")) {
         std::vector<ProviderOverride> overrides{
-                sessionProvider.overrideWith([] { return std::make_unique<MemorySession>(); }),
-                socketCheckCompanyIdProvider.overrideWith(
-                    [](Ref& ref) { return ref.watch(testMemoryCompanyProvider).state(); }),
-                coreMemoryDraftCompanyIdProvider.overrideWith(
-                    [](Ref& ref) { return ref.watch(testMemoryCompanyProvider).state(); }),
-                reverbServiceProvider.overrideWithValue(socket.service),
-                cacheCleanersProvider.overrideWithValue(LocalDataCleanerList{}),
-                coreMemoryLocalDataSourceProvider.overrideWithValue(local),
-                coreMemoryRemoteDataSourceProvider.overrideWith([this](Ref&) {
-                    return std::static_pointer_cast<CoreMemoryRemoteDataSource>(
-                        std::make_shared<CoreMemoryRemoteDataSourceImpl>(*api));
-                }),
-            };
+            sessionProvider.overrideWith([] { return std::make_unique<MemorySession>(); }),
+            socketCheckCompanyIdProvider.overrideWith(
+                [](Ref& ref) { return ref.watch(testMemoryCompanyProvider).state(); }),
+            coreMemoryDraftCompanyIdProvider.overrideWith(
+                [](Ref& ref) { return ref.watch(testMemoryCompanyProvider).state(); }),
+            reverbServiceProvider.overrideWithValue(socket.service),
+            cacheCleanersProvider.overrideWithValue(LocalDataCleanerList{}),
+            coreMemoryLocalDataSourceProvider.overrideWithValue(local),
+            coreMemoryRemoteDataSourceProvider.overrideWith([this](Ref&) {
+                return std::static_pointer_cast<CoreMemoryRemoteDataSource>(
+                    std::make_shared<CoreMemoryRemoteDataSourceImpl>(*api));
+            }),
+        };
         for (const ProviderOverride& extra : extraOverrides) {
             overrides.push_back(extra);
         }
@@ -168,12 +167,11 @@ protected:
         for (const QJsonObject& row : rows) {
             data.append(row);
         }
-        return QJsonObject{
-            {"data", data},
-            {"meta", QJsonObject{{"current_page", current},
-                                 {"last_page", last},
-                                 {"per_page", 30},
-                                 {"total", total}}}};
+        return QJsonObject{{"data", data},
+                           {"meta", QJsonObject{{"current_page", current},
+                                                {"last_page", last},
+                                                {"per_page", 30},
+                                                {"total", total}}}};
     }
 
     SocketHarness socket;

@@ -3,8 +3,8 @@
 #include "core/cleaners/cleaner_providers.h"
 #include "core/cleaners/clear_cache_notifier.h"
 #include "core/socket/check/core_memory_socket_check_coordinator.h"
-#include "features/conversation/domain/entities/core_memory_check_result.h"
 #include "fake_http_responder.h"
+#include "features/conversation/domain/entities/core_memory_check_result.h"
 
 #include <QPointer>
 
@@ -15,7 +15,8 @@ QList<QJsonObject> rowsFrom(int first, int count, const QString& status = QStrin
     QList<QJsonObject> rows;
     for (int i = 0; i < count; ++i) {
         const int minute = first + count - 1 - i; // newest first
-        rows.append(memoryRow(QStringLiteral("s%1").arg(minute), minuteStamp(minute), status, type));
+        rows.append(
+            memoryRow(QStringLiteral("s%1").arg(minute), minuteStamp(minute), status, type));
     }
     return rows;
 }
@@ -109,8 +110,8 @@ TEST_F(CoreMemoryListTest, ACheckReplyWhileAPageIsFetchedChangesNothing) {
     settle();
     EXPECT_EQ(held.size(), 2u);
     held.back()->send(FakeHttpReply::json(200, page(rowsFrom(100, 15), 2, 2, 45)));
-    ASSERT_TRUE(SocketHarness::spin(
-        [&] { return !list(coreMemoryListProvider).state().isLoadingMore; }));
+    ASSERT_TRUE(
+        SocketHarness::spin([&] { return !list(coreMemoryListProvider).state().isLoadingMore; }));
     EXPECT_EQ(list(coreMemoryListProvider).state().memories.size(), 45);
     EXPECT_FALSE(list(coreMemoryListProvider).state().hasMore);
     EXPECT_EQ(requests("/core-company-memories/sync"), 0);
@@ -130,7 +131,8 @@ TEST_F(CoreMemoryListTest, WithoutACursorOnlyResetNeedToSyncOrABareLatestTimeRel
         {"a time without need_to_sync", {.latestUpdatedAt = later}, true},
         {"nothing at all", {}, false},
     };
-    socket.backend.onJson("GET", "/core-company-memories", 200, QJsonObject{{"data", QJsonArray()}});
+    socket.backend.onJson("GET", "/core-company-memories", 200,
+                          QJsonObject{{"data", QJsonArray()}});
     start();
     watch(coreMemoryListProvider);
     ASSERT_TRUE(settled(coreMemoryListProvider));
@@ -155,26 +157,24 @@ TEST_F(CoreMemoryListTest, ADraftSentElsewhereLeavesThePendingListOnTheNextSync)
     // d1 went out on schedule; d9 was deleted.
     socket.backend.onJson(
         "GET", "/core-company-memories/sync", 200,
-        QJsonObject{{"data",
-                     QJsonArray{memoryRow("d1", minuteStamp(1), "sent", "announcement",
-                                          "2026-03-09T00:00:00Z"),
-                                QJsonObject{{"id", "d9"},
-                                            {"is_deleted", true},
-                                            {"updated_at", "2026-03-08T00:00:00Z"}}}}});
+        QJsonObject{{"data", QJsonArray{memoryRow("d1", minuteStamp(1), "sent", "announcement",
+                                                  "2026-03-09T00:00:00Z"),
+                                        QJsonObject{{"id", "d9"},
+                                                    {"is_deleted", true},
+                                                    {"updated_at", "2026-03-08T00:00:00Z"}}}}});
     start();
     watch(coreMemoryPendingListProvider);
-    ASSERT_TRUE(SocketHarness::spin(
-        [&] { return shownIds(coreMemoryPendingListProvider).size() == 2; }));
-    QCoro::Task<void> rechecking = list(coreMemoryPendingListProvider).recheck();
     ASSERT_TRUE(
-        SocketHarness::spin([&] { return shownIds(coreMemoryPendingListProvider) == QStringList{"d2"}; }));
+        SocketHarness::spin([&] { return shownIds(coreMemoryPendingListProvider).size() == 2; }));
+    QCoro::Task<void> rechecking = list(coreMemoryPendingListProvider).recheck();
+    ASSERT_TRUE(SocketHarness::spin(
+        [&] { return shownIds(coreMemoryPendingListProvider) == QStringList{"d2"}; }));
     EXPECT_EQ(cachedIds("1", "pending"), QStringList{"d2"});
     EXPECT_EQ(list(coreMemoryPendingListProvider).state().total, 1);
     EXPECT_EQ(awaitCache(local->getSince("1", "pending")), QString("2026-03-09T00:00:00Z"));
     // The pending list asks for every type.
-    EXPECT_FALSE(socket.backend.requestsTo("/core-company-memories/sync")
-                     .last()
-                     .query.hasQueryItem("type"));
+    EXPECT_FALSE(
+        socket.backend.requestsTo("/core-company-memories/sync").last().query.hasQueryItem("type"));
 }
 
 TEST_F(CoreMemoryListTest, OrderIsNewestFirstWithTiesByIdAndAMergeKeepsOneRowPerId) {
@@ -239,11 +239,13 @@ TEST_F(CoreMemoryListTest, ACompanySwitchRestartsFromTheOtherCompanysCacheAndKee
                           QJsonObject{{"need_to_sync", false}});
     start("1");
     watch(coreMemoryListProvider);
-    ASSERT_TRUE(SocketHarness::spin(
-        [&] { return shownIds(coreMemoryListProvider) == QStringList({"c1", "c0"}); }));
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        return shownIds(coreMemoryListProvider) == QStringList({"c1", "c0"});
+    }));
     container->read(testMemoryCompanyProvider).set(QStringLiteral("2"));
-    ASSERT_TRUE(SocketHarness::spin(
-        [&] { return shownIds(coreMemoryListProvider) == QStringList({"c12", "c11", "c10"}); }));
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        return shownIds(coreMemoryListProvider) == QStringList({"c12", "c11", "c10"});
+    }));
     EXPECT_EQ(list(coreMemoryListProvider).companyId(), "2");
     EXPECT_EQ(list(coreMemoryListProvider).state().total, 3);
     EXPECT_EQ(awaitCache(local->getSince("1", "feed")), QString("2026-03-01T00:01:00Z"));
@@ -261,8 +263,9 @@ TEST_F(CoreMemoryListTest, TheCoordinatorsHttpFallbackRechecksEachListThatExists
     ASSERT_TRUE(SocketHarness::spin([&] { return shownIds(coreMemoryListProvider).size() == 1; }));
     // The load's own check request (the socket is down) went over HTTP; the recheck that the
     // fallback runs synced the new row in.
-    ASSERT_TRUE(SocketHarness::spin(
-        [&] { return shownIds(coreMemoryListProvider) == QStringList({"n1", "c0"}); }));
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        return shownIds(coreMemoryListProvider) == QStringList({"n1", "c0"});
+    }));
     EXPECT_GE(requests("/core-company-memories/sync"), 1);
     EXPECT_FALSE(container->exists(coreMemoryPendingListProvider))
         << "a list nobody shows is not created for a check";

@@ -6,19 +6,19 @@
 #include "common_widget/pending_list/pending_schedule_pill.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/views/disconnected_view.h"
+#include "fake_http_responder.h"
 #include "features/conversation/presentation/core_memory/widgets/announcement_modal_parts.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_attachments_section.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_detail_sheet.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_pending_list_side_sheet.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_type_helpers.h"
 #include "features/conversation/presentation/offered/announcement_view_sheet.h"
-#include "fake_http_responder.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,8 +122,7 @@ TEST(CoreMemoryTypeHelpersTest, TheAudienceBadgeFollowsTheModeAndManagementComes
     EXPECT_EQ(CoreMemoryTypeHelpers::labelFor("announcement", texts), "Announcement");
     EXPECT_EQ(CoreMemoryTypeHelpers::labelFor("memory", texts), "Memory");
     EXPECT_EQ(CoreMemoryTypeHelpers::labelFor("minutes", texts), "minutes");
-    EXPECT_EQ(CoreMemoryTypeHelpers::typeIcon("announcement"),
-              "assets/svgs/marketing_icon.svg");
+    EXPECT_EQ(CoreMemoryTypeHelpers::typeIcon("announcement"), "assets/svgs/marketing_icon.svg");
     EXPECT_EQ(CoreMemoryTypeHelpers::typeIcon("minutes"), "assets/svgs/dementia_icon.svg");
 }
 
@@ -132,8 +131,7 @@ TEST_F(CoreMemorySheetsTest, ThePendingSheetShowsEachTypeItsPreviewAndTheSchedul
     scheduled.insert("scheduled_at", "2026-03-10T09:30:00Z");
     QJsonObject blank = memoryRow("p2", minuteStamp(20), "draft", "memory");
     blank.insert("content", "   ");
-    socket.backend.onJson("GET", "/core-company-memories", 200,
-                          page({scheduled, blank}, 1, 1, 2));
+    socket.backend.onJson("GET", "/core-company-memories", 200, page({scheduled, blank}, 1, 1, 2));
     openWindow();
     std::optional<QString> edited;
     QCoro::Task<void> opening = CoreMemoryPendingListSideSheet::open(
@@ -154,9 +152,9 @@ TEST_F(CoreMemorySheetsTest, ThePendingSheetShowsEachTypeItsPreviewAndTheSchedul
     EXPECT_EQ(draft->findChild<QWidget*>("pending-memory-preview"), nullptr)
         << "no preview without plain text";
     EXPECT_EQ(draft->findChild<PendingSchedulePill*>(), nullptr);
-    EXPECT_EQ(decodedValues(socket.backend.requestsTo("/core-company-memories").last().query,
-                            "status[]"),
-              QStringList{"draft"});
+    EXPECT_EQ(
+        decodedValues(socket.backend.requestsTo("/core-company-memories").last().query, "status[]"),
+        QStringList{"draft"});
 }
 
 TEST_F(CoreMemorySheetsTest, ThePendingSheetEmptyAndFailedViews) {
@@ -165,8 +163,9 @@ TEST_F(CoreMemorySheetsTest, ThePendingSheetEmptyAndFailedViews) {
         int status;
         const char* shows;
     };
-    for (const Case& c : {Case{"empty", 200, "No pending memories"},
-                          Case{"failed", 500, "Something went wrong on our side. Please try again."}}) {
+    for (const Case& c :
+         {Case{"empty", 200, "No pending memories"},
+          Case{"failed", 500, "Something went wrong on our side. Please try again."}}) {
         SCOPED_TRACE(c.name);
         socket.backend.onJson("GET", "/core-company-memories", c.status, page({}, 1, 1, 0));
         openWindow();
@@ -249,11 +248,10 @@ TEST_F(CoreMemorySheetsTest, TheViewWithoutAnIdSaysSoAndSendsNothing) {
 TEST_F(CoreMemorySheetsTest, TheViewShowsTheItemAndClosingItMarksNothingSeen) {
     QJsonObject row = memoryRow("a7", "2026-03-01T08:00:00Z", "sent", "announcement");
     row.insert("title", "");
-    row.insert("attachments",
-               QJsonArray{QJsonObject{{"id", "f1"},
-                                      {"data_type", "file"},
-                                      {"file_url", "http://127.0.0.1:1/f1/plan.pdf"},
-                                      {"file_name", "plan.pdf"}}});
+    row.insert("attachments", QJsonArray{QJsonObject{{"id", "f1"},
+                                                     {"data_type", "file"},
+                                                     {"file_url", "http://127.0.0.1:1/f1/plan.pdf"},
+                                                     {"file_name", "plan.pdf"}}});
     std::vector<QPointer<FakeHttpResponder>> held;
     socket.backend.onDeferred("GET", "/core-company-memories/{id}",
                               [&held](const FakeHttpRequest&, FakeHttpResponder* responder) {
@@ -279,7 +277,9 @@ TEST_F(CoreMemorySheetsTest, TheViewShowsTheItemAndClosingItMarksNothingSeen) {
         ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "item"; }));
         EXPECT_EQ(view->findChild<QLabel*>("announcementItemTitle"), nullptr);
         EXPECT_NE(view->findChild<CoreMemoryAttachmentsSection*>(), nullptr);
-        EXPECT_TRUE(labelTexts(view).filter(QRegularExpression("^Published by Aung Min Thu · ")).size() == 1);
+        EXPECT_TRUE(
+            labelTexts(view).filter(QRegularExpression("^Published by Aung Min Thu · ")).size() ==
+            1);
         auto* ok = view->findChild<CommonButton*>("announcementAcknowledge");
         ASSERT_NE(ok, nullptr);
         ok->click();
@@ -322,8 +322,8 @@ TEST_F(CoreMemorySheetsTest, OfflineTheViewOffersARetryThatLoadsAgain) {
     ASSERT_NE(offline, nullptr);
     EXPECT_TRUE(offline->retryButton()->isLoading()) << "the retry shows as running";
     held.back()->send(FakeHttpReply::json(
-        200, QJsonObject{{"data", memoryRow("a7", "2026-03-01T08:00:00Z", "sent",
-                                            "announcement")}}));
+        200,
+        QJsonObject{{"data", memoryRow("a7", "2026-03-01T08:00:00Z", "sent", "announcement")}}));
     ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "item"; }));
     EXPECT_TRUE(labelTexts(view).contains("Memory a7"));
 }

@@ -2,10 +2,10 @@
 
 #include "common_widget/common_button.h"
 #include "core/socket/families/cached_list_socket_providers.h"
+#include "fake_http_responder.h"
 #include "features/conversation/presentation/core_memory/widgets/announcement_modal_parts.h"
 #include "features/conversation/presentation/core_memory/widgets/pending_forced_dialog.h"
 #include "features/conversation/presentation/offered/pending_forced_observer.h"
-#include "fake_http_responder.h"
 #include "framework/navigation/navigator.h"
 
 #include <QKeyEvent>
@@ -79,9 +79,7 @@ protected:
         navigator->setHome(observer);
         window->show();
     }
-    PendingForcedState state() {
-        return container->read(pendingForcedNotifierProvider).state();
-    }
+    PendingForcedState state() { return container->read(pendingForcedNotifierProvider).state(); }
     int queueRequests() const { return requests("/my-company-memories/pending-forced"); }
     int seenRequests() const {
         int count = 0;
@@ -137,8 +135,8 @@ TEST_F(PendingForcedTest, AnEmptyQueueOpensNothing) {
 }
 
 TEST_F(PendingForcedTest, ThreeItemsShowInTurnAndTheModalClosesAfterTheThird) {
-    queueReply = queue({announcement("a1", false), announcement("a2", false),
-                        announcement("a3", false)});
+    queueReply =
+        queue({announcement("a1", false), announcement("a2", false), announcement("a3", false)});
     openShell();
     for (const char* title : {"Notice a1", "Notice a2", "Notice a3"}) {
         ASSERT_TRUE(dialogShows(title)) << title;
@@ -162,8 +160,8 @@ TEST_F(PendingForcedTest, AForcedItemIsAcknowledgedOnlyOnceItsBodyWasReadToTheEn
     };
     for (const Case& c : {Case{"fits", 2, false}, Case{"tall", 400, true}}) {
         SCOPED_TRACE(c.name);
-        queueReply = queue({announcement(QStringLiteral("f-%1").arg(c.paragraphs), true,
-                                         c.paragraphs)});
+        queueReply =
+            queue({announcement(QStringLiteral("f-%1").arg(c.paragraphs), true, c.paragraphs)});
         openShell();
         ASSERT_TRUE(dialogShows(QStringLiteral("Critical Update")));
         EXPECT_EQ(acknowledge()->text(), QString("Make As Read"));
@@ -285,8 +283,8 @@ TEST_F(PendingForcedTest, AFailedAcknowledgementKeepsTheItemWithItsMessage) {
 TEST_F(PendingForcedTest, AMemberWithoutACompanySendsNoRequest) {
     MemorySession::hasCompany = false;
     openShell();
-    QCoro::Task<void> loading = container->read(pendingForcedNotifierProvider).loadIfNeeded(
-        PendingForcedNotifier::Trigger::newCompanyMemory);
+    QCoro::Task<void> loading = container->read(pendingForcedNotifierProvider)
+                                    .loadIfNeeded(PendingForcedNotifier::Trigger::newCompanyMemory);
     settle(150);
     EXPECT_EQ(queueRequests(), 0);
     EXPECT_FALSE(state().fetched);

@@ -181,16 +181,16 @@ void AnnouncementViewSheet::refresh() {
                 !desktop, time_ ? *time_ : RealTimeSource::instance(), shown_);
         }
     }
-    const QString date = item ? UtilDateTimeParser::formatDateShort(item->createdAt.toLocalTime())
-                              : QString();
+    const QString date =
+        item ? UtilDateTimeParser::formatDateShort(item->createdAt.toLocalTime()) : QString();
     const QString subtitle =
         item ? texts.conversationTexts().announcement_published_by(item->author.name) +
                    QStringLiteral(" · ") + date
              : QString();
     auto* headerRow = new QHBoxLayout;
-    headerRow->addWidget(new AnnouncementHeader(
-                             false, texts.conversationTexts().announcement_latest(), subtitle,
-                             date, shown_),
+    headerRow->addWidget(new AnnouncementHeader(false,
+                                                texts.conversationTexts().announcement_latest(),
+                                                subtitle, date, shown_),
                          1);
     QToolButton* cross = announcementCloseButton(shown_);
     connect(cross, &QToolButton::clicked, this, [this] { close(); });

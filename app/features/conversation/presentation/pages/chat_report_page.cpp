@@ -814,7 +814,7 @@ void ChatReportPage::refreshDetail() {
         next = new ConversationDetailEmptyView(detailHolder_);
         break;
     case Kind::coreMemory:
-        next = new CoreMemoryDetailPage(detailHolder_);
+        next = new CoreMemoryDetailPage(container_, detailHolder_);
         break;
     case Kind::invitation:
         next = new InvitationAcceptView(container_, *conversation,
@@ -1104,7 +1104,7 @@ void ChatReportPage::onCoreMemoryTap() {
         selectCoreMemory(container_);
         return;
     }
-    pushPage(new CoreMemoryDetailPage, QStringLiteral("core-memory"));
+    pushPage(new CoreMemoryDetailPage(container_), QStringLiteral("core-memory"));
 }
 
 QCoro::Task<void> ChatReportPage::openStaffReport() {

@@ -1,12 +1,15 @@
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/views/empty_state_view.h"
+#include "features/conversation/presentation/core_memory/widgets/core_memory_pending_list_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,11 +43,31 @@ void showMoveToCollectionPopover(QWidget*, const Conversation&, QPoint,
                                  const std::optional<QString>&) {
 }
 
-CoreMemoryDetailPage::CoreMemoryDetailPage(QWidget* parent) : QWidget(parent) {
+CoreMemoryDetailPage::CoreMemoryDetailPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("coreMemoryDetailPage"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         chatReportStandInTitle(AppLocalizations::orEnglish(parent).my_core_memory(), this));
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    auto* pending = new CommonButton(texts.conversationTexts().core_memory_pending_open());
+    pending->setObjectName(QStringLiteral("coreMemoryPendingOpen"));
+    QPointer<CoreMemoryDetailPage> self(this);
+    ProviderContainer* shared = &container;
+    pending->setOnPressed([self, shared] {
+        if (!self) {
+            return;
+        }
+        QCoro::Task<void> opening =
+            CoreMemoryPendingListSideSheet::open(self, *shared, [self](const CoreMemory&) {
+                if (self) {
+                    showCreateCoreMemorySideSheet(self);
+                }
+            });
+        Q_UNUSED(opening);
+    });
+    layout->addWidget(pending, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
 }
 
 void showCreateCoreMemorySideSheet(QWidget* context) {

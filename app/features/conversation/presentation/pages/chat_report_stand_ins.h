@@ -31,10 +31,11 @@ extern const NotifierProvider<ValueNotifier<std::optional<QString>>> lastOpenedC
 void showMoveToCollectionPopover(QWidget* context, const Conversation& conversation, QPoint at,
                                  const std::optional<QString>& currentCollectionId);
 
-// Core memories: a page naming the section, and its editor as a sheet naming it.
+// Core memories: a page naming the section with the button to the drafts and scheduled
+// items, and its editor as a sheet naming it.
 class CoreMemoryDetailPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CoreMemoryDetailPage(QWidget* parent = nullptr);
+    CoreMemoryDetailPage(ProviderContainer& container, QWidget* parent = nullptr);
 };
 void showCreateCoreMemorySideSheet(QWidget* context);

@@ -13,8 +13,7 @@ public:
     explicit CoreMemoryCheckPortImpl(std::shared_ptr<CoreMemoryRepository> repository);
 
     QCoro::Task<std::optional<QString>> cachedSince(QString companyId, QString listKind) override;
-    QCoro::Task<Result<bool>> sendCheck(QString since, QString companyId,
-                                        QString userId) override;
+    QCoro::Task<Result<bool>> sendCheck(QString since, QString companyId, QString userId) override;
     void recheck(ProviderContainer& container) override;
 
 private:

@@ -41,9 +41,8 @@ QCoro::Task<void> reconcileDetached(std::shared_ptr<CoreMemoryRepository> reposi
     co_await std::move(clearing);
 }
 
-QCoro::Task<void> cacheDetached(std::shared_ptr<CoreMemoryRepository> repository,
-                                QString companyId, QString listKind,
-                                QList<CoreMemoryModel> items) {
+QCoro::Task<void> cacheDetached(std::shared_ptr<CoreMemoryRepository> repository, QString companyId,
+                                QString listKind, QList<CoreMemoryModel> items) {
     QCoro::Task<void> caching =
         repository->cacheCoreMemories(companyId, listKind, std::move(items));
     co_await std::move(caching);
@@ -51,8 +50,7 @@ QCoro::Task<void> cacheDetached(std::shared_ptr<CoreMemoryRepository> repository
 
 QCoro::Task<void> deleteCachedDetached(std::shared_ptr<CoreMemoryRepository> repository,
                                        QString companyId, QString memoryId, QString listKind) {
-    QCoro::Task<void> deleting =
-        repository->deleteCachedCoreMemory(companyId, memoryId, listKind);
+    QCoro::Task<void> deleting = repository->deleteCachedCoreMemory(companyId, memoryId, listKind);
     co_await std::move(deleting);
 }
 
@@ -102,13 +100,12 @@ CoreMemoryListState CoreMemoryListNotifier::build(Ref& ref) {
     // A rebuild is a new list: work of the previous one stops at its next check.
     ++generation_;
     busy_ = false;
-    ref.listen(coreMemorySocketCheckResultProvider,
-               [this](const std::optional<SocketCheckPost>& post) {
-                   if (post) {
-                       applySocketCheckResult(
-                           CoreMemoryCheckResponseModel::fromSocketCheck(post->result));
-                   }
-               });
+    ref.listen(
+        coreMemorySocketCheckResultProvider, [this](const std::optional<SocketCheckPost>& post) {
+            if (post) {
+                applySocketCheckResult(CoreMemoryCheckResponseModel::fromSocketCheck(post->result));
+            }
+        });
     // After build has returned, so the load's first change has a state to replace.
     const std::uint64_t generation = generation_;
     QMetaObject::invokeMethod(
@@ -235,7 +232,8 @@ QCoro::Task<void> CoreMemoryListNotifier::load(bool refresh) {
         }
         co_return;
     }
-    CoreMemoryListChange starting{.isLoading = true, .clearError = true, .clearLoadMoreError = true};
+    CoreMemoryListChange starting{
+        .isLoading = true, .clearError = true, .clearLoadMoreError = true};
     if (refresh) {
         starting.memories = QList<CoreMemory>();
         starting.currentPage = 0;
@@ -277,8 +275,8 @@ QCoro::Task<void> CoreMemoryListNotifier::fullReload(std::uint64_t generation) {
                                .totalPages = int(page.meta.lastPage),
                                .total = int(page.meta.total),
                                .hasMore = page.hasNext()}));
-    QCoro::Task<void> reconciling = reconcileDetached(repository, companyId, config_.listKind,
-                                                      !page.hasNext(), page.memories);
+    QCoro::Task<void> reconciling =
+        reconcileDetached(repository, companyId, config_.listKind, !page.hasNext(), page.memories);
     Q_UNUSED(reconciling);
 }
 
@@ -411,10 +409,8 @@ QCoro::Task<void> CoreMemoryListNotifier::applyCheckResult(CoreMemoryCheckResult
         co_return;
     }
     const QList<CoreMemory> list = shown(rows);
-    setState(state().copyWith({.memories = list,
-                               .currentPage = 1,
-                               .total = count,
-                               .hasMore = rows.size() >= kPageSize}));
+    setState(state().copyWith(
+        {.memories = list, .currentPage = 1, .total = count, .hasMore = rows.size() >= kPageSize}));
 }
 
 QCoro::Task<void> CoreMemoryListNotifier::loadMore() {
@@ -439,13 +435,13 @@ QCoro::Task<void> CoreMemoryListNotifier::loadMore() {
         setState(state().copyWith({.isLoadingMore = false, .loadMoreError = failure->message}));
     } else {
         const PaginatedCoreMemories& page = result.success()->data;
-        setState(state().copyWith({.memories = mergeAndSort(state().memories,
-                                                            filtered(page.memories)),
-                                   .isLoadingMore = false,
-                                   .currentPage = int(page.meta.currentPage),
-                                   .totalPages = int(page.meta.lastPage),
-                                   .total = int(page.meta.total),
-                                   .hasMore = page.hasNext()}));
+        setState(
+            state().copyWith({.memories = mergeAndSort(state().memories, filtered(page.memories)),
+                              .isLoadingMore = false,
+                              .currentPage = int(page.meta.currentPage),
+                              .totalPages = int(page.meta.lastPage),
+                              .total = int(page.meta.total),
+                              .hasMore = page.hasNext()}));
         QCoro::Task<void> caching =
             cacheDetached(repository, companyId, config_.listKind, page.memories);
         Q_UNUSED(caching);
@@ -495,8 +491,7 @@ QCoro::Task<void> CoreMemoryListNotifier::deleteMemory(QString id) {
                                .total = std::max(0, state().total - 1),
                                .deletingIds = remaining,
                                .successMessageKey = key}));
-    QCoro::Task<void> uncaching =
-        deleteCachedDetached(repository, companyId, id, config_.listKind);
+    QCoro::Task<void> uncaching = deleteCachedDetached(repository, companyId, id, config_.listKind);
     Q_UNUSED(uncaching);
 }
 

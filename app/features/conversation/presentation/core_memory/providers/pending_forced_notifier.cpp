@@ -82,8 +82,8 @@ QCoro::Task<void> PendingForcedNotifier::acknowledgeCurrent() {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
-        devLogAs<PendingForcedNotifier>(QStringLiteral("Failed to mark seen id=%1: %2")
-                                            .arg(id, failure->message));
+        devLogAs<PendingForcedNotifier>(
+            QStringLiteral("Failed to mark seen id=%1: %2").arg(id, failure->message));
         setState(state().copyWith({.marking = false, .error = failure->message}));
         co_return;
     }
@@ -92,7 +92,7 @@ QCoro::Task<void> PendingForcedNotifier::acknowledgeCurrent() {
     // acknowledged, never past the new queue's first one.
     const CoreMemory* now = state().current();
     const bool stillShown = now && now->id == id;
-    setState(state().copyWith({.currentIndex = stillShown ? state().currentIndex + 1
-                                                          : state().currentIndex,
-                               .marking = false}));
+    setState(state().copyWith(
+        {.currentIndex = stillShown ? state().currentIndex + 1 : state().currentIndex,
+         .marking = false}));
 }

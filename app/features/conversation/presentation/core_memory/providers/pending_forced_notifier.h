@@ -34,8 +34,7 @@ struct PendingForcedState {
     bool fetched = false;
 
     const CoreMemory* current() const {
-        return currentIndex >= 0 && currentIndex < queue.size() ? &queue.at(currentIndex)
-                                                                : nullptr;
+        return currentIndex >= 0 && currentIndex < queue.size() ? &queue.at(currentIndex) : nullptr;
     }
     bool hasPending() const { return current() != nullptr; }
 

@@ -11,8 +11,9 @@ public:
     explicit PendingForcedSocketPort(ProviderContainer& container) : container_(container) {}
 
     void loadPendingForcedIfNeeded() override {
-        QCoro::Task<void> loading = container_.read(pendingForcedNotifierProvider)
-                                        .loadIfNeeded(PendingForcedNotifier::Trigger::newCompanyMemory);
+        QCoro::Task<void> loading =
+            container_.read(pendingForcedNotifierProvider)
+                .loadIfNeeded(PendingForcedNotifier::Trigger::newCompanyMemory);
         Q_UNUSED(loading);
     }
 

@@ -167,8 +167,9 @@ AnnouncementHeader::AnnouncementHeader(bool forced, QString title, QString subti
     column->addLayout(row);
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background:%1;")
-                               .arg(QColor::fromRgba(forced ? kForcedDivider : kNormalTile).name()));
+    divider->setStyleSheet(
+        QStringLiteral("background:%1;")
+            .arg(QColor::fromRgba(forced ? kForcedDivider : kNormalTile).name()));
     column->addWidget(divider);
     auto* date = label(dateLine, 10, QFont::Normal, theme.colorScheme.onSurfaceVariant(), this);
     date->setObjectName(QStringLiteral("announcementDate"));
@@ -188,9 +189,13 @@ AnnouncementBody::AnnouncementBody(ProviderContainer& container, const CoreMemor
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The shell's fill shows through the body.
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll_->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget(scroll_);
+    inner->setObjectName(QStringLiteral("announcementBodyColumn"));
     inner->setAutoFillBackground(false);
+    inner->setStyleSheet(QStringLiteral("#announcementBodyColumn{background:transparent;}"));
     auto* column = new QVBoxLayout(inner);
     const int side = narrow ? 0 : 4;
     column->setContentsMargins(side, 0, side, 8);

@@ -88,18 +88,17 @@ CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreM
         titleLabel->setObjectName(QStringLiteral("coreMemoryDetailTitle"));
         titleLabel->setWordWrap(true);
         titleRow->addWidget(titleLabel, 1);
-        titleRow->addWidget(CoreMemoryTypeHelpers::audienceBadge(memory_.audienceSystemRoles,
-                                                                 memory_.audienceMode, muted, 16,
-                                                                 this),
+        titleRow->addWidget(CoreMemoryTypeHelpers::audienceBadge(
+                                memory_.audienceSystemRoles, memory_.audienceMode, muted, 16, this),
                             0, Qt::AlignTop);
         column->addLayout(titleRow);
     }
 
-    auto* byline = styledLabel(UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt) +
-                                   QStringLiteral(" | ") +
-                                   texts.conversationTexts().core_memory_created_by() +
-                                   QLatin1Char(' ') + memory_.author.name,
-                               10, QFont::Normal, muted, this);
+    auto* byline =
+        styledLabel(UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt) +
+                        QStringLiteral(" | ") + texts.conversationTexts().core_memory_created_by() +
+                        QLatin1Char(' ') + memory_.author.name,
+                    10, QFont::Normal, muted, this);
     byline->setObjectName(QStringLiteral("coreMemoryDetailByline"));
     column->addWidget(byline);
 
@@ -146,8 +145,8 @@ CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreM
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
             row->addStretch(1);
-            row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/edit.svg"), 16, 16,
-                                         Qt::white, face));
+            row->addWidget(
+                new CommonSvg(QStringLiteral("assets/svgs/edit.svg"), 16, 16, Qt::white, face));
             auto* label = new QLabel(AppLocalizations::orEnglish(self).edit_item(), face);
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, Qt::white);

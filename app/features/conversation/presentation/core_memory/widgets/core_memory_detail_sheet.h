@@ -21,8 +21,8 @@ public:
                           QWidget* parent = nullptr);
 
     // From the right: 45 % of the window on desktop sizes, else the full width.
-    static QCoro::Task<void> open(QWidget* context, ProviderContainer& container,
-                                  CoreMemory memory, OnEdit onEdit);
+    static QCoro::Task<void> open(QWidget* context, ProviderContainer& container, CoreMemory memory,
+                                  OnEdit onEdit);
 
     const CoreMemory& memory() const { return memory_; }
 

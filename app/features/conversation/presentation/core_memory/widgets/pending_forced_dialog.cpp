@@ -134,13 +134,14 @@ void PendingForcedDialog::rebuild(const PendingForcedState& state) {
     }
     column->addLayout(headerRow);
     QPointer<PendingForcedDialog> self(this);
-    auto* body = new AnnouncementBody(container_, *current, !desktop,
-                                      [self] {
-                                          if (self) {
-                                              self->onScroll();
-                                          }
-                                      },
-                                      content_);
+    auto* body = new AnnouncementBody(
+        container_, *current, !desktop,
+        [self] {
+            if (self) {
+                self->onScroll();
+            }
+        },
+        content_);
     scroll_ = body->scrollArea();
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     column->addWidget(body, 1);
@@ -158,10 +159,9 @@ void PendingForcedDialog::rebuild(const PendingForcedState& state) {
     auto* prompt = new ScrollPromptChip(content_);
     prompt_ = prompt;
     column->addWidget(prompt, 0, Qt::AlignHCenter);
-    footer_ = new AnnouncementFooter(desktop,
-                                     forced ? texts.conversationTexts().forced_read_make_as_read()
-                                            : texts.ok_confirm(),
-                                     content_);
+    footer_ = new AnnouncementFooter(
+        desktop, forced ? texts.conversationTexts().forced_read_make_as_read() : texts.ok_confirm(),
+        content_);
     column->addWidget(footer_);
 }
 

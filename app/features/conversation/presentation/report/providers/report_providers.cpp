@@ -45,28 +45,28 @@
 #include "features/conversation/domain/usecases/check_messages_use_case.h"
 #include "features/conversation/domain/usecases/create_conversation_use_case.h"
 #include "features/conversation/domain/usecases/create_core_memory_use_case.h"
-#include "features/conversation/domain/usecases/delete_core_memory_use_case.h"
-#include "features/conversation/domain/usecases/get_announcements_use_case.h"
-#include "features/conversation/domain/usecases/get_core_memories_use_case.h"
-#include "features/conversation/domain/usecases/get_core_memory_by_id_use_case.h"
-#include "features/conversation/domain/usecases/get_pending_forced_core_memories_use_case.h"
-#include "features/conversation/domain/usecases/mark_core_memory_seen_use_case.h"
-#include "features/conversation/domain/usecases/send_core_memory_use_case.h"
-#include "features/conversation/domain/usecases/update_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/create_message_draft_use_case.h"
+#include "features/conversation/domain/usecases/delete_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/delete_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/edit_message_use_case.h"
+#include "features/conversation/domain/usecases/get_announcements_use_case.h"
 #include "features/conversation/domain/usecases/get_archived_conversations_use_case.h"
 #include "features/conversation/domain/usecases/get_conversations_use_case.h"
+#include "features/conversation/domain/usecases/get_core_memories_use_case.h"
+#include "features/conversation/domain/usecases/get_core_memory_by_id_use_case.h"
 #include "features/conversation/domain/usecases/get_forward_targets_use_case.h"
 #include "features/conversation/domain/usecases/get_message_drafts_use_case.h"
 #include "features/conversation/domain/usecases/get_messages_use_case.h"
+#include "features/conversation/domain/usecases/get_pending_forced_core_memories_use_case.h"
+#include "features/conversation/domain/usecases/mark_core_memory_seen_use_case.h"
 #include "features/conversation/domain/usecases/refactor_message_use_case.h"
+#include "features/conversation/domain/usecases/send_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/send_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/send_message_use_case.h"
 #include "features/conversation/domain/usecases/sync_conversations_use_case.h"
 #include "features/conversation/domain/usecases/sync_messages_use_case.h"
 #include "features/conversation/domain/usecases/unarchive_conversation_use_case.h"
+#include "features/conversation/domain/usecases/update_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/update_message_draft_use_case.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "framework/state/provider_container.h"
@@ -439,12 +439,10 @@ const Provider<std::shared_ptr<MarkCoreMemorySeenUseCase>> markCoreMemorySeenUse
     useCaseOver<MarkCoreMemorySeenUseCase>(coreMemoryRepositoryProvider,
                                            "markCoreMemorySeenUseCase");
 const Provider<std::shared_ptr<GetPendingForcedCoreMemoriesUseCase>>
-    getPendingForcedCoreMemoriesUseCaseProvider =
-        useCaseOver<GetPendingForcedCoreMemoriesUseCase>(coreMemoryRepositoryProvider,
-                                                         "getPendingForcedCoreMemoriesUseCase");
+    getPendingForcedCoreMemoriesUseCaseProvider = useCaseOver<GetPendingForcedCoreMemoriesUseCase>(
+        coreMemoryRepositoryProvider, "getPendingForcedCoreMemoriesUseCase");
 const Provider<std::shared_ptr<GetCoreMemoryByIdUseCase>> getCoreMemoryByIdUseCaseProvider =
-    useCaseOver<GetCoreMemoryByIdUseCase>(coreMemoryRepositoryProvider,
-                                          "getCoreMemoryByIdUseCase");
+    useCaseOver<GetCoreMemoryByIdUseCase>(coreMemoryRepositoryProvider, "getCoreMemoryByIdUseCase");
 
 const Provider<QString> coreMemoryDraftCompanyIdProvider(
     [](Ref& ref) {

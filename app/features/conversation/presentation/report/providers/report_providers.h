@@ -207,8 +207,7 @@ extern const Provider<std::shared_ptr<DeleteCoreMemoryUseCase>> deleteCoreMemory
 extern const Provider<std::shared_ptr<UpdateCoreMemoryUseCase>> updateCoreMemoryUseCaseProvider;
 extern const Provider<std::shared_ptr<SendCoreMemoryUseCase>> sendCoreMemoryUseCaseProvider;
 extern const Provider<std::shared_ptr<GetAnnouncementsUseCase>> getAnnouncementsUseCaseProvider;
-extern const Provider<std::shared_ptr<MarkCoreMemorySeenUseCase>>
-    markCoreMemorySeenUseCaseProvider;
+extern const Provider<std::shared_ptr<MarkCoreMemorySeenUseCase>> markCoreMemorySeenUseCaseProvider;
 extern const Provider<std::shared_ptr<GetPendingForcedCoreMemoriesUseCase>>
     getPendingForcedCoreMemoriesUseCaseProvider;
 extern const Provider<std::shared_ptr<GetCoreMemoryByIdUseCase>> getCoreMemoryByIdUseCaseProvider;
