@@ -124,15 +124,18 @@ void BM_OpenFeedFromCache(benchmark::State& state) {
 BENCHMARK(BM_OpenFeedFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyThirtyRowSync(benchmark::State& state) {
+    const bool storeCursor = state.range(0) != 0;
     FeedBench bench;
     int round = 0;
     for (auto _ : state) {
+        // Thirty rows changed on the server (new ones the first time, edits after) and one
+        // deleted; the company's cache keeps its size.
         QList<CoreMemoryModel> changed;
         for (int i = 0; i < 30; ++i) {
-            changed.append(row(3, rowsPerCompany + round * 30 + i, bench.base));
+            changed.append(row(3, rowsPerCompany + i, bench.base.addSecs(round)));
         }
         ++round;
-        finish(bench.source->deleteById("3", "feed", QStringLiteral("c3-m%1").arg(round)));
+        finish(bench.source->deleteById("3", "feed", QStringLiteral("c3-m%1").arg(round % 200)));
         finish(
             bench.source->upsertCoreMemories(QDateTime::currentDateTime(), "3", "feed", changed));
         finish(
@@ -143,7 +146,31 @@ void BM_ApplyThirtyRowSync(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(BM_ApplyThirtyRowSync)->Unit(benchmark::kMillisecond);
+// Argument 1: with the cursor stored in the preferences as the list does; 0: the database
+// part alone.
+BENCHMARK(BM_ApplyThirtyRowSync)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The two writes of a sync alone: one delete and the upsert of 30 rows.
+void BM_SyncWritesAlone(benchmark::State& state) {
+    FeedBench bench;
+    int round = 0;
+    for (auto _ : state) {
+        QList<CoreMemoryModel> changed;
+        for (int i = 0; i < 30; ++i) {
+            changed.append(row(4, rowsPerCompany + i, bench.base.addSecs(round)));
+        }
+        ++round;
+        if (state.range(0) != 0) {
+            finish(
+                bench.source->deleteById("4", "feed", QStringLiteral("c4-m%1").arg(round % 200)));
+        } else {
+            finish(bench.source->upsertCoreMemories(QDateTime::currentDateTime(), "4", "feed",
+                                                    changed));
+        }
+    }
+}
+// Argument 1: the delete; 0: the upsert.
+BENCHMARK(BM_SyncWritesAlone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void dropLogOutput(QtMsgType, const QMessageLogContext&, const QString&) {
 }
