@@ -112,7 +112,7 @@ void DevCoreMemoryWorld::seed() {
         Memory m;
         m.id = QString::number(5001 + i);
         m.companyId = company;
-        m.type = i % 9 == 4 ? QStringLiteral("announcement") : QStringLiteral("memory");
+        m.type = QStringLiteral("memory");
         m.title = QString::fromLatin1(kTopics[i % 10]) +
                   (i >= 10 ? QStringLiteral(" (%1)").arg(i / 10 + 1) : QString());
         const QString paragraph =
@@ -241,7 +241,9 @@ QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const
 QJsonObject DevCoreMemoryWorld::check(const QString& companyId, const QDateTime& since) {
     QDateTime latest;
     for (const Memory* m : rowsOf(companyId)) {
-        latest = std::max(latest, m->updatedAt);
+        if (!latest.isValid() || m->updatedAt > latest) {
+            latest = m->updatedAt;
+        }
     }
     return QJsonObject{
         {"need_to_sync", !since.isValid() || (latest.isValid() && latest > since)},
@@ -318,6 +320,22 @@ void seedCoreMemory(FakeBackend& backend) {
         return std::nullopt;
     };
 
+    // Registered first: the route registered last wins, and "/check" and "/sync" are not ids.
+    backend.on("GET", QStringLiteral("/core-company-memories/{id}"),
+               [&world, companyOf](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   const DevCoreMemoryWorld::Memory* m =
+                       world.find(companyId, request.param(QStringLiteral("id")));
+                   if (!m) {
+                       return DevAccounts::error(404, QStringLiteral("Core memory not found."));
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", world.json(*m, devRequestHost(request))}});
+               });
+
     backend.on(
         "GET", QStringLiteral("/core-company-memories/check"),
         [&world, companyOf](const FakeHttpRequest& request) {
@@ -379,7 +397,12 @@ void seedCoreMemory(FakeBackend& backend) {
                 return *refused;
             }
             const QUrlQuery& query = request.query;
-            const QStringList statuses = query.allQueryItemValues(QStringLiteral("status[]"));
+            QStringList statuses;
+            for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+                if (name == QLatin1String("status[]") || name == QLatin1String("status")) {
+                    statuses.append(value);
+                }
+            }
             const QString type = query.queryItemValue(QStringLiteral("type"));
             const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
             QList<DevCoreMemoryWorld::Memory*> rows;
@@ -397,21 +420,6 @@ void seedCoreMemory(FakeBackend& backend) {
                                            return QJsonValue(world.json(*rows.at(i), host));
                                        }));
         });
-
-    backend.on("GET", QStringLiteral("/core-company-memories/{id}"),
-               [&world, companyOf](const FakeHttpRequest& request) {
-                   QString companyId;
-                   if (auto refused = companyOf(request, &companyId)) {
-                       return *refused;
-                   }
-                   const DevCoreMemoryWorld::Memory* m =
-                       world.find(companyId, request.param(QStringLiteral("id")));
-                   if (!m) {
-                       return DevAccounts::error(404, QStringLiteral("Core memory not found."));
-                   }
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"data", world.json(*m, devRequestHost(request))}});
-               });
 
     backend.on("DELETE", QStringLiteral("/core-company-memories/{id}"),
                [&world, companyOf](const FakeHttpRequest& request) {

@@ -1,0 +1,130 @@
+#include "api_harness.h"
+#include "test_dirs.h"
+
+#include "dev_accounts.h"
+#include "dev_core_memory_world.h"
+#include "dev_world.h"
+#include "features/conversation/data/datasources/core_memory_remote_data_source.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The seeded world with Aung Min Thu signed in; the app's own core memory client.
+struct MemoryWorld {
+    MemoryWorld() {
+        seedWorld(h.backend);
+        DevAccounts& accounts = DevAccounts::of(h.backend);
+        DevAccounts::User* user = accounts.userWith(
+            {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+        EXPECT_NE(user, nullptr);
+        h.tokens->setToken(accounts.signIn(*user, QStringLiteral("memory-device"),
+                                           QStringLiteral("desktop"), QStringLiteral("Desk")));
+    }
+
+    template <class T> T done(QCoro::Task<T> task) {
+        auto result = runTask(std::move(task), 10000);
+        EXPECT_TRUE(result.has_value());
+        return std::move(*result);
+    }
+
+    TestDirs dirs;
+    ApiHarness h;
+    CoreMemoryRemoteDataSourceImpl remote{*h.service};
+};
+
+} // namespace
+
+TEST(DevCoreMemoryContract, TheFeedIsTwoPagesAndThePendingListHoldsBothTypes) {
+    MemoryWorld world;
+    const auto first =
+        world.done(world.remote.getCoreMemories(1, 30, {"sent"}, QStringLiteral("memory")));
+    ASSERT_TRUE(first.success()) << first.error().value_or("").toStdString();
+    EXPECT_EQ(first.success()->data.memories.size(), 30);
+    EXPECT_TRUE(first.success()->data.meta.hasNextPage());
+    EXPECT_EQ(first.success()->data.meta.total, 45);
+    const auto second =
+        world.done(world.remote.getCoreMemories(2, 30, {"sent"}, QStringLiteral("memory")));
+    ASSERT_TRUE(second.success());
+    EXPECT_EQ(second.success()->data.memories.size(), 15);
+    EXPECT_FALSE(second.success()->data.meta.hasNextPage());
+    EXPECT_GT(first.success()->data.memories.last().createdAt,
+              second.success()->data.memories.first().createdAt)
+        << "newest first across pages";
+
+    const auto pending = world.done(world.remote.getCoreMemories(1, 30, {"draft"}, std::nullopt));
+    ASSERT_TRUE(pending.success());
+    const QList<CoreMemoryModel>& drafts = pending.success()->data.memories;
+    ASSERT_EQ(drafts.size(), 6);
+    int scheduled = 0;
+    int announcements = 0;
+    for (const CoreMemoryModel& draft : drafts) {
+        scheduled += draft.scheduledAt.has_value();
+        announcements += draft.type == QLatin1String("announcement");
+        EXPECT_EQ(draft.status, QString("draft"));
+    }
+    EXPECT_EQ(scheduled, 3);
+    EXPECT_EQ(announcements, 3);
+}
+
+TEST(DevCoreMemoryContract, ADeleteShowsInTheCheckAndTheSync) {
+    MemoryWorld world;
+    const auto page =
+        world.done(world.remote.getCoreMemories(1, 30, {"sent"}, QStringLiteral("memory")));
+    ASSERT_TRUE(page.success());
+    const CoreMemoryModel newest = page.success()->data.memories.first();
+    // The company's newest change over both lists: what the check compares against.
+    const auto first = world.done(world.remote.checkCoreMemories(std::nullopt));
+    ASSERT_TRUE(first.success());
+    ASSERT_TRUE(first.success()->data.latestUpdatedAt.has_value());
+    const std::optional<QDateTime> since = first.success()->data.latestUpdatedAt;
+    const QString cursor = since->toUTC().toString(Qt::ISODateWithMs);
+
+    const auto quiet = world.done(world.remote.checkCoreMemories(since));
+    ASSERT_TRUE(quiet.success());
+    EXPECT_FALSE(quiet.success()->data.hasChangesSince(since));
+
+    const auto deleted = world.done(world.remote.deleteCoreMemory(newest.id));
+    ASSERT_TRUE(deleted.success());
+    EXPECT_EQ(deleted.success()->data, QString("memory_deleted_successfully"));
+    const auto changed = world.done(world.remote.checkCoreMemories(since));
+    ASSERT_TRUE(changed.success());
+    EXPECT_TRUE(changed.success()->data.hasChangesSince(since));
+    const auto synced =
+        world.done(world.remote.syncCoreMemories(cursor, {"sent"}, QStringLiteral("memory")));
+    ASSERT_TRUE(synced.success());
+    EXPECT_EQ(synced.success()->data.deletedIds, QStringList{newest.id});
+    EXPECT_TRUE(synced.success()->data.items.isEmpty());
+    const auto gone = world.done(world.remote.getCoreMemoryById(newest.id));
+    EXPECT_FALSE(gone.success());
+}
+
+TEST(DevCoreMemoryContract, APublishedAnnouncementWaitsInTheQueueUntilSeen) {
+    MemoryWorld world;
+    const auto empty = world.done(world.remote.getPendingForcedMemories());
+    ASSERT_TRUE(empty.success());
+    EXPECT_TRUE(empty.success()->data.isEmpty()) << "every member starts with an empty queue";
+
+    DevCoreMemoryWorld& memories = DevCoreMemoryWorld::of(world.h.backend);
+    const QString forced = memories.publish(QStringLiteral("1"), true, true);
+    const QString normal = memories.publish(QStringLiteral("1"), false, false);
+    const auto queued = world.done(world.remote.getPendingForcedMemories());
+    ASSERT_TRUE(queued.success());
+    ASSERT_EQ(queued.success()->data.size(), 2);
+    EXPECT_EQ(queued.success()->data.at(0).id, forced);
+    EXPECT_TRUE(queued.success()->data.at(0).forceRead);
+    EXPECT_FALSE(queued.success()->data.at(1).forceRead);
+
+    ASSERT_TRUE(world.done(world.remote.markCoreMemorySeen(forced)).success());
+    const auto left = world.done(world.remote.getPendingForcedMemories());
+    ASSERT_TRUE(left.success());
+    ASSERT_EQ(left.success()->data.size(), 1);
+    EXPECT_EQ(left.success()->data.first().id, normal);
+
+    memories.failNextQueue = true;
+    EXPECT_FALSE(world.done(world.remote.getPendingForcedMemories()).success());
+    EXPECT_TRUE(world.done(world.remote.getPendingForcedMemories()).success())
+        << "only the next request fails";
+}
