@@ -875,7 +875,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::announcement_published_by, "{name} မှ ထုတ်ပြန်သည်"},
     {K::forced_read_scroll_prompt, "↕ အတည်ပြုနိုင်ရန် အောက်ဆုံးအထိ ဆွဲချပါ"},
     {K::core_memory_pending_open, "မူကြမ်းနှင့် စီစဉ်ထားသည်များ"},
-    {K::forced_read_make_as_read, "ဖတ်ပြီးအဖြစ် မှတ်မည်"},
+    {K::forced_read_make_as_read, "ဖတ်ပြီးပါပြီ"},
     {K::report_failed_to_save_draft, "မူကြမ်း သိမ်း၍ မရပါ"},
     {K::report_failed_to_update_draft, "မူကြမ်း ပြင်ဆင်၍ မရပါ"},
     {K::report_members_coming, "အဖွဲ့ဝင်စာရင်းကို အဖွဲ့ဝင်လုပ်ဆောင်ချက်နှင့်အတူ ရရှိပါမည်။"},

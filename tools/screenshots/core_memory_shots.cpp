@@ -150,7 +150,7 @@ bool saveCoreMemoryShots(QWidget& window, MyApp& app, ProviderContainer& contain
         richBody("Stock count rules for every branch",
                  QStringLiteral("Every branch keeps its stock sheet up to date before the end of "
                                 "the day. ")
-                     .repeated(30)));
+                     .repeated(60)));
     forced.insert("force_read", true);
     for (const ShotLook& look : kShotLooks) {
         look.apply(app);
