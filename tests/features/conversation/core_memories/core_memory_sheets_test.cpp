@@ -240,7 +240,8 @@ TEST_F(CoreMemorySheetsTest, TheViewWithoutAnIdSaysSoAndSendsNothing) {
     auto* view = shown<AnnouncementViewSheet>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->shownKind(), QString("error"));
-    EXPECT_TRUE(labelTexts(view).contains("Unexpected error occurred"));
+    EXPECT_TRUE(SocketHarness::spin(
+        [&] { return labelTexts(view).contains("Unexpected error occurred"); }));
     settle();
     EXPECT_EQ(socket.backend.requests().size(), 0);
 }
@@ -277,9 +278,11 @@ TEST_F(CoreMemorySheetsTest, TheViewShowsTheItemAndClosingItMarksNothingSeen) {
         ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "item"; }));
         EXPECT_EQ(view->findChild<QLabel*>("announcementItemTitle"), nullptr);
         EXPECT_NE(view->findChild<CoreMemoryAttachmentsSection*>(), nullptr);
-        EXPECT_TRUE(
-            labelTexts(view).filter(QRegularExpression("^Published by Aung Min Thu · ")).size() ==
-            1);
+        EXPECT_TRUE(SocketHarness::spin([&] {
+            return labelTexts(view)
+                       .filter(QRegularExpression("^Published by Aung Min Thu · "))
+                       .size() == 1;
+        })) << labelTexts(view).join(" | ").toStdString();
         auto* ok = view->findChild<CommonButton*>("announcementAcknowledge");
         ASSERT_NE(ok, nullptr);
         ok->click();
@@ -325,7 +328,8 @@ TEST_F(CoreMemorySheetsTest, OfflineTheViewOffersARetryThatLoadsAgain) {
         200,
         QJsonObject{{"data", memoryRow("a7", "2026-03-01T08:00:00Z", "sent", "announcement")}}));
     ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "item"; }));
-    EXPECT_TRUE(labelTexts(view).contains("Memory a7"));
+    // The rebuilt content shows one turn of the event loop after it is laid out.
+    EXPECT_TRUE(SocketHarness::spin([&] { return labelTexts(view).contains("Memory a7"); }));
 }
 
 TEST_F(CoreMemorySheetsTest, OtherFailuresShowTheMessageWithoutTheExceptionPrefix) {
@@ -336,6 +340,7 @@ TEST_F(CoreMemorySheetsTest, OtherFailuresShowTheMessageWithoutTheExceptionPrefi
     auto* view = shown<AnnouncementViewSheet>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(SocketHarness::spin([&] { return view->shownKind() == "error"; }));
-    EXPECT_TRUE(labelTexts(view).contains("Failed to fetch core memory: unexpected response"))
-        << labelTexts(view).join(" | ").toStdString();
+    EXPECT_TRUE(SocketHarness::spin([&] {
+        return labelTexts(view).contains("Failed to fetch core memory: unexpected response");
+    })) << labelTexts(view).join(" | ").toStdString();
 }

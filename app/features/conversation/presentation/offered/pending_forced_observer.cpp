@@ -9,6 +9,7 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QMetaObject>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -79,17 +80,29 @@ void PendingForcedObserver::onQueue() {
 
 void PendingForcedObserver::openDialog() {
     dialogOpen_ = true;
-    QPointer<PendingForcedObserver> self(this);
-    auto run = [](QPointer<PendingForcedObserver> self) -> QCoro::Task<void> {
-        QCoro::Task<void> showing =
-            PendingForcedDialog::show(self, self->container_, &self->dialog_);
-        co_await std::move(showing);
+    auto run = [](QPointer<PendingForcedObserver> self,
+                  ProviderContainer* container) -> QCoro::Task<void> {
+        QPointer<PendingForcedDialog> opened;
+        QCoro::Task<void> showing = PendingForcedDialog::show(self, *container, &opened);
         if (self) {
-            self->dialogOpen_ = false;
-            self->dialog_ = nullptr;
+            self->dialog_ = opened;
+        }
+        co_await std::move(showing);
+        // The modal also closes while the shell is being torn down: only a queued call, which
+        // a destroyed observer never receives, may touch it.
+        if (QObject* context = self.data()) {
+            QMetaObject::invokeMethod(
+                context,
+                [self] {
+                    if (self) {
+                        self->dialogOpen_ = false;
+                        self->dialog_ = nullptr;
+                    }
+                },
+                Qt::QueuedConnection);
         }
     };
-    QCoro::Task<void> showing = run(self);
+    QCoro::Task<void> showing = run(QPointer<PendingForcedObserver>(this), &container_);
     Q_UNUSED(showing);
 }
 

@@ -100,6 +100,7 @@ CoreMemoryListState CoreMemoryListNotifier::build(Ref& ref) {
     // A rebuild is a new list: work of the previous one stops at its next check.
     ++generation_;
     busy_ = false;
+    recheckAfterLoad_ = false;
     ref.listen(
         coreMemorySocketCheckResultProvider, [this](const std::optional<SocketCheckPost>& post) {
             if (post) {
@@ -226,6 +227,7 @@ QCoro::Task<void> CoreMemoryListNotifier::load(bool refresh) {
     if (showedCache) {
         setState(state().copyWith({.clearLoadMoreError = true}));
         busy_ = false;
+        recheckAfterLoad_ = false;
         // The catch-up comes back through applySocketCheckResult or recheck.
         if (requestCheck_) {
             requestCheck_();
@@ -243,6 +245,10 @@ QCoro::Task<void> CoreMemoryListNotifier::load(bool refresh) {
     co_await std::move(reloading);
     if (alive) {
         busy_ = false;
+        if (std::exchange(recheckAfterLoad_, false)) {
+            QCoro::Task<void> rechecking = recheck();
+            Q_UNUSED(rechecking);
+        }
     }
 }
 
@@ -316,6 +322,12 @@ QCoro::Task<void> CoreMemoryListNotifier::applySocketCheck(CoreMemoryCheckResult
 }
 
 QCoro::Task<void> CoreMemoryListNotifier::recheck() {
+    if (busy_ && state().memories.isEmpty()) {
+        // A recheck overtaking the first load would drop the cached rows it is reading and
+        // leave the list empty; it runs once that load is done instead.
+        recheckAfterLoad_ = true;
+        co_return;
+    }
     const std::uint64_t generation = ++generation_;
     QCoro::Task<void> refreshing = deltaRefresh(generation);
     co_await std::move(refreshing);

@@ -128,5 +128,6 @@ private:
     std::function<void()> requestCheck_;
     QString companyId_;
     bool busy_ = false;
+    bool recheckAfterLoad_ = false;
     std::uint64_t generation_ = 0;
 };
