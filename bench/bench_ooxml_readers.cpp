@@ -3,6 +3,7 @@
 // 5,000 × 100 cells with 50,000 shared strings (goal under 500 ms), a scroll frame of the
 // sheet grid with about 40 × 20 cells on screen (goal under 3 ms) and a scroll frame of the
 // document over its 5,000 blocks (goal under 4 ms).
+#include "dev_office.h"
 #include "features/document/data/parsers/docx_parser.h"
 #include "features/document/data/parsers/xlsx_parser.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
@@ -11,35 +12,15 @@
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-QByteArray zip(const QList<std::pair<QString, QByteArray>>& entries) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QuaZip archive(&buffer);
-    archive.open(QuaZip::mdCreate);
-    for (const auto& [name, data] : entries) {
-        QuaZipFile file(&archive);
-        file.open(QIODevice::WriteOnly, QuaZipNewInfo(name));
-        file.write(data);
-        file.close();
-    }
-    archive.close();
-    return bytes;
-}
 
 // 5,000 paragraphs of about 1 KB of text in three runs each: about 5 MB of document part.
 QByteArray bigDocx() {
@@ -51,8 +32,8 @@ QByteArray bigDocx() {
                 " " + words + "</w:t></w:r><w:r><w:t xml:space=\"preserve\"> " + words +
                 "</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>" + words + "</w:t></w:r></w:p>";
     }
-    return zip({{QStringLiteral("word/document.xml"),
-                 "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>"}});
+    return devZip({{QStringLiteral("word/document.xml"),
+                    "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>"}});
 }
 
 QByteArray bigXlsx() {
@@ -73,7 +54,7 @@ QByteArray bigXlsx() {
         }
         rows += "</row>";
     }
-    return zip(
+    return devZip(
         {{QStringLiteral("xl/workbook.xml"),
           "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
          {QStringLiteral("xl/_rels/workbook.xml.rels"),
