@@ -7,32 +7,29 @@ ContactBookRepositoryImpl::ContactBookRepositoryImpl(
     : remote_(std::move(remote)) {
 }
 
-QCoro::Task<Result<PaginatedContacts>> ContactBookRepositoryImpl::getContacts(int page,
-                                                                              QString search) {
+QCoro::Task<Result<PaginatedContacts>> ContactBookRepositoryImpl::readPage(PageRead read, int page,
+                                                                           QString search) {
     // Held for the call: the provider may let go of the repository meanwhile.
     const std::shared_ptr<ContactBookRemoteDatasource> remote = remote_;
     QCoro::Task<Result<PaginatedContacts>> call =
-        remote->getContacts(page, std::move(search), pageSize);
+        ((*remote).*read)(page, std::move(search), pageSize);
     Result<PaginatedContacts> result = co_await call;
     co_return result;
+}
+
+QCoro::Task<Result<PaginatedContacts>> ContactBookRepositoryImpl::getContacts(int page,
+                                                                              QString search) {
+    return readPage(&ContactBookRemoteDatasource::getContacts, page, std::move(search));
 }
 
 QCoro::Task<Result<PaginatedContacts>>
 ContactBookRepositoryImpl::getArchivedContacts(int page, QString search) {
-    const std::shared_ptr<ContactBookRemoteDatasource> remote = remote_;
-    QCoro::Task<Result<PaginatedContacts>> call =
-        remote->getArchivedContacts(page, std::move(search), pageSize);
-    Result<PaginatedContacts> result = co_await call;
-    co_return result;
+    return readPage(&ContactBookRemoteDatasource::getArchivedContacts, page, std::move(search));
 }
 
 QCoro::Task<Result<PaginatedContacts>>
 ContactBookRepositoryImpl::getCompanyMembers(int page, QString search) {
-    const std::shared_ptr<ContactBookRemoteDatasource> remote = remote_;
-    QCoro::Task<Result<PaginatedContacts>> call =
-        remote->getCompanyMembers(page, std::move(search), pageSize);
-    Result<PaginatedContacts> result = co_await call;
-    co_return result;
+    return readPage(&ContactBookRemoteDatasource::getCompanyMembers, page, std::move(search));
 }
 
 QCoro::Task<Result<Contact>> ContactBookRepositoryImpl::createContact(ContactFields fields) {

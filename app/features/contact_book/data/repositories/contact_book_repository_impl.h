@@ -23,5 +23,10 @@ public:
     QCoro::Task<Result<Contact>> startCompanyMemberChat(QString userId) override;
 
 private:
+    using PageRead = QCoro::Task<Result<PaginatedContacts>> (ContactBookRemoteDatasource::*)(
+        int page, QString search, int perPage);
+
+    QCoro::Task<Result<PaginatedContacts>> readPage(PageRead read, int page, QString search);
+
     std::shared_ptr<ContactBookRemoteDatasource> remote_;
 };

@@ -5,8 +5,6 @@
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "features/contact_book/presentation/providers/contact_rows.h"
 
-#include <QMetaObject>
-
 namespace {
 
 void logMembers(const QString& line) {
@@ -15,95 +13,10 @@ void logMembers(const QString& line) {
 
 } // namespace
 
-CompanyMemberBookState CompanyMemberBookNotifier::build(Ref& ref) {
-    ref.listen(contactSearchQueryProvider, [this](const QString& text) {
-        QCoro::Task<void> loading = loadFirstPage(text);
-        Q_UNUSED(loading);
-    });
-    const QString search = ref.read(contactSearchQueryProvider).state().trimmed();
-    // After build() has published the first state, which loadFirstPage() changes.
-    QMetaObject::invokeMethod(
-        ref.lifetime(),
-        [this, alive = guard(), search] {
-            if (alive) {
-                QCoro::Task<void> loading = loadFirstPage(search);
-                Q_UNUSED(loading);
-            }
-        },
-        Qt::QueuedConnection);
-    return CompanyMemberBookState{.isLoading = true, .search = search};
-}
-
-QCoro::Task<void> CompanyMemberBookNotifier::loadFirstPage(QString text) {
-    const QString search = text.trimmed();
-    const std::uint64_t generation = ++generation_;
-    CompanyMemberBookState loading = state();
-    loading.isLoading = true;
-    loading.error.reset();
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<PaginatedContacts>> reading = repository->getCompanyMembers(1, search);
-    const Result<PaginatedContacts> result = co_await reading;
-    if (!alive || generation != generation_) {
-        co_return;
-    }
-    CompanyMemberBookState next = state();
-    next.isLoading = false;
-    // A next page dropped for this first page leaves its flag to be cleared here.
-    next.isLoadingMore = false;
-    if (const PaginatedContacts* page = result.success() ? &result.success()->data : nullptr) {
-        next.members = page->data;
-        next.search = search;
-        next.currentPage = int(page->meta.currentPage);
-        next.hasNext = page->hasNext();
-        logMembers(QStringLiteral("READ company members: %1 (page %2/%3, total %4)")
-                       .arg(page->data.size())
-                       .arg(page->meta.currentPage)
-                       .arg(page->meta.lastPage)
-                       .arg(page->meta.total));
-    } else {
-        next.error = result.error();
-        logMembers(QStringLiteral("READ company members failed: ") + next.error.value_or(""));
-    }
-    setState(next);
-}
-
-QCoro::Task<void> CompanyMemberBookNotifier::loadMore() {
-    const CompanyMemberBookState& now = state();
-    if (now.isLoading || now.isLoadingMore || !now.hasNext) {
-        co_return;
-    }
-    const std::uint64_t generation = generation_;
-    const QString search = now.search;
-    const int page = now.currentPage + 1;
-    CompanyMemberBookState loading = now;
-    loading.isLoadingMore = true;
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<PaginatedContacts>> reading = repository->getCompanyMembers(page, search);
-    const Result<PaginatedContacts> result = co_await reading;
-    if (!alive || generation != generation_) {
-        co_return;
-    }
-    CompanyMemberBookState next = state();
-    next.isLoadingMore = false;
-    if (const PaginatedContacts* fetched = result.success() ? &result.success()->data : nullptr) {
-        appendUnlistedContacts(next.members, fetched->data);
-        next.currentPage = int(fetched->meta.currentPage);
-        next.hasNext = fetched->hasNext();
-    } else {
-        next.pagingError = result.error();
-        logMembers(QStringLiteral("READ company members page %1 failed: %2")
-                       .arg(page)
-                       .arg(next.pagingError.value_or("")));
-    }
-    setState(next);
+CompanyMemberBookNotifier::CompanyMemberBookNotifier()
+    : ContactPageNotifier({.rows = &CompanyMemberBookState::members,
+                           .readPage = &ContactBookRepository::getCompanyMembers,
+                           .noun = "company members"}) {
 }
 
 QCoro::Task<std::optional<Contact>> CompanyMemberBookNotifier::startChat(QString memberId) {

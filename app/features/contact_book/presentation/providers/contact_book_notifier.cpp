@@ -4,8 +4,6 @@
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "features/contact_book/presentation/providers/contact_rows.h"
 
-#include <QMetaObject>
-
 namespace {
 
 void logContacts(const QString& line) {
@@ -14,105 +12,25 @@ void logContacts(const QString& line) {
 
 } // namespace
 
-ContactBookState ContactBookNotifier::build(Ref& ref) {
-    ref.listen(contactSearchQueryProvider, [this](const QString& text) {
-        QCoro::Task<void> loading = loadFirstPage(text);
-        Q_UNUSED(loading);
-    });
-    const QString search = ref.read(contactSearchQueryProvider).state().trimmed();
-    // After build() has published the first state, which loadFirstPage() changes.
-    QMetaObject::invokeMethod(
-        ref.lifetime(),
-        [this, alive = guard(), search] {
-            if (alive) {
-                QCoro::Task<void> loading = loadFirstPage(search);
-                Q_UNUSED(loading);
-            }
-        },
-        Qt::QueuedConnection);
-    return ContactBookState{.isLoading = true, .search = search};
+ContactBookNotifier::ContactBookNotifier()
+    : ContactPageNotifier({.rows = &ContactBookState::contacts,
+                           .readPage = &ContactBookRepository::getContacts,
+                           .noun = "contacts"}) {
 }
 
-QCoro::Task<void> ContactBookNotifier::loadFirstPage(QString text) {
-    const QString search = text.trimmed();
-    const std::uint64_t generation = ++generation_;
-    ContactBookState loading = state();
-    loading.isLoading = true;
-    loading.error.reset();
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<PaginatedContacts>> reading = repository->getContacts(1, search);
-    const Result<PaginatedContacts> result = co_await reading;
-    if (!alive || generation != generation_) {
-        co_return;
-    }
+std::shared_ptr<ContactBookRepository>
+ContactBookNotifier::beginAction(bool ContactBookState::*running) {
     ContactBookState next = state();
-    next.isLoading = false;
-    // A next page dropped for this first page leaves its flag to be cleared here.
-    next.isLoadingMore = false;
-    if (const PaginatedContacts* page = result.success() ? &result.success()->data : nullptr) {
-        next.contacts = page->data;
-        next.search = search;
-        next.currentPage = int(page->meta.currentPage);
-        next.hasNext = page->hasNext();
-        logContacts(QStringLiteral("READ contacts: %1 (page %2/%3, total %4)")
-                        .arg(page->data.size())
-                        .arg(page->meta.currentPage)
-                        .arg(page->meta.lastPage)
-                        .arg(page->meta.total));
-    } else {
-        next.error = result.error();
-        logContacts(QStringLiteral("READ contacts failed: ") + next.error.value_or(""));
-    }
+    next.*running = true;
+    next.error.reset();
     setState(next);
-}
-
-QCoro::Task<void> ContactBookNotifier::loadMore() {
-    const ContactBookState& now = state();
-    if (now.isLoading || now.isLoadingMore || !now.hasNext) {
-        co_return;
-    }
-    const std::uint64_t generation = generation_;
-    const QString search = now.search;
-    const int page = now.currentPage + 1;
-    ContactBookState loading = now;
-    loading.isLoadingMore = true;
-    loading.pagingError.reset();
-    setState(loading);
-    const LifetimeToken alive = guard();
-    const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
-    QCoro::Task<Result<PaginatedContacts>> reading = repository->getContacts(page, search);
-    const Result<PaginatedContacts> result = co_await reading;
-    if (!alive || generation != generation_) {
-        co_return;
-    }
-    ContactBookState next = state();
-    next.isLoadingMore = false;
-    if (const PaginatedContacts* fetched = result.success() ? &result.success()->data : nullptr) {
-        appendUnlistedContacts(next.contacts, fetched->data);
-        next.currentPage = int(fetched->meta.currentPage);
-        next.hasNext = fetched->hasNext();
-    } else {
-        next.pagingError = result.error();
-        logContacts(QStringLiteral("READ contacts page %1 failed: %2")
-                        .arg(page)
-                        .arg(next.pagingError.value_or("")));
-    }
-    setState(next);
+    return ref().read(contactBookRepositoryProvider);
 }
 
 QCoro::Task<bool> ContactBookNotifier::addContact(ContactFields fields) {
-    ContactBookState saving = state();
-    saving.isSaving = true;
-    saving.error.reset();
-    setState(saving);
-    const LifetimeToken alive = guard();
     const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
+        beginAction(&ContactBookState::isSaving);
+    const LifetimeToken alive = guard();
     QCoro::Task<Result<Contact>> creating = repository->createContact(std::move(fields));
     const Result<Contact> result = co_await creating;
     if (!alive) {
@@ -133,13 +51,9 @@ QCoro::Task<bool> ContactBookNotifier::addContact(ContactFields fields) {
 }
 
 QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields fields) {
-    ContactBookState saving = state();
-    saving.isSaving = true;
-    saving.error.reset();
-    setState(saving);
-    const LifetimeToken alive = guard();
     const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
+        beginAction(&ContactBookState::isSaving);
+    const LifetimeToken alive = guard();
     QCoro::Task<Result<Contact>> updating = repository->updateContact(id, std::move(fields));
     const Result<Contact> result = co_await updating;
     if (!alive) {
@@ -160,13 +74,9 @@ QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields f
 }
 
 QCoro::Task<bool> ContactBookNotifier::archiveContact(QString id) {
-    ContactBookState archiving = state();
-    archiving.isArchiving = true;
-    archiving.error.reset();
-    setState(archiving);
-    const LifetimeToken alive = guard();
     const std::shared_ptr<ContactBookRepository> repository =
-        ref().read(contactBookRepositoryProvider);
+        beginAction(&ContactBookState::isArchiving);
+    const LifetimeToken alive = guard();
     QCoro::Task<Result<std::optional<Contact>>> request = repository->archiveContact(id);
     const Result<std::optional<Contact>> result = co_await request;
     if (!alive) {

@@ -2,13 +2,13 @@
 
 #include "features/contact_book/domain/entities/contact.h"
 #include "features/contact_book/domain/repositories/contact_book_repository.h"
-#include "framework/state/notifier.h"
+#include "features/contact_book/presentation/providers/contact_page_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 
 struct ContactBookState {
@@ -35,12 +35,13 @@ struct ContactBookState {
 // The company's client contacts, 20 a page, searched by contactSearchQueryProvider, and the
 // changes made to them. First pages follow "latest request wins"; invitations run one at a
 // time for the whole book.
-class ContactBookNotifier : public Notifier<ContactBookState> {
+class ContactBookNotifier : public ContactPageNotifier<ContactBookNotifier, ContactBookState> {
 public:
     static constexpr char logName[] = "ContactBookNotifier";
 
-    QCoro::Task<void> loadFirstPage(QString search);
-    QCoro::Task<void> loadMore();
+    ContactBookNotifier();
+
+    // loadFirstPage(search) and loadMore() come from ContactPageNotifier.
     // Each true when the server took it; a disposed notifier gives false.
     QCoro::Task<bool> addContact(ContactFields fields);
     QCoro::Task<bool> updateContact(QString id, ContactFields fields);
@@ -53,11 +54,8 @@ public:
     QCoro::Task<std::optional<Contact>> resendInvite(QString id);
     void clearError();
 
-protected:
-    ContactBookState build(Ref& ref) override;
-
 private:
+    // Marks an action running (clearing the last error); gives the repository it calls.
+    std::shared_ptr<ContactBookRepository> beginAction(bool ContactBookState::*running);
     QCoro::Task<std::optional<Contact>> invite(QString id, bool resend);
-
-    std::uint64_t generation_ = 0;
 };
