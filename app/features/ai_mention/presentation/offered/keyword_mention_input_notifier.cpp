@@ -20,21 +20,12 @@ MentionableKeywordsCheckResult keywordCheckFromSocket(const SocketCheckResult& r
     return result;
 }
 
-// Runs on by itself: each step checks the notifier's lifetime after it waited.
-void startInBackground(QCoro::Task<void> task) {
-    Q_UNUSED(task);
-}
-
 } // namespace
 
 KeywordMentionInputNotifier::KeywordMentionInputNotifier(const MentionPickerKey&)
-    : MentionPickerNotifier<MentionableKeyword>(
+    : CheckedMentionPickerNotifier<MentionableKeyword>(
           [this] { return loadCandidates(); }, QString::fromUtf8(logName),
           &KeywordMentionInputNotifier::matches, QStringLiteral("#")) {
-}
-
-KeywordMentionInputNotifier::~KeywordMentionInputNotifier() {
-    cancelCheckFallback();
 }
 
 bool KeywordMentionInputNotifier::matches(const MentionableKeyword& keyword,
@@ -43,8 +34,7 @@ bool KeywordMentionInputNotifier::matches(const MentionableKeyword& keyword,
 }
 
 KeywordMentionInputNotifier::State KeywordMentionInputNotifier::build(Ref& ref) {
-    time_ = &ref.timeSource();
-    ref.onDispose([this] { cancelCheckFallback(); });
+    startChecking(ref);
     // Only changes reach the listener: a reply posted before this entry is not replayed.
     ref.listen(mentionableKeywordsSocketCheckResultProvider,
                [this](const std::optional<SocketCheckPost>& post) {
@@ -63,7 +53,7 @@ void KeywordMentionInputNotifier::onPickerOpened() {
 
 void KeywordMentionInputNotifier::onInitialLoaded() {
     // A list a full load has just fetched needs no check.
-    if (!coldLoad_.value) {
+    if (!coldLoad_) {
         startInBackground(requestMentionableKeywordsCheck());
     }
 }
@@ -76,7 +66,7 @@ QCoro::Task<Result<QList<MentionableKeyword>>> KeywordMentionInputNotifier::load
     const std::optional<MentionableKeywordsCursor> cursor = co_await readingCursor;
     if (!cursor) {
         if (alive) {
-            coldLoad_.value = true;
+            coldLoad_ = true;
         }
         QCoro::Task<Result<QList<MentionableKeyword>>> fetching =
             repository->getMentionableKeywords();
@@ -84,7 +74,7 @@ QCoro::Task<Result<QList<MentionableKeyword>>> KeywordMentionInputNotifier::load
         co_return fetched;
     }
     if (alive) {
-        coldLoad_.value = false;
+        coldLoad_ = false;
     }
     QCoro::Task<QList<MentionableKeyword>> reading = repository->getCachedMentionableKeywords();
     QList<MentionableKeyword> cached = co_await reading;
@@ -92,27 +82,7 @@ QCoro::Task<Result<QList<MentionableKeyword>>> KeywordMentionInputNotifier::load
 }
 
 QCoro::Task<void> KeywordMentionInputNotifier::requestMentionableKeywordsCheck() {
-    if (checkInProgress_ || fallbackArmed()) {
-        co_return;
-    }
-    if (lastCheckAtMs_ && time_->elapsedMs() - *lastCheckAtMs_ < checkIntervalMs) {
-        co_return;
-    }
-    checkInProgress_ = true;
-    const LifetimeToken alive = guard();
-    std::exception_ptr thrown;
-    try {
-        QCoro::Task<void> checking = runCheck();
-        co_await checking;
-    } catch (...) {
-        thrown = std::current_exception();
-    }
-    if (alive) {
-        checkInProgress_ = false;
-    }
-    if (thrown) {
-        std::rethrow_exception(thrown);
-    }
+    return requestCheck();
 }
 
 QCoro::Task<void> KeywordMentionInputNotifier::runCheck() {
@@ -125,7 +95,7 @@ QCoro::Task<void> KeywordMentionInputNotifier::runCheck() {
         // Nothing to check: the loader's full load covers a missing cursor.
         co_return;
     }
-    lastCheckAtMs_ = time_->elapsedMs();
+    markCheckSent();
     std::optional<QString> userId;
     if (const std::optional<User>& user = ref().read(sessionProvider).state().user) {
         userId = user->id;
@@ -147,29 +117,10 @@ QCoro::Task<void> KeywordMentionInputNotifier::runCheck() {
     armCheckFallback();
 }
 
-bool KeywordMentionInputNotifier::fallbackArmed() const {
-    return fallbackTimer_ != 0 && time_ && time_->isActive(fallbackTimer_);
-}
-
-void KeywordMentionInputNotifier::cancelCheckFallback() {
-    if (fallbackTimer_ != 0 && time_) {
-        time_->cancel(fallbackTimer_);
-    }
-    fallbackTimer_ = 0;
-}
-
-void KeywordMentionInputNotifier::armCheckFallback() {
-    cancelCheckFallback();
-    const LifetimeToken alive = guard();
-    fallbackTimer_ = time_->singleShot(fallbackMs, nullptr, [this, alive] {
-        if (!alive) {
-            return;
-        }
-        fallbackTimer_ = 0;
-        devLogAs<KeywordMentionInputNotifier>(
-            QStringLiteral("KeywordMentionInputNotifier: no socket reply in 5s — HTTP fallback"));
-        startInBackground(fallbackHttpRefresh());
-    });
+void KeywordMentionInputNotifier::onFallbackDue() {
+    devLogAs<KeywordMentionInputNotifier>(
+        QStringLiteral("KeywordMentionInputNotifier: no socket reply in 5s — HTTP fallback"));
+    startInBackground(fallbackHttpRefresh());
 }
 
 QCoro::Task<void> KeywordMentionInputNotifier::fallbackHttpRefresh() {
@@ -202,16 +153,6 @@ QCoro::Task<void> KeywordMentionInputNotifier::applyMentionableKeywordsCheckResu
     }
     QCoro::Task<void> repainting = repaintIfLoaded();
     co_await repainting;
-}
-
-QCoro::Task<void> KeywordMentionInputNotifier::repaintIfLoaded() {
-    if (!hasLoadedOrLoading()) {
-        // The next opening loads from the cache anyway.
-        co_return;
-    }
-    // The check this reload asks for is refused by the 30 s rule.
-    QCoro::Task<void> refreshing = refresh();
-    co_await refreshing;
 }
 
 const NotifierProviderFamily<KeywordMentionInputNotifier, MentionPickerKey>

@@ -52,14 +52,10 @@ bool mentionCandidateContains(QStringView text, QStringView needle) {
 } // namespace
 
 MentionInputNotifier::MentionInputNotifier(const MentionPickerKey& key)
-    : MentionPickerNotifier<MentionableUser>([this] { return loadCandidates(); },
-                                             QString::fromUtf8(logName),
-                                             &MentionInputNotifier::matches, QStringLiteral("@")),
+    : CheckedMentionPickerNotifier<MentionableUser>(
+          [this] { return loadCandidates(); }, QString::fromUtf8(logName),
+          &MentionInputNotifier::matches, QStringLiteral("@")),
       slug_(key.slug) {
-}
-
-MentionInputNotifier::~MentionInputNotifier() {
-    cancelCheckFallback();
 }
 
 bool MentionInputNotifier::matches(const MentionableUser& user, const QString& lowerQuery) {
@@ -69,8 +65,7 @@ bool MentionInputNotifier::matches(const MentionableUser& user, const QString& l
 }
 
 MentionInputNotifier::State MentionInputNotifier::build(Ref& ref) {
-    time_ = &ref.timeSource();
-    ref.onDispose([this] { cancelCheckFallback(); });
+    startChecking(ref);
     ref.listen(mentionableUsersSocketCheckResultProvider,
                [this](const std::optional<ConversationScopedCheckPost>& post) {
                    if (post && post->slug == slug_) {
@@ -80,11 +75,6 @@ MentionInputNotifier::State MentionInputNotifier::build(Ref& ref) {
                });
     startInBackground(requestMentionableUsersCheck());
     return State{};
-}
-
-void MentionInputNotifier::startInBackground(QCoro::Task<void> task) {
-    // Runs on by itself: each step checks the notifier's lifetime after it waited.
-    Q_UNUSED(task);
 }
 
 void MentionInputNotifier::onPickerOpened() {
@@ -124,27 +114,7 @@ QCoro::Task<Result<QList<MentionableUser>>> MentionInputNotifier::loadCandidates
 }
 
 QCoro::Task<void> MentionInputNotifier::requestMentionableUsersCheck() {
-    if (checkInFlight_ || fallbackArmed()) {
-        co_return;
-    }
-    if (lastCheckAtMs_ && time_->elapsedMs() - *lastCheckAtMs_ < checkIntervalMs) {
-        co_return;
-    }
-    checkInFlight_ = true;
-    const LifetimeToken alive = guard();
-    std::exception_ptr thrown;
-    try {
-        QCoro::Task<void> checking = runCheck();
-        co_await checking;
-    } catch (...) {
-        thrown = std::current_exception();
-    }
-    if (alive) {
-        checkInFlight_ = false;
-    }
-    if (thrown) {
-        std::rethrow_exception(thrown);
-    }
+    return requestCheck();
 }
 
 QCoro::Task<void> MentionInputNotifier::runCheck() {
@@ -158,7 +128,7 @@ QCoro::Task<void> MentionInputNotifier::runCheck() {
         // Nothing cached: the loader makes a cold load instead.
         co_return;
     }
-    lastCheckAtMs_ = time_->elapsedMs();
+    markCheckSent();
     std::optional<QString> userId;
     if (const std::optional<User>& user = ref().read(sessionProvider).state().user) {
         userId = user->id;
@@ -181,28 +151,9 @@ QCoro::Task<void> MentionInputNotifier::runCheck() {
     armCheckFallback();
 }
 
-bool MentionInputNotifier::fallbackArmed() const {
-    return fallbackTimer_ != 0 && time_ && time_->isActive(fallbackTimer_);
-}
-
-void MentionInputNotifier::cancelCheckFallback() {
-    if (fallbackTimer_ != 0 && time_) {
-        time_->cancel(fallbackTimer_);
-    }
-    fallbackTimer_ = 0;
-}
-
-void MentionInputNotifier::armCheckFallback() {
-    cancelCheckFallback();
-    const LifetimeToken alive = guard();
-    fallbackTimer_ = time_->singleShot(fallbackMs, nullptr, [this, alive] {
-        if (!alive) {
-            return;
-        }
-        fallbackTimer_ = 0;
-        devLog(QStringLiteral("MentionInputNotifier: no socket reply in 5s — HTTP fallback"));
-        startInBackground(fallbackHttpRefresh());
-    });
+void MentionInputNotifier::onFallbackDue() {
+    devLog(QStringLiteral("MentionInputNotifier: no socket reply in 5s — HTTP fallback"));
+    startInBackground(fallbackHttpRefresh());
 }
 
 QCoro::Task<void> MentionInputNotifier::fallbackHttpRefresh() {
@@ -235,15 +186,6 @@ MentionInputNotifier::applyMentionableUsersCheckResult(MentionableUsersCheckResu
     }
     QCoro::Task<void> repainting = repaintIfLoaded();
     co_await repainting;
-}
-
-QCoro::Task<void> MentionInputNotifier::repaintIfLoaded() {
-    if (!hasLoadedOrLoading()) {
-        // The next opening loads fresh data anyway.
-        co_return;
-    }
-    QCoro::Task<void> refreshing = refresh();
-    co_await refreshing;
 }
 
 std::optional<MentionInputNotifier::Insertion>
