@@ -3,14 +3,17 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/tables/paginated_list_view.h"
 #include "common_widget/views/list_error_view.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
+#include "utils/layout/screen_size_util.h"
 
 #include <QCoroTask>
 #include <QEvent>
@@ -28,6 +31,8 @@ constexpr int kPendingSidePadding = 20;
 constexpr int kPendingTopPadding = 4;
 constexpr int kPendingBottomPadding = 20;
 constexpr int kPendingSeparator = 8;
+constexpr double kPendingSheetDesktopShare = 0.45;
+constexpr QRgb kConfirmDeleteRed = 0xFFEF4444;
 
 // Rows as high as their item widget needs at the list's width; paints nothing
 // itself (the item widgets are the rows).
@@ -241,4 +246,36 @@ void PendingListSideSheet::changeEvent(QEvent* event) {
         retranslate();
     }
     QWidget::changeEvent(event);
+}
+
+QCoro::Task<void> PendingListSideSheet::openBeside(QWidget* context, QWidget* sheet) {
+    QWidget* window = context->window();
+    const double width = ScreenSizeUtil::isDesktopSize(context)
+                             ? window->width() * kPendingSheetDesktopShare
+                             : double(window->width());
+    QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, width);
+    co_await shown;
+}
+
+QCoro::Task<bool> PendingListSideSheet::confirmDelete(QWidget* context, QString title,
+                                                      QString message) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(context);
+    CommonConfirmDialogOptions options;
+    options.title = std::move(title);
+    options.message = std::move(message);
+    options.confirmText = texts.delete_item();
+    options.cancelText = texts.cancel();
+    options.titleColor = QColor::fromRgba(kConfirmDeleteRed);
+    options.confirmBgColor = QColor::fromRgba(kConfirmDeleteRed);
+    QCoro::Task<bool> asking = showCommonConfirmDialog(context, options);
+    co_return co_await asking;
+}
+
+void PendingListSideSheet::closeThen(QWidget* from, std::function<void()> then) {
+    if (Navigator* navigator = Navigator::of(from)) {
+        navigator->pop();
+    }
+    if (then) {
+        then();
+    }
 }

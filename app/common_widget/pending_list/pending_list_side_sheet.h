@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
@@ -46,6 +47,15 @@ public:
     // The first case that holds: loading with no items, an error with no
     // items, no items, else the list.
     static Body bodyFor(const PendingListSheetParams& params);
+
+    // Opens `sheet` on the right of `context`'s window: part of its width on a desktop, all of
+    // it otherwise.
+    static QCoro::Task<void> openBeside(QWidget* context, QWidget* sheet);
+    // Asks, in the red of a delete, whether to delete one item; true once confirmed.
+    static QCoro::Task<bool> confirmDelete(QWidget* context, QString title, QString message);
+    // Closes the sheet `from` sits in, then runs `then` (taken first: closing deletes the sheet
+    // that owns it).
+    static void closeThen(QWidget* from, std::function<void()> then);
     Body body() const { return body_; }
 
     ElidedLabel* titleLabel() const { return title_; }

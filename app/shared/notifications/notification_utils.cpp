@@ -142,32 +142,13 @@ QString jsonValueText(const QJsonValue& value) {
     return QStringLiteral("null");
 }
 
-std::optional<bool> externalFlagOf(const QJsonValue& value) {
-    if (value.isBool()) {
-        return value.toBool();
-    }
-    if (value.isDouble()) {
-        return value.toDouble() != 0;
-    }
-    if (value.isString()) {
-        const QString text = value.toString().toLower();
-        if (text == QLatin1String("true") || text == QLatin1String("1")) {
-            return true;
-        }
-        if (text == QLatin1String("false") || text == QLatin1String("0")) {
-            return false;
-        }
-    }
-    return std::nullopt;
-}
-
 // `is_external_enabled` of the conversation map, of the conversation JSON text, then of the
 // payload; the first that gives a value.
 std::optional<bool> payloadExternalFlag(const QJsonObject& payload) {
     const QString key = QStringLiteral("is_external_enabled");
     const QJsonValue conversation = payload.value(QStringLiteral("conversation"));
     if (conversation.isObject()) {
-        if (const std::optional<bool> flag = externalFlagOf(conversation.toObject().value(key))) {
+        if (const std::optional<bool> flag = jsonFlagOf(conversation.toObject().value(key))) {
             return flag;
         }
     } else if (conversation.isString() && !conversation.toString().isEmpty()) {
@@ -178,12 +159,12 @@ std::optional<bool> payloadExternalFlag(const QJsonObject& payload) {
             devLogAs<NotificationUtils>(
                 QStringLiteral("failed to decode nested conversation for is_external_enabled"));
         } else if (decoded) {
-            if (const std::optional<bool> flag = externalFlagOf(decoded->value(key))) {
+            if (const std::optional<bool> flag = jsonFlagOf(decoded->value(key))) {
                 return flag;
             }
         }
     }
-    return externalFlagOf(payload.value(key));
+    return jsonFlagOf(payload.value(key));
 }
 
 std::optional<QJsonObject> nestedConversation(const QJsonObject& payload) {

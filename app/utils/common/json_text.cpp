@@ -184,3 +184,22 @@ std::optional<QString> decodeJsonStringBody(QStringView body) {
     out.truncate(written - out.constData());
     return out;
 }
+
+std::optional<bool> jsonFlagOf(const QJsonValue& value) {
+    if (value.isBool()) {
+        return value.toBool();
+    }
+    if (value.isDouble()) {
+        return value.toDouble() != 0;
+    }
+    if (value.isString()) {
+        const QString text = value.toString().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1")) {
+            return true;
+        }
+        if (text == QLatin1String("false") || text == QLatin1String("0")) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}

@@ -24,3 +24,6 @@ void appendJsonString(QString& out, QStringView text);
 // when it is not valid JSON (an unknown or cut escape, a raw control character) or holds a raw
 // lone surrogate, which parsers read apart.
 std::optional<QString> decodeJsonStringBody(QStringView body);
+// A flag as senders write it: a bool, a number (non-zero is true) or the text "true", "false",
+// "1" or "0" in any case; nothing for anything else, so the caller can try the next place.
+std::optional<bool> jsonFlagOf(const QJsonValue& value);

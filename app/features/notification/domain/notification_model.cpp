@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "core/types/json_fields.h"
+#include "utils/common/json_text.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>
@@ -121,29 +122,10 @@ OptText readNestedString(const Members& json, std::initializer_list<const char*>
     return std::nullopt;
 }
 
-// Rule 4 for one value; nothing when it does not decide.
-std::optional<bool> boolOf(const QJsonValue& value) {
-    if (value.isBool()) {
-        return value.toBool();
-    }
-    if (value.isDouble()) {
-        return value.toDouble() != 0;
-    }
-    if (value.isString()) {
-        const QString text = value.toString().toLower();
-        if (text == QLatin1String("true") || text == QLatin1String("1")) {
-            return true;
-        }
-        if (text == QLatin1String("false") || text == QLatin1String("0")) {
-            return false;
-        }
-    }
-    return std::nullopt;
-}
-
+// Rule 4: the first key whose value decides.
 std::optional<bool> readBool(const Members& json, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        if (const std::optional<bool> decided = boolOf(json.value(QLatin1String(key)))) {
+        if (const std::optional<bool> decided = jsonFlagOf(json.value(QLatin1String(key)))) {
             return decided;
         }
     }
@@ -252,10 +234,10 @@ OptText readAvatarUrl(const Members& meta) {
 
 std::optional<bool> readIsExternalEnabled(const Members& meta) {
     const QJsonValue nested = valueAt(meta, {"conversation", "is_external_enabled"});
-    if (const std::optional<bool> decided = boolOf(nested)) {
+    if (const std::optional<bool> decided = jsonFlagOf(nested)) {
         return decided;
     }
-    return boolOf(meta.value(QLatin1String("is_external_enabled")));
+    return jsonFlagOf(meta.value(QLatin1String("is_external_enabled")));
 }
 
 // --- derived texts ---

@@ -4,6 +4,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_attachments_section.h"
+#include "features/conversation/presentation/core_memory/widgets/core_memory_type_helpers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -37,19 +38,6 @@ constexpr QRgb kNormalSubtitle = 0xFF4F6AF5;
 constexpr QRgb kDisabledGrey = 0xFFCCCCCC;
 constexpr QRgb kBarrier = 0x40000000;
 constexpr qreal kRadius = 16;
-
-QLabel* label(const QString& text, qreal pointSize, QFont::Weight weight, const QColor& color,
-              QWidget* parent) {
-    auto* shown = new QLabel(text, parent);
-    QFont font = shown->font();
-    font.setPointSizeF(pointSize);
-    font.setWeight(weight);
-    shown->setFont(font);
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, color);
-    shown->setPalette(palette);
-    return shown;
-}
 
 // Reports the scroll metrics of the area: its range and its viewport's size.
 class MetricsWatcher : public QObject {
@@ -152,12 +140,14 @@ AnnouncementHeader::AnnouncementHeader(bool forced, QString title, QString subti
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = label(title, 15, QFont::DemiBold, theme.colorScheme.onSurface, this);
+    title_ = CoreMemoryTypeHelpers::plainLabel(title, 15, QFont::DemiBold,
+                                               theme.colorScheme.onSurface, this);
     title_->setObjectName(QStringLiteral("announcementTitle"));
     texts->addWidget(title_);
     const QColor subtitleColor =
         forced ? theme.colorScheme.onSurfaceVariant() : QColor::fromRgba(kNormalSubtitle);
-    subtitle_ = label(subtitle, 10.5, QFont::Normal, subtitleColor, this);
+    subtitle_ =
+        CoreMemoryTypeHelpers::plainLabel(subtitle, 10.5, QFont::Normal, subtitleColor, this);
     subtitle_->setObjectName(QStringLiteral("announcementSubtitle"));
     subtitle_->setWordWrap(true);
     // Two lines at most.
@@ -171,7 +161,8 @@ AnnouncementHeader::AnnouncementHeader(bool forced, QString title, QString subti
         QStringLiteral("background:%1;")
             .arg(QColor::fromRgba(forced ? kForcedDivider : kNormalTile).name()));
     column->addWidget(divider);
-    auto* date = label(dateLine, 10, QFont::Normal, theme.colorScheme.onSurfaceVariant(), this);
+    auto* date = CoreMemoryTypeHelpers::plainLabel(dateLine, 10, QFont::Normal,
+                                                   theme.colorScheme.onSurfaceVariant(), this);
     date->setObjectName(QStringLiteral("announcementDate"));
     column->addWidget(date);
 }
@@ -202,7 +193,8 @@ AnnouncementBody::AnnouncementBody(ProviderContainer& container, const CoreMemor
     column->setSpacing(12);
     const QString title = memory.title.value_or(QString());
     if (!title.isEmpty()) {
-        auto* titleLabel = label(title, 14, QFont::Medium, theme.colorScheme.onSurface, inner);
+        auto* titleLabel = CoreMemoryTypeHelpers::plainLabel(title, 14, QFont::Medium,
+                                                             theme.colorScheme.onSurface, inner);
         titleLabel->setObjectName(QStringLiteral("announcementItemTitle"));
         titleLabel->setWordWrap(true);
         column->addWidget(titleLabel);
@@ -236,10 +228,11 @@ ScrollPromptChip::ScrollPromptChip(QWidget* parent) : QWidget(parent) {
     row->setSpacing(6);
     row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/scroll_arrow_icon.svg"), 14, 14,
                                  QColor::fromRgba(kBlue), this));
-    auto* text = label(AppLocalizations::orEnglish(parent ? parent : this)
-                           .conversationTexts()
-                           .forced_read_scroll_prompt(),
-                       10, QFont::Medium, QColor::fromRgba(kBlue), this);
+    auto* text =
+        CoreMemoryTypeHelpers::plainLabel(AppLocalizations::orEnglish(parent ? parent : this)
+                                              .conversationTexts()
+                                              .forced_read_scroll_prompt(),
+                                          10, QFont::Medium, QColor::fromRgba(kBlue), this);
     row->addWidget(text);
     Q_UNUSED(theme);
 }

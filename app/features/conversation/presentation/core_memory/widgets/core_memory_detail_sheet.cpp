@@ -30,19 +30,6 @@ constexpr int kHeaderIcon = 16;
 constexpr int kCloseIcon = 20;
 constexpr int kEditWidth = 142;
 constexpr int kEditHeight = 46;
-
-QLabel* styledLabel(const QString& text, qreal pointSize, QFont::Weight weight, const QColor& color,
-                    QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(pointSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 } // namespace
 
 CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreMemory memory,
@@ -62,8 +49,8 @@ CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreM
     header->setSpacing(8);
     header->addWidget(new CommonSvg(CoreMemoryTypeHelpers::typeIcon(memory_.type), kHeaderIcon,
                                     kHeaderIcon, ink, this));
-    auto* typeLabel = styledLabel(CoreMemoryTypeHelpers::labelFor(memory_.type, texts), 12,
-                                  QFont::DemiBold, ink, this);
+    auto* typeLabel = CoreMemoryTypeHelpers::plainLabel(
+        CoreMemoryTypeHelpers::labelFor(memory_.type, texts), 12, QFont::DemiBold, ink, this);
     typeLabel->setObjectName(QStringLiteral("coreMemoryDetailType"));
     header->addWidget(typeLabel);
     header->addStretch(1);
@@ -84,7 +71,7 @@ CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreM
     if (!title.isEmpty()) {
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(8);
-        auto* titleLabel = styledLabel(title, 15, QFont::Bold, ink, this);
+        auto* titleLabel = CoreMemoryTypeHelpers::plainLabel(title, 15, QFont::Bold, ink, this);
         titleLabel->setObjectName(QStringLiteral("coreMemoryDetailTitle"));
         titleLabel->setWordWrap(true);
         titleRow->addWidget(titleLabel, 1);
@@ -94,11 +81,11 @@ CoreMemoryDetailSheet::CoreMemoryDetailSheet(ProviderContainer& container, CoreM
         column->addLayout(titleRow);
     }
 
-    auto* byline =
-        styledLabel(UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt) +
-                        QStringLiteral(" | ") + texts.conversationTexts().core_memory_created_by() +
-                        QLatin1Char(' ') + memory_.author.name,
-                    10, QFont::Normal, muted, this);
+    auto* byline = CoreMemoryTypeHelpers::plainLabel(
+        UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt) + QStringLiteral(" | ") +
+            texts.conversationTexts().core_memory_created_by() + QLatin1Char(' ') +
+            memory_.author.name,
+        10, QFont::Normal, muted, this);
     byline->setObjectName(QStringLiteral("coreMemoryDetailByline"));
     column->addWidget(byline);
 

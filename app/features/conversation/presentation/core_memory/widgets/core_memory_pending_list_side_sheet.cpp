@@ -2,7 +2,6 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/pending_list/pending_list_card.h"
 #include "common_widget/pending_list/pending_list_side_sheet.h"
 #include "common_widget/pending_list/pending_schedule_pill.h"
@@ -12,14 +11,11 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
-#include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_date_time_parser.h"
-#include "utils/layout/screen_size_util.h"
 
-#include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QHBoxLayout>
@@ -28,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kPendingSheetDesktopShare = 0.45;
-constexpr QRgb kDeleteRed = 0xFFEF4444;
 constexpr QRgb kLightIcon = 0xFF979DD6;
 constexpr QRgb kLightPreview = 0xFF1F2937;
 constexpr int kTypeIconSize = 14;
@@ -55,11 +49,7 @@ QCoro::Task<void> CoreMemoryPendingListSideSheet::open(QWidget* context,
                                                        ProviderContainer& container,
                                                        OnEdit onEdit) {
     auto* sheet = new CoreMemoryPendingListSideSheet(container, std::move(onEdit));
-    QWidget* window = context->window();
-    const double width = ScreenSizeUtil::isDesktopSize(context)
-                             ? window->width() * kPendingSheetDesktopShare
-                             : double(window->width());
-    QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, width);
+    QCoro::Task<void> shown = PendingListSideSheet::openBeside(context, sheet);
     co_await shown;
 }
 
@@ -181,26 +171,19 @@ QWidget* CoreMemoryPendingListSideSheet::buildItem(QWidget* context, int index) 
 }
 
 void CoreMemoryPendingListSideSheet::onEditPressed(const CoreMemory& memory) {
-    const OnEdit onEdit = onEdit_;
-    if (Navigator* navigator = Navigator::of(this)) {
-        navigator->pop();
-    }
-    if (onEdit) {
-        onEdit(memory);
-    }
+    PendingListSideSheet::closeThen(this, [onEdit = onEdit_, memory] {
+        if (onEdit) {
+            onEdit(memory);
+        }
+    });
 }
 
 QCoro::Task<void> CoreMemoryPendingListSideSheet::confirmDelete(CoreMemory memory) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    CommonConfirmDialogOptions options;
-    options.title = texts.conversationTexts().core_memory_delete_title();
-    options.message = texts.conversationTexts().core_memory_delete_message();
-    options.confirmText = texts.delete_item();
-    options.cancelText = texts.cancel();
-    options.titleColor = QColor::fromRgba(kDeleteRed);
-    options.confirmBgColor = QColor::fromRgba(kDeleteRed);
     QPointer<CoreMemoryPendingListSideSheet> self(this);
-    QCoro::Task<bool> asking = showCommonConfirmDialog(this, options);
+    QCoro::Task<bool> asking = PendingListSideSheet::confirmDelete(
+        this, texts.conversationTexts().core_memory_delete_title(),
+        texts.conversationTexts().core_memory_delete_message());
     const bool confirmed = co_await asking;
     if (!confirmed || !self) {
         co_return;

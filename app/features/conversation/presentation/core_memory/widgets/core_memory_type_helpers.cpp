@@ -5,6 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 
+#include <QLabel>
+
 QString CoreMemoryTypeHelpers::labelFor(const QString& type, const AppLocalizations& texts) {
     if (type == QLatin1String("announcement")) {
         return texts.conversationTexts().core_memory_type_announcement();
@@ -51,4 +53,18 @@ CommonSvg* CoreMemoryTypeHelpers::audienceBadge(const QStringList& systemRoles,
 QString CoreMemoryTypeHelpers::typeIcon(const QString& type) {
     return type == QLatin1String("announcement") ? QStringLiteral("assets/svgs/marketing_icon.svg")
                                                  : QStringLiteral("assets/svgs/dementia_icon.svg");
+}
+
+QLabel* CoreMemoryTypeHelpers::plainLabel(const QString& text, qreal pointSize,
+                                          QFont::Weight weight, const QColor& color,
+                                          QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
 }

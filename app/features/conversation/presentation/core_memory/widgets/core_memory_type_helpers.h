@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 class AppLocalizations;
 class CommonSvg;
+class QLabel;
 class QWidget;
 
-// The type label, the audience badge and the type icon every core memory view shares.
+// The type label, the audience badge, the type icon and the plain label every core memory view
+// shares.
 class CoreMemoryTypeHelpers {
 public:
     static constexpr char logName[] = "CoreMemoryTypeHelpers";
@@ -21,4 +24,7 @@ public:
     static CommonSvg* audienceBadge(const QStringList& systemRoles, const QString& audienceMode,
                                     const QColor& color, qreal size, QWidget* parent = nullptr);
     static QString typeIcon(const QString& type);
+    // A label in the widget font at `pointSize` and `weight`, in one colour.
+    static QLabel* plainLabel(const QString& text, qreal pointSize, QFont::Weight weight,
+                              const QColor& color, QWidget* parent);
 };

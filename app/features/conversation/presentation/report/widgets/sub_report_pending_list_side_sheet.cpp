@@ -1,7 +1,6 @@
 #include "features/conversation/presentation/report/widgets/sub_report_pending_list_side_sheet.h"
 
 #include "common_widget/delta_content/delta_content.h"
-#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/pending_list/pending_list_card.h"
 #include "common_widget/pending_list/pending_list_side_sheet.h"
 #include "common_widget/pending_list/pending_schedule_pill.h"
@@ -11,21 +10,13 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
-#include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_date_time_parser.h"
-#include "utils/layout/screen_size_util.h"
 
-#include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-constexpr double kPendingSheetDesktopShare = 0.45;
-constexpr QRgb kPendingDeleteRed = 0xFFEF4444;
-} // namespace
 
 SubReportPendingListSideSheet::SubReportPendingListSideSheet(ProviderContainer& container,
                                                              QString slug, OnEdit onEdit,
@@ -47,11 +38,7 @@ QCoro::Task<void> SubReportPendingListSideSheet::open(QWidget* context,
                                                       ProviderContainer& container, QString slug,
                                                       OnEdit onEdit) {
     auto* sheet = new SubReportPendingListSideSheet(container, std::move(slug), std::move(onEdit));
-    QWidget* window = context->window();
-    const double width = ScreenSizeUtil::isDesktopSize(context)
-                             ? window->width() * kPendingSheetDesktopShare
-                             : double(window->width());
-    QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, width);
+    QCoro::Task<void> shown = PendingListSideSheet::openBeside(context, sheet);
     co_await shown;
 }
 
@@ -175,26 +162,19 @@ QWidget* SubReportPendingListSideSheet::buildContent(const MessageDraft& draft, 
 }
 
 void SubReportPendingListSideSheet::onEditPressed(const MessageDraft& draft) {
-    const OnEdit onEdit = onEdit_;
-    if (Navigator* navigator = Navigator::of(this)) {
-        navigator->pop();
-    }
-    if (onEdit) {
-        onEdit(draft);
-    }
+    PendingListSideSheet::closeThen(this, [onEdit = onEdit_, draft] {
+        if (onEdit) {
+            onEdit(draft);
+        }
+    });
 }
 
 QCoro::Task<void> SubReportPendingListSideSheet::confirmDelete(MessageDraft draft) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    CommonConfirmDialogOptions options;
-    options.title = texts.conversationTexts().report_draft_delete_title();
-    options.message = texts.conversationTexts().report_draft_delete_message();
-    options.confirmText = texts.delete_item();
-    options.cancelText = texts.cancel();
-    options.titleColor = QColor::fromRgba(kPendingDeleteRed);
-    options.confirmBgColor = QColor::fromRgba(kPendingDeleteRed);
     QPointer<SubReportPendingListSideSheet> self(this);
-    QCoro::Task<bool> asking = showCommonConfirmDialog(this, options);
+    QCoro::Task<bool> asking = PendingListSideSheet::confirmDelete(
+        this, texts.conversationTexts().report_draft_delete_title(),
+        texts.conversationTexts().report_draft_delete_message());
     const bool confirmed = co_await asking;
     if (!confirmed || !self) {
         co_return;
