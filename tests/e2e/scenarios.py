@@ -2679,8 +2679,8 @@ def docx_sheet_and_video_opened(world):
     """Open the Media Desk's word document and spreadsheet in the viewer: the document shows
     its heading and its table, Ctrl+"=" keeps the heading in view; the three-sheet workbook
     shows its tabs and the third sheet's cells after a click; the site walk-through's card
-    shows the clip's length, the clip opens with its controls and length; Escape closes
-    each."""
+    shows the clip's length, the clip opens with its controls and length and plays, its
+    button pauses and plays it again; Escape closes each."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -2751,6 +2751,11 @@ def docx_sheet_and_video_opened(world):
     click(find(world, None, "site-walk.mp4"))
     find(world, "push button", "Full screen", timeout=30)
     find(world, None, re.compile(r"^00:\d\d / 00:1[45]$"), timeout=30)
+
+    world.step('the clip plays on its own; "Pause" becomes "Play", and "Play" becomes "Pause"')
+    press(find(world, "push button", "Pause", timeout=30))
+    press(find(world, "push button", "Play", timeout=10))
+    find(world, "push button", "Pause", timeout=10)
 
     world.step("Escape closes the clip")
     subprocess.run(["xdotool", "key", "Escape"], check=True)

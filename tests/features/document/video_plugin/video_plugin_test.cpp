@@ -126,3 +126,29 @@ TEST(VideoPlugin, TheViewerPlaysTheClipAndItsButtonSaysPause) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return view->playButton()->accessibleName() == QStringLiteral("Play"); }, 10000));
 }
+
+TEST(VideoPlugin, PlayAtTheEndStartsTheClipAgain) {
+    qputenv("VELMORA_VIDEO_OUTPUT", "libmpv");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        writeFile(folder, QStringLiteral("short.mp4"), devTestPatternMp4(320, 180, 2));
+    ASSERT_FALSE(path.isEmpty());
+    ProviderContainer container;
+    QWidget window;
+    new AppLocalizationsScope(&window);
+    window.resize(640, 480);
+    auto* view = new VideoDocumentView(container, path, std::nullopt, &window);
+    view->resize(window.size());
+    window.show();
+    ASSERT_NE(view->playButton(), nullptr);
+    const auto named = [&](const char* name) {
+        return view->playButton()->accessibleName() == QLatin1String(name);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named("Pause"); }, 20000));
+    // Left to run out, it stops on its last frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named("Play"); }, 20000));
+    QTest::mouseClick(view->playButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named("Pause"); }, 10000))
+        << view->playButton()->text().toStdString();
+}

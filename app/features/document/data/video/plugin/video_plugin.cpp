@@ -46,6 +46,9 @@ public:
         setOption("terminal", "no");
         setOption("ytdl", "no");
         setOption("hwdec", "no");
+        // Frames are drawn on the UI thread: rendering must not wait there for a frame's
+        // display time, or every click and screen-reader call waits with it.
+        setOption("video-timing-offset", "0");
         setOption("keep-open", "yes");
         setOption("idle", "yes");
         setOption("audio-display", "no");
