@@ -10,12 +10,18 @@
 #include "dev_log_capture.h"
 #include "recording_toasts.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -129,6 +135,27 @@ TEST_F(DocxViewTest, BuildsOnlyTheBlocksOnScreenAndNamesThemForScreenReaders) {
     EXPECT_EQ(notices, 1);
 }
 
+TEST_F(DocxViewTest, EveryBlockShowsAllItsLines) {
+    const QString words =
+        QStringLiteral("Count the cold room shelves first, then the dry store. ").repeated(12);
+    DocxParagraph heading = paragraph(QStringLiteral("Stock notes"));
+    heading.headingLevel = 1;
+    DocxDocument document;
+    document.blocks = {heading, paragraph(words), DocxListItem{{DocxRun{words}}, 0, true},
+                       paragraph(QStringLiteral("end"))};
+    DocxDocumentView* view = show(std::move(document));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->positionsListener().positions().isEmpty(); }));
+    const QList<DocxBlockItem*> blocks = view->findChildren<DocxBlockItem*>();
+    ASSERT_EQ(blocks.size(), 4);
+    for (DocxBlockItem* block : blocks) {
+        SCOPED_TRACE(block->text().left(20).toStdString());
+        QLabel* label = block->label();
+        const int lines = block->text() == words ? 3 : 1;
+        EXPECT_GE(label->height(), lines * label->fontMetrics().height());
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+    }
+}
+
 TEST_F(DocxViewTest, ATruncatedDocumentSaysItShowsOnlyTheBeginning) {
     DocxDocument document = longDocument(3);
     document.truncated = true;
@@ -186,6 +213,61 @@ TEST_F(DocxViewTest, LinksOpenOnlyThroughTheSafeOpenerAndShareOneHandler) {
     EXPECT_EQ(launcher->launched, QStringList({"https://example.com/a", "https://example.com/a"}));
     EXPECT_EQ(toasts.texts(), QStringList({"No app found to open this"}));
     EXPECT_EQ(view->linkHandlerCount(), 2);
+}
+
+// A block paints its own copy of the text until it is pressed; QLabel paints it from then on,
+// with selection and links. Both must give the same pixels, and a press must reach QLabel.
+TEST_F(DocxViewTest, ABlockLooksTheSameBeforeAndAfterAPressAndItsTextSelectsAndLinksOpen) {
+    DocxRun plain{QStringLiteral("Counted on Monday by the morning shift, ")};
+    DocxRun bold{QStringLiteral("check the cold room first ")};
+    bold.bold = true;
+    DocxRun myanmar{QStringLiteral("ရေခဲသေတ္တာကို အရင်စစ်ပါ ")};
+    DocxRun web{QStringLiteral("and the site")};
+    web.link = QStringLiteral("https://example.com/stock");
+    DocxDocument document;
+    document.blocks = {DocxParagraph{{plain, bold, myanmar, web, plain, bold}, 0}};
+    DocxDocumentView* view = show(std::move(document));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->positionsListener().positions().isEmpty(); }));
+    auto* label = view->blockList()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(label->height(), 2 * label->fontMetrics().height()) << "wraps";
+    const QImage before = label->grab().toImage();
+
+    // A press and release on the text hands the block to QLabel; nothing is selected yet.
+    const QPoint start(4, label->fontMetrics().height() / 2);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_FALSE(label->hasSelectedText());
+    EXPECT_EQ(label->grab().toImage(), before);
+
+    // A drag selects.
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(label->width() / 2, start.y()),
+                     label->mapToGlobal(QPointF(label->width() / 2, start.y())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(label->width() / 2, start.y()));
+    EXPECT_TRUE(label->selectedText().startsWith(QStringLiteral("Counted on")))
+        << label->selectedText().toStdString();
+
+    // A click on the link opens it through the safe opener.
+    QTextDocument copy;
+    copy.setDefaultFont(label->font());
+    copy.setDocumentMargin(0);
+    copy.setHtml(label->text());
+    copy.setTextWidth(label->width());
+    std::optional<QPoint> onLink;
+    for (int y = 1; y < label->height() && !onLink; y += 3) {
+        for (int x = 1; x < label->width() && !onLink; x += 3) {
+            if (!copy.documentLayout()->anchorAt(QPointF(x, y)).isEmpty()) {
+                onLink = QPoint(x + 2, y + 2);
+            }
+        }
+    }
+    ASSERT_TRUE(onLink.has_value());
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, *onLink);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher->launched.isEmpty(); }));
+    EXPECT_EQ(launcher->launched, QStringList({"https://example.com/stock"}));
 }
 
 TEST_F(DocxViewTest, APictureThatDoesNotDecodeIsLoggedAndLeftOut) {

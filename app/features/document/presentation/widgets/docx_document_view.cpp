@@ -16,15 +16,19 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -114,8 +118,107 @@ QString paragraphHtml(const QList<DocxRun>& runs, double size, int weight, int l
         .arg(theme.colorScheme.onSurface.name(), spansHtml(runs, theme));
 }
 
+// A wrapped text block measured and painted from one document laid out once per width.
+// QLabel lays its text out again for each size hint (the minimum word by word at the
+// narrowest), for its height for width and once more to paint. Until a person presses,
+// focuses or selects in it, the block draws its own copy of the same text; from then on
+// QLabel does everything, selection and link focus included.
+class BlockTextLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return ownText() ? QSize(0, 0) : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return ownText() ? QSize(0, 0) : QLabel::minimumSizeHint();
+    }
+    int heightForWidth(int width) const override {
+        if (!ownText()) {
+            return QLabel::heightForWidth(width);
+        }
+        const QMargins margins = contentsMargins();
+        const int extra = 2 * margin();
+        layOut(width - margins.left() - margins.right() - extra);
+        return int(std::ceil(document_->size().height())) + margins.top() + margins.bottom() +
+               extra;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+            handedOver_ = true;
+            break;
+        default:
+            break;
+        }
+        return QLabel::event(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (!ownText()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        layOut(area.width());
+        QPainter painter(this);
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRect(QPoint(), area.size()) &
+                            event->rect().translated(-area.topLeft()));
+        // As QLabel paints: the label's text colour is the document's.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        if (foregroundRole() != QPalette::Text && isEnabled()) {
+            context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+        }
+        context.clip = QRectF(painter.clipBoundingRect());
+        document_->documentLayout()->draw(&painter, context);
+    }
+
+private:
+    // Wrapped rich text nobody has interacted with; a new text starts over.
+    bool ownText() const {
+        if (!wordWrap() || textFormat() != Qt::RichText || text().isEmpty()) {
+            return false;
+        }
+        if (text() != html_) {
+            html_ = text();
+            document_.reset();
+            handedOver_ = false;
+        }
+        return !handedOver_;
+    }
+
+    void layOut(int width) const {
+        if (!document_ || document_->defaultFont() != font()) {
+            document_ = std::make_unique<QTextDocument>();
+            document_->setDefaultFont(font());
+            document_->setDocumentMargin(0);
+            QTextOption option = document_->defaultTextOption();
+            option.setAlignment(alignment());
+            option.setWrapMode(QTextOption::WordWrap);
+            document_->setDefaultTextOption(option);
+            document_->setHtml(html_);
+            laidOutWidth_ = -1;
+        }
+        if (width != laidOutWidth_) {
+            document_->setTextWidth(std::max(0, width));
+            laidOutWidth_ = width;
+        }
+    }
+
+    mutable QString html_;
+    mutable std::unique_ptr<QTextDocument> document_;
+    mutable int laidOutWidth_ = -1;
+    mutable bool handedOver_ = false;
+};
+
 QLabel* textLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new BlockTextLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
@@ -150,7 +253,6 @@ DocxBlockItem::DocxBlockItem(int kind, QWidget* parent) : QWidget(parent), kind_
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
     if (kind == listItemKind) {
         marker_ = textLabel(this);
         marker_->setWordWrap(false);
