@@ -317,7 +317,7 @@ TEST_F(ComposerAttachmentsTest, TheExpiryChoiceLastsUntilTheEditorClosesAgain) {
         if (keepImages) {
             for (const ImageEditItem& item : request.items) {
                 result.images.append(
-                    EditedImage{item.localPath, item.fileName, item.size, FileSource::gallery});
+                    EditedImage{item.path, item.name, item.size, item.source});
             }
         }
         co_return result;
@@ -354,7 +354,7 @@ TEST_F(ComposerAttachmentsTest, SendTypesAndExpiry) {
             result.expiry.seconds = 30;
             for (const ImageEditItem& item : request.items) {
                 result.images.append(
-                    EditedImage{item.localPath, item.fileName, item.size, FileSource::gallery});
+                    EditedImage{item.path, item.name, item.size, item.source});
             }
             co_return result;
         };

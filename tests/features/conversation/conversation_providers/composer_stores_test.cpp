@@ -319,7 +319,7 @@ TEST_F(ComposerStoresTest, SpellingAndImageHandOffEdges) {
     ComposerImageHandoffNotifier& handoff = container->read(handoffProvider);
     handoff.submit({});
     EXPECT_FALSE(handoff.state().has_value());
-    handoff.submit({ImageEditItem{"/tmp/a.png", "a.png", 10, "gallery"}});
+    handoff.submit({ImageEditItem{"/tmp/a.png", "a.png", 10, FileSource::gallery}});
     ASSERT_TRUE(handoff.state().has_value());
     EXPECT_EQ(handoff.state()->size(), 1);
     handoff.submit({});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/conversation/domain/entities/image_edit_item.h"
+#include "features/image_markup/domain/entities/image_edit_item.h"
 
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "features/attachment/domain/entities/file_source.h"
-#include "features/conversation/domain/entities/image_edit_item.h"
 #include "features/conversation/domain/entities/message_expiry.h"
+#include "features/image_markup/domain/entities/edited_image.h"
+#include "features/image_markup/domain/entities/image_edit_item.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-// An image as the markup editor hands it back.
-struct EditedImage {
-    QString path;
-    QString name;
-    qint64 size = 0;
-    FileSource source = FileSource::gallery;
-
-    bool operator==(const EditedImage&) const = default;
-};
 
 struct ImageMarkupResult {
     MessageExpiry expiry;
@@ -40,7 +30,4 @@ struct ImageMarkupRequest {
 class ImageMarkupEditorPage {
 public:
     static QCoro::Task<ImageMarkupResult> push(ImageMarkupRequest request);
-
-    static FileSource sourceOf(const ImageEditItem& item);
-    static QString sourceName(FileSource source);
 };

@@ -140,7 +140,7 @@ QCoro::Task<void> MessageInputWidget::dropFiles(QList<QUrl> files) {
             }
             continue;
         }
-        images.append(ImageEditItem{path, name, size, QStringLiteral("gallery")});
+        images.append(ImageEditItem{path, name, size, FileSource::gallery});
     }
     if (!tooLarge.isEmpty()) {
         showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
@@ -289,7 +289,7 @@ QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
         }
     }
     QCoro::Task<bool> attaching = previewAndAttachImages(
-        {ImageEditItem{path, naming.displayName, qint64(image.bytes.size()), "gallery"}});
+        {ImageEditItem{path, naming.displayName, qint64(image.bytes.size()), FileSource::gallery}});
     const bool attached = co_await attaching;
     if (!attached) {
         QFile::remove(path);
@@ -513,7 +513,7 @@ QCoro::Task<QList<ImageEditItem>> MessageInputWidget::collectGalleryCandidates(i
             tooLarge.append(name);
             continue;
         }
-        items.append(ImageEditItem{file.path, name, size, QStringLiteral("gallery")});
+        items.append(ImageEditItem{file.path, name, size, FileSource::gallery});
     }
     if (!tooLarge.isEmpty()) {
         showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
