@@ -20,7 +20,8 @@ struct MarkupStickerImages::PendingDecode {
 };
 
 MarkupStickerImages::MarkupStickerImages(Decoder decoder)
-    : decoder_(decoder ? std::move(decoder) : Decoder(&MarkupStickerImages::decodeAsset)) {}
+    : decoder_(decoder ? std::move(decoder) : Decoder(&MarkupStickerImages::decodeAsset)) {
+}
 
 MarkupStickerImages::~MarkupStickerImages() = default;
 

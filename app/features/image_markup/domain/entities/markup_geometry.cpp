@@ -77,13 +77,13 @@ MarkupRect lockToShape(const MarkupRect& free, CropHandle handle, const MarkupRe
                          : bottomSide ? 1 - anchorY
                                       : 2 * std::min(anchorY, 1 - anchorY);
     // 4. Shrink to fit.
-    const double fit = std::min({roomX / std::max(w, kShapeFloor),
-                                 roomY / std::max(h, kShapeFloor), 1.0});
+    const double fit =
+        std::min({roomX / std::max(w, kShapeFloor), roomY / std::max(h, kShapeFloor), 1.0});
     w *= fit;
     h *= fit;
     // 5. Grow to the minimum span.
-    const double grow = std::max({kMinCropSpan / std::max(w, kShapeFloor),
-                                  kMinCropSpan / std::max(h, kShapeFloor), 1.0});
+    const double grow = std::max(
+        {kMinCropSpan / std::max(w, kShapeFloor), kMinCropSpan / std::max(h, kShapeFloor), 1.0});
     w = std::min(w * grow, 1.0);
     h = std::min(h * grow, 1.0);
     // 6. Place against the anchor.
@@ -173,8 +173,7 @@ LaidOutText layoutOverlay(const TextOverlay& overlay, QSizeF size) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QTextLine& line = lines[i];
         const double inset = (lineHeight - line.height()) / 2;
-        line.setPosition(
-            QPointF((longest - line.naturalTextWidth()) / 2, i * lineHeight + inset));
+        line.setPosition(QPointF((longest - line.naturalTextWidth()) / 2, i * lineHeight + inset));
     }
     laid.layout_->endLayout();
     laid.size_ = QSizeF(longest, lines.size() * lineHeight);

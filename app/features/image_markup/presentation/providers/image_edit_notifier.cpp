@@ -36,7 +36,8 @@ ImageMarkupServices withDefaults(ImageMarkupServices services) {
 
 ImageEditNotifier::ImageEditNotifier(const ImageMarkupEditorKey& key, ImageMarkupServices services)
     : key_(key), services_(withDefaults(std::move(services))),
-      stickers_(std::make_shared<MarkupStickerImages>(services_.decodeSticker)) {}
+      stickers_(std::make_shared<MarkupStickerImages>(services_.decodeSticker)) {
+}
 
 ImageEditNotifier::~ImageEditNotifier() {
     // Decodes still running end as "Editor closed" and drop their images.
@@ -45,8 +46,7 @@ ImageEditNotifier::~ImageEditNotifier() {
 
 // Loading and the batch.
 
-void ImageEditNotifier::load(const QList<ImageEditItem>& items, int maxItems,
-                             bool opensToolRail) {
+void ImageEditNotifier::load(const QList<ImageEditItem>& items, int maxItems, bool opensToolRail) {
     ImageEditState next;
     next.items = items;
     next.maxItems = maxItems;

@@ -101,8 +101,8 @@ QCoro::Task<std::optional<EditedImage>> ImageEditNotifier::writeEdited(ImageEdit
 
     const bool hasMarkup = !item.strokes.isEmpty() || !item.overlays.isEmpty();
     if (hasMarkup) {
-        MarkupComposite composite{bytes,         item.quarterTurns,     item.flipHorizontal,
-                                  item.strokes,  item.overlays,         stickers_->images()};
+        MarkupComposite composite{bytes,        item.quarterTurns, item.flipHorizontal,
+                                  item.strokes, item.overlays,     stickers_->images()};
         bytes.clear();
         QCoro::Task<Result<QByteArray>> compositing = services_.composite(std::move(composite));
         const Result<QByteArray> composed = co_await compositing;
@@ -150,7 +150,8 @@ QCoro::Task<std::optional<EditedImage>> ImageEditNotifier::writeEdited(ImageEdit
     const qint64 now = ref().timeSource().now().toMSecsSinceEpoch();
     // The name comes from outside; on disk it stays a plain name inside the folder.
     QString fileStem = stem;
-    fileStem.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    fileStem.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString fileName = QStringLiteral("%1_edited_%2_%3.%4")
                                  .arg(fileStem)
                                  .arg(now)

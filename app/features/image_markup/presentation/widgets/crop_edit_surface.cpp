@@ -28,9 +28,9 @@ CropEditSurface::CropEditSurface(ProviderContainer& container, ImageMarkupEditor
     container_.listen(imageEditNotifierProvider(key_), this, [this](const ImageEditState& state) {
         if (const ImageEditItem* item = state.current(); item && isUsableSize(wholeSize_)) {
             const MarkupRect& crop = item->crop;
-            crop_ = QRectF(QPointF(crop.left * wholeSize_.width(), crop.top * wholeSize_.height()),
-                           QPointF(crop.right * wholeSize_.width(),
-                                   crop.bottom * wholeSize_.height()));
+            crop_ =
+                QRectF(QPointF(crop.left * wholeSize_.width(), crop.top * wholeSize_.height()),
+                       QPointF(crop.right * wholeSize_.width(), crop.bottom * wholeSize_.height()));
         }
     });
 }
@@ -188,9 +188,10 @@ void CropEditSurface::updateDrag(QPointF movement) {
     const QPointF step = normalisedStep(movement, wholeSize_);
     if (handle_) {
         const double height = wholeSize_.height();
-        const double aspect = std::isfinite(height) && height > 0 && std::isfinite(wholeSize_.width())
-                                  ? wholeSize_.width() / height
-                                  : 1.0;
+        const double aspect =
+            std::isfinite(height) && height > 0 && std::isfinite(wholeSize_.width())
+                ? wholeSize_.width() / height
+                : 1.0;
         notifier.dragHandle(*handle_, step, aspect);
     } else if (moving_) {
         notifier.moveCrop(step);

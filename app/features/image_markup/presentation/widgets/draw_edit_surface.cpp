@@ -104,9 +104,8 @@ void DrawEditSurface::pointerDown(int id, QPointF point) {
     }
     const ImageEditState& state = container_.read(imageEditNotifierProvider(key_)).state();
     drawingPointer_ = id;
-    liveStroke_ = ImageMarkupStroke{{normalised(point)},
-                                    state.strokeColor,
-                                    state.strokeSize / kPenWidthDivisor};
+    liveStroke_ = ImageMarkupStroke{
+        {normalised(point)}, state.strokeColor, state.strokeSize / kPenWidthDivisor};
     update();
 }
 

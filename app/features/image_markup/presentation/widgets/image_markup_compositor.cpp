@@ -63,14 +63,14 @@ QByteArray ImageMarkupCompositor::render(const MarkupComposite& composite) {
     return png;
 }
 
-QCoro::Task<Result<QByteArray>> compositeMarkup(QByteArray bytes, int quarterTurns,
-                                                bool flipHorizontal,
-                                                QList<ImageMarkupStroke> strokes,
-                                                QList<ImageMarkupOverlay> overlays,
-                                                std::shared_ptr<const MarkupStickerImages> stickers) {
-    MarkupComposite composite{std::move(bytes), quarterTurns, flipHorizontal, std::move(strokes),
-                              std::move(overlays), stickers ? stickers->images()
-                                                            : QHash<QString, QImage>{}};
+QCoro::Task<Result<QByteArray>>
+compositeMarkup(QByteArray bytes, int quarterTurns, bool flipHorizontal,
+                QList<ImageMarkupStroke> strokes, QList<ImageMarkupOverlay> overlays,
+                std::shared_ptr<const MarkupStickerImages> stickers) {
+    MarkupComposite composite{
+        std::move(bytes),    quarterTurns,
+        flipHorizontal,      std::move(strokes),
+        std::move(overlays), stickers ? stickers->images() : QHash<QString, QImage>{}};
     QCoro::Task<Result<QByteArray>> compositing = compositeMarkup(std::move(composite));
     const Result<QByteArray> result = co_await compositing;
     co_return result;

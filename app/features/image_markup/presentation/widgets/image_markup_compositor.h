@@ -37,10 +37,9 @@ public:
 
 // Decodes, turns and mirrors the source, paints its strokes and overlays (no selection) at
 // the output size and answers the PNG bytes; the work runs on a pool thread.
-QCoro::Task<Result<QByteArray>> compositeMarkup(QByteArray bytes, int quarterTurns,
-                                                bool flipHorizontal,
-                                                QList<ImageMarkupStroke> strokes,
-                                                QList<ImageMarkupOverlay> overlays,
-                                                std::shared_ptr<const MarkupStickerImages> stickers);
+QCoro::Task<Result<QByteArray>>
+compositeMarkup(QByteArray bytes, int quarterTurns, bool flipHorizontal,
+                QList<ImageMarkupStroke> strokes, QList<ImageMarkupOverlay> overlays,
+                std::shared_ptr<const MarkupStickerImages> stickers);
 // The same, with the stickers already taken from the cache.
 QCoro::Task<Result<QByteArray>> compositeMarkup(MarkupComposite composite);

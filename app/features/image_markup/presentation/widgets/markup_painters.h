@@ -71,9 +71,7 @@ struct CropOverlayPainter {
     QRectF crop;
 
     void paint(QPainter& painter, QSizeF size) const;
-    bool shouldRepaint(const CropOverlayPainter& previous) const {
-        return crop != previous.crop;
-    }
+    bool shouldRepaint(const CropOverlayPainter& previous) const { return crop != previous.crop; }
 };
 
 // The corners of the overlay's box grown by 4: top-left, top-right, bottom-left,
