@@ -159,3 +159,28 @@ TEST(MarkupPaintersTest, TheCompositeTurnsThenMirrorsThenPaints) {
     EXPECT_THROW(ImageMarkupCompositor::render(MarkupComposite{"junk", 0, false, {}, {}, {}}),
                  std::runtime_error);
 }
+
+TEST(MarkupPaintersTest, TheStrokeLayerRasterisesOnlyWhatChanged) {
+    QList<ImageMarkupStroke> strokes{ImageMarkupStroke{{{0.1, 0.1}, {0.9, 0.1}}, 0xFFFF0000, 0.05},
+                                     ImageMarkupStroke{{{0.5, 0.5}}, 0xFF0000FF, 0.1}};
+    StrokeLayerCache cache;
+    QImage frame(100, 100, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](const QList<ImageMarkupStroke>& list, QSizeF size = {100, 100}) {
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        cache.paint(painter, ImageMarkupPainter{list}, size);
+        return cache.lastRasterised();
+    };
+    EXPECT_EQ(paint(strokes), 2);
+    EXPECT_EQ(paint(strokes), 0) << "the same list: the kept layer";
+    EXPECT_EQ(frame.pixelColor(50, 50), QColor(Qt::blue));
+    QList<ImageMarkupStroke> grown = strokes;
+    grown.append(ImageMarkupStroke{{{0.2, 0.8}}, 0xFF00FF00, 0.1});
+    EXPECT_EQ(paint(grown), 1) << "only the added stroke";
+    EXPECT_EQ(frame.pixelColor(20, 80), QColor(Qt::green));
+    EXPECT_EQ(frame.pixelColor(50, 10), QColor(Qt::red));
+    // Undo: a shorter list is painted afresh, without the removed stroke.
+    EXPECT_EQ(paint(strokes), 2);
+    EXPECT_EQ(frame.pixelColor(20, 80), QColor(Qt::white));
+    EXPECT_EQ(paint(strokes, {50, 50}), 2) << "another size";
+}

@@ -7,14 +7,83 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-// The composite is only handed on to the transform, which encodes it for the last time:
-// light compression keeps the lossless round trip quick.
-constexpr int kCompositePngQuality = 80;
+constexpr qsizetype kStoredBlockMax = 65535;
+
+void appendBigEndian(QByteArray& out, quint32 value) {
+    uchar bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+    appendBigEndian(out, quint32(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto* typed = reinterpret_cast<const Bytef*>(out.constData() + start);
+    appendBigEndian(out, quint32(crc32(0, typed, uInt(out.size() - start))));
+}
+
+// A PNG whose pixels are stored, not compressed: the composite only travels to the
+// transform, which decodes it and encodes the image for the last time, so its compression
+// would be time spent for nothing. (Qt's own PNG writer takes about twice as long on a
+// 12-megapixel picture even at its lowest compression.)
+QByteArray storedPng(const QImage& canvas) {
+    const bool alpha = canvas.hasAlphaChannel();
+    const QImage image =
+        canvas.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = qsizetype(width) * (alpha ? 4 : 3);
+
+    // Rows with filter type 0 (none), as one zlib stream of stored deflate blocks.
+    QByteArray raw(qsizetype(height) * (rowBytes + 1), Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) {
+        char* row = raw.data() + qsizetype(y) * (rowBytes + 1);
+        row[0] = 0;
+        std::memcpy(row + 1, image.constScanLine(y), size_t(rowBytes));
+    }
+    QByteArray zlib;
+    zlib.reserve(raw.size() + raw.size() / kStoredBlockMax * 5 + 16);
+    zlib.append(char(0x78));
+    zlib.append(char(0x01));
+    for (qsizetype offset = 0; offset < raw.size(); offset += kStoredBlockMax) {
+        const auto length = quint16(std::min(kStoredBlockMax, raw.size() - offset));
+        const bool last = offset + length >= raw.size();
+        zlib.append(char(last ? 1 : 0));
+        zlib.append(char(length & 0xFF));
+        zlib.append(char(length >> 8));
+        zlib.append(char(~length & 0xFF));
+        zlib.append(char((~length >> 8) & 0xFF));
+        zlib.append(raw.constData() + offset, length);
+    }
+    appendBigEndian(
+        zlib, quint32(adler32(adler32(0, nullptr, 0),
+                              reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size()))));
+    raw = QByteArray();
+
+    QByteArray header(13, 0);
+    qToBigEndian(quint32(width), header.data());
+    qToBigEndian(quint32(height), header.data() + 4);
+    header[8] = 8;             // bits per channel
+    header[9] = alpha ? 6 : 2; // RGBA or RGB
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(zlib.size() + 64);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", zlib);
+    appendChunk(png, "IEND", {});
+    return png;
+}
 
 } // namespace
 
@@ -52,15 +121,10 @@ QByteArray ImageMarkupCompositor::render(const MarkupComposite& composite) {
         ImageMarkupPainter{composite.strokes}.paint(painter, size);
         paintOverlays(painter, size, composite.overlays, std::nullopt, composite.stickers);
     }
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter writer(&out, "png");
-    writer.setQuality(kCompositePngQuality);
-    if (!writer.write(canvas)) {
+    if (canvas.isNull()) {
         return {};
     }
-    return png;
+    return storedPng(canvas);
 }
 
 QCoro::Task<Result<QByteArray>>

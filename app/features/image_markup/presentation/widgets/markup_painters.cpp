@@ -117,6 +117,56 @@ void ImageMarkupPainter::paint(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
+namespace {
+
+// `next` holds `before`'s strokes first (shared or equal), perhaps with more after them.
+bool onlyGrew(const QList<ImageMarkupStroke>& before, const QList<ImageMarkupStroke>& next) {
+    if (next.size() < before.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const ImageMarkupStroke& a = before.at(i);
+        const ImageMarkupStroke& b = next.at(i);
+        if (!a.points.isSharedWith(b.points) && a != b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void StrokeLayerCache::paint(QPainter& painter, const ImageMarkupPainter& strokes, QSizeF size,
+                             qreal devicePixelRatio) {
+    lastRasterised_ = 0;
+    if (!drawable(size)) {
+        return;
+    }
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    const bool sameLayer = !layer_.isNull() && size_ == size && layer_.size() == pixels;
+    qsizetype from = 0;
+    if (sameLayer && strokes.strokes.isSharedWith(painted_)) {
+        from = strokes.strokes.size();
+    } else if (sameLayer && onlyGrew(painted_, strokes.strokes)) {
+        from = painted_.size();
+    } else {
+        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(devicePixelRatio);
+        layer_.fill(Qt::transparent);
+    }
+    if (from < strokes.strokes.size()) {
+        QPainter layer(&layer_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        for (qsizetype i = from; i < strokes.strokes.size(); ++i) {
+            paintStroke(layer, strokes.strokes.at(i), size);
+        }
+        lastRasterised_ = strokes.strokes.size() - from;
+    }
+    painted_ = strokes.strokes;
+    size_ = size;
+    painter.drawImage(QPointF(0, 0), layer_);
+}
+
 void LiveStrokePainter::paint(QPainter& painter, QSizeF size) const {
     if (!liveStroke || !*liveStroke || !drawable(size)) {
         return;

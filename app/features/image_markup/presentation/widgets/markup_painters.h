@@ -43,6 +43,24 @@ struct ImageMarkupPainter {
     }
 };
 
+// The strokes layer kept as pixels for a surface that repaints often: a frame with the same
+// list draws the kept layer, a list that only grew paints just the new strokes onto it, and
+// anything else (another list, another size) paints the layer afresh. Antialiased wide
+// strokes are slow to rasterise, and most frames change no stroke at all.
+class StrokeLayerCache {
+public:
+    void paint(QPainter& painter, const ImageMarkupPainter& strokes, QSizeF size,
+               qreal devicePixelRatio = 1);
+    // How many strokes the last paint had to rasterise.
+    qsizetype lastRasterised() const { return lastRasterised_; }
+
+private:
+    QImage layer_;
+    QList<ImageMarkupStroke> painted_;
+    QSizeF size_;
+    qsizetype lastRasterised_ = 0;
+};
+
 // The stroke being drawn, as the draw surface holds it; it repaints on its own.
 struct LiveStrokePainter {
     const std::optional<ImageMarkupStroke>* liveStroke = nullptr;
