@@ -20,6 +20,7 @@
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
 #include "expense_approver_shots.h"
+#include "image_markup_shots.h"
 #include "keyboard_focus_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
@@ -505,6 +506,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("image_viewer")) {
         dropLeftoverToast();
         ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("image_markup")) {
+        dropLeftoverToast();
+        ok = saveImageMarkupShots(app, saveInto) && ok;
     }
     if (wantedModule("document_viewer")) {
         dropLeftoverToast();

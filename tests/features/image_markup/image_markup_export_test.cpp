@@ -1,9 +1,12 @@
+#include "features/image_markup/presentation/providers/image_markup_providers.h"
 #include "features/image_markup/presentation/widgets/image_markup_compositor.h"
 #include "framework/async/coro.h"
 #include "image_markup_test_support.h"
 #include "shared/data_directories.h"
 #include "test_dirs.h"
+#include "utils/image/jpeg_exif.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -276,4 +279,68 @@ TEST(ImageMarkupExportTest, ClosingDuringAnExportPublishesNothing) {
     EXPECT_FALSE(running.hasFailed());
     EXPECT_TRUE(QDir(appTemporaryDirectory()).entryList(QDir::Files).isEmpty())
         << "stopped before writing";
+}
+
+namespace {
+
+// A minimal EXIF APP1 payload whose only tag is the orientation.
+QByteArray exifWithOrientation(quint16 orientation) {
+    QByteArray tiff("MM\x00\x2a\x00\x00\x00\x08", 8);
+    tiff.append("\x00\x01", 2);         // one entry
+    tiff.append("\x01\x12\x00\x03", 4); // Orientation, SHORT
+    tiff.append("\x00\x00\x00\x01", 4); // count 1
+    tiff.append(char(orientation >> 8));
+    tiff.append(char(orientation & 0xFF));
+    tiff.append("\x00\x00", 2);
+    tiff.append("\x00\x00\x00\x00", 4); // no next IFD
+    return QByteArray("Exif\x00\x00", 6) + tiff;
+}
+
+} // namespace
+
+TEST(ImageDisplaySizeTest, ReadsTheShownSizeOrTheReadersError) {
+    TestDirs dirs;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+    }
+    const auto write = [&dirs](const QString& name, const QByteArray& bytes) {
+        const QString path = dirs.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QSizeF> size;
+    };
+    const Row rows[] = {
+        {"plain.jpg", jpeg, QSizeF(40, 30)},
+        {"turned.jpg", JpegExif::insert(jpeg, exifWithOrientation(6)), QSizeF(30, 40)},
+        {"upside_down.jpg", JpegExif::insert(jpeg, exifWithOrientation(3)), QSizeF(40, 30)},
+        {"text.jpg", "hello, not a picture", std::nullopt},
+        {"empty.png", QByteArray(), std::nullopt},
+        {"truncated.png", QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10), std::nullopt},
+    };
+    ProviderContainer container;
+    for (const Row& row : rows) {
+        const QString path = write(row.name, row.bytes);
+        auto subscription =
+            container.listen(imageDisplaySizeProvider(path), [](const AsyncValue<QSizeF>&) {});
+        const ImageDisplaySizeNotifier& size = container.read(imageDisplaySizeProvider(path));
+        spinEventsUntil([&] { return !size.state().isLoading(); });
+        if (row.size) {
+            ASSERT_TRUE(size.state().hasValue()) << row.name;
+            EXPECT_EQ(size.state().value(), *row.size) << row.name;
+        } else {
+            ASSERT_TRUE(size.state().hasError()) << row.name;
+            EXPECT_FALSE(size.state().error().message.isEmpty()) << row.name;
+        }
+    }
 }

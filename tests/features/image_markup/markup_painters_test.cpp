@@ -1,6 +1,8 @@
+#include "features/image_markup/data/markup_sticker_images.h"
 #include "features/image_markup/domain/entities/markup_geometry.h"
 #include "features/image_markup/presentation/widgets/image_markup_compositor.h"
 #include "features/image_markup/presentation/widgets/markup_painters.h"
+#include "framework/async/coro.h"
 #include "recording_paint_device.h"
 
 #include <QBuffer>
@@ -183,4 +185,41 @@ TEST(MarkupPaintersTest, TheStrokeLayerRasterisesOnlyWhatChanged) {
     EXPECT_EQ(paint(strokes), 2);
     EXPECT_EQ(frame.pixelColor(20, 80), QColor(Qt::white));
     EXPECT_EQ(paint(strokes, {50, 50}), 2) << "another size";
+}
+
+TEST(MarkupPaintersTest, ASeededItemThroughEveryLayer) {
+    // A crop, a stroke, a text and a decoded sticker over a plain blue photo.
+    auto stickers = std::make_shared<MarkupStickerImages>();
+    const QString asset = QStringLiteral("assets/images/stickers/original/done.webp");
+    const auto loaded = runTask(stickers->load(asset));
+    ASSERT_TRUE(loaded && loaded->isSuccess());
+    const QSizeF size(400, 300);
+    const QList<ImageMarkupStroke> strokes{
+        ImageMarkupStroke{{{0.1, 0.8}, {0.4, 0.8}}, 0xFFFF0000, 0.02}};
+    const QList<ImageMarkupOverlay> overlays{
+        TextOverlay{{0.5, 0.2}, 0.08, QStringLiteral("Hello"), 0xFFFFFF00, 0.7},
+        StickerOverlay{{0.75, 0.6}, 0.2, asset, 1}};
+    QImage frame(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::blue);
+    {
+        QPainter painter(&frame);
+        ImageMarkupPainter{strokes}.paint(painter, size);
+        ImageMarkupOverlayPainter{overlays, 1, stickers}.paint(painter, size);
+        CropOverlayPainter{QRectF(40, 30, 320, 240)}.paint(painter, size);
+    }
+    EXPECT_EQ(frame.pixelColor(100, 240), QColor(Qt::red)) << "the stroke";
+    EXPECT_NE(frame.pixelColor(300, 180), QColor(Qt::blue)) << "the sticker";
+    EXPECT_EQ(frame.pixelColor(200, 31), QColor(Qt::white)) << "the crop frame's top grip";
+    // The text's glyphs in its colour somewhere in its box.
+    const QRectF textBox = overlayBounds(overlays.first(), size);
+    bool yellow = false;
+    for (int y = int(textBox.top()); y < int(textBox.bottom()) && !yellow; ++y) {
+        for (int x = int(textBox.left()); x < int(textBox.right()) && !yellow; ++x) {
+            yellow = frame.pixelColor(x, y) == QColor(Qt::yellow);
+        }
+    }
+    EXPECT_TRUE(yellow);
+    // The remove badge of the selected sticker, white with its red cross.
+    const QPointF badge = removeBadgeCentreFor(overlays.last(), size);
+    EXPECT_EQ(frame.pixelColor((badge + QPointF(-10, 0)).toPoint()), QColor(Qt::white));
 }

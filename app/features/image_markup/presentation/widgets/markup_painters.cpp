@@ -188,7 +188,7 @@ void paintOverlays(QPainter& painter, QSizeF size, const QList<ImageMarkupOverla
     for (qsizetype i = 0; i < overlays.size(); ++i) {
         const ImageMarkupOverlay& overlay = overlays.at(i);
         painter.save();
-        painter.setClipRect(QRectF(QPointF(0, 0), size));
+        painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
         if (const auto* text = std::get_if<TextOverlay>(&overlay)) {
             const LaidOutText laid = layoutOverlay(*text, size);
             const QPointF centre = scaled(text->position, size);
