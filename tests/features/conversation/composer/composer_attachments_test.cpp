@@ -258,7 +258,7 @@ TEST_F(ComposerAttachmentsTest, DroppedImagesPassTheEditorAndAreDownscaled) {
     EXPECT_EQ(upload->names, (QStringList{"doc.pdf", "wide.png", "small.png"}));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().size(), 2);
-    EXPECT_EQ(opened.first().first().source, "gallery");
+    EXPECT_EQ(opened.first().first().source, FileSource::gallery);
     // The wide picture went as a new 1920-pixel copy, the small one as it was.
     const QImage sent(upload->paths.at(1));
     EXPECT_EQ(sent.width(), 1920);
@@ -316,8 +316,7 @@ TEST_F(ComposerAttachmentsTest, TheExpiryChoiceLastsUntilTheEditorClosesAgain) {
         result.expiry.seconds = nextSeconds;
         if (keepImages) {
             for (const ImageEditItem& item : request.items) {
-                result.images.append(
-                    EditedImage{item.path, item.name, item.size, item.source});
+                result.images.append(EditedImage{item.path, item.name, item.size, item.source});
             }
         }
         co_return result;
@@ -353,8 +352,7 @@ TEST_F(ComposerAttachmentsTest, SendTypesAndExpiry) {
             ImageMarkupResult result;
             result.expiry.seconds = 30;
             for (const ImageEditItem& item : request.items) {
-                result.images.append(
-                    EditedImage{item.path, item.name, item.size, item.source});
+                result.images.append(EditedImage{item.path, item.name, item.size, item.source});
             }
             co_return result;
         };
