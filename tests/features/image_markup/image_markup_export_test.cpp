@@ -267,6 +267,22 @@ TEST(ImageMarkupExportTest, ALinkAtTheTargetNameIsNotFollowed) {
               fixture.expectedName("photo", 1, "png"));
 }
 
+TEST(ImageMarkupExportTest, WithoutAPrivateFolderNothingIsWritten) {
+    TestDirs dirs;
+    ImageMarkupServices services;
+    services.temporaryFolder = [] { return QString(); };
+    EditorHarness editor(services);
+    const QString path = dirs.filePath("a.png");
+    writeSolidImage(path, {8, 8}, Qt::red);
+    editor.notifier().load({markupItem("a.png", path)}, 10, false);
+    editor.notifier().flipHorizontally();
+    ASSERT_TRUE(runTask(editor.notifier().exportImages(), 20000));
+    EXPECT_FALSE(editor.state().exported);
+    EXPECT_FALSE(editor.state().isExporting);
+    ASSERT_TRUE(editor.state().failure);
+    EXPECT_FALSE(editor.state().failure->message.isEmpty());
+}
+
 TEST(ImageMarkupExportTest, ClosingDuringAnExportPublishesNothing) {
     ExportFixture fixture;
     ImageEditNotifier& notifier = fixture.editor.notifier();

@@ -320,8 +320,10 @@ void ImageEditNotifier::removeSelectedOverlay() {
 }
 
 void ImageEditNotifier::beginTextEntry(QPointF anchor) {
-    setState(state().copyWith(
-        {.isEditingText = true, .textAnchor = anchor, .clearSelectedOverlay = true}));
+    const bool finite = std::isfinite(anchor.x()) && std::isfinite(anchor.y());
+    setState(state().copyWith({.isEditingText = true,
+                               .textAnchor = finite ? anchor : QPointF(0.5, 0.5),
+                               .clearSelectedOverlay = true}));
 }
 
 void ImageEditNotifier::commitText(const QString& text) {
