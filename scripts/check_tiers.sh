@@ -61,10 +61,6 @@ BEGIN {
   # over the conversation lists; that state holds a Collection, and collection reads
   # conversation already.
   twoWay["chat|conversation"] = 1
-  # Still to break: the composer (in conversation) hands images to the markup editor as its
-  # records, and the state of the editor holds MessageExpiry of conversation; that record
-  # belongs a tier lower.
-  twoWay["conversation|image_markup"] = 1
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.
   unported["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download

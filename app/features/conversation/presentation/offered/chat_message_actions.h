@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/types/message_expiry.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/domain/entities/conversation.h"
-#include "features/conversation/domain/entities/message_expiry.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
 #include <QSet>

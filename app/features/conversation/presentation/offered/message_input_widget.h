@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/types/message_expiry.h"
 #include "features/attachment/domain/entities/file_source.h"
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
-#include "features/conversation/domain/entities/message_expiry.h"
 #include "features/conversation/domain/entities/message_type.h"
 #include "features/conversation/presentation/offered/input_attachment_policy.h"
 #include "features/conversation/presentation/providers/composer_key.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base_repositories/api/transient_fault.h"
+#include "core/types/message_expiry.h"
 #include "core/types/result.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/domain/entities/message_cursor.h"
-#include "features/conversation/domain/entities/message_expiry.h"
 #include "features/conversation/presentation/providers/message_state.h"
 #include "framework/async/time_source.h"
 #include "framework/state/lifetime_guard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/conversation/domain/entities/message_expiry.h"
+#include "core/types/message_expiry.h"
 #include "features/image_markup/domain/entities/edited_image.h"
 #include "features/image_markup/domain/entities/image_edit_item.h"
 
