@@ -27,14 +27,11 @@ void drawPreviewTile(QPainter& painter, const QRect& box, const CalendarAppointm
     const QPaintDevice* device = painter.device();
     const PreviewTileContent content = previewTileContent(segment, box.height(), localeName);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(segment.color);
-    painter.drawRoundedRect(box, 4, 4);
+    EventTimeSlotView::drawTileBox(painter, box, segment.color);
     painter.setClipRect(box, Qt::IntersectClip);
-    const AppThemeData& theme = ThemeController::instance().theme();
-    const QFont titleFont = AppTheme::font(theme, AppTextStyle{12, 600, 1.0});
-    const QFont smallFont = AppTheme::font(theme, AppTextStyle{10, 400, 1.0});
+    const EventTimeSlotView::TileFonts& fonts = EventTimeSlotView::tileFonts();
+    const QFont& titleFont = fonts.title;
+    const QFont& smallFont = fonts.small;
     const QColor faded(255, 255, 255, 179);
     const int left = box.left() + 5;
     const int inner = box.width() - 10;

@@ -1,6 +1,8 @@
 #include "features/event_calendar/presentation/widgets/event_time_slot_view.h"
 
+#include "common_widget/calendar/calendar_chrome.h"
 #include "common_widget/calendar/overlap_columns.h"
+#include "common_widget/kept_cache.h"
 #include "features/event_calendar/presentation/widgets/calendar_controller.h"
 #include "features/event_calendar/presentation/widgets/calendar_date_format.h"
 #include "framework/async/time_source.h"
@@ -30,7 +32,59 @@ int minutesInto(QDate day, const QDateTime& time) {
     return int(qBound(qint64(0), day.startOfDay().secsTo(time) / 60, qint64(24 * 60)));
 }
 
+// A tile's rounded box at a size and colour, drawn once: hundreds of tiles share a few.
+struct TileChromeKey {
+    int width = 0;
+    int height = 0;
+    QRgb color = 0;
+    bool operator==(const TileChromeKey&) const = default;
+};
+
+size_t qHash(const TileChromeKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.width, key.height, key.color);
+}
+
+const QPixmap& tileChrome(QSize size, const QColor& color, qreal dpr) {
+    static KeptCache<TileChromeKey, QPixmap> kept(8 * 1024 * 1024);
+    kept.useRatio(dpr);
+    const TileChromeKey key{size.width(), size.height(), color.rgba()};
+    if (const QPixmap* found = kept.find(key)) {
+        return *found;
+    }
+    QPixmap chrome(size * dpr);
+    chrome.setDevicePixelRatio(dpr);
+    chrome.fill(Qt::transparent);
+    QPainter painter(&chrome);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 4, 4);
+    painter.end();
+    return kept.keep(key, chrome, qsizetype(chrome.width()) * chrome.height() * 4);
+}
+
 } // namespace
+
+void EventTimeSlotView::drawTileBox(QPainter& painter, const QRect& box, const QColor& color) {
+    if (box.width() <= 0 || box.height() <= 0) {
+        return;
+    }
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    drawCalendarChrome(painter, box.topLeft(), tileChrome(box.size(), color, dpr));
+}
+
+const EventTimeSlotView::TileFonts& EventTimeSlotView::tileFonts() {
+    // Made again only when the theme (and so the fonts) changes: tiles are painted by hundreds.
+    static const AppThemeData* madeFor = nullptr;
+    static TileFonts fonts;
+    const AppThemeData& theme = ThemeController::instance().theme();
+    if (madeFor != &theme) {
+        madeFor = &theme;
+        fonts.title = AppTheme::font(theme, AppTextStyle{12, 600, 1.0});
+        fonts.small = AppTheme::font(theme, AppTextStyle{10, 400, 1.0});
+    }
+    return fonts;
+}
 
 const PaintedTextLine& TileTextLines::line(int index, const QString& text, const QFont& font,
                                            int width, const QPaintDevice* device) {
@@ -140,49 +194,55 @@ void EventTimeSlotView::layOut() {
     ++layoutCount_;
     tiles_.clear();
     const QDate last = first_.addDays(settings_.dayCount - 1);
-    const QDateTime rangeStart = first_.startOfDay();
-    const QDateTime rangeEnd = last.addDays(1).startOfDay();
+    // The days' bounds as instants, once: zone lookups per event and day are the cost.
+    std::vector<qint64> dayStarts(settings_.dayCount + 1);
+    for (int day = 0; day <= settings_.dayCount; ++day) {
+        dayStarts[day] = first_.addDays(day).startOfDay().toMSecsSinceEpoch();
+    }
+    const qint64 rangeStart = dayStarts.front();
+    const qint64 rangeEnd = dayStarts.back();
     std::vector<Tile> timed;
     std::vector<Tile> allDay;
     for (int index = 0; index < int(appointments_.size()); ++index) {
         const CalendarAppointment& appointment = appointments_[index];
-        // Nothing far outside the range is looked at further.
-        if (!(appointment.end > rangeStart ||
-              (appointment.isAllDay && appointment.start.date() >= first_)) ||
-            appointment.start >= rangeEnd || !appointment.start.isValid()) {
+        if (!appointment.start.isValid()) {
             continue;
         }
+        const qint64 start = appointment.start.toMSecsSinceEpoch();
+        const qint64 end = appointment.end.isValid() ? appointment.end.toMSecsSinceEpoch() : start;
         if (appointment.isAllDay) {
-            QDate from = std::max(appointment.start.date(), first_);
-            QDate to = appointment.end.time() == QTime(0, 0) &&
-                               appointment.end.date() > appointment.start.date()
-                           ? appointment.end.date().addDays(-1)
-                           : appointment.end.date();
-            to = std::min(std::max(to, from), last);
+            const QDate startDate = appointment.start.date();
+            QDate endDate = appointment.end.isValid() ? appointment.end.date() : startDate;
+            if (endDate > startDate && appointment.end.time() == QTime(0, 0)) {
+                endDate = endDate.addDays(-1);
+            }
+            endDate = std::max(endDate, startDate);
+            // Nothing far outside the range is looked at further.
+            if (endDate < first_ || startDate > last) {
+                continue;
+            }
             Tile tile;
             tile.appointment = index;
             tile.allDay = true;
-            tile.day = int(first_.daysTo(from));
-            tile.lastDay = int(first_.daysTo(to));
+            tile.day = int(first_.daysTo(std::max(startDate, first_)));
+            tile.lastDay = int(first_.daysTo(std::min(endDate, last)));
             allDay.push_back(tile);
             continue;
         }
-        if (appointment.end <= appointment.start) {
+        if (end <= start || end <= rangeStart || start >= rangeEnd) {
             continue;
         }
         for (int day = 0; day < settings_.dayCount; ++day) {
-            const QDate date = first_.addDays(day);
-            const QDateTime dayStart = date.startOfDay();
-            const QDateTime dayEnd = date.addDays(1).startOfDay();
-            if (appointment.end <= dayStart || appointment.start >= dayEnd) {
+            const qint64 dayStart = dayStarts[day];
+            const qint64 dayEnd = dayStarts[day + 1];
+            if (end <= dayStart || start >= dayEnd) {
                 continue;
             }
             Tile tile;
             tile.appointment = index;
             tile.day = day;
-            tile.startMinute = minutesInto(date, std::max(appointment.start, dayStart));
-            tile.endMinute =
-                appointment.end >= dayEnd ? 24 * 60 : minutesInto(date, appointment.end);
+            tile.startMinute = int((std::max(start, dayStart) - dayStart) / 60000);
+            tile.endMinute = std::min(24 * 60, int((std::min(end, dayEnd) - dayStart) / 60000));
             timed.push_back(tile);
         }
     }
@@ -536,15 +596,12 @@ void EventTimeSlotView::drawPanelTile(QPainter& painter, const QRect& box,
                                       const QString& localeName) {
     const QPaintDevice* device = painter.device();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appointment.color);
-    painter.drawRoundedRect(box, 4, 4);
+    drawTileBox(painter, box, appointment.color);
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setPen(Qt::white);
-    const AppThemeData& theme = ThemeController::instance().theme();
-    const QFont titleFont = AppTheme::font(theme, AppTextStyle{12, 600, 1.0});
-    const QFont timeFont = AppTheme::font(theme, AppTextStyle{10, 400, 1.0});
+    const TileFonts& fonts = tileFonts();
+    const QFont& titleFont = fonts.title;
+    const QFont& timeFont = fonts.small;
     const int inner = box.width() - 8;
     const int titleTop = box.height() < 20 ? box.top() : box.top() + 3;
     lines.line(0, appointment.subject, titleFont, inner, device)

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPoint>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -38,6 +39,9 @@ class TileTextLines {
 public:
     const PaintedTextLine& line(int index, const QString& text, const QFont& font, int width,
                                 const QPaintDevice* device);
+    // A text a drawer derives from the appointment (a time label), kept with the lines so it
+    // is formatted once; null until the drawer sets it.
+    QString& memo(int index) { return memos_[std::clamp(index, 0, int(memos_.size()) - 1)]; }
 
 private:
     struct Line {
@@ -47,6 +51,7 @@ private:
         PaintedTextLine painted;
     };
     std::array<Line, 4> lines_;
+    std::array<QString, 2> memos_;
 };
 
 // The calendar's time-slot view, painted: hour rows of one day or of a week, events as tiles
@@ -96,6 +101,15 @@ public:
     bool shownItem(int slot, PaintedCalendarItem* item, QRect* box) const override;
     void pressShownItem(int slot) override;
     QWidget* paintedOn() const override;
+
+    // The tiles' title (12, semibold) and small (10) fonts in the current theme.
+    struct TileFonts {
+        QFont title;
+        QFont small;
+    };
+    static const TileFonts& tileFonts();
+    // A tile's rounded box (radius 4) in `color`, its shape kept per size and colour.
+    static void drawTileBox(QPainter& painter, const QRect& box, const QColor& color);
 
     // The tile look of the day/week panel: title and time range, white on the event colour.
     static void drawPanelTile(QPainter& painter, const QRect& box,
