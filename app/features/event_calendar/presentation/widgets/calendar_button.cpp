@@ -6,6 +6,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -27,16 +28,24 @@ void CalendarButton::setLook(const Look& look) {
 
 QSize CalendarButton::sizeHint() const {
     const AppThemeData& theme = ThemeController::themeOf(this);
+    // Measured on this widget, as it paints: a bare QFontMetrics takes the screen's.
     const QFontMetrics metrics(
-        AppTheme::font(theme, AppTextStyle{look_.fontSize, look_.fontWeight, 1.0}));
+        AppTheme::font(theme, AppTextStyle{look_.fontSize, look_.fontWeight, 1.0}), this);
     int width = 2 * look_.paddingX;
     if (!look_.icon.isEmpty()) {
         width += look_.iconSize;
     }
     if (!text().isEmpty()) {
-        width += metrics.horizontalAdvance(text()) + (look_.icon.isEmpty() ? 0 : look_.gap);
+        width += metrics.horizontalAdvance(text()) + 2 + (look_.icon.isEmpty() ? 0 : look_.gap);
     }
     return QSize(width, qMax(look_.iconSize, metrics.height()) + 12);
+}
+
+void CalendarButton::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 QSize CalendarButton::minimumSizeHint() const {
@@ -56,18 +65,21 @@ void CalendarButton::paintEvent(QPaintEvent*) {
         painter.setBrush(look_.fill ? QBrush(*look_.fill) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(box, look_.radius, look_.radius);
     }
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus_) {
         painter.setPen(QPen(colors.accent, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), look_.radius, look_.radius);
     }
     const QFont font = AppTheme::font(theme, AppTextStyle{look_.fontSize, look_.fontWeight, 1.0});
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(font, this);
     const int iconWidth = look_.icon.isEmpty() ? 0 : look_.iconSize;
     const int available = width() - 2 * look_.paddingX;
     const int textRoom =
         qMax(0, available - iconWidth - (iconWidth > 0 && !text().isEmpty() ? look_.gap : 0));
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, textRoom);
+    // Cut only what does not fit: the cutter measures combining marks a little wider.
+    const QString shown = metrics.horizontalAdvance(text()) <= textRoom
+                              ? text()
+                              : metrics.elidedText(text(), Qt::ElideRight, textRoom);
     const int textWidth = shown.isEmpty() ? 0 : metrics.horizontalAdvance(shown);
     const int content = textWidth + iconWidth + (iconWidth > 0 && textWidth > 0 ? look_.gap : 0);
     int x = (width() - content) / 2;

@@ -44,7 +44,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     Look look_;
+    // The focus ring shows only for focus the keyboard brought.
+    bool keyboardFocus_ = false;
 };
