@@ -86,6 +86,37 @@ const EventTimeSlotView::TileFonts& EventTimeSlotView::tileFonts() {
     return fonts;
 }
 
+namespace {
+
+// A line cut to a width and shaped, kept for the next layout that shows the same: a refetch
+// hands the views the same events again, and cutting and shaping them is the cost of a frame.
+struct CutLineKey {
+    QString text;
+    QFont font;
+    int width = 0;
+    bool operator==(const CutLineKey&) const = default;
+};
+
+size_t qHash(const CutLineKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.width);
+}
+
+PaintedTextLine cutLine(const QString& text, const QFont& font, int width,
+                        const QPaintDevice* device) {
+    static KeptCache<CutLineKey, PaintedTextLine> kept(4000);
+    kept.useRatio(device ? device->devicePixelRatioF() : 1.0);
+    CutLineKey key{text, font, width};
+    if (const PaintedTextLine* found = kept.find(key)) {
+        return *found;
+    }
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString cut = QFontMetrics(font, device).elidedText(flat, Qt::ElideRight, qMax(0, width));
+    return kept.keep(std::move(key), PaintedTextLine(cut, font, Qt::LayoutDirectionAuto, device));
+}
+
+} // namespace
+
 const PaintedTextLine& TileTextLines::line(int index, const QString& text, const QFont& font,
                                            int width, const QPaintDevice* device) {
     Line& kept = lines_[std::clamp(index, 0, int(lines_.size()) - 1)];
@@ -93,11 +124,7 @@ const PaintedTextLine& TileTextLines::line(int index, const QString& text, const
         kept.text = text;
         kept.font = font;
         kept.width = width;
-        const QString cut =
-            QFontMetrics(font, device)
-                .elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                            Qt::ElideRight, qMax(0, width));
-        kept.painted = PaintedTextLine(cut, font, Qt::LayoutDirectionAuto, device);
+        kept.painted = cutLine(text, font, width, device);
     }
     return kept.painted;
 }
