@@ -19,6 +19,7 @@
 #include "composer_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
+#include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
 #include "image_markup_shots.h"
 #include "keyboard_focus_shots.h"
@@ -445,6 +446,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("meeting_minute_calendar")) {
         dropLeftoverToast();
         ok = saveMeetingMinuteCalendarShots(app, saveInto) && ok;
+    }
+    if (wantedModule("event_calendar")) {
+        dropLeftoverToast();
+        ok = saveEventCalendarShots(app, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
         dropLeftoverToast();

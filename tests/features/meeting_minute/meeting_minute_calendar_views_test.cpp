@@ -1,6 +1,7 @@
 #include "meeting_minute_list_fixture.h"
 #include "meeting_minute_test_support.h"
 
+#include "common_widget/calendar/calendar_chrome.h"
 #include "common_widget/common_button.h"
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/disconnected_view.h"
@@ -10,7 +11,6 @@
 #include "features/meeting_minute/presentation/pages/meeting_minute_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
-#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_empty_state.h"

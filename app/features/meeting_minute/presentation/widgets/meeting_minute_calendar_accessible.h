@@ -1,24 +1,24 @@
 #pragma once
 
+#include "common_widget/calendar/painted_calendar_items.h"
+
 struct MeetingMinute;
 class QRect;
 class QWidget;
 
-// A calendar view that paints its minutes itself. Screen readers (and the end-to-end
-// scenarios) see it as a list of the minutes on screen, each a button named by the title,
-// described by its date and time, whose press opens it as a tap does.
-class CalendarPaintedMinutes {
+// A calendar view that paints its minutes itself: its items on screen are the minutes, each
+// named by its title and described by its date and time, whose press opens it as a tap does.
+class CalendarPaintedMinutes : public PaintedCalendarItems {
 public:
-    virtual ~CalendarPaintedMinutes() = default;
-
-    // How many minutes are on screen now.
-    virtual int shownMinuteCount() const = 0;
     // The `slot`-th minute on screen, or null when there are fewer now; `box` gets its
     // rectangle in the coordinates of `paintedOn`.
     virtual const MeetingMinute* shownMinute(int slot, QRect* box) const = 0;
+    virtual int shownMinuteCount() const = 0;
     virtual void openShownMinute(int slot) = 0;
-    // The widget the minutes are painted on (a scroll area's viewport).
-    virtual QWidget* paintedOn() const = 0;
+
+    int shownItemCount() const final { return shownMinuteCount(); }
+    bool shownItem(int slot, PaintedCalendarItem* item, QRect* box) const final;
+    void pressShownItem(int slot) final { openShownMinute(slot); }
 };
 
 // Registers the description of every `CalendarPaintedMinutes` widget (a Q_OBJECT class).

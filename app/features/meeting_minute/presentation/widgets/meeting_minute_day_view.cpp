@@ -1,11 +1,12 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
 
+#include "common_widget/calendar/calendar_chrome.h"
+#include "common_widget/calendar/overlap_columns.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
-#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "framework/async/time_source.h"
@@ -34,7 +35,6 @@
 #include <QtMath>
 
 #include <memory>
-#include <numeric>
 
 namespace {
 
@@ -434,43 +434,17 @@ void DayTimeline::layoutTiles() {
                                            qint64(24 * 60 - tileMinutes)));
         placements_.append(placement);
     }
-    // Order by start for the overlap groups; the list is sorted already, so this keeps it.
-    QList<int> order(placements_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return placements_[a].minuteOfDay < placements_[b].minuteOfDay;
-    });
-    // Tiles that overlap (directly or through a chain) share the slot's width; each takes the
-    // first column free at its start.
-    qsizetype groupBegin = 0;
-    int groupEnd = -1;
-    QList<int> columnEnds;
-    const auto closeGroup = [&](qsizetype end) {
-        for (qsizetype i = groupBegin; i < end; ++i) {
-            placements_[order[i]].columns = int(columnEnds.size());
-        }
-    };
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        Placement& placement = placements_[order[i]];
-        if (placement.minuteOfDay >= groupEnd) {
-            closeGroup(i);
-            groupBegin = i;
-            columnEnds.clear();
-        }
-        int column = 0;
-        while (column < columnEnds.size() && columnEnds[column] > placement.minuteOfDay) {
-            ++column;
-        }
-        const int end = placement.minuteOfDay + tileMinutes;
-        if (column == columnEnds.size()) {
-            columnEnds.append(end);
-        } else {
-            columnEnds[column] = end;
-        }
-        placement.column = column;
-        groupEnd = qMax(groupEnd, end);
+    // Tiles that overlap (directly or through a chain) share the slot's width.
+    std::vector<OverlapSpan> spans;
+    spans.reserve(placements_.size());
+    for (const Placement& placement : placements_) {
+        spans.push_back({placement.minuteOfDay, placement.minuteOfDay + tileMinutes});
     }
-    closeGroup(order.size());
+    const std::vector<OverlapPlacement> columns = layOutOverlapColumns(spans);
+    for (qsizetype i = 0; i < placements_.size(); ++i) {
+        placements_[i].column = columns[i].column;
+        placements_[i].columns = columns[i].columns;
+    }
 }
 
 void DayTimeline::updateScrollRange() {

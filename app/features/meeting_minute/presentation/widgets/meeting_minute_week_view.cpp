@@ -1,10 +1,10 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 
+#include "common_widget/calendar/calendar_chrome.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/painted_text_line.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_range_notifier.h"
-#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_timezone_label.h"

@@ -1,4 +1,4 @@
-#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
+#include "common_widget/calendar/calendar_chrome.h"
 
 #include "common_widget/kept_cache.h"
 
