@@ -1,5 +1,7 @@
 #include "features/image_markup/domain/entities/markup_geometry.h"
 
+#include "utils/myanmar/myanmar_line_breaks.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -164,7 +166,7 @@ LaidOutText layoutOverlay(const TextOverlay& overlay, QSizeF size) {
     double longest = 0;
     for (QTextLine line = laid.layout_->createLine(); line.isValid();
          line = laid.layout_->createLine()) {
-        line.setLineWidth(maxWidth);
+        setLineWidthAtSyllables(line, overlay.text, maxWidth);
         longest = std::max(longest, line.naturalTextWidth());
         lines.append(line);
     }
