@@ -557,6 +557,25 @@ TEST_F(DayWeekPanelTest, TheMobileWeekStripChoosesTheDay) {
     QTest::mouseClick(panel->weekStrip(), Qt::LeftButton, {},
                       panel->weekStrip()->dayRect(5).center());
     EXPECT_EQ(changes, QList<QDate>({QDate(2025, 3, 14)}));
+
+    // Screen readers see the seven days, each pressable; the keys move the day, past the
+    // week's ends too.
+    CalendarWeekStrip* strip = panel->weekStrip();
+    QAccessibleInterface* days = QAccessible::queryAccessibleInterface(strip);
+    ASSERT_NE(days, nullptr);
+    ASSERT_EQ(days->childCount(), 7);
+    EXPECT_EQ(days->child(0)->text(QAccessible::Name), QStringLiteral("Sunday, March 9"));
+    EXPECT_EQ(pressFirstAccessibleItem(strip), QStringLiteral("Sunday, March 9"));
+    changes.clear();
+    strip->setFocusDate(kToday);
+    strip->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(strip, key);
+    }
+    strip->setFocusDate(QDate(2025, 3, 15));
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_EQ(changes, QList<QDate>({QDate(2025, 3, 13), QDate(2025, 3, 11), QDate(2025, 3, 15),
+                                     QDate(2025, 3, 9), QDate(2025, 3, 16)}));
 }
 
 TEST_F(EventCalendarViewsTest, ThePreviewOfSeveralDaysPagesWithinItsRange) {

@@ -6,6 +6,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,7 +21,51 @@ CalendarWeekStrip::CalendarWeekStrip(QDate focusDate, std::function<void(QDate)>
     : QWidget(parent), onDateChanged_(std::move(onDateChanged)) {
     setFixedHeight(64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    installPaintedCalendarItemsAccessible();
     setFocusDate(focusDate);
+}
+
+bool CalendarWeekStrip::shownItem(int slot, PaintedCalendarItem* item, QRect* box) const {
+    if (slot < 0 || slot >= 7) {
+        return false;
+    }
+    const QDate date = day(slot);
+    item->name = CalendarDateFormat::format(date, u"EEEE, MMMM d", this);
+    item->description = QString();
+    *box = dayRect(slot);
+    return true;
+}
+
+void CalendarWeekStrip::pressShownItem(int slot) {
+    if (slot >= 0 && slot < 7 && onDateChanged_) {
+        onDateChanged_(day(slot));
+    }
+}
+
+void CalendarWeekStrip::keyPressEvent(QKeyEvent* event) {
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = focusIndex() - 1;
+        break;
+    case Qt::Key_Right:
+        target = focusIndex() + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = 6;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Past the week's ends the strip moves on to the next week.
+    if (onDateChanged_) {
+        onDateChanged_(sunday_.addDays(target));
+    }
 }
 
 void CalendarWeekStrip::setFocusDate(QDate date) {
@@ -68,6 +113,12 @@ void CalendarWeekStrip::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor::fromRgba(kWeekStripFocusFill));
             painter.drawEllipse(disc);
+            if (hasFocus()) {
+                // Where the keyboard is: a ring around the focus day.
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(QColor::fromRgba(kWeekStripFocusFill), 2));
+                painter.drawEllipse(QRectF(disc).adjusted(-3, -3, 3, 3));
+            }
         }
         painter.setFont(dayFont);
         painter.setPen(focused ? QColor(Qt::white) : theme.colorScheme.onSurface);
