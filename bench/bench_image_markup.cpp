@@ -4,6 +4,7 @@
 // timer); and a frame of 200 strokes of 100 points on a 1280 × 800 surface.
 // Goals: >= 20 million crop steps/s, export < 600 ms (rotated only < 350 ms) with no stall
 // over 8 ms, a stroke frame < 4 ms. Run on one core: taskset -c 3 bench_image_markup.
+#include "bench_photo.h"
 #include "features/image_markup/domain/entities/markup_geometry.h"
 #include "features/image_markup/presentation/providers/image_markup_providers.h"
 #include "features/image_markup/presentation/widgets/markup_painters.h"
@@ -45,25 +46,6 @@ void benchCropSteps() {
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("resizeCrop (locked 4:3): %.1f million calls/s (goal >= 20) [%g]\n",
                 calls / seconds / 1e6, sink > 0 ? 1.0 : 0.0);
-}
-
-QByteArray photoJpeg() {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 4000, 3000);
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(230, 180, 60));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 60; ++i) {
-        painter.fillRect(QRect((i * 131) % 3800, (i * 197) % 2800, 200, 200),
-                         QColor::fromHsv((i * 23) % 360, 180, 200));
-    }
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
 }
 
 ImageMarkupStroke wavyStroke(int index, int points) {
@@ -192,7 +174,7 @@ int main(int argc, char** argv) {
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(photoJpeg());
+        file.write(benchPhotoJpeg());
     }
     // A first run warms the codecs and fonts; the second is the figure.
     benchExport("warm-up", path, true, 600);

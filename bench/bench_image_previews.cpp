@@ -3,6 +3,7 @@
 // for a 1280-px window (0.7 × 1280 wide). Reports previews per second and the longest
 // stall of the UI thread meanwhile, measured as the lateness of a 1 ms timer; the stall
 // must stay under 8 ms. BENCH_SLOW_BEATS=1 prints each busy stretch over 8 ms with its time.
+#include "bench_photo.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
 
 #include "framework/state/provider_container.h"
@@ -28,25 +29,6 @@ constexpr int kPreviewCount = 100;
 constexpr int kPreviewWindowWidth = 1280;
 constexpr qint64 kAllowedStallMs = 8;
 
-QByteArray largeJpeg() {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 4000, 3000);
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(230, 180, 60));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 60; ++i) {
-        painter.fillRect(QRect((i * 131) % 3800, (i * 197) % 2800, 200, 200),
-                         QColor::fromHsv((i * 23) % 360, 180, 200));
-    }
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 qint64 uiThreadCpuMicros() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -59,7 +41,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QByteArray jpeg = largeJpeg();
+    const QByteArray jpeg = benchPhotoJpeg();
     QStringList paths;
     for (int i = 0; i < kPreviewCount; ++i) {
         const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i));

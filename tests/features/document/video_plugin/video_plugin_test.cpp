@@ -103,36 +103,14 @@ TEST(VideoPlugin, CapturesAPosterFrameAtTheCardWidth) {
     EXPECT_NEAR(double(poster->duration->count()) / 1e6, 2.0, 0.2);
 }
 
-TEST(VideoPlugin, TheViewerPlaysTheClipAndItsButtonSaysPause) {
+// The viewer's button follows the player: "Pause" while it plays, "Play" once paused or run
+// out; pressed at the end it plays the clip again from its start.
+TEST(VideoPlugin, TheViewerPlaysPausesAndPlaysAgainFromTheEnd) {
     qputenv("VELMORA_VIDEO_OUTPUT", "libmpv");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path =
-        writeFile(folder, QStringLiteral("site-walk.mp4"), devTestPatternMp4(320, 180, 6));
-    ASSERT_FALSE(path.isEmpty());
-    ProviderContainer container;
-    QWidget window;
-    new AppLocalizationsScope(&window);
-    window.resize(640, 480);
-    auto* view = new VideoDocumentView(container, path, std::nullopt, &window);
-    view->resize(window.size());
-    window.show();
-    ASSERT_NE(view->playButton(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return view->playButton()->accessibleName() == QStringLiteral("Pause"); }, 20000))
-        << view->playButton()->text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->surface()->framesPainted() > 0; }, 10000));
-    QTest::mouseClick(view->playButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return view->playButton()->accessibleName() == QStringLiteral("Play"); }, 10000));
-}
-
-TEST(VideoPlugin, PlayAtTheEndStartsTheClipAgain) {
-    qputenv("VELMORA_VIDEO_OUTPUT", "libmpv");
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path =
-        writeFile(folder, QStringLiteral("short.mp4"), devTestPatternMp4(320, 180, 2));
+        writeFile(folder, QStringLiteral("site-walk.mp4"), devTestPatternMp4(320, 180, 2));
     ASSERT_FALSE(path.isEmpty());
     ProviderContainer container;
     QWidget window;
@@ -145,7 +123,13 @@ TEST(VideoPlugin, PlayAtTheEndStartsTheClipAgain) {
     const auto named = [&](const char* name) {
         return view->playButton()->accessibleName() == QLatin1String(name);
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return named("Pause"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named("Pause"); }, 20000))
+        << view->playButton()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->surface()->framesPainted() > 0; }, 10000));
+    QTest::mouseClick(view->playButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named("Play"); }, 10000));
+    QTest::mouseClick(view->playButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named("Pause"); }, 10000));
     // Left to run out, it stops on its last frame.
     ASSERT_TRUE(QTest::qWaitFor([&] { return named("Play"); }, 20000));
     QTest::mouseClick(view->playButton(), Qt::LeftButton);

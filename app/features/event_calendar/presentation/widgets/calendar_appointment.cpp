@@ -2,6 +2,8 @@
 
 #include "features/event_calendar/presentation/widgets/calendar_date_format.h"
 
+#include <algorithm>
+
 namespace {
 
 CalendarAppointment appointmentOf(const EventCalendarUiModel& event, const QDateTime& start,
@@ -85,4 +87,13 @@ PreviewTileContent previewTileContent(const CalendarAppointment& segment, int he
     content.showsLocation = height >= 56 && model.location && !model.location->isEmpty();
     content.showsDescription = height >= 78 && model.description && !model.description->isEmpty();
     return content;
+}
+
+CalendarDaySpan daySpanOf(const CalendarAppointment& appointment) {
+    const QDate from = appointment.start.date();
+    QDate to = appointment.end.isValid() ? appointment.end.date() : from;
+    if (to > from && appointment.end.time() == QTime(0, 0)) {
+        to = to.addDays(-1);
+    }
+    return {from, std::max(to, from)};
 }

@@ -20,6 +20,14 @@ struct CalendarAppointment {
     EventCalendarUiModel model;
 };
 
+// The first and last day an appointment covers: an end at midnight does not reach the next
+// day, and a missing or earlier end gives its start day.
+struct CalendarDaySpan {
+    QDate first;
+    QDate last;
+};
+CalendarDaySpan daySpanOf(const CalendarAppointment& appointment);
+
 // The day/week panel's appointments are the events as they are, uncut.
 using PanelAppointment = CalendarAppointment;
 

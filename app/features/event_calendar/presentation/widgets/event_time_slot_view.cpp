@@ -238,12 +238,7 @@ void EventTimeSlotView::layOut() {
         const qint64 start = appointment.start.toMSecsSinceEpoch();
         const qint64 end = appointment.end.isValid() ? appointment.end.toMSecsSinceEpoch() : start;
         if (appointment.isAllDay) {
-            const QDate startDate = appointment.start.date();
-            QDate endDate = appointment.end.isValid() ? appointment.end.date() : startDate;
-            if (endDate > startDate && appointment.end.time() == QTime(0, 0)) {
-                endDate = endDate.addDays(-1);
-            }
-            endDate = std::max(endDate, startDate);
+            const auto [startDate, endDate] = daySpanOf(appointment);
             // Nothing far outside the range is looked at further.
             if (endDate < first_ || startDate > last) {
                 continue;

@@ -101,13 +101,7 @@ void MonthCalendarView::layOut() {
         if (!appointment.start.isValid()) {
             continue;
         }
-        const QDate from = appointment.start.date();
-        QDate to = appointment.end.isValid() ? appointment.end.date() : from;
-        // An event ending at midnight does not reach the next day.
-        if (to > from && appointment.end.time() == QTime(0, 0)) {
-            to = to.addDays(-1);
-        }
-        to = std::max(to, from);
+        const auto [from, to] = daySpanOf(appointment);
         // Events far outside the six weeks cost nothing more.
         if (to < first_ || from > last) {
             continue;
