@@ -281,7 +281,9 @@ QCoro::Task<void> TagPickerView::createFromQuery() {
         co_return;
     }
     toggle(*id);
+    // A text set in code is not an edit: the query is emptied here.
     search_->setText(QString());
+    container_.read(tagPickerQueryProvider).set(QString());
     if (mode_ == Mode::sheet) {
         if (QWidget* focused = focusWidget()) {
             focused->clearFocus();

@@ -163,7 +163,7 @@ MobileNoteFormPage::MobileNoteFormPage(ProviderContainer& container, std::option
     // Only the buttons of the page's simple toolbar stay.
     const QList<QWidget*> toolbar = editor_->toolbarButtons();
     for (QWidget* button : toolbar) {
-        const QString name = button->accessibleName();
+        const QString name = button->objectName();
         if (name == QLatin1String("highlightColor") || name == QLatin1String("codeBlock")) {
             button->hide();
         }

@@ -91,6 +91,7 @@ NoteChooseTagSheet::NoteChooseTagSheet(ProviderContainer& container, QList<Tag> 
     column->addWidget(save_);
 
     const QPointer<NoteChooseTagSheet> self(this);
+    container_.invalidate(noteTagPickerProvider);
     picker_ = std::make_shared<ProviderSubscription>(
         container_.listen(noteTagPickerProvider, [self](const NoteTagPickerState&) {
             if (self) {

@@ -68,6 +68,8 @@ NoteComposerCloseMixin::NoteComposerCloseMixin(QWidget* host, ProviderContainer&
     baselineBody_ = bodyJson();
     baselineTagIds_ = note_ ? idSet(note_->tags) : QSet<QString>();
 
+    // Each editor starts afresh, even when the last one's tags are still on their way out.
+    container_.invalidate(noteEditingTagsProvider);
     // Listening keeps the editing tags alive for as long as the editor is open.
     container_.listen(noteEditingTagsProvider, host, [this] { refreshHost(); });
     container_.listen(noteFormProvider, host, [this] { refreshHost(); });
@@ -177,8 +179,9 @@ void NoteComposerCloseMixin::writeDraftNow() {
 void NoteComposerCloseMixin::showFailureToast() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(host());
     const std::optional<QString>& error = container_.read(noteFormProvider).state().error;
-    AppToast::show(error ? AppLocalizationsExt::resolve_api_error(texts, *error)
-                         : texts.unexpected_error_occurred(),
+    AppToast::show(error && !error->isEmpty()
+                       ? AppLocalizationsExt::resolve_api_error(texts, *error)
+                       : texts.unexpected_error_occurred(),
                    AppToast::Options{.isError = true});
 }
 
