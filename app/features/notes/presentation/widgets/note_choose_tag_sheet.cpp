@@ -12,6 +12,7 @@
 #include "features/tag/presentation/offered/tag_form_notifier.h"
 #include "features/tag/presentation/offered/tag_type_ahead.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
 #include "l10n/texts/notes_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -198,7 +199,9 @@ QCoro::Task<void> NoteChooseTagSheet::createTag(QString text) {
     if (!created) {
         const std::optional<QString>& error = container.read(tagFormProvider).state().error;
         if (error && !error->isEmpty()) {
-            AppToast::show(*error, AppToast::Options{.isError = true});
+            AppToast::show(
+                AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(self), *error),
+                AppToast::Options{.isError = true});
         }
         refresh();
         co_return;

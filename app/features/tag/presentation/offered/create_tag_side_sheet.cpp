@@ -6,6 +6,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "features/tag/presentation/offered/tag_form_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
 #include "l10n/texts/notes_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
@@ -110,7 +111,9 @@ void CreateTagSideSheet::refresh() {
         save_->clearOnPressed();
     }
     const bool showError = form.error && !form.error->isEmpty();
-    error_->setText(showError ? *form.error : QString());
+    error_->setText(showError ? AppLocalizationsExt::resolve_api_error(
+                                    AppLocalizations::orEnglish(this), *form.error)
+                              : QString());
     error_->setVisible(showError);
 }
 
