@@ -36,6 +36,8 @@ public:
                         QWidget* parent = nullptr);
     ~CreateNoteSideSheet() override;
 
+    // The widget's own show() stays reachable beside the opener.
+    using QWidget::show;
     // From the right edge; completes when it closes (true after a save or delete).
     static QCoro::Task<QVariant> show(QWidget* context, ProviderContainer& container,
                                       std::optional<Note> note = std::nullopt);

@@ -27,6 +27,8 @@ public:
                        QWidget* parent = nullptr);
     ~CreateTagSideSheet() override;
 
+    // The widget's own show() stays reachable beside the opener.
+    using QWidget::show;
     // From the right edge; completes when it closes.
     static QCoro::Task<void> show(QWidget* context, ProviderContainer& container,
                                   std::optional<Tag> tag = std::nullopt);
