@@ -1623,7 +1623,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::nt_tags, "Tags"},
     {K::nt_search_tags, "Search Tags"},
     {K::nt_create_tag, "Create Tag"},
-    {K::nt_edit_tag, "Edit Tag"},
+    {K::nt_tag_form_edit, "Edit Tag"},
     {K::nt_created_date, "Created Date"},
     {K::nt_tag_name, "Tag Name"},
     {K::nt_created_by, "Created By"},
@@ -1674,6 +1674,11 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::nt_all_tags, "All Tags"},
     {K::nt_no_tags_yet, "No tags yet"},
     {K::nt_create_tag_button, "+ Create Tag"},
+    {K::nt_tag_form_create, "Create Tag"},
+    {K::nt_tag_form_name, "Tag Name"},
+    {K::nt_tag_form_cancel, "Cancel"},
+    {K::nt_tag_form_save, "Save"},
+    {K::nt_tag_form_update, "Update"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1583,9 +1583,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::nt_tags, "တဂ်များ"},
     {K::nt_search_tags, "တဂ်များ ရှာရန်"},
     {K::nt_create_tag, "တဂ် ဖန်တီးရန်"},
-    {K::nt_edit_tag, "Edit Tag"},
+    {K::nt_tag_form_edit, "Edit Tag"},
     {K::nt_created_date, "ဖန်တီးသည့်ရက်"},
-    {K::nt_tag_name, "Tag Name"},
+    {K::nt_tag_name, "တဂ်အမည်"},
     {K::nt_created_by, "ဖန်တီးသူ"},
     {K::nt_action, "လုပ်ဆောင်ချက်"},
     {K::nt_no_tags_found, "တဂ် မတွေ့ပါ"},
@@ -1631,6 +1631,11 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::nt_all_tags, "တဂ်အားလုံး"},
     {K::nt_no_tags_yet, "တဂ် မရှိသေးပါ"},
     {K::nt_create_tag_button, "+ တဂ် ဖန်တီးရန်"},
+    {K::nt_tag_form_create, "Create Tag"},
+    {K::nt_tag_form_name, "Tag Name"},
+    {K::nt_tag_form_cancel, "Cancel"},
+    {K::nt_tag_form_save, "Save"},
+    {K::nt_tag_form_update, "Update"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

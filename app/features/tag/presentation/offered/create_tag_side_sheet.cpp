@@ -149,12 +149,12 @@ void CreateTagSideSheet::changeEvent(QEvent* event) {
 }
 
 void CreateTagSideSheet::retranslate() {
+    // The form reads the same in both languages.
     const NotesTexts& texts = AppLocalizations::orEnglish(this).notesTexts();
-    const AppLocalizations& common = AppLocalizations::orEnglish(this);
-    title_->setText(tag_ ? texts.nt_edit_tag() : texts.nt_create_tag());
-    name_->setHintText(texts.nt_tag_name());
-    cancel_->setText(common.cancel());
-    save_->setText(tag_ ? common.update() : common.save());
+    title_->setText(tag_ ? texts.nt_tag_form_edit() : texts.nt_tag_form_create());
+    name_->setHintText(texts.nt_tag_form_name());
+    cancel_->setText(texts.nt_tag_form_cancel());
+    save_->setText(tag_ ? texts.nt_tag_form_update() : texts.nt_tag_form_save());
 }
 
 QCoro::Task<void> CreateTagSideSheet::show(QWidget* context, ProviderContainer& container,
