@@ -37,7 +37,6 @@ namespace {
 
 constexpr QRgb kNoteSheetRed = 0xFFEF4444;
 constexpr QRgb kNoteSheetMuted = 0xFF979DD6;
-constexpr QRgb kNoteSheetInk = 0xFF2C2C2C;
 
 } // namespace
 
@@ -122,7 +121,6 @@ CreateNoteSideSheet::CreateNoteSideSheet(ProviderContainer& container, std::opti
     save_->setBgColor(QColor::fromRgba(0xFF1D2AA6));
     row->addWidget(save_, 1);
     column->addWidget(buttons_);
-    Q_UNUSED(kNoteSheetInk);
 
     connect(title_, &CommonTextField::changed, this, [this] { fieldChanged(); });
     connect(document(), &RichTextController::changed, this, [this] { fieldChanged(); });

@@ -88,7 +88,6 @@ MobileNoteFormPage::MobileNoteFormPage(ProviderContainer& container, std::option
                                        QWidget* parent)
     : QWidget(parent), NoteComposerCloseMixin(this, container, std::move(note)) {
     setObjectName(QStringLiteral("mobileNoteFormPage"));
-    const AppThemeData& theme = ThemeController::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -196,7 +195,6 @@ MobileNoteFormPage::MobileNoteFormPage(ProviderContainer& container, std::option
     save_->setButtonHeight(50);
     row->addWidget(save_, 1);
     column->addWidget(buttons_);
-    Q_UNUSED(theme);
 
     connect(title_, &CommonTextField::changed, this, [this] { fieldChanged(); });
     connect(document(), &RichTextController::changed, this, [this] { fieldChanged(); });
