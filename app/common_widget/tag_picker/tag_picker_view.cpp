@@ -17,6 +17,7 @@
 #include "framework/state/provider_container.h"
 #include "framework/state/value_notifier.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,7 +90,6 @@ TagPickerView::TagPickerView(Mode mode, ProviderContainer& container, TagVocabul
     setObjectName(mode_ == Mode::panel ? QStringLiteral("tagPickerPanel")
                                        : QStringLiteral("tagPickerSheet"));
     const AppThemeData& theme = ThemeController::themeOf(this);
-    const NotesTexts& texts = AppLocalizations::orEnglish(this).notesTexts();
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(8);
@@ -111,10 +111,10 @@ TagPickerView::TagPickerView(Mode mode, ProviderContainer& container, TagVocabul
     search_->setFieldHeight(mode_ == Mode::sheet ? 46 : 38);
     search_->setPrefixIcon(
         new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 16, 16, theme.hintColor));
-    search_->setHintText(texts.nt_search_or_create_tag());
     search_->setInputFormatters({TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     column_->addWidget(search_);
-    auto* allTags = new QLabel(texts.nt_all_tags().toUpper(), this);
+    auto* allTags = new QLabel(this);
+    allTags_ = allTags;
     QFont caption = AppTheme::font(theme, AppTextStyle{11, 600, 1.2});
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     allTags->setFont(caption);
@@ -148,7 +148,27 @@ TagPickerView::TagPickerView(Mode mode, ProviderContainer& container, TagVocabul
         container_.read(tagPickerWorkingSelectionProvider).set(selectedIds_);
         rebuild();
     });
+    retranslate();
     rebuild();
+}
+
+void TagPickerView::retranslate() {
+    const NotesTexts& texts = AppLocalizations::orEnglish(this).notesTexts();
+    search_->setHintText(texts.nt_search_or_create_tag());
+    allTags_->setText(texts.nt_all_tags().toUpper());
+    if (create_) {
+        create_->setText(texts.nt_create_tag_button());
+    }
+    if (empty_) {
+        empty_->setText(texts.nt_no_tags_yet());
+    }
+}
+
+void TagPickerView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 TagPickerView::~TagPickerView() = default;

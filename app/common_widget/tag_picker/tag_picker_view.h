@@ -62,8 +62,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
     void rebuild();
     void publish(const QSet<QString>& selection);
     QCoro::Task<std::optional<QString>> createTag(QString name);
@@ -74,6 +76,7 @@ private:
     QSet<QString> selectedIds_;
     TagPickerAnchor::OnChanged onChanged_;
     CommonTextField* search_ = nullptr;
+    QLabel* allTags_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     QScrollArea* scroll_ = nullptr;
