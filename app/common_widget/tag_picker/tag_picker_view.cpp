@@ -109,7 +109,8 @@ TagPickerView::TagPickerView(Mode mode, ProviderContainer& container, TagVocabul
     search_->setMaxLines(1);
     search_->setBorderRadius(20);
     search_->setFieldHeight(mode_ == Mode::sheet ? 46 : 38);
-    search_->setPrefixIcon(
+    // At the end, as the common search field has it: the hint is drawn from the start.
+    search_->setSuffixIcon(
         new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 16, 16, theme.hintColor));
     search_->setInputFormatters({TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     column_->addWidget(search_);
