@@ -247,6 +247,7 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::react_not_found, "Reaction not found"},
     {E::note_not_found, "Note not found"},
     {E::note_tag_not_found, "Note tag not found"},
+    {E::note_tag_already_exists, "This tag name is already in use"},
     {E::note_password_incorrect, "Incorrect password"},
     {E::title_required, "Enter a title"},
     {E::forbidden, "You are not authorized to access this"},

@@ -21,6 +21,7 @@
 #include "l10n/texts/expense_approver_texts.h"
 #include "l10n/texts/meeting_minute_texts.h"
 #include "l10n/texts/member_texts.h"
+#include "l10n/texts/notes_texts.h"
 #include "l10n/texts/organization_chart_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
@@ -78,7 +79,7 @@ struct AppTextGroups {
           document(texts), event_calendar(texts), expense_approver(texts), meeting_minute(texts),
           member(texts), organization_chart(texts), request_ticket(texts), role_permission(texts),
           shell(texts), storage(texts), ticket_template(texts), todo(texts), translate(texts),
-          voice_ai_integration(texts), widgets(texts) {}
+          voice_ai_integration(texts), widgets(texts), notes(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -108,6 +109,7 @@ struct AppTextGroups {
     TranslateTexts translate;
     VoiceAiIntegrationTexts voice_ai_integration;
     WidgetTexts widgets;
+    NotesTexts notes;
 };
 
 namespace {
@@ -198,6 +200,10 @@ const ContactBookTexts& AppLocalizations::contactBookTexts() const {
 
 const ConversationTexts& AppLocalizations::conversationTexts() const {
     return groups_->conversation;
+}
+
+const NotesTexts& AppLocalizations::notesTexts() const {
+    return groups_->notes;
 }
 
 const DocumentTexts& AppLocalizations::documentTexts() const {

@@ -39,6 +39,7 @@ class TodoTexts;
 class TranslateTexts;
 class VoiceAiIntegrationTexts;
 class WidgetTexts;
+class NotesTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
@@ -92,6 +93,7 @@ public:
     const TranslateTexts& translateTexts() const;
     const VoiceAiIntegrationTexts& voiceAiIntegrationTexts() const;
     const WidgetTexts& widgetTexts() const;
+    const NotesTexts& notesTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;

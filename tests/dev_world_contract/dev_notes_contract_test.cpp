@@ -91,7 +91,7 @@ TEST(DevNotesContract, ShwePyiHoldsFortyFiveNotesOnTwoPages) {
     EXPECT_EQ(locked, 2);
     EXPECT_EQ(plain, 1);
     const QList<Tag> tagList = w.ok(w.tags.getTags(std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_EQ(tagList.size(), 8);
+    EXPECT_EQ(tagList.size(), 11);
 
     // Search over title and body, and the tag filter.
     EXPECT_EQ(w.ok(w.remote.getNotes(1, QStringLiteral("gate code"), {})).data.size(), 1);
@@ -99,6 +99,35 @@ TEST(DevNotesContract, ShwePyiHoldsFortyFiveNotesOnTwoPages) {
     for (const Note& note : w.ok(w.remote.getNotes(1, std::nullopt, {tagId})).data) {
         EXPECT_TRUE(note.tags.contains(Tag{.id = tagId}));
     }
+}
+
+TEST(DevNotesContract, TagsAreSearchedCreatedAndRenamedWithDuplicatesRefused) {
+    NotesWorld w;
+    const QList<Tag> all = w.ok(w.tags.getTags(std::nullopt, std::nullopt, std::nullopt));
+    int uncredited = 0;
+    int undated = 0;
+    for (const Tag& tag : all) {
+        uncredited += !tag.createdBy.has_value();
+        undated += !tag.createdAt.has_value();
+    }
+    EXPECT_EQ(uncredited, 3);
+    EXPECT_EQ(undated, 1) << "one row's date is not a date";
+
+    EXPECT_EQ(w.ok(w.tags.getTags(std::nullopt, std::nullopt, QStringLiteral("fin"))).size(), 1);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(w.ok(w.tags.getTags(today, std::nullopt, std::nullopt)).isEmpty())
+        << "every seeded tag is older";
+
+    EXPECT_EQ(w.failure(w.tags.createTag(QStringLiteral("finance"))),
+              QStringLiteral("note_tag_already_exists"));
+    const Tag made = w.ok(w.tags.createTag(QStringLiteral("Travel")));
+    ASSERT_TRUE(made.id);
+    EXPECT_EQ(w.ok(w.tags.getTags(today, today, QStringLiteral("trav"))).size(), 1);
+    EXPECT_EQ(w.failure(w.tags.updateTag(*made.id, QStringLiteral("Ideas"))),
+              QStringLiteral("note_tag_already_exists"));
+    EXPECT_EQ(w.ok(w.tags.updateTag(*made.id, QStringLiteral("travel"))).name,
+              QStringLiteral("travel"))
+        << "its own name in other capitals is no duplicate";
 }
 
 TEST(DevNotesContract, PinsAreCheckedByTheServer) {

@@ -56,8 +56,11 @@ struct DevNoteTag {
     QString userId;
     QString companyId;
     QString name;
+    // Empty: the row carries no creator at all.
     QString creator;
     QDateTime createdAt;
+    // Sent in place of the creation time when set (a row the app must read as undated).
+    QString rawCreatedAt;
 };
 
 QString noteIsoTime(const QDateTime& time) {
@@ -125,11 +128,26 @@ public:
     }
 
     QJsonObject tagJson(const DevNoteTag& tag) const {
-        return {{"id", tag.id.toInt()},
-                {"name", tag.name},
-                {"created_by", QJsonValue()},
-                {"creator", QJsonObject{{"name", tag.creator}}},
-                {"created_at", noteIsoTime(tag.createdAt)}};
+        QJsonObject row{{"id", tag.id.toInt()},
+                        {"name", tag.name},
+                        {"created_at", tag.rawCreatedAt.isEmpty() ? noteIsoTime(tag.createdAt)
+                                                                  : tag.rawCreatedAt}};
+        if (!tag.creator.isEmpty()) {
+            row.insert("created_by", QJsonValue());
+            row.insert("creator", QJsonObject{{"name", tag.creator}});
+        }
+        return row;
+    }
+    // Another tag of the user in the company already has this name (any capitals).
+    bool tagNameTaken(const DevAccounts::User& user, const QString& name,
+                      const QString& exceptId = {}) const {
+        for (const DevNoteTag& tag : tags) {
+            if (tag.userId == user.id && tag.companyId == user.currentCompanyId &&
+                tag.id != exceptId && tag.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
     }
     // A locked note's body stays on the server unless `withBody`.
     QJsonObject noteJson(const DevNote& note, bool withBody = false) const {
@@ -257,6 +275,14 @@ void seedNoteWorld(DevAccounts& accounts, DevNotes& world) {
                                         QString::fromLatin1(kNoteTagNames[i]),
                                         QString::fromLatin1(kNoteTagCreators[i % 2]),
                                         now.addDays(-90 + i)});
+    }
+    // Tags made before creators were recorded, and one whose date the app cannot read.
+    const char* const uncredited[] = {"Drafts", "Archive", "Someday"};
+    for (int i = 0; i < 3 && !shwePyi.isEmpty(); ++i) {
+        world.tags.push_back(DevNoteTag{QString::number(world.nextTagId++), aungId, shwePyi,
+                                        QString::fromLatin1(uncredited[i]), QString(),
+                                        now.addDays(-120 + i),
+                                        i == 2 ? QStringLiteral("sometime last year") : QString()});
     }
     for (int i = 0; i < 45 && !shwePyi.isEmpty(); ++i) {
         const QString title =
@@ -489,6 +515,11 @@ void seedNotes(FakeBackend& backend) {
                }));
     backend.on("POST", QStringLiteral("/note-tags"),
                accounts.signedIn([world](const FakeHttpRequest& request, DevAccounts::User& user) {
+                   const QString name = request.jsonObject().value("name").toString();
+                   if (world->tagNameTaken(user, name)) {
+                       return DevAccounts::error(422, QStringLiteral("note_tag_already_exists"),
+                                                 QStringLiteral("name"));
+                   }
                    world->tags.push_back(DevNoteTag{QString::number(world->nextTagId++), user.id,
                                                     user.currentCompanyId,
                                                     request.jsonObject().value("name").toString(),
@@ -499,9 +530,14 @@ void seedNotes(FakeBackend& backend) {
     backend.on(
         "POST", QStringLiteral("/note-tags/{id}"),
         accounts.signedIn([world](const FakeHttpRequest& request, DevAccounts::User& user) {
+            const QString name = request.jsonObject().value("name").toString();
+            if (world->tagNameTaken(user, name, request.param("id"))) {
+                return DevAccounts::error(422, QStringLiteral("note_tag_already_exists"),
+                                          QStringLiteral("name"));
+            }
             for (DevNoteTag& tag : world->tags) {
                 if (tag.id == request.param("id") && tag.userId == user.id) {
-                    tag.name = request.jsonObject().value("name").toString();
+                    tag.name = name;
                     return FakeHttpReply::json(200, QJsonObject{{"data", world->tagJson(tag)}});
                 }
             }

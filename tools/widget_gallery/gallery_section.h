@@ -45,3 +45,4 @@ QList<GallerySection> membersGallerySections();
 QList<GallerySection> askBubbleGallerySections();
 QList<GallerySection> callGallerySections();
 QList<GallerySection> transferGallerySections();
+QList<GallerySection> notesGallerySections();

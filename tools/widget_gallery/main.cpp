@@ -44,7 +44,8 @@ QList<GallerySection> allSections() {
                              deltaContentGallerySections(), messageBubbleGallerySections(),
                              chatActionsGallerySections(),  bubbleContentGallerySections(),
                              membersGallerySections(),      askBubbleGallerySections(),
-                             callGallerySections(),         transferGallerySections()}) {
+                             callGallerySections(),         transferGallerySections(),
+                             notesGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -173,8 +173,3 @@ const NotifierProvider<NoteFormNotifier> noteFormProvider({.name = "noteForm"});
 
 const NotifierProviderFamily<ValueNotifier<std::optional<Note>>, QString>
     noteCurrentDetailProvider({.name = "noteCurrentDetail", .autoDispose = true});
-
-const NotifierProvider<ValueNotifier<QList<Tag>>>
-    noteEditingTagsProvider({.name = "noteEditingTags", .autoDispose = true});
-const NotifierProvider<ValueNotifier<QList<Tag>>> noteTagPickerProvider({.name = "noteTagPicker",
-                                                                         .autoDispose = true});

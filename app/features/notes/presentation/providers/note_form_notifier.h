@@ -82,6 +82,3 @@ extern const NotifierProvider<NoteFormNotifier> noteFormProvider;
 // The latest version of a note a detail view shows; disposed when unwatched.
 extern const NotifierProviderFamily<ValueNotifier<std::optional<Note>>, QString>
     noteCurrentDetailProvider;
-// The tags of an open editor and its tag picker; their notifiers come with the editor.
-extern const NotifierProvider<ValueNotifier<QList<Tag>>> noteEditingTagsProvider;
-extern const NotifierProvider<ValueNotifier<QList<Tag>>> noteTagPickerProvider;
