@@ -76,9 +76,9 @@ ContactDetailsView::ContactDetailsView(ProviderContainer& container, Contact con
     permissions_ = std::make_unique<PermissionWidgetRef>(container_, this, [this] { refresh(); });
     container_.listen(contactBookProvider, this, [this] { refresh(); });
     container_.listen(contactSourceProvider(contact_.id), this, [this] { refresh(); });
-    if (container_.exists(companyMemberBookProvider)) {
-        container_.listen(companyMemberBookProvider, this, [this] { refresh(); });
-    }
+    // The member rows reach the view through the active list, which holds them only on their
+    // tab: the view never keeps the member book alive by itself.
+    container_.listen(activeContactListProvider, this, [this] { refresh(); });
     refresh();
 }
 
@@ -91,7 +91,7 @@ ContactDetailsView::Look ContactDetailsView::look() const {
     const ContactBookState& book = container_.read(contactBookProvider).state();
     const Contact* live = nullptr;
     if (look.fromDirectory) {
-        live = findById(container_.read(companyMemberBookProvider).state().members, contact_.id);
+        live = findById(container_.read(activeContactListProvider), contact_.id);
     } else {
         live = findById(book.contacts, contact_.id);
     }

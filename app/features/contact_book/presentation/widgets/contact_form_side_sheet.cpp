@@ -246,10 +246,6 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
         std::make_unique<PermissionWidgetRef>(container_, this, [this] { refreshShare(); });
     container_.listen(addContactFormProvider, this, [this] { refresh(); });
     container_.listen(contactBookProvider, this, [this] { refresh(); });
-    save_->setOnPressed([this] {
-        QCoro::Task<void> saving = saveContact();
-        Q_UNUSED(saving);
-    });
     ComposerRouteGuard::install(*this);
     refreshShare();
     refresh();
@@ -350,12 +346,20 @@ void ContactFormSideSheet::seed() {
 void ContactFormSideSheet::refresh() {
     const bool saving = container_.read(contactBookProvider).state().isSaving;
     save_->setIsLoading(saving);
+    const bool ready = seeded_ && form().canSubmit() && form().hasChanges();
+    // Without an action the button is disabled.
+    if (ready && !save_->hasAction()) {
+        save_->setOnPressed([this] {
+            QCoro::Task<void> saving = saveContact();
+            Q_UNUSED(saving);
+        });
+    } else if (!ready && save_->hasAction()) {
+        save_->clearOnPressed();
+    }
     if (!seeded_) {
-        save_->setEnabled(false);
         return;
     }
     const AddContactFormState& state = form();
-    save_->setEnabled(state.canSubmit() && state.hasChanges());
     note_->setVisible(!state.hasPhoneOrEmail());
     township_->setValue(state.postcode);
     share_->setValue(state.shareWithCompany);
