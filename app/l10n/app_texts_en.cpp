@@ -1508,7 +1508,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::cb_pending, "Pending"},
     {K::cb_archived_button, "Archived"},
     {K::cb_archive_title, "Are you sure to archive this contact?"},
-    {K::cb_archive_message, "This will remove the contact from your contact book. You can restore it later from Archived Contact."},
+    {K::cb_archive_message, "This will remove the contact from your contact book. You can restore "
+                            "it later from Archived Contact."},
     {K::cb_archive_confirm, "Archive"},
     {K::cb_archived_done, "Contact archived successfully"},
     {K::cb_contact_type, "Contact Type"},

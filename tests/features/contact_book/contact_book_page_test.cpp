@@ -1,13 +1,13 @@
 #include "contact_ui_harness.h"
 
 #include "common_widget/buttons/common_check_box.h"
-#include "common_widget/common_ink_well.h"
-#include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/views/disconnected_view.h"
+#include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
 #include "features/contact_book/presentation/offered/contact_sheet_header.h"
 #include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/contact_book/presentation/widgets/contact_details_view.h"
@@ -174,9 +174,9 @@ TEST(ContactBookPage, RowsAreNamedListItemsWhoseTrailingActionOpensOrStartsTheCh
     chatted.insert("conversation_slug", "slug-c1");
     QJsonObject pending = contactRow("c2", "invitation_pending");
     QJsonArray rows{chatted, contactRow("c3"), pending};
-    p.answer("/contacts", 200, QJsonObject{{"data", rows},
-                                           {"meta", QJsonObject{{"current_page", 1},
-                                                                {"last_page", 1}}}});
+    p.answer(
+        "/contacts", 200,
+        QJsonObject{{"data", rows}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}});
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(p.list());
     ASSERT_TRUE(list);
     ASSERT_EQ(list->childCount(), 3);
@@ -298,9 +298,9 @@ TEST(ContactDetailsView, ArchivingDisablesEditAndARemovedRowKeepsShowing) {
     h.answer("/contacts", 200,
              QJsonObject{{"data", QJsonArray{row}},
                          {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}});
-    auto* view = new ContactDetailsView(h.f.container, Contact{.id = QStringLiteral("p1"),
-                                                               .name = QStringLiteral("Opened")},
-                                        true, h.home);
+    auto* view = new ContactDetailsView(
+        h.f.container, Contact{.id = QStringLiteral("p1"), .name = QStringLiteral("Opened")}, true,
+        h.home);
     h.settle();
     ASSERT_TRUE(view->archiveButton());
     view->archiveButton()->click();
@@ -325,9 +325,9 @@ struct FormHarness : ContactUiHarness {
         answer("/contacts", 200, rowsPage({}));
     }
     ContactFormSideSheet* open(std::optional<Contact> editing = std::nullopt) {
-        QCoro::Task<void> shown =
-            editing ? ContactFormSideSheet::showEdit(f.container, home, *editing)
-                    : ContactFormSideSheet::show(f.container, home);
+        QCoro::Task<void> shown = editing
+                                      ? ContactFormSideSheet::showEdit(f.container, home, *editing)
+                                      : ContactFormSideSheet::show(f.container, home);
         Q_UNUSED(shown);
         settle();
         return top<ContactFormSideSheet>();
@@ -359,18 +359,24 @@ TEST(ContactForm, TheCloseGuardByWhatWasTyped) {
     };
     const Case cases[] = {
         {"nothing", [](ContactFormSideSheet*, AddContactFormNotifier&) {}, "closed"},
-        {"blank secondary fields", [](ContactFormSideSheet* s, AddContactFormNotifier&) {
+        {"blank secondary fields",
+         [](ContactFormSideSheet* s, AddContactFormNotifier&) {
              s->addSecondaryPhone();
              s->addSecondaryPhone();
-         }, "closed"},
-        {"a name only", [](ContactFormSideSheet* s, AddContactFormNotifier&) {
+         },
+         "closed"},
+        {"a name only",
+         [](ContactFormSideSheet* s, AddContactFormNotifier&) {
              typeInForm(s->nameField(), "Ko Ko");
-         }, "Close Anyway"},
-        {"name, township and e-mail", [](ContactFormSideSheet* s, AddContactFormNotifier& form) {
+         },
+         "Close Anyway"},
+        {"name, township and e-mail",
+         [](ContactFormSideSheet* s, AddContactFormNotifier& form) {
              typeInForm(s->nameField(), "Ko Ko");
              typeInForm(s->emailField(), "koko@shop.mm");
              form.updatePostcode("11181");
-         }, "Save Contact"},
+         },
+         "Save Contact"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,7 +391,8 @@ TEST(ContactForm, TheCloseGuardByWhatWasTyped) {
 
 TEST(ContactForm, AnUnchangedEditClosesAndAChangedOneOffersUpdate) {
     FormHarness h;
-    Contact stored{.id = QStringLiteral("e1"), .name = QStringLiteral("Ko Ko"),
+    Contact stored{.id = QStringLiteral("e1"),
+                   .name = QStringLiteral("Ko Ko"),
                    .phone = QStringLiteral("+959420111222"),
                    .secondaryPhones = {QStringLiteral("+95911")},
                    .postcode = QStringLiteral("Nowhere Ward")};

@@ -39,24 +39,24 @@ TEST(ContactCardTrailing, OneRowOfTheTableForEachKindOfRow) {
          ContactSource::companyDirectory, false, false, Element::none, "", Tap::none},
         {"member chatted", ContactStatus::accountChatted, ContactSource::companyDirectory, false,
          true, Element::icon, "contact_profile_icon.svg", Tap::chat},
-        {"member not chatted", ContactStatus::accountNoChat, ContactSource::companyDirectory,
-         false, true, Element::icon, "add_friend_icon.svg", Tap::chat},
+        {"member not chatted", ContactStatus::accountNoChat, ContactSource::companyDirectory, false,
+         true, Element::icon, "add_friend_icon.svg", Tap::chat},
         {"client without account", ContactStatus::noAccount, ContactSource::book, false, false,
          Element::icon, "user_plus_icon.svg", Tap::invite},
         {"client with account, no chat", ContactStatus::accountNoChat, ContactSource::book, false,
          false, Element::icon, "user_plus_icon.svg", Tap::invite},
         {"client chatted", ContactStatus::accountChatted, ContactSource::book, false, false,
          Element::icon, "chat_bubble_icon.svg", Tap::chat},
-        {"pending member", ContactStatus::invitationPending, ContactSource::companyDirectory,
-         false, true, Element::pill, "", Tap::none},
+        {"pending member", ContactStatus::invitationPending, ContactSource::companyDirectory, false,
+         true, Element::pill, "", Tap::none},
         {"pending member while busy", ContactStatus::invitationPending,
          ContactSource::companyDirectory, true, true, Element::pill, "", Tap::none},
         {"pending client, idle", ContactStatus::invitationPending, ContactSource::book, false,
          false, Element::pillThenRetry, "retry_loop_icon.svg", Tap::resend},
-        {"pending client, busy", ContactStatus::invitationPending, ContactSource::book, true,
-         false, Element::pillThenLoading, "", Tap::none},
-        {"pending, unknown source", ContactStatus::invitationPending, ContactSource::unknown,
-         false, false, Element::pillThenRetry, "retry_loop_icon.svg", Tap::resend},
+        {"pending client, busy", ContactStatus::invitationPending, ContactSource::book, true, false,
+         Element::pillThenLoading, "", Tap::none},
+        {"pending, unknown source", ContactStatus::invitationPending, ContactSource::unknown, false,
+         false, Element::pillThenRetry, "retry_loop_icon.svg", Tap::resend},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,7 +65,8 @@ TEST(ContactCardTrailing, OneRowOfTheTableForEachKindOfRow) {
         EXPECT_EQ(trailing.element, c.element);
         EXPECT_EQ(trailing.tap, c.tap);
         if (*c.icon) {
-            EXPECT_TRUE(trailing.icon.endsWith(QLatin1String(c.icon))) << trailing.icon.toStdString();
+            EXPECT_TRUE(trailing.icon.endsWith(QLatin1String(c.icon)))
+                << trailing.icon.toStdString();
         }
         // Only a tappable element has a tap area.
         const QRect area = ContactCard::tapRect(QRect(0, 0, 360, 64), trailing, nullptr);
@@ -109,48 +110,64 @@ TEST(ContactFormState, WhatANewFormMaySaveAndWhetherItHoldsInput) {
     runFormCases(
         {
             {"empty", [](AddContactFormNotifier&) {}, false, false, true, false},
-            {"only the share box", [](AddContactFormNotifier& form) {
-                 form.updateShareWithCompany(true);
-             }, false, false, true, false},
-            {"blank secondary fields", [](AddContactFormNotifier& form) {
+            {"only the share box",
+             [](AddContactFormNotifier& form) { form.updateShareWithCompany(true); }, false, false,
+             true, false},
+            {"blank secondary fields",
+             [](AddContactFormNotifier& form) {
                  form.addSecondaryPhone();
                  form.addSecondaryPhone();
                  form.updateSecondaryPhone(1, QStringLiteral("   "));
-             }, false, false, true, false},
-            {"name only", [](AddContactFormNotifier& form) {
-                 form.updateName(QStringLiteral("Ko Ko"));
-             }, true, false, true, false},
-            {"name, township and e-mail", [&](AddContactFormNotifier& form) {
+             },
+             false, false, true, false},
+            {"name only",
+             [](AddContactFormNotifier& form) { form.updateName(QStringLiteral("Ko Ko")); }, true,
+             false, true, false},
+            {"name, township and e-mail",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.updateEmail(QStringLiteral(" koko@shop.mm "));
-             }, true, true, true, true},
-            {"name, township and primary phone", [&](AddContactFormNotifier& form) {
+             },
+             true, true, true, true},
+            {"name, township and primary phone",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.updatePhone(QStringLiteral("09 420 111 222"));
-             }, true, true, true, true},
-            {"a phone only in a secondary field", [&](AddContactFormNotifier& form) {
+             },
+             true, true, true, true},
+            {"a phone only in a secondary field",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.addSecondaryPhone();
                  form.updateSecondaryPhone(0, QStringLiteral("09420111222"));
-             }, true, false, true, false},
-            {"an e-mail ending in one letter", [&](AddContactFormNotifier& form) {
+             },
+             true, false, true, false},
+            {"an e-mail ending in one letter",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.updateEmail(QStringLiteral("koko@shop.m"));
-             }, true, false, true, true},
-            {"an e-mail with a space", [&](AddContactFormNotifier& form) {
+             },
+             true, false, true, true},
+            {"an e-mail with a space",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.updateEmail(QStringLiteral("ko ko@shop.mm"));
-             }, true, false, true, true},
-            {"a phone and an empty e-mail", [&](AddContactFormNotifier& form) {
+             },
+             true, false, true, true},
+            {"a phone and an empty e-mail",
+             [&](AddContactFormNotifier& form) {
                  named(form);
                  form.updatePhone(QStringLiteral("09420111222"));
                  form.updateEmail(QStringLiteral("  "));
-             }, true, true, true, true},
-            {"spaces for a township", [](AddContactFormNotifier& form) {
+             },
+             true, true, true, true},
+            {"spaces for a township",
+             [](AddContactFormNotifier& form) {
                  form.updateName(QStringLiteral("Ko Ko"));
                  form.updatePhone(QStringLiteral("09420111222"));
                  form.updatePostcode(QStringLiteral("   "));
-             }, true, false, true, true},
+             },
+             true, false, true, true},
         },
         std::nullopt);
 }
@@ -165,34 +182,44 @@ TEST(ContactFormState, AnEditedContactChangesOnlyWhenATrimmedValueOrThePhoneOrde
     runFormCases(
         {
             {"no change", [](AddContactFormNotifier&) {}, true, true, false, true},
-            {"spaces around a value", [](AddContactFormNotifier& form) {
+            {"spaces around a value",
+             [](AddContactFormNotifier& form) {
                  form.updateName(QStringLiteral("  Ko Ko "));
                  form.updateEmail(QStringLiteral("koko@shop.mm  "));
-             }, true, true, false, true},
-            {"a value changed and changed back", [](AddContactFormNotifier& form) {
+             },
+             true, true, false, true},
+            {"a value changed and changed back",
+             [](AddContactFormNotifier& form) {
                  form.updateName(QStringLiteral("Ko Ko Gyi"));
                  form.updateName(QStringLiteral("Ko Ko"));
-             }, true, true, false, true},
-            {"the blank secondary phone removed", [](AddContactFormNotifier& form) {
-                 form.removeSecondaryPhone(1);
-             }, true, true, false, true},
-            {"the last phone removed and added again at the end", [](AddContactFormNotifier& form) {
+             },
+             true, true, false, true},
+            {"the blank secondary phone removed",
+             [](AddContactFormNotifier& form) { form.removeSecondaryPhone(1); }, true, true, false,
+             true},
+            {"the last phone removed and added again at the end",
+             [](AddContactFormNotifier& form) {
                  form.removeSecondaryPhone(2);
                  form.addSecondaryPhone();
                  form.updateSecondaryPhone(2, QStringLiteral("0922"));
-             }, true, true, false, true},
-            {"the first phone moved to the end", [](AddContactFormNotifier& form) {
+             },
+             true, true, false, true},
+            {"the first phone moved to the end",
+             [](AddContactFormNotifier& form) {
                  form.removeSecondaryPhone(0);
                  form.addSecondaryPhone();
                  form.updateSecondaryPhone(2, QStringLiteral("0911"));
-             }, true, true, true, true},
-            {"the share flag", [](AddContactFormNotifier& form) {
-                 form.updateShareWithCompany(true);
-             }, true, true, true, true},
-            {"an index outside the list", [](AddContactFormNotifier& form) {
+             },
+             true, true, true, true},
+            {"the share flag",
+             [](AddContactFormNotifier& form) { form.updateShareWithCompany(true); }, true, true,
+             true, true},
+            {"an index outside the list",
+             [](AddContactFormNotifier& form) {
                  form.updateSecondaryPhone(7, QStringLiteral("0933"));
                  form.removeSecondaryPhone(-1);
-             }, true, true, false, true},
+             },
+             true, true, false, true},
         },
         stored);
 }

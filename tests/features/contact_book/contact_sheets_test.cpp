@@ -28,8 +28,8 @@ QJsonObject archivedRow(const QString& id, bool canManage = true, bool shared = 
 
 QJsonObject pageOfRows(const QJsonArray& rows, int current = 1, int last = 1) {
     return {{"data", rows},
-            {"meta", QJsonObject{{"current_page", current}, {"last_page", last},
-                                 {"total", rows.size()}}}};
+            {"meta",
+             QJsonObject{{"current_page", current}, {"last_page", last}, {"total", rows.size()}}}};
 }
 
 QString sheetSearchOf(const FakeHttpRequest& request) {
@@ -120,9 +120,9 @@ TEST(ArchivedContactsSheet, OnlySpacesReloadWithoutASearch) {
 TEST(ArchivedContactsSheet, RestoreNeedsTheRightsAndPutsTheContactFirstInTheBook) {
     SheetHarness s;
     s.openBook({contactRow("b1"), contactRow("r1"), contactRow("b2")});
-    ArchivedContactsSideSheet* sheet = s.openArchived(pageOfRows(
-        {archivedRow("r1"), archivedRow("r2"), archivedRow("shared", true, true),
-         archivedRow("foreign", false)}));
+    ArchivedContactsSideSheet* sheet = s.openArchived(
+        pageOfRows({archivedRow("r1"), archivedRow("r2"), archivedRow("shared", true, true),
+                    archivedRow("foreign", false)}));
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->restoreButtonOf("r1"));
     EXPECT_FALSE(sheet->restoreButtonOf("shared")) << "shared, without manage_shared_contact";
@@ -142,7 +142,8 @@ TEST(ArchivedContactsSheet, RestoreNeedsTheRightsAndPutsTheContactFirstInTheBook
     EXPECT_EQ(sheetIdsOf(s.book().contacts), (QStringList{"r1", "b1", "b2"}))
         << "first, and the stale copy gone";
     EXPECT_EQ(s.toasts.texts(ToastKind::success), QStringList{"Contact restored successfully"});
-    EXPECT_FALSE(sheetIdsOf(s.f.container.read(archivedContactsProvider).state().contacts).contains("r1"));
+    EXPECT_FALSE(
+        sheetIdsOf(s.f.container.read(archivedContactsProvider).state().contacts).contains("r1"));
 }
 
 TEST(ArchivedContactsSheet, ASharedContactIsRestorableWithTheRight) {
@@ -220,7 +221,8 @@ TEST(ContactSearchSheet, TheSocialIdWinsAndNoLogLineHoldsTheQuery) {
     QTest::keyClick(sheet->socialField()->lineEdit(), Qt::Key_Delete);
     s.advance(400);
     ASSERT_EQ(s.sent("/contacts"), 3);
-    EXPECT_EQ(sheetSearchOf(s.f.h.backend.requestsTo("/contacts", "GET").last()), QString("0942011"));
+    EXPECT_EQ(sheetSearchOf(s.f.h.backend.requestsTo("/contacts", "GET").last()),
+              QString("0942011"));
     s.answer("/contacts", 500, QJsonObject{{"message", "boom"}});
     bool sawSearchLine = false;
     for (const QString& line : logs.lines) {
@@ -238,7 +240,8 @@ TEST(ContactSearchSheet, ChattedAndInvitedPeopleAreNotOffered) {
     ContactSearchSideSheet* sheet = s.open();
     typeInSheet(sheet->socialField(), "ko");
     s.advance(400);
-    s.answer("/contacts", 200, pageOfRows({chatted, pending, contactRow("plain"), contactRow("new")}));
+    s.answer("/contacts", 200,
+             pageOfRows({chatted, pending, contactRow("plain"), contactRow("new")}));
     EXPECT_EQ(sheet->shownNames(), (QStringList{"Name plain", "Name new"}));
 
     // The only result already chatted with: "No results found".

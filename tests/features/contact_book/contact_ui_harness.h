@@ -45,10 +45,10 @@ struct ContactUiHarness {
 
     static std::vector<ProviderOverride> withUi(QSet<QString> permissions,
                                                 std::vector<ProviderOverride> extra) {
-        extra.push_back(currentPermissionsProvider.overrideWith(
-            [permissions](Ref&) { return permissions; }));
-        extra.push_back(canStartDirectChatProvider.overrideWith(
-            [](Ref&, const QString&) { return true; }));
+        extra.push_back(
+            currentPermissionsProvider.overrideWith([permissions](Ref&) { return permissions; }));
+        extra.push_back(
+            canStartDirectChatProvider.overrideWith([](Ref&, const QString&) { return true; }));
         return extra;
     }
 

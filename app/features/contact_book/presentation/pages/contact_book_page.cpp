@@ -52,8 +52,8 @@ constexpr QRgb kPageArchiveRed = 0xFFEF4444;
 
 ContactBookPage::ContactBookPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container),
-      debouncer_(std::make_unique<Debouncer>(std::chrono::milliseconds(400),
-                                             container.timeSource())) {
+      debouncer_(
+          std::make_unique<Debouncer>(std::chrono::milliseconds(400), container.timeSource())) {
     setObjectName(QStringLiteral("contactBookPage"));
     // Keeps the page's own state alive while it is shown; it goes with the page.
     container_.listen(contactSearchQueryProvider, this, [] {});
@@ -85,7 +85,8 @@ void ContactBookPage::build() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    bar_ = new CommonAppBar(AppLocalizations::orEnglish(this).shellTexts().tab_contact_book(), this);
+    bar_ =
+        new CommonAppBar(AppLocalizations::orEnglish(this).shellTexts().tab_contact_book(), this);
     bar_->setObjectName(QStringLiteral("contactBookBar"));
     bar_->setContainer(&container_);
     bar_->setIsMainTab(true);
@@ -188,15 +189,15 @@ void ContactBookPage::buildActions() {
         Q_UNUSED(shown);
     };
     if (!desktop_) {
-        searchAction_ = iconAction(QStringLiteral("assets/svgs/search.svg"),
-                                   texts.cb_search_contact(), colors.accent,
-                                   QStringLiteral("contactBookSearch"), openSearchSheet);
+        searchAction_ =
+            iconAction(QStringLiteral("assets/svgs/search.svg"), texts.cb_search_contact(),
+                       colors.accent, QStringLiteral("contactBookSearch"), openSearchSheet);
         archivedAction_ = iconAction(QStringLiteral("assets/svgs/archive_icon.svg"),
                                      texts.cb_archived_contact(), QColor::fromRgba(kPageArchiveRed),
                                      QStringLiteral("contactBookArchived"), openArchived);
-        addAction_ = iconAction(QStringLiteral("assets/svgs/user_plus_icon.svg"),
-                                texts.cb_add_contact(), colors.accent,
-                                QStringLiteral("contactBookAdd"), openForm);
+        addAction_ =
+            iconAction(QStringLiteral("assets/svgs/user_plus_icon.svg"), texts.cb_add_contact(),
+                       colors.accent, QStringLiteral("contactBookAdd"), openForm);
         actions << searchAction_ << archivedAction_ << addAction_ << gap(8);
     } else {
         if (container_.read(contactSearchExpandedProvider).state()) {
@@ -216,10 +217,10 @@ void ContactBookPage::buildActions() {
             close->setObjectName(QStringLiteral("contactBookSearchClose"));
             actions << searchField_ << close;
         } else {
-            searchAction_ = iconAction(
-                QStringLiteral("assets/svgs/search.svg"), texts.cb_search_contact(), colors.accent,
-                QStringLiteral("contactBookSearch"),
-                [this] { container_.read(contactSearchExpandedProvider).set(true); });
+            searchAction_ =
+                iconAction(QStringLiteral("assets/svgs/search.svg"), texts.cb_search_contact(),
+                           colors.accent, QStringLiteral("contactBookSearch"),
+                           [this] { container_.read(contactSearchExpandedProvider).set(true); });
             actions << searchAction_ << gap(8);
         }
         auto* add = CommonButton::square(
@@ -256,11 +257,11 @@ void ContactBookPage::followTab() {
     tabs_->setSelected(tab);
     if (tab == ContactBookTab::companyMember) {
         if (!memberBook_) {
-            memberBook_ = container_.listen(
-                companyMemberBookProvider, [this](const CompanyMemberBookState& members) {
-                    refresh();
-                    reportError(members.error, true);
-                });
+            memberBook_ = container_.listen(companyMemberBookProvider,
+                                            [this](const CompanyMemberBookState& members) {
+                                                refresh();
+                                                reportError(members.error, true);
+                                            });
             lastMemberError_.reset();
         }
     } else {
@@ -275,7 +276,8 @@ void ContactBookPage::followTab() {
 void ContactBookPage::reload() {
     const QString search = container_.read(contactSearchQueryProvider).state();
     if (container_.read(contactBookTabProvider).state() == ContactBookTab::companyMember) {
-        QCoro::Task<void> loading = container_.read(companyMemberBookProvider).loadFirstPage(search);
+        QCoro::Task<void> loading =
+            container_.read(companyMemberBookProvider).loadFirstPage(search);
         Q_UNUSED(loading);
     } else {
         QCoro::Task<void> loading = container_.read(contactBookProvider).loadFirstPage(search);
@@ -372,16 +374,15 @@ void ContactBookPage::refreshRows() {
             auto found = mayChatByRole.find(role);
             if (found == mayChatByRole.end()) {
                 found = mayChatByRole.insert(
-                    role, container_.read(canChatWithCompanyMemberProvider(
-                              MemberChatKey{.memberId = QString(),
-                                            .memberSystemRole = contact.systemType})));
+                    role, container_.read(canChatWithCompanyMemberProvider(MemberChatKey{
+                              .memberId = QString(), .memberSystemRole = contact.systemType})));
             }
             mayChat = *found;
         }
-        rows.append({.contact = contact,
-                     .trailing = ContactCard::trailingFor(contact, source, busy == contact.id,
-                                                          mayChat),
-                     .selected = desktop_ && selected && selected->id == contact.id});
+        rows.append(
+            {.contact = contact,
+             .trailing = ContactCard::trailingFor(contact, source, busy == contact.id, mayChat),
+             .selected = desktop_ && selected && selected->id == contact.id});
     }
     list_->setRows(std::move(rows));
 }
@@ -414,8 +415,8 @@ void ContactBookPage::refreshDetail() {
         auto* column = new QVBoxLayout(placeholder_);
         column->addStretch(1);
         column->addWidget(
-            new CommonSvg(QStringLiteral("assets/svgs/contact_empty_state.svg"), 101, 101),
-            0, Qt::AlignHCenter);
+            new CommonSvg(QStringLiteral("assets/svgs/contact_empty_state.svg"), 101, 101), 0,
+            Qt::AlignHCenter);
         column->addSpacing(10);
         auto* title = new QLabel(texts.cb_select_contact(), placeholder_);
         applyTextStyle(title, AppTextStyle{16, 600, 1.0});
@@ -457,8 +458,9 @@ void ContactBookPage::reportError(const std::optional<QString>& error, bool memb
     if (!error) {
         return;
     }
-    const bool empty = members ? container_.read(companyMemberBookProvider).state().members.isEmpty()
-                               : container_.read(contactBookProvider).state().contacts.isEmpty();
+    const bool empty = members
+                           ? container_.read(companyMemberBookProvider).state().members.isEmpty()
+                           : container_.read(contactBookProvider).state().contacts.isEmpty();
     // With nothing to show, the disconnected view says it instead.
     if (empty && DisconnectedView::matches(*error)) {
         return;

@@ -7,8 +7,8 @@
 
 const NotifierProvider<ArchivedContactsNotifier>
     archivedContactsProvider({.name = "archivedContacts", .autoDispose = true});
-const NotifierProvider<ValueNotifier<bool>> archivedSearchOpenProvider({.name = "archivedSearchOpen",
-                                                                        .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>>
+    archivedSearchOpenProvider({.name = "archivedSearchOpen", .autoDispose = true});
 
 ArchivedContactsState ArchivedContactsNotifier::build(Ref& ref) {
     repository_ = ref.watch(contactBookRepositoryProvider);

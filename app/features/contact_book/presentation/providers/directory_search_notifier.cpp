@@ -6,8 +6,8 @@
 
 #include <QSet>
 
-const NotifierProvider<DirectorySearchNotifier>
-    directorySearchProvider({.name = "directorySearch", .autoDispose = true});
+const NotifierProvider<DirectorySearchNotifier> directorySearchProvider({.name = "directorySearch",
+                                                                         .autoDispose = true});
 
 const Provider<QList<Contact>> directorySearchResultsProvider(
     [](Ref& ref) {
@@ -57,7 +57,8 @@ QCoro::Task<void> DirectorySearchNotifier::search(QString text) {
         co_return;
     }
     // A social id or a phone number: the log says only how long the query was.
-    const QString asked = QStringLiteral("SEARCH contacts (query of %1 characters)").arg(query.size());
+    const QString asked =
+        QStringLiteral("SEARCH contacts (query of %1 characters)").arg(query.size());
     DirectorySearchState next = state();
     next.isLoading = false;
     if (const PaginatedContacts* page = result.success() ? &result.success()->data : nullptr) {

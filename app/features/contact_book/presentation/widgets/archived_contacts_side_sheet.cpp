@@ -42,11 +42,10 @@ const QString kArchivedManageShared = QStringLiteral("manage_shared_contact");
 
 } // namespace
 
-ArchivedContactsSideSheet::ArchivedContactsSideSheet(ProviderContainer& container,
-                                                     QWidget* parent)
+ArchivedContactsSideSheet::ArchivedContactsSideSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container),
-      debouncer_(std::make_unique<Debouncer>(std::chrono::milliseconds(400),
-                                             container.timeSource())) {
+      debouncer_(
+          std::make_unique<Debouncer>(std::chrono::milliseconds(400), container.timeSource())) {
     setObjectName(QStringLiteral("archivedContactsSheet"));
     const ContactBookTexts& texts = AppLocalizations::orEnglish(this).contactBookTexts();
     auto* column = new QVBoxLayout(this);
@@ -69,9 +68,8 @@ ArchivedContactsSideSheet::ArchivedContactsSideSheet(ProviderContainer& containe
     search_ = new CommonSearchField(searchRow_, &container_.timeSource());
     search_->setObjectName(QStringLiteral("archivedSearchField"));
     search_->setHintText(texts.cb_search_contact());
-    search_->setOnChanged([this](const QString& text) {
-        debouncer_->run([this, text] { reload(text.trimmed()); });
-    });
+    search_->setOnChanged(
+        [this](const QString& text) { debouncer_->run([this, text] { reload(text.trimmed()); }); });
     searchLine->addWidget(search_, 1);
     searchClose_ = new SearchCloseButton([this] { closeSearch(); }, searchRow_);
     searchClose_->setObjectName(QStringLiteral("archivedSearchClose"));
@@ -157,12 +155,10 @@ void ArchivedContactsSideSheet::refresh() {
     } else if (state.contacts.isEmpty()) {
         next = Body::empty;
     }
-    const bool rowsChanged = !shown_ || *shown_ != state.contacts ||
-                             shownRestoring_ != state.restoringId ||
-                             shownPaging_ != state.pagingError ||
-                             shownLoadingMore_ != state.isLoadingMore;
-    if (!built_ || next != body_ || next == Body::error ||
-        (next == Body::list && rowsChanged)) {
+    const bool rowsChanged =
+        !shown_ || *shown_ != state.contacts || shownRestoring_ != state.restoringId ||
+        shownPaging_ != state.pagingError || shownLoadingMore_ != state.isLoadingMore;
+    if (!built_ || next != body_ || next == Body::error || (next == Body::list && rowsChanged)) {
         body_ = next;
         built_ = true;
         rebuildBody();
@@ -204,10 +200,9 @@ void ArchivedContactsSideSheet::rebuildBody() {
         break;
     case Body::error:
     case Body::empty: {
-        auto* label = new QLabel(body_ == Body::empty
-                                     ? texts.cb_no_archived()
-                                     : AppLocalizationsExt::resolve_api_error(
-                                           all, state.error.value_or(QString())),
+        auto* label = new QLabel(body_ == Body::empty ? texts.cb_no_archived()
+                                                      : AppLocalizationsExt::resolve_api_error(
+                                                            all, state.error.value_or(QString())),
                                  this);
         label->setObjectName(QStringLiteral("archivedMessage"));
         label->setAlignment(Qt::AlignCenter);
@@ -243,8 +238,8 @@ void ArchivedContactsSideSheet::rebuildBody() {
             if (state.restoringId == contact.id) {
                 line->addWidget(new AppLoadingIndicator(20, 2, QColor(), row));
             } else if (mayRestore(contact)) {
-                auto* restoreButton = new InkIconButton(QStringLiteral("assets/svgs/arrow_loop_icon.svg"),
-                                                  texts.cb_restore(), row);
+                auto* restoreButton = new InkIconButton(
+                    QStringLiteral("assets/svgs/arrow_loop_icon.svg"), texts.cb_restore(), row);
                 restoreButton->setObjectName(QStringLiteral("archivedRestore"));
                 restoreButton->setProperty("contactId", contact.id);
                 restoreButton->setIconSize(20);
@@ -268,8 +263,8 @@ void ArchivedContactsSideSheet::rebuildBody() {
             rowsColumn->addWidget(new AppLoadingIndicator(20, 2, QColor(), rows), 0,
                                   Qt::AlignHCenter);
         } else if (state.pagingError) {
-            auto* message = new QLabel(AppLocalizationsExt::resolve_api_error(all, *state.pagingError),
-                                       rows);
+            auto* message =
+                new QLabel(AppLocalizationsExt::resolve_api_error(all, *state.pagingError), rows);
             message->setObjectName(QStringLiteral("archivedFooterMessage"));
             message->setAlignment(Qt::AlignCenter);
             message->setWordWrap(true);
@@ -294,12 +289,12 @@ void ArchivedContactsSideSheet::rebuildBody() {
             }
         });
         bodyWidget_ = list_;
-        QTimer::singleShot(0, list_, [bar = QPointer<QScrollBar>(list_->verticalScrollBar()),
-                                      scroll] {
-            if (bar) {
-                bar->setValue(scroll);
-            }
-        });
+        QTimer::singleShot(0, list_,
+                           [bar = QPointer<QScrollBar>(list_->verticalScrollBar()), scroll] {
+                               if (bar) {
+                                   bar->setValue(scroll);
+                               }
+                           });
         break;
     }
     }

@@ -175,31 +175,29 @@ void ContactCard::paint(QPainter& painter, const QRect& card, const Contact& con
 
     using Element = ContactTrailing::Element;
     const int right = card.right() - kSide + 1;
-    const QRect slot(right - kTapBox, card.top() + (card.height() - kTapBox) / 2, kTapBox,
-                     kTapBox);
+    const QRect slot(right - kTapBox, card.top() + (card.height() - kTapBox) / 2, kTapBox, kTapBox);
     const bool pill = trailing.element == Element::pill ||
                       trailing.element == Element::pillThenLoading ||
                       trailing.element == Element::pillThenRetry;
     if (pill) {
         const QSize size = ContactPendingPill::sizeFor(context);
         const int left = right - tail;
-        ContactPendingPill::paint(painter,
-                                  QPoint(left, card.top() + (card.height() - size.height()) / 2),
-                                  context);
+        ContactPendingPill::paint(
+            painter, QPoint(left, card.top() + (card.height() - size.height()) / 2), context);
     }
     if (trailing.element == Element::loading || trailing.element == Element::pillThenLoading) {
-        const QRectF spin = QRectF(slot).adjusted(kCardInset + 3, kCardInset + 3,
-                                                  -kCardInset - 3, -kCardInset - 3);
+        const QRectF spin =
+            QRectF(slot).adjusted(kCardInset + 3, kCardInset + 3, -kCardInset - 3, -kCardInset - 3);
         paintSpinner(painter, spin, 2, colors.accent, spinAngle);
     }
     if (trailing.element == Element::icon || trailing.element == Element::pillThenRetry) {
         const QColor tint = trailing.accent  ? colors.accent
                             : theme.isDark() ? theme.colorScheme.onSurface
                                              : QColor();
-        CommonSvg::paint(painter,
-                         QRectF(slot.left() + kCardInset, slot.top() + kCardInset, kCardIcon,
-                                kCardIcon),
-                         trailing.icon, tint);
+        CommonSvg::paint(
+            painter,
+            QRectF(slot.left() + kCardInset, slot.top() + kCardInset, kCardIcon, kCardIcon),
+            trailing.icon, tint);
     }
     painter.restore();
 }

@@ -68,8 +68,8 @@ QLabel* detailsText(const QString& text, int size, int weight, QWidget* parent) 
 
 ContactDetailsView::ContactDetailsView(ProviderContainer& container, Contact contact,
                                        bool isDesktop, QWidget* parent)
-    : QWidget(parent), container_(container), contact_(std::move(contact)),
-      isDesktop_(isDesktop), column_(new QVBoxLayout(this)) {
+    : QWidget(parent), container_(container), contact_(std::move(contact)), isDesktop_(isDesktop),
+      column_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("contactDetailsView"));
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -100,7 +100,8 @@ ContactDetailsView::Look ContactDetailsView::look() const {
     look.archiving = book.isArchiving;
     const Contact& shown = look.live;
     if (!look.fromDirectory && shown.canManage) {
-        look.canEdit = !shown.sharedWithCompany || permissions_->hasPermission(kManageSharedContact);
+        look.canEdit =
+            !shown.sharedWithCompany || permissions_->hasPermission(kManageSharedContact);
     }
     look.canArchive = look.canEdit && !shown.isInternalUser;
     if (shown.status == ContactStatus::invitationPending) {
@@ -179,10 +180,10 @@ QWidget* ContactDetailsView::buildGlyph(QWidget* parent, bool mobile) {
     if (shown.status == ContactStatus::invitationPending) {
         return new ContactPendingPill(parent);
     }
-    const bool invitable = mobile ? (shown.status == ContactStatus::noAccount ||
-                                     shown.status == ContactStatus::accountNoChat)
-                                  : (!shown_.fromDirectory &&
-                                     shown.status != ContactStatus::accountChatted);
+    const bool invitable =
+        mobile ? (shown.status == ContactStatus::noAccount ||
+                  shown.status == ContactStatus::accountNoChat)
+               : (!shown_.fromDirectory && shown.status != ContactStatus::accountChatted);
     if (invitable) {
         auto* invite = new InkIconButton(QStringLiteral("assets/svgs/user_plus_icon.svg"),
                                          texts.cb_invite(), parent);
@@ -256,10 +257,10 @@ QWidget* ContactDetailsView::buildBusinessCard(QWidget* parent) {
     frame->setFixedSize(width + 20, height);
     auto* surface = new QWidget(frame);
     surface->setGeometry(0, 0, width, height);
-    surface->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                               .arg(ThemeController::themeOf(this)
-                                        .colorScheme.surfaceContainerLow()
-                                        .name(QColor::HexArgb)));
+    surface->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;")
+            .arg(ThemeController::themeOf(this).colorScheme.surfaceContainerLow().name(
+                QColor::HexArgb)));
     if (!path.isEmpty()) {
         // A server address: through the picture cache, never a file of this machine.
         auto* image = new CommonCachedImage(container_, path, frame);
@@ -324,8 +325,8 @@ void ContactDetailsView::rebuild() {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(20);
         row->addWidget(new ContactAvatar(container_, shown, 158, 44, card), 0, Qt::AlignTop);
-        auto* texts_ = new QVBoxLayout;
-        texts_->setSpacing(12);
+        auto* side = new QVBoxLayout;
+        side->setSpacing(12);
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(8);
         nameRow->addWidget(name, 1);
@@ -333,10 +334,10 @@ void ContactDetailsView::rebuild() {
         if (glyph) {
             nameRow->addWidget(glyph, 0, Qt::AlignTop);
         }
-        texts_->addLayout(nameRow);
-        texts_->addWidget(buildInfoRows(card));
-        texts_->addStretch(1);
-        row->addLayout(texts_, 1);
+        side->addLayout(nameRow);
+        side->addWidget(buildInfoRows(card));
+        side->addStretch(1);
+        row->addLayout(side, 1);
         column->addWidget(card);
         column->addWidget(detailsDivider(content));
     } else {

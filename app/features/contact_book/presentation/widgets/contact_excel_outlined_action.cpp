@@ -16,8 +16,7 @@ constexpr QRgb kExcelActionBorder = 0xFF1D2AA6;
 } // namespace
 
 ContactExcelOutlinedAction::ContactExcelOutlinedAction(const QString& icon, const QString& label,
-                                                       std::function<void()> onTap,
-                                                       QWidget* parent)
+                                                       std::function<void()> onTap, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 12);

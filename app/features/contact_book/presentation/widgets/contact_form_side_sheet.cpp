@@ -82,9 +82,9 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
         });
         search_ = search;
     }
-    header_ = new ContactSheetHeader(isEditMode() ? texts.cb_edit_contact() : texts.cb_add_contact(),
-                                     mobileLayout_ ? closeAction() : std::function<void()>(),
-                                     search_, this);
+    header_ = new ContactSheetHeader(
+        isEditMode() ? texts.cb_edit_contact() : texts.cb_add_contact(),
+        mobileLayout_ ? closeAction() : std::function<void()>(), search_, this);
     column->addWidget(header_);
 
     auto* scroll = new QScrollArea(this);
@@ -106,8 +106,9 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
     AddContactFormNotifier& notifier = container_.read(addContactFormProvider);
     name_ = addField(texts.cb_name_field(), QStringLiteral("assets/svgs/person_icon.svg"),
                      QStringLiteral("contactFormName"));
-    connect(name_, &CommonTextField::changed, this,
-            [this](const QString& text) { container_.read(addContactFormProvider).updateName(text); });
+    connect(name_, &CommonTextField::changed, this, [this](const QString& text) {
+        container_.read(addContactFormProvider).updateName(text);
+    });
     phone_ = addField(texts.cb_primary_phone(), QStringLiteral("assets/svgs/phone_icon.svg"),
                       QStringLiteral("contactFormPhone"));
     phone_->setKeyboardType(KeyboardType::phone);
@@ -133,16 +134,17 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
         QStringLiteral("color: %1;").arg(appColors(this).accent.name(QColor::HexArgb)));
     applyTextStyle(linkText, AppTextStyle{14, 500, 1.0});
     linkRow->addWidget(linkText);
-    auto* addLink = new CommonInkWell(linkFace, [this] { addSecondaryPhone(); }, body);
+    auto* addLink = new CommonInkWell(
+        linkFace, [this] { addSecondaryPhone(); }, body);
     addLink->setObjectName(QStringLiteral("contactFormAddSecondary"));
     addLink->setAccessibleName(texts.cb_add_secondary_phone());
     addLink->setCursor(Qt::PointingHandCursor);
     addLink->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     fields_->addWidget(addLink, 0, Qt::AlignLeft);
 
-    socialId_ = addField(texts.cb_social_id() + optional,
-                         QStringLiteral("assets/svgs/social_id_icon.svg"),
-                         QStringLiteral("contactFormSocialId"));
+    socialId_ =
+        addField(texts.cb_social_id() + optional, QStringLiteral("assets/svgs/social_id_icon.svg"),
+                 QStringLiteral("contactFormSocialId"));
     connect(socialId_, &CommonTextField::changed, this, [this](const QString& text) {
         container_.read(addContactFormProvider).updateSocialId(text);
     });
@@ -179,9 +181,9 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
         },
         body);
     fields_->addWidget(township_);
-    address_ = addField(texts.cb_address() + optional,
-                        QStringLiteral("assets/svgs/post_box_icon.svg"),
-                        QStringLiteral("contactFormAddress"));
+    address_ =
+        addField(texts.cb_address() + optional, QStringLiteral("assets/svgs/post_box_icon.svg"),
+                 QStringLiteral("contactFormAddress"));
     connect(address_, &CommonTextField::changed, this, [this](const QString& text) {
         container_.read(addContactFormProvider).updateAddress(text);
     });
@@ -292,8 +294,8 @@ CommonTextField* ContactFormSideSheet::makeSecondaryField(const QString& text) {
     field->setMaxLines(1);
     field->setKeyboardType(KeyboardType::phone);
     field->setText(text);
-    auto* remove = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"),
-                                     texts.cb_remove(), field);
+    auto* remove =
+        new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.cb_remove(), field);
     remove->setObjectName(QStringLiteral("contactFormRemoveSecondary"));
     remove->setToolTip(texts.cb_remove());
     remove->setIconSize(16);
@@ -406,10 +408,9 @@ bool ContactFormSideSheet::canCommit() const {
 
 ClosePromptTexts ContactFormSideSheet::closePrompt() const {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    return saveChangesClosePrompt(texts,
-                                  isEditMode() ? texts.update()
-                                               : texts.contactBookTexts().cb_save_contact(),
-                                  texts.discard());
+    return saveChangesClosePrompt(
+        texts, isEditMode() ? texts.update() : texts.contactBookTexts().cb_save_contact(),
+        texts.discard());
 }
 
 std::optional<ClosePromptTexts> ContactFormSideSheet::blockedClosePrompt() const {

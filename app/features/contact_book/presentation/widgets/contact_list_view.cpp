@@ -34,7 +34,8 @@ constexpr int kGhostHeight = 50;
 constexpr int kGhostGap = 2;
 
 QFont listFont(const QWidget* view, qreal size, int weight) {
-    QFont font = AppTheme::font(ThemeController::themeOf(view), AppTextStyle{int(size), weight, 1.0});
+    QFont font =
+        AppTheme::font(ThemeController::themeOf(view), AppTextStyle{int(size), weight, 1.0});
     font.setPixelSize(qRound(size));
     return font;
 }
@@ -301,7 +302,8 @@ QString ContactListView::actionName(ContactTrailing::Tap tap) const {
 }
 
 bool ContactListView::activateTrailing(int row) {
-    if (row < 0 || row >= rows_.size() || rows_.at(row).trailing.tap == ContactTrailing::Tap::none) {
+    if (row < 0 || row >= rows_.size() ||
+        rows_.at(row).trailing.tap == ContactTrailing::Tap::none) {
         return false;
     }
     if (onTrailing_) {
@@ -378,9 +380,8 @@ void ContactListView::paintEvent(QPaintEvent*) {
     const auto [first, count] = visibleRows();
     for (int row = first; row < first + count; ++row) {
         const ContactListRow& data = rows_.at(row);
-        ContactCard::paint(painter, rowRect(row).adjusted(1, 0, -1, 0), data.contact,
-                           data.trailing, data.selected, photoOf(data.contact), this,
-                           spinAngle_);
+        ContactCard::paint(painter, rowRect(row).adjusted(1, 0, -1, 0), data.contact, data.trailing,
+                           data.selected, photoOf(data.contact), this, spinAngle_);
     }
     lastPainted_ = count;
     if (footer_ != Footer::none) {

@@ -67,8 +67,8 @@ ContactProfileSideSheet::ContactProfileSideSheet(ProviderContainer& container, C
         QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));
     body->addWidget(subtitle);
 
-    const bool member = container_.read(contactSourceProvider(contact_.id)) ==
-                        ContactSource::companyDirectory;
+    const bool member =
+        container_.read(contactSourceProvider(contact_.id)) == ContactSource::companyDirectory;
     const bool offered =
         !member ||
         container_.read(canStartDirectChatProvider(contact_.systemType.value_or(QString())));
@@ -80,8 +80,8 @@ ContactProfileSideSheet::ContactProfileSideSheet(ProviderContainer& container, C
         faceRow->setContentsMargins(0, 0, 0, 0);
         faceRow->setSpacing(8);
         faceRow->addStretch(1);
-        faceRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/at_sign_icon.svg"), 18, 18,
-                                         Qt::white, face));
+        faceRow->addWidget(
+            new CommonSvg(QStringLiteral("assets/svgs/at_sign_icon.svg"), 18, 18, Qt::white, face));
         auto* label = new QLabel(texts.cb_invite_sent_to_mail(), face);
         label->setStyleSheet(QStringLiteral("color: white;"));
         applyTextStyle(label, AppTextStyle{14, 600, 1.0});

@@ -15,8 +15,8 @@ enum class ContactProfileMode { details, invite };
 class ContactProfileSideSheet : public QWidget {
     Q_OBJECT
 public:
-    ContactProfileSideSheet(ProviderContainer& container, Contact contact,
-                            ContactProfileMode mode, QWidget* parent = nullptr);
+    ContactProfileSideSheet(ProviderContainer& container, Contact contact, ContactProfileMode mode,
+                            QWidget* parent = nullptr);
 
     // Each completes when the sheet closes.
     static QCoro::Task<void> showDetails(ProviderContainer& container, QWidget* context,

@@ -43,10 +43,9 @@ QWidget* searchRule(QWidget* parent) {
 
 ContactSearchSideSheet::ContactSearchSideSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container),
-      debouncer_(std::make_unique<Debouncer>(std::chrono::milliseconds(400),
-                                             container.timeSource())),
-      social_(new CommonTextField), phone_(new CommonTextField),
-      resultsHost_(new QVBoxLayout) {
+      debouncer_(
+          std::make_unique<Debouncer>(std::chrono::milliseconds(400), container.timeSource())),
+      social_(new CommonTextField), phone_(new CommonTextField), resultsHost_(new QVBoxLayout) {
     setObjectName(QStringLiteral("contactSearchSheet"));
     const ContactBookTexts& texts = AppLocalizations::orEnglish(this).contactBookTexts();
     const AppSemanticColors& colors = appColors(this);
@@ -76,7 +75,8 @@ ContactSearchSideSheet::ContactSearchSideSheet(ProviderContainer& container, QWi
     auto* orLabel = new QLabel(texts.cb_or().toUpper(), body);
     orLabel->setObjectName(QStringLiteral("contactSearchOr"));
     applyTextStyle(orLabel, AppTextStyle{12, 500, 1.0});
-    orLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colors.mutedText.name(QColor::HexArgb)));
+    orLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(colors.mutedText.name(QColor::HexArgb)));
     orRow->addWidget(orLabel);
     orRow->addWidget(searchRule(body), 1, Qt::AlignVCenter);
     stack->addLayout(orRow);
@@ -116,7 +116,8 @@ QString ContactSearchSideSheet::activeQuery() const {
 
 void ContactSearchSideSheet::onTyped() {
     debouncer_->run([this] {
-        QCoro::Task<void> searching = container_.read(directorySearchProvider).search(activeQuery());
+        QCoro::Task<void> searching =
+            container_.read(directorySearchProvider).search(activeQuery());
         Q_UNUSED(searching);
     });
 }
@@ -175,21 +176,20 @@ void ContactSearchSideSheet::refresh() {
     case Body::disconnected:
         resultsWidget_ = new DisconnectedView(
             [this] {
-                QCoro::Task<void> searching = container_.read(directorySearchProvider)
-                                                  .search(container_.read(directorySearchProvider)
-                                                              .state()
-                                                              .query);
+                QCoro::Task<void> searching =
+                    container_.read(directorySearchProvider)
+                        .search(container_.read(directorySearchProvider).state().query);
                 Q_UNUSED(searching);
             },
             false, this);
         break;
     case Body::error:
     case Body::noResults: {
-        auto* label = new QLabel(next == Body::noResults
-                                     ? all.contactBookTexts().cb_no_results()
-                                     : AppLocalizationsExt::resolve_api_error(
-                                           all, state.error.value_or(QString())),
-                                 this);
+        auto* label = new QLabel(
+            next == Body::noResults
+                ? all.contactBookTexts().cb_no_results()
+                : AppLocalizationsExt::resolve_api_error(all, state.error.value_or(QString())),
+            this);
         label->setObjectName(QStringLiteral("contactSearchMessage"));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
@@ -226,7 +226,8 @@ void ContactSearchSideSheet::refresh() {
             invite->setIconSize(22);
             invite->setCircular(true);
             invite->setOnTap([this, person] {
-                QCoro::Task<void> shown = ContactProfileSideSheet::showInvite(container_, this, person);
+                QCoro::Task<void> shown =
+                    ContactProfileSideSheet::showInvite(container_, this, person);
                 Q_UNUSED(shown);
             });
             line->addWidget(invite);

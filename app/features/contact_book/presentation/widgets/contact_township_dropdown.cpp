@@ -10,8 +10,7 @@
 
 #include <QVBoxLayout>
 
-ContactTownshipDropdown::ContactTownshipDropdown(ProviderContainer& container,
-                                                 const QString& label,
+ContactTownshipDropdown::ContactTownshipDropdown(ProviderContainer& container, const QString& label,
                                                  std::function<void(const QString&)> onChanged,
                                                  QWidget* parent)
     : QWidget(parent), container_(container), label_(label), onChanged_(std::move(onChanged)),
