@@ -270,6 +270,7 @@ void ContactBookPage::followTab() {
     }
     // A fresh list for the new tab.
     list_->setRows({});
+    shownRows_.reset();
     refresh();
 }
 
@@ -354,9 +355,27 @@ void ContactBookPage::refreshRows() {
     const std::optional<QString> busy = container_.read(chatBusyContactIdProvider);
     const std::optional<Contact> selected = container_.read(selectedContactProvider);
     const QString self = container_.read(sessionProvider).state().userId();
+    const QList<Contact>& clients = container_.read(contactBookProvider).state().contacts;
+    // Lists are shared, not copied, between states: the same data is the same rows.
+    const RowsKey key{.rows = active.constData(),
+                      .count = active.size(),
+                      .clients = members ? clients.constData() : nullptr,
+                      .clientCount = members ? clients.size() : 0,
+                      .busy = busy,
+                      .selected = selected ? std::optional<QString>(selected->id) : std::nullopt,
+                      .self = self,
+                      .members = members};
+    if (shownRows_ && *shownRows_ == key && list_->rows().size() == active.size()) {
+        return;
+    }
+    shownRows_ = key;
+    // Held so the key's addresses stay those of live data.
+    shownList_ = active;
+    shownClients_ = members ? clients : QList<Contact>();
     QSet<QString> book;
     if (members) {
-        for (const Contact& contact : container_.read(contactBookProvider).state().contacts) {
+        book.reserve(clients.size());
+        for (const Contact& contact : clients) {
             book.insert(contact.id);
         }
     }

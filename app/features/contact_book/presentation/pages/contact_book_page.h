@@ -3,6 +3,7 @@
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroFwd>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -90,6 +91,21 @@ private:
     bool detailBuilt_ = false;
     Body body_ = Body::loading;
     std::optional<ProviderSubscription> memberBook_;
+    // What the list's rows were made from.
+    struct RowsKey {
+        const Contact* rows = nullptr;
+        qsizetype count = 0;
+        const Contact* clients = nullptr;
+        qsizetype clientCount = 0;
+        std::optional<QString> busy;
+        std::optional<QString> selected;
+        QString self;
+        bool members = false;
+        bool operator==(const RowsKey&) const = default;
+    };
+    std::optional<RowsKey> shownRows_;
+    QList<Contact> shownList_;
+    QList<Contact> shownClients_;
     std::optional<QString> lastBookError_;
     std::optional<QString> lastMemberError_;
 };

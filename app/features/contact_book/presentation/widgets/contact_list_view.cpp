@@ -154,9 +154,6 @@ ContactListView::ContactListView(std::shared_ptr<ImageCache> cache, QWidget* par
 ContactListView::~ContactListView() = default;
 
 void ContactListView::setRows(QList<ContactListRow> rows) {
-    if (rows == rows_) {
-        return;
-    }
     rows_ = std::move(rows);
     relayout();
     updateSpinner();
