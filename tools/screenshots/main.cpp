@@ -13,6 +13,7 @@
 #include "ask_pickers_shots.h"
 #include "bubble_frame_shots.h"
 #include "call_history_shots.h"
+#include "contact_book_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
@@ -782,6 +783,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("call_history")) {
         ok = saveCallHistoryShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("contact_book")) {
+        ok = saveContactBookShots(window, *app, backend, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     shotClock = nullptr;

@@ -14,6 +14,7 @@
 #include "features/contact_book/presentation/widgets/contact_form_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_pending_pill.h"
 #include "features/contact_book/presentation/widgets/contact_profile_side_sheet.h"
+#include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -448,11 +449,11 @@ void ContactDetailsView::onEdit() {
         return;
     }
     const Contact live = shown_.live;
-    // Opened on the page behind the sheet, which goes first.
-    QPointer<QWidget> context = isDesktop_ ? this : parentWidget();
-    QWidget* host = window();
+    // Opened from the navigator, which outlives the sheet closed first.
+    QWidget* context = isDesktop_ ? static_cast<QWidget*>(this) : Navigator::of(this);
     dismissForOverlay();
-    ContactFormSideSheet::showEdit(container_, context ? context.data() : host, live);
+    QCoro::Task<void> shown = ContactFormSideSheet::showEdit(container_, context, live);
+    Q_UNUSED(shown);
 }
 
 QCoro::Task<void> ContactDetailsView::onArchive() {
@@ -498,9 +499,10 @@ void ContactDetailsView::onOpenChat() {
 
 void ContactDetailsView::openInviteSheet() {
     const Contact live = shown_.live;
-    QWidget* context = isDesktop_ ? static_cast<QWidget*>(this) : window();
+    QWidget* context = isDesktop_ ? static_cast<QWidget*>(this) : Navigator::of(this);
     dismissForOverlay();
-    ContactProfileSideSheet::showInvite(container_, context, live);
+    QCoro::Task<void> shown = ContactProfileSideSheet::showInvite(container_, context, live);
+    Q_UNUSED(shown);
 }
 
 void ContactDetailsView::changeEvent(QEvent* event) {
