@@ -35,8 +35,12 @@ namespace {
 
 QJsonObject stillContact(const QString& id, const QString& name, const QString& status,
                          const QString& phone, const QString& email, const QString& company) {
-    QJsonObject row{{"id", id},         {"name", name},     {"status", status},
-                    {"phone", phone},   {"email", email},   {"can_manage", true},
+    QJsonObject row{{"id", id},
+                    {"name", name},
+                    {"status", status},
+                    {"phone", phone},
+                    {"email", email},
+                    {"can_manage", true},
                     {"username", name.section(' ', 0, 0).toLower() + ".social"}};
     if (!company.isEmpty()) {
         row.insert("company_name", company);
@@ -50,18 +54,18 @@ QJsonObject stillPage(const QJsonArray& rows) {
 }
 
 QJsonArray stillClients() {
-    QJsonObject first = stillContact("ct-1", "Daw Hla Hla Myint", "account_chatted",
-                                     "09420011221", "hla@goldenrice.example", "Golden Myanmar Rice");
+    QJsonObject first = stillContact("ct-1", "Daw Hla Hla Myint", "account_chatted", "09420011221",
+                                     "hla@goldenrice.example", "Golden Myanmar Rice");
     first.insert("secondary_phones", QJsonArray{"09795551234"});
-    first.insert("township", QJsonObject{{"name_en", "Bahan"}, {"name_mm", "ဗဟန်း"},
-                                         {"postcode_full", "11201"}});
+    first.insert(
+        "township",
+        QJsonObject{{"name_en", "Bahan"}, {"name_mm", "ဗဟန်း"}, {"postcode_full", "11201"}});
     first.insert("address", "No. 12, Pyay Road");
     first.insert("conversation_slug", "dm-ct-1");
     return {first,
             stillContact("ct-2", "U Kyaw Min Oo", "invitation_pending", "09420011222", "",
                          "Shwe Taung Trading"),
-            stillContact("ct-3", "Ma Thin Thin Aye", "no_account", "", "thinthin@mail.example",
-                         ""),
+            stillContact("ct-3", "Ma Thin Thin Aye", "no_account", "", "thinthin@mail.example", ""),
             stillContact("ct-4", "Ko Zaw Lin Htet", "account_no_chat", "09420011224", "",
                          "Ayeyar Logistics"),
             stillContact("ct-5", "Daw Khin Mar Lwin", "no_account", "09420011225",
@@ -74,21 +78,21 @@ QJsonArray stillMembers() {
                            "Thiha Soe"};
     const char* roles[] = {"Owner", "Sales Manager", "Accountant", "Designer", "Driver"};
     for (int i = 0; i < 5; ++i) {
-        rows.append(QJsonObject{{"id", QString::number(300 + i)},
-                                {"name", names[i]},
-                                {"phone", QStringLiteral("0942001130%1").arg(i)},
-                                {"status", i % 2 ? "account_chatted" : "account_no_chat"},
-                                {"role", QJsonObject{{"name", roles[i]}, {"system_type", "staff"}}}});
+        rows.append(
+            QJsonObject{{"id", QString::number(300 + i)},
+                        {"name", names[i]},
+                        {"phone", QStringLiteral("0942001130%1").arg(i)},
+                        {"status", i % 2 ? "account_chatted" : "account_no_chat"},
+                        {"role", QJsonObject{{"name", roles[i]}, {"system_type", "staff"}}}});
     }
     return rows;
 }
 
 QJsonArray stillTownships() {
-    return {QJsonObject{{"name_en", "Bahan"}, {"name_mm", "ဗဟန်း"}, {"postcode_full", "11201"}},
-            QJsonObject{{"name_en", "Sanchaung"}, {"name_mm", "စမ်းချောင်း"},
-                        {"postcode_full", "11111"}},
-            QJsonObject{{"name_en", "Kamayut"}, {"name_mm", "ကမာရွတ်"},
-                        {"postcode_full", "11041"}}};
+    return {
+        QJsonObject{{"name_en", "Bahan"}, {"name_mm", "ဗဟန်း"}, {"postcode_full", "11201"}},
+        QJsonObject{{"name_en", "Sanchaung"}, {"name_mm", "စမ်းချောင်း"}, {"postcode_full", "11111"}},
+        QJsonObject{{"name_en", "Kamayut"}, {"name_mm", "ကမာရွတ်"}, {"postcode_full", "11041"}}};
 }
 
 struct StillContactBook {
@@ -124,11 +128,11 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
     if (!navigator) {
         return false;
     }
-    backend.serveJson("/contacts/archived", stillPage({stillContact(
-                                                "ar-1", "Daw Mya Mya", "no_account", "09420011299",
-                                                "mya@mail.example", "Old Client Ltd"),
-                                            stillContact("ar-2", "U Tun Tun", "no_account",
-                                                         "09420011298", "", "")}));
+    backend.serveJson(
+        "/contacts/archived",
+        stillPage({stillContact("ar-1", "Daw Mya Mya", "no_account", "09420011299",
+                                "mya@mail.example", "Old Client Ltd"),
+                   stillContact("ar-2", "U Tun Tun", "no_account", "09420011298", "", "")}));
     backend.serveJson("/contacts", stillPage(stillClients()));
     backend.serveJson("/company/member-book", stillPage(stillMembers()));
     backend.serveJson("/locations/townships", QJsonObject{{"data", stillTownships()}});
@@ -190,18 +194,19 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
                 break;
             case ContactScene::detailsSheet:
             case ContactScene::inviteSheet: {
-                const Contact contact = page->list()->rows().value(scene == ContactScene::detailsSheet
-                                                                       ? 0
-                                                                       : 2)
-                                            .contact;
+                const Contact contact =
+                    page->list()->rows().value(scene == ContactScene::detailsSheet ? 0 : 2).contact;
                 QCoro::Task<void> opened =
                     scene == ContactScene::detailsSheet
                         ? ContactProfileSideSheet::showDetails(container, page, contact)
                         : ContactProfileSideSheet::showInvite(container, page, contact);
                 Q_UNUSED(opened);
-                shown = settleUntil([navigator] {
-                    return navigator->findChild<ContactProfileSideSheet*>() != nullptr;
-                }, 3000) && shown;
+                shown = settleUntil(
+                            [navigator] {
+                                return navigator->findChild<ContactProfileSideSheet*>() != nullptr;
+                            },
+                            3000) &&
+                        shown;
                 break;
             }
             case ContactScene::formSecondary:
@@ -237,10 +242,14 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
             case ContactScene::archived: {
                 QCoro::Task<void> opened = ArchivedContactsSideSheet::show(container, page);
                 Q_UNUSED(opened);
-                shown = settleUntil([navigator] {
-                    auto* sheet = navigator->findChild<ArchivedContactsSideSheet*>();
-                    return sheet && sheet->body() == ArchivedContactsSideSheet::Body::list;
-                }, 3000) && shown;
+                shown =
+                    settleUntil(
+                        [navigator] {
+                            auto* sheet = navigator->findChild<ArchivedContactsSideSheet*>();
+                            return sheet && sheet->body() == ArchivedContactsSideSheet::Body::list;
+                        },
+                        3000) &&
+                    shown;
                 break;
             }
             case ContactScene::search: {
@@ -253,9 +262,11 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
                     break;
                 }
                 sheet->socialField()->lineEdit()->insert(QStringLiteral("ma"));
-                shown = settleUntil([sheet] {
-                    return sheet->body() == ContactSearchSideSheet::Body::results;
-                }, 3000) && shown;
+                shown =
+                    settleUntil(
+                        [sheet] { return sheet->body() == ContactSearchSideSheet::Body::results; },
+                        3000) &&
+                    shown;
                 break;
             }
             }

@@ -307,8 +307,9 @@ void ContactDetailsView::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    // Over the sheet's or the panel's own background.
     content->setObjectName(QStringLiteral("contactDetailsContent"));
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setStyleSheet(QStringLiteral("#contactDetailsContent { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     const int side = isDesktop_ ? 20 : 16;

@@ -93,7 +93,9 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget(scroll);
-    holder->setAttribute(Qt::WA_TranslucentBackground);
+    // Over the sheet's or the panel's own background.
+    holder->setObjectName(QStringLiteral("contactFormBody"));
+    holder->setStyleSheet(QStringLiteral("#contactFormBody { background: transparent; }"));
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 12, 16, 16);
     auto* body = new QWidget(holder);
@@ -101,7 +103,9 @@ ContactFormSideSheet::ContactFormSideSheet(ProviderContainer& container,
     fields_ = new QVBoxLayout(body);
     fields_->setContentsMargins(0, 0, 0, 0);
     fields_->setSpacing(16);
-    centre->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    centre->addStretch(0);
+    centre->addWidget(body, 1);
+    centre->addStretch(0);
 
     AddContactFormNotifier& notifier = container_.read(addContactFormProvider);
     name_ = addField(texts.cb_name_field(), QStringLiteral("assets/svgs/person_icon.svg"),

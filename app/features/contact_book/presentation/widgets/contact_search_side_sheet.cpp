@@ -90,7 +90,9 @@ ContactSearchSideSheet::ContactSearchSideSheet(ProviderContainer& container, QWi
     stack->addWidget(phone_);
     resultsHost_->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(resultsHost_, 1);
-    centre->addWidget(body, 1, Qt::AlignHCenter);
+    centre->addStretch(0);
+    centre->addWidget(body, 1);
+    centre->addStretch(0);
     column->addLayout(centre, 1);
 
     connect(social_, &CommonTextField::changed, this, [this] { onTyped(); });
