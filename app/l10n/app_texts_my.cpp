@@ -1486,7 +1486,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::cb_additional_phone, "နောက်ထပ် ဖုန်းနံပါတ်"},
     {K::cb_add_secondary_phone, "Add Secondary Phone"},
     {K::cb_remove, "ဖယ်ရန်"},
-    {K::cb_social_id, "Social ID"},
+    {K::cb_social_id, "လူမှုကွန်ရက် ID"},
     {K::cb_optional, "မဖြစ်မနေ မဟုတ်"},
     {K::cb_email, "အီးမေးလ်"},
     {K::cb_phone_or_email_required, "ဖုန်းနံပါတ် သို့မဟုတ် အီးမေးလ် လိုအပ်ပါသည်"},

@@ -1,18 +1,24 @@
 #include "contact_ui_harness.h"
 
 #include "common_widget/buttons/common_check_box.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/scaffold/app_floating_close_button.h"
 #include "common_widget/views/disconnected_view.h"
+#include "features/contact_book/presentation/offered/contact_avatar.h"
 #include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
 #include "features/contact_book/presentation/offered/contact_sheet_header.h"
 #include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/contact_book/presentation/widgets/contact_details_view.h"
 #include "features/contact_book/presentation/widgets/contact_form_side_sheet.h"
+#include "features/contact_book/presentation/widgets/contact_labels.h"
 #include "features/contact_book/presentation/widgets/contact_list_view.h"
+#include "features/contact_book/presentation/widgets/contact_pending_pill.h"
 #include "features/contact_book/presentation/widgets/contact_search_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_township_dropdown.h"
 #include "framework/state/provider_container.h"
@@ -228,7 +234,7 @@ TEST(ContactBookPage, TheMemberTabDropsItsBookWhenLeftAndTheSelectionFollowsTaps
     EXPECT_FALSE(p.f.container.exists(companyMemberBookProvider));
     p.page->tabBar()->choose(ContactBookTab::companyMember);
     p.settle();
-    EXPECT_EQ(p.f.held("/company/member-book"), 1) << "the member book loads afresh";
+    EXPECT_EQ(p.waitHeld("/company/member-book"), 1) << "the member book loads afresh";
 }
 
 // --- details rights ---
@@ -307,7 +313,7 @@ TEST(ContactDetailsView, ArchivingDisablesEditAndARemovedRowKeepsShowing) {
     ASSERT_TRUE(h.dialog());
     EXPECT_EQ(h.dialog()->titleLabel()->text(), QString("Are you sure to archive this contact?"));
     ASSERT_TRUE(h.answerDialog(true));
-    ASSERT_EQ(h.f.held("/contacts/p1/archive", "POST"), 1);
+    ASSERT_EQ(h.waitHeld("/contacts/p1/archive", "POST"), 1);
     ASSERT_TRUE(view->editButton());
     EXPECT_FALSE(view->editButton()->canPress()) << "no edit while archiving";
     EXPECT_TRUE(view->archiveButton()->isLoading());
@@ -468,6 +474,67 @@ TEST(ContactForm, AFailedSaveKeepsTheSheetAndItsInput) {
     EXPECT_EQ(h.sheets(), 1);
     EXPECT_EQ(sheet->nameField()->text(), QString("Ko Ko"));
     EXPECT_TRUE(h.toasts.texts(ToastKind::success).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// --- the sheet frame and the badges ---
+
+TEST(ContactSheetFrame, TheFloatingCloseAsksTheSheetWhichMayRefuse) {
+    FormHarness h;
+    ContactFormSideSheet* form = h.open();
+    ASSERT_TRUE(form);
+    auto* close =
+        h.navigator->findChild<AppFloatingCloseButton*>(QStringLiteral("contactSheetClose"));
+    ASSERT_TRUE(close) << "shown on desktop";
+    typeInForm(form->nameField(), "Ko Ko");
+    h.settle();
+    QTest::mouseClick(close->inkWell(), Qt::LeftButton);
+    h.settleUntil([&] { return h.dialog() != nullptr; }, 2000);
+    EXPECT_EQ(h.sheets(), 2) << "the form stays, under the prompt";
+    ASSERT_TRUE(h.dialog()) << "it asks instead";
+    EXPECT_EQ(h.dialog()->confirmButton()->text(), QString("Close Anyway"));
+
+    // A sheet opened without the floating close has none.
+    ContactUiHarness narrow(600);
+    narrow.f.subscriptions.push_back(narrow.f.container.listen(contactBookProvider, [] {}));
+    QCoro::Task<void> shown = ContactFormSideSheet::show(narrow.f.container, narrow.home);
+    Q_UNUSED(shown);
+    narrow.settle();
+    EXPECT_FALSE(narrow.navigator->findChild<QWidget*>(QStringLiteral("contactSheetClose")));
+    auto* mobileForm = narrow.top<ContactFormSideSheet>();
+    ASSERT_TRUE(mobileForm);
+    ASSERT_TRUE(mobileForm->header()->backButton()) << "the mobile form closes by its back button";
+    EXPECT_EQ(mobileForm->header()->backButton()->toolTip(), QString("Back"));
+}
+
+TEST(ContactBadges, InitialsShowWithoutAPhotoOrWhenItFailsAndTheSubtitleOnlyWhenThere) {
+    ContactUiHarness h;
+    Contact plain{.id = QStringLiteral("p"), .name = QStringLiteral("aye chan")};
+    Contact broken = plain;
+    broken.account = ContactAccount{.id = QStringLiteral("u"),
+                                    .name = QStringLiteral("Aye"),
+                                    .profile = h.f.h.url("/missing-photo.png")};
+    auto* first = new ContactAvatar(h.f.container, plain, 40, 16, h.home);
+    auto* second = new ContactAvatar(h.f.container, broken, 40, 16, h.home);
+    h.settleUntil([&] { return h.sent("/missing-photo.png") > 0; }, 2000);
+    h.settle();
+    EXPECT_EQ(first->initials(), QString("AC"));
+    EXPECT_FALSE(first->showsPhoto());
+    EXPECT_FALSE(second->showsPhoto()) << "a failed photo leaves the initials";
+
+    ContactLabels alone(plain, 600);
+    EXPECT_FALSE(alone.subtitleLabel());
+    Contact withPhone = plain;
+    withPhone.phone = QStringLiteral("+959420111222");
+    ContactLabels both(withPhone, 600);
+    ASSERT_TRUE(both.subtitleLabel());
+    EXPECT_EQ(both.subtitleLabel()->fullText(), QString("+959420111222"));
+
+    ContactPendingPill pill;
+    EXPECT_EQ(pill.text(), QString("PENDING"));
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST(ArchivedContactsSheet, RestoreNeedsTheRightsAndPutsTheContactFirstInTheBook
 
     QTest::mouseClick(sheet->restoreButtonOf("r1"), Qt::LeftButton);
     ASSERT_TRUE(s.answerDialog(true));
-    ASSERT_EQ(s.f.held("/contacts/r1/unarchive", "POST"), 1);
+    ASSERT_EQ(s.waitHeld("/contacts/r1/unarchive", "POST"), 1);
     // A second restore while one runs: confirmed, but nothing is sent.
     QTest::mouseClick(sheet->restoreButtonOf("r2"), Qt::LeftButton);
     ASSERT_TRUE(s.answerDialog(true));
@@ -291,11 +291,14 @@ TEST(ContactInvitationSheet, APersonOfNeitherListIsInvitedOnceAndThenLeavesTheRe
 
     sheet->inviteButton()->click();
     sheet->inviteButton()->click();
+    const QPointer<FakeHttpResponder> inviting = s.f.next("/contacts/stranger/invite-chat", "POST");
+    ASSERT_TRUE(inviting);
     s.settle();
-    EXPECT_EQ(s.f.held("/contacts/stranger/invite-chat", "POST"), 1) << "sent once";
+    EXPECT_EQ(s.f.held("/contacts/stranger/invite-chat", "POST"), 0) << "sent once";
     EXPECT_TRUE(sheet->inviteButton()->isLoading());
     QJsonObject invited = contactRow("stranger", "invitation_pending");
-    s.answer("/contacts/stranger/invite-chat", 200, QJsonObject{{"data", invited}}, "POST");
+    s.f.answer(inviting, 200, QJsonObject{{"data", invited}});
+    s.settle();
     EXPECT_EQ(s.sheets(), depth - 1);
     EXPECT_EQ(s.toasts.texts(ToastKind::success), QStringList{"Invite Sent Successfully!"});
     EXPECT_TRUE(sheetIdsOf(s.book().contacts).contains("stranger"));

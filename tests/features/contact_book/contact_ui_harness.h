@@ -82,6 +82,12 @@ struct ContactUiHarness {
     int sent(const QString& path, const QByteArray& method = "GET") const {
         return int(f.h.backend.requestsTo(path, method).size());
     }
+    // The held requests to `path`, once one has arrived (or after 2 s).
+    int waitHeld(const QString& path, const QByteArray& method = "GET") {
+        spinUntil([&] { return f.held(path, method) > 0; }, 2000);
+        settle();
+        return f.held(path, method);
+    }
     int sheets() const { return navigator->depth() - 1; }
     template <class T> T* top() const { return navigator->findChild<T*>(); }
     // The confirmation dialog on screen, or null.
