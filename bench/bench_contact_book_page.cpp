@@ -3,7 +3,8 @@
 // switching between the two tabs until the new tab's rows are painted. Goals: each scroll frame
 // under 4 ms, each tab switch under 16 ms. "frame_max_ms" is the slowest scroll frame (scroll
 // and paint of the window), "frame_p99_ms" the 99th percentile, "painted" the cards the last
-// frame painted. Run with QT_QPA_PLATFORM=offscreen.
+// frame painted; the viewport variant repaints only the list, as a scroll does. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include "features/contact_book/domain/repositories/contact_book_repository.h"
 #include "features/contact_book/presentation/contact_book_providers.h"
 #include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
@@ -111,7 +112,9 @@ struct PageWindow {
     }
 };
 
-void BM_ScrollContactListWith5000Contacts(benchmark::State& state) {
+// `listOnly`: the frame repaints the list's viewport alone, as a scroll does; otherwise the
+// whole window.
+void scrollFrames(benchmark::State& state, bool listOnly) {
     qputenv("DEFAULT_URL", "http://127.0.0.1:9");
     PageWindow w;
     if (!w.waitForRows(kBenchRows)) {
@@ -125,7 +128,11 @@ void BM_ScrollContactListWith5000Contacts(benchmark::State& state) {
     for (auto _ : state) {
         clock.start();
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 120);
-        w.window.repaint();
+        if (listOnly) {
+            w.page->list()->viewport()->repaint();
+        } else {
+            w.window.repaint();
+        }
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -135,7 +142,17 @@ void BM_ScrollContactListWith5000Contacts(benchmark::State& state) {
         double(std::count_if(times.begin(), times.end(), [](double ms) { return ms > 4; }));
     state.counters["painted"] = w.page->list()->lastPaintedRows();
 }
+void BM_ScrollContactListWith5000Contacts(benchmark::State& state) {
+    scrollFrames(state, false);
+}
 BENCHMARK(BM_ScrollContactListWith5000Contacts)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+void BM_ScrollContactListViewportWith5000Contacts(benchmark::State& state) {
+    scrollFrames(state, true);
+}
+BENCHMARK(BM_ScrollContactListViewportWith5000Contacts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000);
 
 void BM_SwitchTabsWith5000RowsEach(benchmark::State& state) {
     qputenv("DEFAULT_URL", "http://127.0.0.1:9");

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 namespace {
 
@@ -22,6 +24,30 @@ constexpr int kCardPillGap = 8;
 
 QFont cardFont(const QWidget* context, int size, int weight) {
     return AppTheme::font(ThemeController::themeOf(context), AppTextStyle{size, weight, 1.0});
+}
+
+// An icon drawn once per path, size and colour: scrolling paints the same few again and again.
+void paintCardIcon(QPainter& painter, const QRectF& box, const QString& icon, const QColor& tint) {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("contactCard:%1:%2:%3:%4")
+                            .arg(icon)
+                            .arg(box.width())
+                            .arg(tint.isValid() ? tint.rgba() : 0u)
+                            .arg(ratio);
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+        QImage image((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter layer(&image);
+            layer.setRenderHint(QPainter::Antialiasing);
+            CommonSvg::paint(layer, QRectF(QPointF(0, 0), QSizeF(image.size())), icon, tint);
+        }
+        drawn = QPixmap::fromImage(std::move(image));
+        drawn.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, drawn);
+    }
+    painter.drawPixmap(box.topLeft(), drawn);
 }
 
 // The width the trailing element takes at the card's end.
@@ -120,18 +146,46 @@ void ContactCard::paint(QPainter& painter, const QRect& card, const Contact& con
     const AppSemanticColors& colors = appColors(context);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
-    // A soft shadow under the card.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, theme.isDark() ? 40 : 14));
-    painter.drawRoundedRect(box.translated(0, 1), 5, 5);
-    painter.setBrush(theme.isDark() ? theme.colorScheme.surfaceContainerHigh()
-                                    : theme.colorScheme.surface);
-    painter.setPen(selected ? QPen(colors.accent, 1) : Qt::NoPen);
-    painter.drawRoundedRect(box, 5, 5);
-
     const QRectF disc(card.left() + kSide, card.top() + (card.height() - kCardAvatar) / 2.0,
                       kCardAvatar, kCardAvatar);
+    // The card's frame and the avatar's disc are the same for every card of a size: drawn
+    // once, they cost a copy per card while scrolling.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QColor fill =
+        theme.isDark() ? theme.colorScheme.surfaceContainerHigh() : theme.colorScheme.surface;
+    const QString frameKey = QStringLiteral("contactCardFrame:%1x%2:%3:%4:%5:%6:%7")
+                                 .arg(card.width())
+                                 .arg(card.height())
+                                 .arg(selected)
+                                 .arg(fill.rgba())
+                                 .arg(colors.accent.rgba())
+                                 .arg(colors.brandTintBg.rgba())
+                                 .arg(ratio);
+    QPixmap frame;
+    if (!QPixmapCache::find(frameKey, &frame)) {
+        QImage image((QSizeF(card.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter layer(&image);
+            layer.setRenderHint(QPainter::Antialiasing);
+            const QRectF box =
+                QRectF(QPointF(0, 0), QSizeF(card.size())).adjusted(0.5, 0.5, -0.5, -0.5);
+            // A soft shadow under the card.
+            layer.setPen(Qt::NoPen);
+            layer.setBrush(QColor(0, 0, 0, theme.isDark() ? 40 : 14));
+            layer.drawRoundedRect(box.translated(0, 1), 5, 5);
+            layer.setBrush(fill);
+            layer.setPen(selected ? QPen(colors.accent, 1) : Qt::NoPen);
+            layer.drawRoundedRect(box, 5, 5);
+            layer.setPen(Qt::NoPen);
+            layer.setBrush(colors.brandTintBg);
+            layer.drawEllipse(disc.translated(-card.topLeft()));
+        }
+        frame = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(frameKey, frame);
+    }
+    painter.drawPixmap(card.topLeft(), frame);
     if (photo) {
         painter.save();
         QPainterPath oval;
@@ -140,9 +194,6 @@ void ContactCard::paint(QPainter& painter, const QRect& card, const Contact& con
         paintImageFitted(painter, disc, *photo, CommonSvgFit::cover);
         painter.restore();
     } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintBg);
-        painter.drawEllipse(disc);
         painter.setFont(cardFont(context, 18, 500));
         painter.setPen(colors.accent);
         painter.drawText(disc, Qt::AlignCenter, contact.initials());
