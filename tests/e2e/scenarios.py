@@ -1269,6 +1269,87 @@ def phone_section_and_call_buttons(world):
             raise ScenarioFailure("a call button is enabled for a member without a line")
 
 
+def client_contact_added_archived_and_restored(world):
+    """Open "Contact Book": add a client with a primary and a secondary phone and a township
+    ("Contact saved successfully"), find it with "Search Contact", invite it from its row (the
+    "PENDING" pill), archive it from its details ("Contact archived successfully") and restore
+    it from "Archived Contact" ("Contact restored successfully"): it is first in the list. On
+    "Company Member" a colleague's row opens her chat in the chat section."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    name = "Ko Scenario Lin"
+
+    world.step("open the contact book")
+    press(find(world, "page tab", "Contact Book", timeout=20))
+    find(world, "list item", "U Kyaw Min", timeout=20)
+
+    world.step("add a client with two phones and a township")
+    press(find(world, "push button", "Add Contact", timeout=10))
+    type_into(find(world, "text", "Name *", timeout=10), name)
+    type_into(find(world, "text", "Primary Phone No."), "09420123456")
+    press(find(world, None, "Add Secondary Phone"))
+    type_into(find(world, "text", "Additional Phone No.", timeout=10), "09795551111")
+    click(find(world, None, "Township *"))
+    type_into(find(world, "text", "Search Township", timeout=10), "Bahan")
+    click(find(world, None, "Bahan", timeout=10))
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Save Contact"))
+    find(world, None, "Contact saved successfully", timeout=20)
+    world.backend.wait_line(r"^CONTACT created ", since=since, timeout=20)
+
+    world.step("find it with Search Contact")
+    press(find(world, "push button", "Search Contact"))
+    type_into(find(world, "text", "Search Contact", timeout=10), "Scenario")
+    wait_gone(world, "list item", "U Kyaw Min", timeout=20)
+    row = find(world, "list item", name, timeout=20)
+
+    world.step("invite it from its row")
+    since = len(world.backend.lines)
+    action = row.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Invite" not in names:
+        raise ScenarioFailure(f"the new contact's row offers {names}, not Invite")
+    action.doAction(names.index("Invite"))
+    world.backend.wait_line(r"^CONTACT invited .* -> invitation_pending", since=since, timeout=20)
+    eventually(lambda: "Retry" in [row.queryAction().getName(i)
+                                   for i in range(row.queryAction().nActions)],
+               "the pending row's Retry", timeout=20)
+
+    world.step("archive it from its details")
+    click(row)
+    press(find(world, "push button", "Archived", timeout=10))
+    press(find(world, "push button", "Archive", timeout=10))
+    find(world, None, "Contact archived successfully", timeout=20)
+    wait_gone(world, "list item", name, timeout=20)
+    # Closing the search brings the whole book back.
+    press(find(world, "push button", "Close"))
+    find(world, "list item", "U Kyaw Min", timeout=20)
+
+    world.step("restore it from Archived Contact")
+    press(find(world, "push button", "Archived Contact"))
+    # The archive lists the newest first.
+    find(world, None, name, timeout=20)
+    press(find(world, "push button", "Restore", timeout=10))
+    press(find_all(world.app_root(), "push button", "Restore")[-1])
+    find(world, None, "Contact restored successfully", timeout=20)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.5)
+    first = find(world, "list item", None, timeout=20)
+    if first.name != name:
+        raise ScenarioFailure(f"the restored contact is not first: {first.name!r}")
+
+    world.step("a colleague's chat opens from the Company Member tab")
+    press(find(world, "page tab", "Company Member"))
+    colleague = find(world, "list item", "Thandar Aye", timeout=20)
+    action = colleague.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Chat" not in names:
+        raise ScenarioFailure(f"the colleague's row offers {names}, not Chat")
+    action.doAction(names.index("Chat"))
+    find(world, "push button", "Search message", timeout=20)
+
+
 def call_a_colleague_and_take_her_call(world):
     """With the development registrar running, the user's line registers. From the phone
     section's call history, call Aye Chan back: the dev backend's peer (her line) rings the own
@@ -3081,6 +3162,8 @@ SCENARIOS = {
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
     "group_member_invited_from_add_members": (group_member_invited_from_add_members, {}),
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
+    "client_contact_added_archived_and_restored": (client_contact_added_archived_and_restored,
+                                                   {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
     "a_call_note_raises_a_ticket_and_a_task": (a_call_note_raises_a_ticket_and_a_task, {}),

@@ -29,7 +29,9 @@ bool sameInBothLanguages(std::string_view key) {
            // "Screen Share" and "Secret" are written the same in both.
            key == "call_screen_share" || key == "group_secret_pill" ||
            // The note tag form is English in both.
-           key.starts_with("nt_tag_form_");
+           key.starts_with("nt_tag_form_") ||
+           // The contact form's link reads "Add Secondary Phone" in both.
+           key == "cb_add_secondary_phone";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -41,6 +41,8 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Tasks", "Create task", "create_task", "YYYYYY-"},
     {"Workspace", "Contacts", "View contact", "view_contact", "YYYYYY-"},
     {"Workspace", "Contacts", "Manage shared contact", "manage_shared_contact", "YYY----"},
+    {"Workspace", "Contacts", "Share contact with company", "share_contact_with_company",
+     "YYYY---"},
     {"Workspace", "Knowledge", "View core knowledge", "view_core_knowledge", "YYYYY-Y"},
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "View event calendar", "view_event_calendar", "YYYYYYY"},

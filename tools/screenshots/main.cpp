@@ -17,6 +17,7 @@
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
 #include "composer_shots.h"
+#include "contact_book_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
@@ -782,6 +783,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("call_history")) {
         ok = saveCallHistoryShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("contact_book")) {
+        ok = saveContactBookShots(window, *app, backend, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     shotClock = nullptr;

@@ -47,7 +47,8 @@ bool drawsOwnTopBar(AppTab tab) {
     // The sections' own pages come with their features; the stand-in pages draw none. The
     // "Chat & Report" page has its own header with the drawer button and the bell; the phone
     // page has its own app bar with the dial-pad action; the assistant's bar holds its model
-    // menu; the meeting-minute calendar's holds the templates action.
+    // menu; the meeting-minute calendar's holds the templates action; the contact book's
+    // holds its search, add and archive actions.
     return tab == AppTab::chat || tab == AppTab::phoneCall || tab == AppTab::ask ||
-           tab == AppTab::meetingMinute;
+           tab == AppTab::meetingMinute || tab == AppTab::contactBook;
 }

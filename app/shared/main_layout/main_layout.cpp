@@ -27,6 +27,7 @@
 #include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
@@ -338,6 +339,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new ask::AskPage(container_, pages_);
         } else if (tab == AppTab::meetingMinute) {
             page = new MeetingMinuteCalendarPage(container_, pages_);
+        } else if (tab == AppTab::contactBook) {
+            page = new ContactBookPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -355,6 +358,15 @@ void MainLayout::showSelectedTab() {
         return;
     }
     const AppTab tab = container_.read(selectedTabProvider).state();
+    // The contact book starts afresh on every visit (tab, search, selection): its page goes
+    // when the section is left, and its state with it.
+    QPointer<QWidget>& contactBook = pageByTab_[int(AppTab::contactBook)];
+    if (tab != AppTab::contactBook && contactBook) {
+        pages_->removeWidget(contactBook);
+        contactBook->hide();
+        contactBook->deleteLater();
+        contactBook = nullptr;
+    }
     pages_->setCurrentWidget(pageFor(tab));
     if (appBar_) {
         appBar_->setVisible(!drawsOwnTopBar(tab));

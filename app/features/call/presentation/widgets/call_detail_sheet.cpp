@@ -248,8 +248,10 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     column->setSpacing(0);
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(kDetailSidePadding, 0, 12, 0);
-    headerRow->addWidget(
-        new ContactSheetHeader(texts.callTexts().call_detail_title(), {}, nullptr, this), 1);
+    auto* header = new ContactSheetHeader(texts.callTexts().call_detail_title(), {}, nullptr, this);
+    // The row lays out the close button itself.
+    header->setContentsMargins(0, 0, 0, 0);
+    headerRow->addWidget(header, 1);
     auto* close = new AppFloatingCloseButton([this] { closeDetailSheet(this); }, this);
     close->setObjectName(QStringLiteral("callDetailClose"));
     close_ = close;

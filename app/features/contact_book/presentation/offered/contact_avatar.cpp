@@ -19,6 +19,11 @@ ContactAvatar::ContactAvatar(ProviderContainer& container, const Contact& contac
         auto* picture =
             new CommonCachedAvatar(container, profile, size / 2, contact.displayName(), this);
         picture->setGeometry(rect());
+        // The tinted initials painted beneath show while the photo loads and when it fails.
+        const auto follow = [picture] { picture->setVisible(!picture->showsFallback()); };
+        connect(picture, &CommonCachedAvatar::pictureChanged, this, follow);
+        follow();
+        picture_ = picture;
     }
 }
 
@@ -34,6 +39,10 @@ QString ContactAvatar::initialsOf(const QString& name) {
         }
     }
     return initials.isEmpty() ? QStringLiteral("?") : initials;
+}
+
+bool ContactAvatar::showsPhoto() const {
+    return picture_ && !picture_->showsFallback();
 }
 
 QSize ContactAvatar::sizeHint() const {

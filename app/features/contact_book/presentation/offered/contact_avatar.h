@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class CommonCachedAvatar;
 struct Contact;
 class ProviderContainer;
 
@@ -16,6 +18,8 @@ public:
     // Up to two initials of the display name, upper case.
     static QString initialsOf(const QString& name);
     QString initials() const { return initials_; }
+    // False without a photo, while it loads and when it failed: the initials show then.
+    bool showsPhoto() const;
 
     QSize sizeHint() const override;
 
@@ -26,4 +30,5 @@ private:
     qreal size_;
     qreal letterSize_;
     QString initials_;
+    QPointer<CommonCachedAvatar> picture_;
 };

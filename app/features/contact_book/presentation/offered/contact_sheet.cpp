@@ -3,6 +3,7 @@
 #include "common_widget/scaffold/app_floating_close_button.h"
 #include "framework/navigation/navigator.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/side_sheet/sheet_insets.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QCoroTask>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kContactSheetDesktopWidth = 484;
+constexpr int kContactSheetCloseInset = 8;
 
 // The content with the close button floating over its top right corner.
 class ContactSheetFrame : public QWidget {
@@ -20,12 +22,15 @@ public:
     ContactSheetFrame(QWidget* content, bool showFloatingClose) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(content);
+        // Inside the safe area, above an on-screen keyboard.
+        column->addWidget(new SheetInsets(content, true, this));
         if (showFloatingClose) {
+            // A polite request: a sheet with its own close guard may refuse it.
             close_ = new AppFloatingCloseButton(
                 [this] {
                     if (Navigator* navigator = Navigator::of(this)) {
-                        navigator->pop();
+                        QCoro::Task<bool> closing = navigator->maybePop();
+                        Q_UNUSED(closing);
                     }
                 },
                 this);
@@ -39,7 +44,8 @@ protected:
         QWidget::resizeEvent(event);
         if (close_) {
             const QSize size = close_->sizeHint();
-            close_->setGeometry(width() - size.width() - 12, 12, size.width(), size.height());
+            close_->setGeometry(width() - size.width() - kContactSheetCloseInset,
+                                kContactSheetCloseInset, size.width(), size.height());
             close_->raise();
         }
     }

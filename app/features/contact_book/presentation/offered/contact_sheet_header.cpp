@@ -18,6 +18,8 @@ ContactSheetHeader::ContactSheetHeader(const QString& title, std::function<void(
         back_ = new InkIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), this);
         back_->setObjectName(QStringLiteral("contactSheetBack"));
         back_->setIconSize(20);
+        back_->setBoxSize(QSizeF(40, 40));
+        back_->setCircular(true);
         back_->setCursor(Qt::PointingHandCursor);
         back_->setToolTip(AppLocalizations::orEnglish(this).back());
         back_->setOnTap(std::move(onBack));
@@ -31,6 +33,12 @@ ContactSheetHeader::ContactSheetHeader(const QString& title, std::function<void(
         row->addWidget(trailing);
     }
     setMinimumHeight(36);
+    // Without a back button the right inset leaves room for the sheet's floating close.
+    if (back_) {
+        setContentsMargins(0, 12, 16, 4);
+    } else {
+        setContentsMargins(16, 16, 65, 8);
+    }
 }
 
 QString ContactSheetHeader::title() const {

@@ -8,7 +8,8 @@ class ElidedLabel;
 class InkIconButton;
 
 // The header row of the contact sheets: a bold title, a back chevron ("Back") when given a
-// back action, and an optional trailing control.
+// back action, and an optional trailing control. Its insets (contents margins) leave room
+// for the sheet's floating close; a host laying it out otherwise sets its own.
 class ContactSheetHeader : public QWidget {
     Q_OBJECT
 public:
