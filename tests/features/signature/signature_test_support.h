@@ -8,6 +8,7 @@
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/signature/data/datasources/signature_remote_datasource.h"
+#include "features/signature/presentation/providers/signature_image_store.h"
 #include "features/signature/presentation/providers/signature_providers.h"
 #include "held_image_cache.h"
 #include "shared/toast/app_toast.h"
