@@ -139,4 +139,5 @@ protected:
     std::set<int> failPages;
     std::set<int> heldPages;
     std::map<int, QPointer<FakeHttpResponder>> held;
+    QPointer<FakeHttpResponder> heldInit;
 };
