@@ -43,8 +43,8 @@ struct DevSignature {
 };
 
 const char* const kSignatureNames[] = {
-    "Formal",         "Casual",        "Board approval", "Initials",     "Finance desk",
-    "Legal review",   "HR letters",    "Procurement",    "Short form",   "Branch office",
+    "Formal",         "Casual",        "Board approval",  "Initials",    "Finance desk",
+    "Legal review",   "HR letters",    "Procurement",     "Short form",  "Branch office",
     "Client letters", "Yangon office", "Mandalay office", "Night shift", "Quarter close",
 };
 
@@ -167,8 +167,8 @@ void seedSignatureWorld(DevAccounts& accounts, DevSignatures& world) {
                            QJsonObject{{"insert", QJsonObject{{"image", "/etc/hostname"}}}},
                            QJsonObject{{"insert", QStringLiteral("\n")}}});
         } else {
-            content = signatureDelta(QJsonArray{QJsonObject{
-                {"insert", QStringLiteral("Aung Min Thu\n%1\n").arg(name)}}});
+            content = signatureDelta(QJsonArray{
+                QJsonObject{{"insert", QStringLiteral("Aung Min Thu\n%1\n").arg(name)}}});
         }
         world.add(aung->id, shwePyi, name, content, upload, now.addSecs(-3600 * (i + 1)));
     }
@@ -196,16 +196,15 @@ void seedSignature(FakeBackend& backend) {
                                  return a->createdAt > b->createdAt;
                              });
             const int page = std::max(1, request.query.queryItemValue("page").toInt());
-            const int perPage = std::clamp(request.query.queryItemValue("per_page").toInt(), 1,
-                                           100);
+            const int perPage =
+                std::clamp(request.query.queryItemValue("per_page").toInt(), 1, 100);
             const QString host = devRequestHost(request);
             return FakeHttpReply::json(
-                200, devPage(page, request.query.hasQueryItem("per_page") ? perPage
-                                                                          : kSignaturesPerPage,
-                             rows.size(), [&](qsizetype i) {
-                                 return world->json(*server, host,
-                                                    *rows[static_cast<std::size_t>(i)]);
-                             }));
+                200,
+                devPage(page, request.query.hasQueryItem("per_page") ? perPage : kSignaturesPerPage,
+                        rows.size(), [&](qsizetype i) {
+                            return world->json(*server, host, *rows[static_cast<std::size_t>(i)]);
+                        }));
         }));
 
     // The body's fields as the app sends them; a named upload must be stored.
@@ -244,33 +243,34 @@ void seedSignature(FakeBackend& backend) {
                                   draft.uploadId, QDateTime::currentDateTimeUtc());
                    printLine(QStringLiteral("SIGNATURE created %1 (%2)").arg(row.id).arg(row.name));
                    return FakeHttpReply::json(
-                       201, QJsonObject{{"data", world->json(*server, devRequestHost(request), row)}});
+                       201,
+                       QJsonObject{{"data", world->json(*server, devRequestHost(request), row)}});
                }));
 
-    backend.on("POST", QStringLiteral("/signatures/{id}"),
-               accounts.signedIn([world, server, readBody](const FakeHttpRequest& request,
-                                                           DevAccounts::User& user) {
-                   DevSignature* row =
-                       world->find(user.id, user.currentCompanyId, request.param("id"));
-                   if (!row) {
-                       return DevAccounts::error(404, QStringLiteral("signature_not_found"));
-                   }
-                   QString failure;
-                   DevSignature edited = *row;
-                   readBody(request, edited, &failure);
-                   if (!failure.isEmpty()) {
-                       return DevAccounts::error(422, failure);
-                   }
-                   *row = edited;
-                   printLine(QStringLiteral("SIGNATURE updated %1 (%2)").arg(row->id).arg(row->name));
-                   return FakeHttpReply::json(
-                       200,
-                       QJsonObject{{"data", world->json(*server, devRequestHost(request), *row)}});
-               }));
+    backend.on(
+        "POST", QStringLiteral("/signatures/{id}"),
+        accounts.signedIn([world, server, readBody](const FakeHttpRequest& request,
+                                                    DevAccounts::User& user) {
+            DevSignature* row = world->find(user.id, user.currentCompanyId, request.param("id"));
+            if (!row) {
+                return DevAccounts::error(404, QStringLiteral("signature_not_found"));
+            }
+            QString failure;
+            DevSignature edited = *row;
+            readBody(request, edited, &failure);
+            if (!failure.isEmpty()) {
+                return DevAccounts::error(422, failure);
+            }
+            *row = edited;
+            printLine(QStringLiteral("SIGNATURE updated %1 (%2)").arg(row->id).arg(row->name));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"data", world->json(*server, devRequestHost(request), *row)}});
+        }));
 
     backend.on("GET", QStringLiteral("/dev-signatures/{file}"), [](const FakeHttpRequest& request) {
         const QString file = request.param("file");
-        if (!file.startsWith(kSeededSignatureImagePrefix) || !file.endsWith(QLatin1String(".png"))) {
+        if (!file.startsWith(kSeededSignatureImagePrefix) ||
+            !file.endsWith(QLatin1String(".png"))) {
             return FakeHttpReply::notFound();
         }
         const int variant = file.mid(kSeededSignatureImagePrefix.size()).chopped(4).toInt();

@@ -131,7 +131,7 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
                         [](QString, QStringList, bool, bool) -> QCoro::Task<void> { co_return; }));
                 } else {
                     auto* page = buildPersonalSettingsStandIn(container, &window,
-                                                             PersonalSettingSection::archivedChat);
+                                                              PersonalSettingSection::archivedChat);
                     navigator->push(new PageRoute(page));
                     settleUntil(
                         [page] {

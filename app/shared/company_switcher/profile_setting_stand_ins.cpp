@@ -99,9 +99,9 @@ protected:
         painter.setFont(AppTheme::font(theme, selected_ ? appTextTheme(this).bodyMediumSemiBold
                                                         : appTextTheme(this).labelLarge));
         const QRectF label(iconRect.right() + 10, 0, width() - iconRect.right() - 26, height());
-        painter.drawText(label, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight,
-                                                          int(label.width())));
+        painter.drawText(
+            label, Qt::AlignVCenter | Qt::AlignLeft,
+            painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(label.width())));
     }
     void enterEvent(QEnterEvent* event) override {
         QAbstractButton::enterEvent(event);
@@ -144,10 +144,11 @@ public:
             }
         });
         bar->addWidget(back);
-        auto* title = new QLabel(desktop_ || !initialSection_
-                                     ? AppLocalizations::orEnglish(context).shellTexts().profile_setting()
-                                     : personalSectionTitle(context, *initialSection_),
-                                 this);
+        auto* title =
+            new QLabel(desktop_ || !initialSection_
+                           ? AppLocalizations::orEnglish(context).shellTexts().profile_setting()
+                           : personalSectionTitle(context, *initialSection_),
+                       this);
         title->setObjectName(QStringLiteral("personalSettingsTitle"));
         applyTextStyle(title, appTextTheme(title).sheetTitleBold);
         bar->addWidget(title, 1);
@@ -192,7 +193,8 @@ private:
         if (!desktop_ && initialSection_) {
             return *initialSection_;
         }
-        const PersonalSettingSection chosen = container_.read(personalSettingSectionProvider).state();
+        const PersonalSettingSection chosen =
+            container_.read(personalSettingSectionProvider).state();
         return chosen == PersonalSettingSection::createSignature ||
                        chosen == PersonalSettingSection::archivedChat
                    ? chosen
@@ -213,9 +215,8 @@ private:
                 !permissions_.hasPermission(kViewSignaturePermission)) {
                 continue;
             }
-            auto* entry = new PersonalSettingsEntry(QString::fromLatin1(landed.icon),
-                                                    personalSectionTitle(this, landed.section),
-                                                    nav_);
+            auto* entry = new PersonalSettingsEntry(
+                QString::fromLatin1(landed.icon), personalSectionTitle(this, landed.section), nav_);
             const PersonalSettingSection section = landed.section;
             QObject::connect(entry, &QAbstractButton::clicked, this, [this, section] {
                 if (desktop_) {
@@ -294,9 +295,9 @@ void showPersonalSettingPage(QWidget* context,
                            .personal_settings_not_available_yet());
         return;
     }
-    devLog(QStringLiteral("[ProfileStandIn] personal settings asked for (section %1)")
-               .arg(initialSection ? QString::number(int(*initialSection))
-                                   : QStringLiteral("none")));
+    devLog(
+        QStringLiteral("[ProfileStandIn] personal settings asked for (section %1)")
+            .arg(initialSection ? QString::number(int(*initialSection)) : QStringLiteral("none")));
     pagePusher(context, buildPersonalSettingsStandIn(*container, context, initialSection));
 }
 

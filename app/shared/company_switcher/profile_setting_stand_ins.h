@@ -31,6 +31,6 @@ void showUserProfileSideSheet(QWidget* context);
 void showPersonalSettingPage(QWidget* context,
                              std::optional<PersonalSettingSection> initialSection = std::nullopt);
 // The page itself, sized for `context`.
-QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidget* context,
-                                      std::optional<PersonalSettingSection> initialSection =
-                                          std::nullopt);
+QWidget*
+buildPersonalSettingsStandIn(ProviderContainer& container, const QWidget* context,
+                             std::optional<PersonalSettingSection> initialSection = std::nullopt);

@@ -105,7 +105,8 @@ TEST(SignatureBackgroundTest, LeavesAloneWhatItMustNotTouch) {
         {"a PNG with a transparent pixel", encoded(transparent), false,
          "skipped — image is already transparent"},
         {"an alpha channel without a transparent pixel", encoded(opaqueAlpha), true, nullptr},
-        {"paper luma 127", encoded(page(10, 10, 127)), false, "skipped — background too dark (127)"},
+        {"paper luma 127", encoded(page(10, 10, 127)), false,
+         "skipped — background too dark (127)"},
         {"paper luma 128", encoded(page(10, 10, 128)), true, nullptr},
     };
     for (const auto& c : cases) {
@@ -151,8 +152,7 @@ TEST(SignatureBackgroundTest, TurnsTheExifOrientationIntoPixels) {
     // the dark part at the top.
     QImage source = page(60, 20, 240);
     QPainter(&source).fillRect(QRect(0, 0, 20, 20), grey(20));
-    const QByteArray jpeg =
-        JpegExif::insert(encoded(source, "JPEG", 95), libexifOrientation(6));
+    const QByteArray jpeg = JpegExif::insert(encoded(source, "JPEG", 95), libexifOrientation(6));
     const std::optional<QByteArray> png = removeSignatureBackground(jpeg);
     ASSERT_TRUE(png.has_value());
     const QImage out = decoded(*png);
@@ -261,15 +261,14 @@ TEST_F(SignatureCaptureTest, CapturesTextAndAnImageTrimmedAtThreePixelsPerPoint)
     QPainter(&picture).fillRect(QRect(0, 0, 300, 120), QColor(20, 30, 140));
     pictures->fetch("https://cdn.test/sig.png")
         ->setState(AsyncValue<QByteArray>::data(encoded(picture)));
-    const QString body = deltaText(QJsonArray{QJsonObject{{"insert", "Aung Min Thu\n"}},
-                                              QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}},
-                                              QJsonObject{{"insert", "\n"}}});
-    const auto result =
-        runTask(captureSignature(*container, body, &window,
-                                 container->read(signatureUploadCacheProvider).state()));
-    ASSERT_TRUE(result && result->success()) << (result && result->failure()
-                                                     ? result->failure()->message.toStdString()
-                                                     : std::string("no result"));
+    const QString body = deltaText(QJsonArray{
+        QJsonObject{{"insert", "Aung Min Thu\n"}},
+        QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}}, QJsonObject{{"insert", "\n"}}});
+    const auto result = runTask(captureSignature(
+        *container, body, &window, container->read(signatureUploadCacheProvider).state()));
+    ASSERT_TRUE(result && result->success())
+        << (result && result->failure() ? result->failure()->message.toStdString()
+                                        : std::string("no result"));
     const QImage png = decoded(result->success()->data);
     ASSERT_FALSE(png.isNull());
     // The image is drawn at 220 × 88 logical pixels (300 × 120 fitted into 220 × 120).
@@ -303,8 +302,8 @@ TEST_F(SignatureCaptureTest, CapturesTextAndAnImageTrimmedAtThreePixelsPerPoint)
 
 TEST_F(SignatureCaptureTest, AnImageThatNeverLoadsEndsThePreloadAfterTenSeconds) {
     container->read(signatureUploadCacheProvider).put("up-1", "https://cdn.test/never.png");
-    const QString body = deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}},
-                                              QJsonObject{{"insert", "\n"}}});
+    const QString body = deltaText(QJsonArray{
+        QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}}, QJsonObject{{"insert", "\n"}}});
     DevLogCapture log;
     TaskResult<Result<QByteArray>> capture(captureSignature(
         *container, body, &window, container->read(signatureUploadCacheProvider).state()));
@@ -322,9 +321,9 @@ TEST_F(SignatureCaptureTest, AnImageThatNeverLoadsEndsThePreloadAfterTenSeconds)
 }
 
 TEST_F(SignatureCaptureTest, AServerPathInTheBodyIsNeverReadFromDisk) {
-    const QString body = deltaText(QJsonArray{
-        QJsonObject{{"insert", QJsonObject{{"image", "/etc/hostname"}}}},
-        QJsonObject{{"insert", "\n"}}});
+    const QString body =
+        deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "/etc/hostname"}}}},
+                             QJsonObject{{"insert", "\n"}}});
     const auto result = runTask(captureSignature(*container, body, &window, {}));
     ASSERT_TRUE(result && result->failure());
     EXPECT_EQ(result->failure()->message, "Signature image could not be loaded");

@@ -106,7 +106,8 @@ TEST_F(SignatureRemoteTest, TurnsEveryFailureIntoItsMessageAndLogLine) {
             EXPECT_FALSE(failure->isEmpty());
         }
         if (!c.logLine.isEmpty()) {
-            EXPECT_FALSE(log.lines.filter(c.logLine).isEmpty()) << log.lines.join('\n').toStdString();
+            EXPECT_FALSE(log.lines.filter(c.logLine).isEmpty())
+                << log.lines.join('\n').toStdString();
         } else {
             EXPECT_TRUE(log.lines.filter("SignatureRemoteDatasource").isEmpty())
                 << log.lines.join('\n').toStdString();

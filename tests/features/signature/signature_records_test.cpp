@@ -41,13 +41,17 @@ TEST(SignatureRecordsTest, ReadsRowsAsTheServerWritesThem) {
         {"nulls and absent keys give empty texts and no dates",
          R"({"id":null,"name":null,"created_at":""})",
          {"", "", "", std::nullopt, std::nullopt, std::nullopt}},
-        {"an image that is text is no image", R"({"id":"1","image":"up-1"})",
+        {"an image that is text is no image",
+         R"({"id":"1","image":"up-1"})",
          {"1", "", "", std::nullopt, std::nullopt, std::nullopt}},
-        {"an image list is no image", R"({"id":"1","image":["up-1"]})",
+        {"an image list is no image",
+         R"({"id":"1","image":["up-1"]})",
          {"1", "", "", std::nullopt, std::nullopt, std::nullopt}},
-        {"an image with only an id", R"({"id":"1","image":{"id":"up-1","url":null}})",
+        {"an image with only an id",
+         R"({"id":"1","image":{"id":"up-1","url":null}})",
          {"1", "", "", QStringLiteral("up-1"), std::nullopt, std::nullopt}},
-        {"an unparsable date is no date", R"({"id":"1","created_at":"yesterday"})",
+        {"an unparsable date is no date",
+         R"({"id":"1","created_at":"yesterday"})",
          {"1", "", "", std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
@@ -89,14 +93,16 @@ TEST(SignatureRecordsTest, FindsTheImageSourcesOfABody) {
         {"not JSON", QStringLiteral("Aung Min Thu"), {}, {}},
         {"JSON that is not a list", QStringLiteral(R"({"insert":{"image":"up-1"}})"), {}, {}},
         {"the same image twice counts once, in order",
-         QStringLiteral(R"([{"insert":{"image":"up-2"}},{"insert":"x"},{"insert":{"image":"up-1"}},)"
-                        R"({"insert":{"image":"up-2"}},{"insert":"\n"}])"),
+         QStringLiteral(
+             R"([{"insert":{"image":"up-2"}},{"insert":"x"},{"insert":{"image":"up-1"}},)"
+             R"({"insert":{"image":"up-2"}},{"insert":"\n"}])"),
          {"up-2", "up-1"},
          {"up-2", "up-1"}},
         {"addresses and paths are never upload ids",
-         QStringLiteral(R"([{"insert":{"image":"https://cdn/a.png"}},{"insert":{"image":"/etc/hostname"}},)"
-                        R"({"insert":{"image":"httpish"}},{"insert":{"image":"up-9"}},)"
-                        R"({"insert":{"image":""}},{"insert":{"mention":"x"}},{"insert":"\n"}])"),
+         QStringLiteral(
+             R"([{"insert":{"image":"https://cdn/a.png"}},{"insert":{"image":"/etc/hostname"}},)"
+             R"({"insert":{"image":"httpish"}},{"insert":{"image":"up-9"}},)"
+             R"({"insert":{"image":""}},{"insert":{"mention":"x"}},{"insert":"\n"}])"),
          {"https://cdn/a.png", "/etc/hostname", "httpish", "up-9"},
          {"up-9"}},
     };
@@ -109,7 +115,7 @@ TEST(SignatureRecordsTest, FindsTheImageSourcesOfABody) {
 
 TEST(SignatureRecordsTest, NamesTheBackgroundRemovedCopyAsAPng) {
     const std::pair<const char*, const char*> cases[] = {
-        {"scan.jpeg", "scan.png"},     {".hidden", ".hidden.png"},
+        {"scan.jpeg", "scan.png"},          {".hidden", ".hidden.png"},
         {"noextension", "noextension.png"}, {"my.scan.HEIC", "my.scan.png"},
         {"photo.png", "photo.png"},
     };
@@ -124,7 +130,8 @@ TEST(SignatureRecordsTest, NamesTheBackgroundRemovedCopyAsAPng) {
 TEST(SignatureRecordsTest, ResolvesImageSourcesWithoutOpeningServerPaths) {
     TestDirs dirs;
     Env::setOverrideForTesting(QStringLiteral("CONTENT_HOST"), QStringLiteral("content.test"));
-    const QString written = QDir(appTemporaryDirectory()).filePath("signature_1700000000000000.png");
+    const QString written =
+        QDir(appTemporaryDirectory()).filePath("signature_1700000000000000.png");
     QFile(written).open(QIODevice::WriteOnly);
     const QString outside = dirs.filePath("signature_1700000000000001.png");
     QFile(outside).open(QIODevice::WriteOnly);
@@ -151,7 +158,9 @@ TEST(SignatureRecordsTest, ResolvesImageSourcesWithoutOpeningServerPaths) {
         {"a server path in the body is a server address",
          "/etc/hostname",
          {Kind::network, "https://content.test/tolvik-ai-chat//etc/hostname"}},
-        {"an address in the body", "https://cdn.test/b.png", {Kind::network, "https://cdn.test/b.png"}},
+        {"an address in the body",
+         "https://cdn.test/b.png",
+         {Kind::network, "https://cdn.test/b.png"}},
         {"nothing", QString(), {Kind::broken, {}}},
     };
     for (const Case& c : cases) {

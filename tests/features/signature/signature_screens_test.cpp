@@ -8,7 +8,6 @@
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "dev_log_capture.h"
-#include "utils/common/json_text.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/file_upload/domain/services/image_picker.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
@@ -23,10 +22,11 @@
 #include "features/signature/presentation/widgets/signature_preview.h"
 #include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/data_directories.h"
+#include "utils/common/json_text.h"
 
 #include "framework/navigation/modal_route.h"
-#include "framework/navigation/page_route.h"
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -57,7 +57,8 @@ public:
 };
 
 QStringList writtenPngs() {
-    return QDir(appTemporaryDirectory()).entryList({QStringLiteral("signature_*.png")}, QDir::Files);
+    return QDir(appTemporaryDirectory())
+        .entryList({QStringLiteral("signature_*.png")}, QDir::Files);
 }
 
 } // namespace
@@ -74,8 +75,8 @@ protected:
     }
     std::vector<ProviderOverride> overrides() override {
         std::vector<ProviderOverride> all = SignatureFixture::overrides();
-        all.push_back(imagePickerProvider.overrideWithValue(
-            std::static_pointer_cast<ImagePicker>(picker)));
+        all.push_back(
+            imagePickerProvider.overrideWithValue(std::static_pointer_cast<ImagePicker>(picker)));
         return all;
     }
     // A scan of white paper with a dark stroke, picked as `name`.
@@ -166,9 +167,10 @@ TEST_F(SignatureScreensTest, WithoutAnAddressTheWrittenPngStaysAsTheImagesSource
     ASSERT_EQ(writtenPngs().size(), 1);
     const QString source = container->read(signatureUploadCacheProvider).state().value("up-1");
     EXPECT_TRUE(isTransparentSignatureFile(source));
-    EXPECT_EQ(int(resolveSignatureImage("up-1", container->read(signatureUploadCacheProvider).state())
-                      .kind),
-              int(SignatureImageTarget::Kind::localFile));
+    EXPECT_EQ(
+        int(resolveSignatureImage("up-1", container->read(signatureUploadCacheProvider).state())
+                .kind),
+        int(SignatureImageTarget::Kind::localFile));
 }
 
 TEST_F(SignatureScreensTest, FailuresShowTheirToastAndAlwaysClearTheFlag) {
@@ -228,10 +230,9 @@ TEST_F(SignatureScreensTest, AnUploadThatFinishesAfterTheEditorMovedOnInsertsNot
     QWidget host;
     auto* controller = new RichTextController(&host);
     pickScan();
-    h.backend.onDeferred("POST", UploadWiring::initPath,
-                         [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             heldInit = responder;
-                         });
+    h.backend.onDeferred(
+        "POST", UploadWiring::initPath,
+        [this](const FakeHttpRequest&, FakeHttpResponder* responder) { heldInit = responder; });
     DevLogCapture log;
     TaskResult<void> inserting(pickUploadAndInsert(&host, controller, *container));
     ASSERT_TRUE(spinUntil([&] { return !heldInit.isNull(); }));
@@ -252,14 +253,13 @@ TEST_F(SignatureScreensTest, TheEmbedGoesOverTheSelectionAndItsBadgeRemovesIt) {
     EXPECT_EQ(controller.plainText(), QStringLiteral("Hello \uFFFC\n"));
     EXPECT_EQ(controller.selectionStart(), 7);
 
-    RichTextController alone(SignaturePreview::documentOf(deltaText(
-        QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}},
-                   QJsonObject{{"insert", "\n"}}})));
+    RichTextController alone(SignaturePreview::documentOf(deltaText(QJsonArray{
+        QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}}, QJsonObject{{"insert", "\n"}}})));
     removeSignatureImageAt(alone, 0);
     EXPECT_EQ(alone.plainText(), QStringLiteral("\n")) << "the only image leaves an empty body";
-    RichTextController onItsLine(SignaturePreview::documentOf(deltaText(
-        QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}},
-                   QJsonObject{{"insert", "\nAung\n"}}})));
+    RichTextController onItsLine(SignaturePreview::documentOf(
+        deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-1"}}}},
+                             QJsonObject{{"insert", "\nAung\n"}}})));
     removeSignatureImageAt(onItsLine, 0);
     EXPECT_EQ(onItsLine.plainText(), QStringLiteral("Aung\n")) << "its line goes with it";
 }
@@ -268,10 +268,10 @@ TEST_F(SignatureScreensTest, TheEmbedGoesOverTheSelectionAndItsBadgeRemovesIt) {
 
 TEST_F(SignatureScreensTest, UnknownUploadsAndServerPathsDrawTheBrokenIconWithoutReadingFiles) {
     start();
-    const QString body = deltaText(QJsonArray{
-        QJsonObject{{"insert", QJsonObject{{"image", "/etc/hostname"}}}},
-        QJsonObject{{"insert", QJsonObject{{"image", "up-unknown"}}}},
-        QJsonObject{{"insert", "\n"}}});
+    const QString body =
+        deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "/etc/hostname"}}}},
+                             QJsonObject{{"insert", QJsonObject{{"image", "up-unknown"}}}},
+                             QJsonObject{{"insert", "\n"}}});
     SignaturePreview preview(*container, body);
     preview.resize(320, 100);
     QList<SignatureImageEmbedView*> views;
@@ -346,10 +346,11 @@ TEST_F(SignatureScreensTest, OnlyTheFirstUploadIdIsSent) {
     CreateSignatureNotifier& editor = container->read(createSignatureProvider);
     ProviderSubscription keep = container->listen(createSignatureProvider, [] {});
     editor.setName("Two images");
-    editor.syncDocument(deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-2"}}}},
-                                             QJsonObject{{"insert", QJsonObject{{"image", "up-3"}}}},
-                                             QJsonObject{{"insert", "\n"}}}),
-                        true);
+    editor.syncDocument(
+        deltaText(QJsonArray{QJsonObject{{"insert", QJsonObject{{"image", "up-2"}}}},
+                             QJsonObject{{"insert", QJsonObject{{"image", "up-3"}}}},
+                             QJsonObject{{"insert", "\n"}}}),
+        true);
     runTask(editor.submit());
     EXPECT_EQ(h.backend.requestsTo("/signatures", "POST").first().jsonObject().value("upload_id"),
               "up-2");
@@ -395,8 +396,8 @@ TEST_F(SignatureScreensTest, AnEmptyListShowsTheHeaderAboveTheEmptyState) {
 }
 
 TEST_F(SignatureScreensTest, OnDesktopTheFirstTemplateIsInThePanelAndAnUpdateDisablesTheButton) {
-    pages[1] = signaturePage(QJsonArray{signatureRow("1", "Formal"), signatureRow("2", "Casual")},
-                             1, 1);
+    pages[1] =
+        signaturePage(QJsonArray{signatureRow("1", "Formal"), signatureRow("2", "Casual")}, 1, 1);
     h.backend.on("POST", "/signatures/{id}", [](const FakeHttpRequest& request) {
         return FakeHttpReply::json(
             200, QJsonObject{{"data", signatureRow(request.param("id"),
@@ -417,9 +418,8 @@ TEST_F(SignatureScreensTest, OnDesktopTheFirstTemplateIsInThePanelAndAnUpdateDis
     QTest::keyClicks(panel->fields()->nameField()->lineEdit(), " 2");
     ASSERT_TRUE(panel->updateButton()->canPress());
     QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] {
-        return toasts.texts().contains("Signature updated successfully");
-    }));
+    ASSERT_TRUE(
+        spinUntil([&] { return toasts.texts().contains("Signature updated successfully"); }));
     settle();
     EXPECT_FALSE(panel->updateButton()->canPress()) << "disabled again until the next edit";
     // Choosing another card re-seeds the panel and drops the unsaved edit.

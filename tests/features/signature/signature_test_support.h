@@ -35,7 +35,8 @@ inline QJsonObject signatureRow(const QString& id, const QString& name = QString
 inline QJsonArray signatureRows(int first, int last) {
     QJsonArray rows;
     for (int i = first; i <= last; ++i) {
-        rows.append(signatureRow(QStringLiteral("s%1").arg(i), QStringLiteral("Template %1").arg(i)));
+        rows.append(
+            signatureRow(QStringLiteral("s%1").arg(i), QStringLiteral("Template %1").arg(i)));
     }
     return rows;
 }
@@ -126,7 +127,9 @@ protected:
         return count;
     }
     // Lets zero-delay work finish.
-    static void settle() { spinUntil([] { return false; }, 60); }
+    static void settle() {
+        spinUntil([] { return false; }, 60);
+    }
 
     TestDirs dirs;
     ApiHarness h;

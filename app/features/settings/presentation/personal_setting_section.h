@@ -8,5 +8,4 @@ enum class PersonalSettingSection { chatSetting, displaySetting, archivedChat, c
 
 // The section the personal settings page shows: `chatSetting` until one is chosen; dropped
 // (and so back at `chatSetting`) when no personal settings page watches it.
-extern const NotifierProvider<ValueNotifier<PersonalSettingSection>>
-    personalSettingSectionProvider;
+extern const NotifierProvider<ValueNotifier<PersonalSettingSection>> personalSettingSectionProvider;

@@ -39,19 +39,17 @@ SignaturePage readSignaturePage(const HttpResponse& response, int page) {
     for (const QJsonObject& row : rows) {
         result.signatures.append(SignatureModel::fromJson(row).toEntity());
     }
-    result.meta = PageMeta::from(body, SignatureRemoteDatasource::perPage, page,
-                                 result.signatures.size());
-    devLogAs<SignatureRemoteDatasource>(QStringLiteral("Signatures fetched: %1 (page %2)")
-                                            .arg(result.signatures.size())
-                                            .arg(page));
+    result.meta =
+        PageMeta::from(body, SignatureRemoteDatasource::perPage, page, result.signatures.size());
+    devLogAs<SignatureRemoteDatasource>(
+        QStringLiteral("Signatures fetched: %1 (page %2)").arg(result.signatures.size()).arg(page));
     return result;
 }
 
 } // namespace
 
 QCoro::Task<Result<SignaturePage>> SignatureRemoteDatasource::getSignatures(int page) {
-    const QVariantMap params{{QStringLiteral("page"), page},
-                             {QStringLiteral("per_page"), perPage}};
+    const QVariantMap params{{QStringLiteral("page"), page}, {QStringLiteral("per_page"), perPage}};
     QCoro::Task<Result<SignaturePage>> call = remoteCall<SignaturePage>(
         kFetchSignaturesLog, QStringLiteral("getSignatures"),
         [this, params] { return get(kSignaturesPath, params); }, statusOkOrCreated,
@@ -78,8 +76,7 @@ SignatureRemoteDatasource::updateSignature(QString id, QString name, QString con
     co_return co_await saving;
 }
 
-QCoro::Task<Result<Signature>> SignatureRemoteDatasource::save(const char* operation,
-                                                               QString path,
+QCoro::Task<Result<Signature>> SignatureRemoteDatasource::save(const char* operation, QString path,
                                                                SaveSignatureRequest request) {
     const bool creating = qstrcmp(operation, "create") == 0;
     const QJsonObject body = request.toJson();
@@ -87,7 +84,8 @@ QCoro::Task<Result<Signature>> SignatureRemoteDatasource::save(const char* opera
     QCoro::Task<Result<Signature>> call = remoteCall<Signature>(
         creating ? kCreateSignatureLog : kUpdateSignatureLog, word,
         [this, path, body] { return post(path, body); }, statusOkOrCreated,
-        "Failed to save signature", [word](const HttpResponse& response) {
+        "Failed to save signature",
+        [word](const HttpResponse& response) {
             const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
             if (!response.data.isObject() || !data.isObject()) {
                 devLogAs<SignatureRemoteDatasource>(QStringLiteral("Signature %1 returned no data "

@@ -17,7 +17,6 @@ public:
     virtual QCoro::Task<Result<SignaturePage>> getSignatures(int page = 1) = 0;
     virtual QCoro::Task<Result<Signature>> createSignature(QString name, QString content,
                                                            std::optional<QString> uploadId) = 0;
-    virtual QCoro::Task<Result<Signature>> updateSignature(QString id, QString name,
-                                                           QString content,
-                                                           std::optional<QString> uploadId) = 0;
+    virtual QCoro::Task<Result<Signature>>
+    updateSignature(QString id, QString name, QString content, std::optional<QString> uploadId) = 0;
 };

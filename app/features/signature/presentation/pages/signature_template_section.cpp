@@ -71,8 +71,8 @@ SignatureTemplateSection::SignatureTemplateSection(ProviderContainer& container,
     title_->setObjectName(QStringLiteral("signatureSectionTitle"));
     applyTextStyle(title_, appTextTheme(title_).bodyLargeSemiBold);
     headerRow->addWidget(title_, 1);
-    auto* createIcon = new CommonSvg(QStringLiteral("assets/svgs/create_signature_icon.svg"), 20,
-                                     20, Qt::white);
+    auto* createIcon =
+        new CommonSvg(QStringLiteral("assets/svgs/create_signature_icon.svg"), 20, 20, Qt::white);
     create_ = CommonButton::square(
         createIcon,
         [this] {
@@ -151,8 +151,10 @@ SignatureTemplateSection::SignatureTemplateSection(ProviderContainer& container,
     }
     stack_->addWidget(data_);
 
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { maybeLoadMore(); });
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
     // An image arriving changes a row's height: lay the rows out again, once per burst.
     auto* relayout = new QTimer(this);
     relayout->setSingleShot(true);
@@ -185,8 +187,8 @@ void SignatureTemplateSection::react(const AsyncValue<SignatureListState>& value
     if (value.hasError() || (value.isLoading() && !value.hasValue())) {
         delete errorView_;
         errorView_ = new ListErrorView(
-            value.error().message,
-            [this] { container_.invalidate(signatureListProvider); }, false, errorHolder_);
+            value.error().message, [this] { container_.invalidate(signatureListProvider); }, false,
+            errorHolder_);
         errorHolder_->layout()->addWidget(errorView_);
         stack_->setCurrentWidget(errorHolder_);
         return;

@@ -29,8 +29,7 @@ struct CreateSignatureState {
     bool canSubmit() const { return !name.trimmed().isEmpty() && hasContent; }
     // A new template always counts as changed.
     bool hasChanges() const {
-        return !editingId || name.trimmed() != baselineName.trimmed() ||
-               content != baselineContent;
+        return !editingId || name.trimmed() != baselineName.trimmed() || content != baselineContent;
     }
     bool canCommit() const {
         return canSubmit() && hasChanges() && !isSubmitting && !isUploadingImage;

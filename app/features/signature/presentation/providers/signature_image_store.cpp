@@ -42,7 +42,8 @@ void SignatureImageEntry::setState(AsyncValue<QImage> state) {
 }
 
 SignatureImageStore::SignatureImageStore(std::shared_ptr<ImageCache> network)
-    : network_(std::move(network)) {}
+    : network_(std::move(network)) {
+}
 
 SignatureImageStore::~SignatureImageStore() = default;
 
@@ -54,14 +55,15 @@ QImage SignatureImageStore::decode(const QByteArray& bytes) {
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > decodeWidth) {
-        reader.setScaledSize(
-            QSize(decodeWidth, std::max(1, int(std::lround(double(size.height()) * decodeWidth /
-                                                           size.width())))));
+        reader.setScaledSize(QSize(
+            decodeWidth,
+            std::max(1, int(std::lround(double(size.height()) * decodeWidth / size.width())))));
     }
     return reader.read();
 }
 
-std::shared_ptr<SignatureImageEntry> SignatureImageStore::entry(const SignatureImageTarget& target) {
+std::shared_ptr<SignatureImageEntry>
+SignatureImageStore::entry(const SignatureImageTarget& target) {
     const QString key = QString::number(int(target.kind)) + u':' + target.location;
     if (const auto found = entries_.constFind(key); found != entries_.cend()) {
         return found.value();

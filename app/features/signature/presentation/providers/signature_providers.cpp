@@ -24,11 +24,11 @@ const NotifierProvider<SignatureUploadCache>
 const NotifierProvider<ValueNotifier<bool>>
     signatureImageUploadingProvider({.name = "signatureImageUploading"});
 
-const NotifierProvider<CreateSignatureNotifier>
-    createSignatureProvider({.name = "createSignature", .autoDispose = true});
+const NotifierProvider<CreateSignatureNotifier> createSignatureProvider({.name = "createSignature",
+                                                                         .autoDispose = true});
 
-const NotifierProvider<CreateSignatureNotifier>
-    editSignatureProvider({.name = "editSignature", .autoDispose = true});
+const NotifierProvider<CreateSignatureNotifier> editSignatureProvider({.name = "editSignature",
+                                                                       .autoDispose = true});
 
 const Provider<std::shared_ptr<SignatureImageStore>> signatureImageProvider(
     [](Ref& ref) { return std::make_shared<SignatureImageStore>(ref.watch(imageCacheProvider)); },

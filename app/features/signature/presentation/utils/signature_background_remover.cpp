@@ -61,17 +61,19 @@ void decodeReduced(QImageReader& reader) {
         factor *= 2;
     }
     if (factor > 1) {
-        reader.setScaledSize(QSize((stored.width() + factor - 1) / factor,
-                                   (stored.height() + factor - 1) / factor));
+        reader.setScaledSize(
+            QSize((stored.width() + factor - 1) / factor, (stored.height() + factor - 1) / factor));
     }
 }
 
 QImage nearestToWidth(const QImage& image, int width) {
-    const int height = std::max(1, int(std::lround(double(image.height()) * width / image.width())));
+    const int height =
+        std::max(1, int(std::lround(double(image.height()) * width / image.width())));
     QImage scaled(width, height, QImage::Format_RGBA8888);
     const QImage source = image.convertToFormat(QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y) {
-        const int sourceY = std::min(source.height() - 1, int(qint64(y) * source.height() / height));
+        const int sourceY =
+            std::min(source.height() - 1, int(qint64(y) * source.height() / height));
         const auto* from = reinterpret_cast<const quint32*>(source.constScanLine(sourceY));
         auto* to = reinterpret_cast<quint32*>(scaled.scanLine(y));
         for (int x = 0; x < width; ++x) {

@@ -30,7 +30,8 @@ Result<QByteArray> rasterizeSignature(const QPointer<QWidget>& key) {
     }
     try {
         const QSize logical = target->size();
-        QImage image(logical * SignatureRasterizer::pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        QImage image(logical * SignatureRasterizer::pixelRatio,
+                     QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(SignatureRasterizer::pixelRatio);
         image.fill(Qt::transparent);
         {

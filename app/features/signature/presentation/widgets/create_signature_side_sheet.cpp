@@ -106,10 +106,9 @@ void CreateSignatureSideSheet::react(const CreateSignatureState& next) {
     if (next.error != shownError_) {
         shownError_ = next.error;
         if (next.error && !next.error->isEmpty()) {
-            AppToast::show(
-                AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this),
-                                                       *next.error),
-                AppToast::Options{.isError = true});
+            AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this),
+                                                                  *next.error),
+                           AppToast::Options{.isError = true});
         }
     }
     if (next.successClose && !closing_) {
@@ -117,11 +116,10 @@ void CreateSignatureSideSheet::react(const CreateSignatureState& next) {
         Route::closeRouteOf(this);
         return;
     }
-    title_->setText(next.editingId || existing_
-                        ? AppLocalizations::orEnglish(this).documentTexts().edit_signature_title()
-                        : AppLocalizations::orEnglish(this)
-                              .documentTexts()
-                              .create_signature_title());
+    title_->setText(
+        next.editingId || existing_
+            ? AppLocalizations::orEnglish(this).documentTexts().edit_signature_title()
+            : AppLocalizations::orEnglish(this).documentTexts().create_signature_title());
     const QPointer<CreateSignatureSideSheet> self(this);
     bindSubmitButton(*submit_, next.canCommit() && !closing_, next.isSubmitting,
                      [self]() -> QCoro::Task<void> {

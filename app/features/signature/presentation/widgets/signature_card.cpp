@@ -54,7 +54,8 @@ QVariant SignatureListModel::data(const QModelIndex& index, int role) const {
 }
 
 SignatureCard::SignatureCard(ProviderContainer& container, QWidget* view)
-    : QStyledItemDelegate(view), container_(container), view_(view) {}
+    : QStyledItemDelegate(view), container_(container), view_(view) {
+}
 
 SignatureCard::~SignatureCard() = default;
 
@@ -74,11 +75,9 @@ SignaturePreview* SignatureCard::previewFor(const QString& id, const QString& co
 QSize SignatureCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = option.rect.width() > 0 ? option.rect.width() : view_->width();
     const int inner = std::max(1, width - 2 * (outerMargin + padding + boxPadding));
-    SignaturePreview* preview =
-        previewFor(index.data(SignatureListModel::signatureIdRole).toString(),
-                   static_cast<const SignatureListModel*>(index.model())
-                       ->signatureAt(index.row())
-                       ->content);
+    SignaturePreview* preview = previewFor(
+        index.data(SignatureListModel::signatureIdRole).toString(),
+        static_cast<const SignatureListModel*>(index.model())->signatureAt(index.row())->content);
     const int body = std::max(16, preview->contentHeightFor(inner));
     return QSize(width, 2 * outerMargin + 2 * padding + nameHeight + gap + 2 * boxPadding + body);
 }
@@ -94,8 +93,8 @@ void SignatureCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool selected = index.data(SignatureListModel::selectedRole).toBool();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(outerMargin, outerMargin, -outerMargin,
-                                                     -outerMargin);
+    const QRectF card =
+        QRectF(option.rect).adjusted(outerMargin, outerMargin, -outerMargin, -outerMargin);
     const qreal border = selected ? 1.5 : 1.0;
     painter->setPen(QPen(selected ? theme.colorScheme.primary : theme.dividerColor, border));
     painter->setBrush(theme.colorScheme.surface);
@@ -105,9 +104,9 @@ void SignatureCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(theme.colorScheme.onSurface);
     painter->setFont(AppTheme::font(theme, appTextTheme(view_).bodyMediumSemiBold));
     const QRectF nameRect(inner.left(), inner.top(), inner.width(), nameHeight);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(signature->name, Qt::ElideRight,
-                                                        int(nameRect.width())));
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(signature->name, Qt::ElideRight, int(nameRect.width())));
     const QRectF box(inner.left(), nameRect.bottom() + gap, inner.width(),
                      inner.bottom() - nameRect.bottom() - gap);
     painter->setPen(QPen(theme.dividerColor, 1));

@@ -104,14 +104,13 @@ void SignatureConfigurationPanel::react(const CreateSignatureState& next) {
         return;
     }
     const QPointer<SignatureConfigurationPanel> self(this);
-    bindSubmitButton(*update_, next.canCommit(), next.isSubmitting,
-                     [self]() -> QCoro::Task<void> {
-                         if (!self) {
-                             co_return;
-                         }
-                         QCoro::Task<void> saving = self->notifier().submit();
-                         co_await saving;
-                     });
+    bindSubmitButton(*update_, next.canCommit(), next.isSubmitting, [self]() -> QCoro::Task<void> {
+        if (!self) {
+            co_return;
+        }
+        QCoro::Task<void> saving = self->notifier().submit();
+        co_await saving;
+    });
 }
 
 void SignatureConfigurationPanel::changeEvent(QEvent* event) {

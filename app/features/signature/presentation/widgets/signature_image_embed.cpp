@@ -35,8 +35,7 @@ EmbedHit imageEmbedAt(RichTextEditor* editor, const QPoint& viewportPoint) {
     QTextDocument* document = editor->document();
     const QPointF documentPoint(viewportPoint.x() + editor->horizontalScrollBar()->value(),
                                 viewportPoint.y() + editor->verticalScrollBar()->value());
-    const int position =
-        document->documentLayout()->hitTest(documentPoint, Qt::FuzzyHit);
+    const int position = document->documentLayout()->hitTest(documentPoint, Qt::FuzzyHit);
     RichTextEmbedHandler* handler = RichTextEmbedHandler::of(document);
     if (position < 0 || !handler) {
         return {};
@@ -60,12 +59,11 @@ EmbedHit imageEmbedAt(RichTextEditor* editor, const QPoint& viewportPoint) {
         at.setPosition(candidate);
         const QRect caret = editor->cursorRect(at);
         const QTextBlock block = document->findBlock(candidate);
-        const QTextLine line =
-            block.layout()->lineForTextPosition(candidate - block.position());
+        const QTextLine line = block.layout()->lineForTextPosition(candidate - block.position());
         const QPointF blockTop = document->documentLayout()->blockBoundingRect(block).topLeft();
         const qreal bottom = blockTop.y() + (line.isValid() ? line.y() + line.ascent() : 0);
-        QRectF rect(caret.left() + editor->horizontalScrollBar()->value(),
-                    bottom - view->height(), view->width(), view->height());
+        QRectF rect(caret.left() + editor->horizontalScrollBar()->value(), bottom - view->height(),
+                    view->width(), view->height());
         if (rect.contains(documentPoint)) {
             return {candidate, rect, view};
         }
@@ -98,8 +96,10 @@ protected:
             if (!onBadge) {
                 return false;
             }
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               AppLocalizations::orEnglish(editor_).documentTexts().signature_remove_image(), editor_);
+            QToolTip::showText(
+                static_cast<QHelpEvent*>(event)->globalPos(),
+                AppLocalizations::orEnglish(editor_).documentTexts().signature_remove_image(),
+                editor_);
             return true;
         }
         const int offset = badgeAt(point);
@@ -250,8 +250,7 @@ EmbedBuilder SignatureImageEmbedBuilder::builder(ProviderContainer& container, b
                                      // document out again, not only repaint it.
                                      if (auto* document =
                                              qobject_cast<QTextDocument*>(context->parent())) {
-                                         document->markContentsDirty(0,
-                                                                     document->characterCount());
+                                         document->markContentsDirty(0, document->characterCount());
                                      }
                                      repaint();
                                  });
