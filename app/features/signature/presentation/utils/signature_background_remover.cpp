@@ -89,7 +89,7 @@ QByteArray encodePng(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // Speed over size: the file is uploaded once and is small at this width.
-    writer.setQuality(90);
+    writer.setQuality(80);
     if (!writer.write(image)) {
         return {};
     }

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,7 +100,11 @@ QByteArray trimSignatureMargin(const QByteArray& png) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!cropped.save(&buffer, "PNG") || bytes.isEmpty()) {
+    QImageWriter writer(&buffer, "png");
+    // Light compression: the picture goes into a PDF at once, and zlib's default costs most
+    // of the trim's time.
+    writer.setQuality(80);
+    if (!writer.write(cropped) || bytes.isEmpty()) {
         return png;
     }
     return bytes;

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace {
@@ -41,7 +42,10 @@ Result<QByteArray> rasterizeSignature(const QPointer<QWidget>& key) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        QImageWriter writer(&buffer, "png");
+        // zlib's fastest level: the trim decodes it again at once.
+        writer.setQuality(80);
+        writer.write(image);
         if (bytes.isEmpty()) {
             logRasterizer(QStringLiteral("PNG encode produced no bytes"));
             return Failure{QString::fromLatin1(kNotRendered)};
