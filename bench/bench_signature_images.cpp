@@ -92,8 +92,8 @@ void BM_CaptureTypicalTemplate(benchmark::State& state) {
         painter.drawLine(40, 180, 620, 60);
     }
     pictures->bytes = encodedAs(picture, "PNG");
-    ProviderContainer container(std::vector<ProviderOverride>{imageCacheProvider.overrideWithValue(
-        std::static_pointer_cast<ImageCache>(pictures))});
+    ProviderContainer container(std::vector<ProviderOverride>{
+        imageCacheProvider.overrideWithValue(std::static_pointer_cast<ImageCache>(pictures))});
     container.read(signatureUploadCacheProvider).put("up-1", "https://cdn.bench/sig.png");
     const QString body = QString::fromUtf8(
         QJsonDocument(QJsonArray{QJsonObject{{"insert", "Aung Min Thu\n"}},
