@@ -10,6 +10,7 @@
 #include "features/signature/presentation/pages/signature_template_section.h"
 #include "features/signature/presentation/providers/signature_providers.h"
 #include "features/signature/presentation/widgets/create_signature_side_sheet.h"
+#include "features/signature/presentation/widgets/signature_card.h"
 #include "features/signature/presentation/widgets/signature_editor_fields.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTest>
 
 namespace {
 
@@ -151,10 +153,14 @@ bool saveSignatureShots(QWidget& window, MyApp& app, ProviderContainer& containe
                 if (screen == SignatureScreen::createSheet) {
                     sheet.emplace(showCreateSignatureSideSheet(page, container));
                     settleFor(400);
-                    if (auto* fields = window.findChild<CreateSignatureSideSheet*>()) {
-                        fields->fields()->nameField()->lineEdit()->setText(
-                            QStringLiteral("Board approval"));
-                        fields->fields()->controller()->insertText(QStringLiteral("For the board"));
+                    // The sheet on screen (an earlier look's may not be deleted yet).
+                    for (auto* shown : navigator->findChildren<CreateSignatureSideSheet*>()) {
+                        if (shown->isVisible()) {
+                            QTest::keyClicks(shown->fields()->nameField()->lineEdit(),
+                                             "Board approval");
+                            shown->fields()->controller()->insertText(
+                                QStringLiteral("For the board"));
+                        }
                     }
                 }
                 settleFor(500);

@@ -27,12 +27,11 @@
 #include <QVBoxLayout>
 
 CreateSignatureSideSheet::CreateSignatureSideSheet(ProviderContainer& container,
-                                                   std::optional<Signature> existing,
+                                                   std::optional<Signature> existing, bool desktop,
                                                    QWidget* parent)
     : QWidget(parent), ComposerCloseMixin(this), container_(container),
       existing_(std::move(existing)) {
     setObjectName(QStringLiteral("createSignatureSideSheet"));
-    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 20);
@@ -177,7 +176,8 @@ void CreateSignatureSideSheet::retranslate() {
 
 QCoro::Task<void> showCreateSignatureSideSheet(QWidget* context, ProviderContainer& container,
                                                std::optional<Signature> existing) {
-    auto* sheet = new CreateSignatureSideSheet(container, std::move(existing));
+    auto* sheet = new CreateSignatureSideSheet(container, std::move(existing),
+                                               ScreenSizeUtil::isDesktopSize(context));
     QCoro::Task<QVariant> showing = AppSideSheet::adaptive(context, sheet);
     co_await showing;
 }

@@ -23,8 +23,9 @@ class CreateSignatureSideSheet : public QWidget, public ComposerCloseMixin {
 public:
     static constexpr int desktopEditorHeight = 260;
 
+    // `desktop`: laid out for desktop sizes (the editing area 260 high).
     CreateSignatureSideSheet(ProviderContainer& container, std::optional<Signature> existing,
-                             QWidget* parent = nullptr);
+                             bool desktop, QWidget* parent = nullptr);
     ~CreateSignatureSideSheet() override;
 
     QLabel* titleLabel() const { return title_; }
