@@ -3092,13 +3092,18 @@ def signature_template_created(world):
     if len(buttons) < 2:
         raise ScenarioFailure("no create button beside the navigation entry")
     press(max(buttons, key=lambda node: center_of(node)[0]))
-    find(world, "label", "Signature Name", timeout=10)
 
     world.step("a name, a line of text and an uploaded picture")
-    type_into(find(world, "text", "Name"), "Board approval")
-    click(find(world, "text", "Write something...", timeout=10))
+    # The configuration panel behind the sheet has the same fields: the sheet's come last.
+    find(world, "label", "Create Signature", timeout=10)
+
+    def in_sheet(role, name):
+        find(world, role, name, timeout=10)
+        return find_all(world.app_root(), role, name)[-1]
+    type_into(in_sheet("text", "Name"), "Board approval")
+    click(in_sheet("text", "Write something..."))
     subprocess.run(["xdotool", "type", "--delay", "15", "For the board"], check=True)
-    press(find(world, "push button", "Upload Image"))
+    press(in_sheet("push button", "Upload Image"))
     file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
     type_into(file_name, scan)
     key("Return")
@@ -3107,9 +3112,11 @@ def signature_template_created(world):
     world.wait_app_line(r"inserted upload ", timeout=40)
 
     world.step("Create: the sheet closes and the template is listed")
-    press(find(world, "push button", "Create", timeout=20))
-    world.backend.wait_line(r"^SIGNATURE created \d+ \(Board approval\)$", timeout=20)
-    wait_gone(world, "label", "Signature Name", timeout=30)
+    press(in_sheet("push button", "Create"))
+    # Its body holds the picture: the upload goes with it.
+    world.backend.wait_line(r"^SIGNATURE created \d+ \(Board approval\) with dev-up-\d+$",
+                            timeout=20)
+    wait_gone(world, "label", "Create Signature", timeout=30)
     find(world, "list item", "Board approval", timeout=20)
 
 

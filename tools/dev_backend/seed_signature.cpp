@@ -241,7 +241,11 @@ void seedSignature(FakeBackend& backend) {
                    DevSignature& row =
                        world->add(user.id, user.currentCompanyId, draft.name, draft.content,
                                   draft.uploadId, QDateTime::currentDateTimeUtc());
-                   printLine(QStringLiteral("SIGNATURE created %1 (%2)").arg(row.id).arg(row.name));
+                   printLine(QStringLiteral("SIGNATURE created %1 (%2)%3")
+                                 .arg(row.id)
+                                 .arg(row.name, row.uploadId.isEmpty()
+                                                    ? QString()
+                                                    : QStringLiteral(" with ") + row.uploadId));
                    return FakeHttpReply::json(
                        201,
                        QJsonObject{{"data", world->json(*server, devRequestHost(request), row)}});

@@ -3,6 +3,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/rich_text/rich_text_editor.h"
 #include "features/signature/presentation/utils/signature_image_insert.h"
 #include "features/signature/presentation/widgets/signature_image_embed.h"
 #include "l10n/app_localizations.h"
@@ -109,4 +110,6 @@ void SignatureEditorFields::retranslate() {
     nameLabel_->setText(texts.documentTexts().signature_name_label());
     name_->setHintText(texts.name());
     editor_->setPlaceholder(texts.write_something());
+    // A screen reader names the body by what it asks for.
+    editor_->editor()->setAccessibleName(texts.write_something());
 }
