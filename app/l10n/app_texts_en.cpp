@@ -1733,6 +1733,20 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::nt_tag_form_cancel, "Cancel"},
     {K::nt_tag_form_save, "Save"},
     {K::nt_tag_form_update, "Update"},
+    {K::signature_upload_image, "Upload Image"},
+    {K::signature_gallery_failed, "Could not open the gallery. Please try again."},
+    {K::signature_upload_failed_prefix, "Failed to upload file: "},
+    {K::signature_remove_image, "Remove"},
+    {K::create_signature_title, "Create Signature"},
+    {K::edit_signature_title, "Edit Signature"},
+    {K::signature_name_label, "Signature Name"},
+    {K::signature_configuration_title, "Signature Configuration"},
+    {K::signature_updated_successfully, "Signature updated successfully"},
+    {K::signature_template_title, "Signature template"},
+    {K::no_signatures_yet, "No signatures yet!"},
+    {K::no_signatures_hint, "Create your signature for use in email communications."},
+    {K::signature_list, "Signature templates"},
+    {K::personal_settings_navigation, "Settings sections"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1689,6 +1689,20 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::nt_tag_form_cancel, "Cancel"},
     {K::nt_tag_form_save, "Save"},
     {K::nt_tag_form_update, "Update"},
+    {K::signature_upload_image, "ပုံတင်ရန်"},
+    {K::signature_gallery_failed, "ဓာတ်ပုံပြခန်းကို ဖွင့်၍ မရပါ။ ထပ်စမ်းကြည့်ပါ။"},
+    {K::signature_upload_failed_prefix, "ဖိုင်တင်၍ မရပါ: "},
+    {K::signature_remove_image, "ဖယ်ရှားရန်"},
+    {K::create_signature_title, "လက်မှတ် ဖန်တီးရန်"},
+    {K::edit_signature_title, "လက်မှတ် ပြင်ဆင်ရန်"},
+    {K::signature_name_label, "လက်မှတ်အမည်"},
+    {K::signature_configuration_title, "လက်မှတ် ပြင်ဆင်သတ်မှတ်ချက်"},
+    {K::signature_updated_successfully, "လက်မှတ်ကို အောင်မြင်စွာ ပြင်ဆင်ပြီးပါပြီ"},
+    {K::signature_template_title, "လက်မှတ်ပုံစံ"},
+    {K::no_signatures_yet, "လက်မှတ် မရှိသေးပါ!"},
+    {K::no_signatures_hint, "အီးမေးလ် ဆက်သွယ်ရာတွင် သုံးရန် သင့်လက်မှတ်ကို ဖန်တီးပါ။"},
+    {K::signature_list, "လက်မှတ်ပုံစံများ"},
+    {K::personal_settings_navigation, "ဆက်တင်အပိုင်းများ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

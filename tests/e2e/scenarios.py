@@ -2719,7 +2719,8 @@ def keyboard_settings_entry(world):
     move_focus_to(world, None, "Profile Setting", "the company menu", keys=("Down",),
                   limit=12)
     press_focused(world)
-    find(world, None, "Personal Settings", timeout=20)
+    # The page's navigation column; no "Create Signature" there for Staff.
+    find(world, "push button", "Archived Chat", timeout=20)
     find(world, None, "Archived Chats", timeout=20)
 
 def pdf_read_zoomed_and_paged(world):
@@ -3122,6 +3123,84 @@ def forced_announcement_read_and_acknowledged(world):
     eventually(both_seen, "both announcements marked seen", timeout=15)
 
 
+
+def signature_scan_png(path):
+    """A small scan of a signature: a dark stroke on light grey paper, written as a PNG."""
+    import struct
+    import zlib
+    width, height = 240, 80
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            on_stroke = 20 <= x < 220 and abs((y - 40) - (x - 120) // 8) < 3
+            row += bytes((25, 30, 90) if on_stroke else (238, 238, 234))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(b"".join(rows))))
+        out.write(chunk(b"IEND", b""))
+
+
+def signature_template_created(world):
+    """From the company menu's "Profile Setting" open "Create Signature": the seeded templates
+    list ("Formal" first). The create button opens the sheet; a name, a line of text and a
+    picture uploaded through Qt's own file dialog; "Create" closes the sheet and the new
+    template is in the list."""
+    scan = os.path.join(os.environ.get("TMPDIR", "/tmp"), "board-signature.png")
+    signature_scan_png(scan)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the company menu's Profile Setting, then Create Signature")
+    open_company_menu(world)
+    press(find(world, None, "Profile Setting"))
+    entry = find(world, "push button", "Create Signature", timeout=20)
+    press(entry)
+    find(world, "list item", "Formal", timeout=20)
+    find(world, None, "Signature Configuration", timeout=10)
+
+    world.step("the create button opens the sheet")
+    # The navigation entry shares the name; the section's own button stands right of it.
+    buttons = find_all(world.app_root(), "push button", "Create Signature")
+    if len(buttons) < 2:
+        raise ScenarioFailure("no create button beside the navigation entry")
+    press(max(buttons, key=lambda node: center_of(node)[0]))
+
+    world.step("a name, a line of text and an uploaded picture")
+    # The configuration panel behind the sheet has the same fields: the sheet's come last.
+    find(world, "label", "Create Signature", timeout=10)
+
+    def in_sheet(role, name):
+        find(world, role, name, timeout=10)
+        return find_all(world.app_root(), role, name)[-1]
+    type_into(in_sheet("text", "Name"), "Board approval")
+    click(in_sheet("text", "Write something..."))
+    subprocess.run(["xdotool", "type", "--delay", "15", "For the board"], check=True)
+    press(in_sheet("push button", "Upload Image"))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, scan)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    # The picture went through the upload server and its id is in the body.
+    world.wait_app_line(r"inserted upload ", timeout=40)
+
+    world.step("Create: the sheet closes and the template is listed")
+    press(in_sheet("push button", "Create"))
+    # Its body holds the picture: the upload goes with it.
+    world.backend.wait_line(r"^SIGNATURE created \d+ \(Board approval\) with dev-up-\d+$",
+                            timeout=20)
+    wait_gone(world, "label", "Create Signature", timeout=30)
+    find(world, "list item", "Board approval", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -3178,6 +3257,7 @@ SCENARIOS = {
     "cut_answer_is_not_completed": (cut_answer_is_not_completed, {}),
     "every_screen_is_named": (every_screen_is_named, {}),
     "keyboard_only_road": (keyboard_only_road, {}),
+    "signature_template_created": (signature_template_created, {}),
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),

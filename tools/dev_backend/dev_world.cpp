@@ -39,6 +39,7 @@ void seedWorld(FakeBackend& backend) {
     seedAskBubble(backend);
     seedCallNotes(backend);
     seedNotes(backend);
+    seedSignature(backend);
     seedTicket(backend);
     seedTicketComments(backend);
     seedTask(backend);

@@ -30,6 +30,8 @@ void seedCalendar(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCallNotes(FakeBackend& backend);
 void seedNotes(FakeBackend& backend);
+// The signature templates of "/signatures" (seed_signature.cpp).
+void seedSignature(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedConversationMembers(FakeBackend& backend);

@@ -74,6 +74,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "Manage expense approver", "manage_expense_approver", "YY-----"},
     {"Workspace", "Tickets", "View tickets", "view_work_request", "YYYYY--"},
     {"Workspace", "Tickets", "Raise tickets", "create_work_request", "YYYY---"},
+    {"Workspace", "Signatures", "View signature", "view_signature", "Y------"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

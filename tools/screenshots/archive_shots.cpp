@@ -130,7 +130,8 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
                         &window, container,
                         [](QString, QStringList, bool, bool) -> QCoro::Task<void> { co_return; }));
                 } else {
-                    auto* page = buildPersonalSettingsStandIn(container, &window);
+                    auto* page = buildPersonalSettingsStandIn(container, &window,
+                                                              PersonalSettingSection::archivedChat);
                     navigator->push(new PageRoute(page));
                     settleUntil(
                         [page] {

@@ -46,6 +46,7 @@
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
+#include "signature_shots.h"
 #include "still_backend.h"
 #include "task_board_shots.h"
 #include "task_view_shots.h"
@@ -540,6 +541,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("archive")) {
         dropLeftoverToast();
         ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("signature")) {
+        dropLeftoverToast();
+        ok = saveSignatureShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();

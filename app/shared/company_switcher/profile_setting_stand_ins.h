@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/domain/user.h"
+#include "features/settings/presentation/personal_setting_section.h"
 
 #include "framework/state/async_value.h"
 #include "framework/state/provider.h"
@@ -22,10 +23,14 @@ extern const Provider<AsyncValue<User>> fetchProfileProvider;
 // profile is not available yet.
 void showUserProfileSideSheet(QWidget* context);
 
-// Opens the personal settings page, at `initialSection` when given. Stand-in: a page
-// holding only the "Archived Chat" section (the list beside the chosen conversation on
-// desktop sizes, the list alone otherwise); without a session an info toast.
+// Pushes the personal settings page, at `initialSection` when given; without a session an
+// info toast. The least page: of its sections only "Create Signature" (for holders of
+// "view_signature") and "Archived Chat" exist yet. On desktop sizes a navigation column of
+// them beside the chosen section (the archive while the chosen one has not landed); on other
+// sizes, opened without a section, the two entries, each pushing the page at its section.
 void showPersonalSettingPage(QWidget* context,
-                             const std::optional<QString>& initialSection = std::nullopt);
-// The stand-in page itself, sized for `context`.
-QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidget* context);
+                             std::optional<PersonalSettingSection> initialSection = std::nullopt);
+// The page itself, sized for `context`.
+QWidget*
+buildPersonalSettingsStandIn(ProviderContainer& container, const QWidget* context,
+                             std::optional<PersonalSettingSection> initialSection = std::nullopt);

@@ -268,7 +268,8 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.width());
         openWindow(c.window);
-        pagePusher(host(), buildPersonalSettingsStandIn(*container, host()));
+        pagePusher(host(), buildPersonalSettingsStandIn(*container, host(),
+                                                        PersonalSettingSection::archivedChat));
         ASSERT_TRUE(until([&] {
             return navigator->findChild<ArchivedChatSection*>() != nullptr ||
                    navigator->findChild<ArchivedChatMobileList*>() != nullptr;
