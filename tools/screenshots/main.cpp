@@ -137,6 +137,7 @@ QList<Company> sampleCompanies() {
                                    "view_announcement",
                                    "view_company_setting",
                                    "view_roles",
+                                   "view_signature",
                                    "create_roles",
                                    "edit_roles",
                                    "invite_user",
