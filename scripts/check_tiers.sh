@@ -78,6 +78,7 @@ BEGIN {
   faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
   faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions
+  faces["features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"] = 1  # the department picker of the request templates
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

@@ -30,6 +30,9 @@ QCoro::Task<CoreMemory> CoreMemoryDetailNotifier::build(Ref& ref) {
 const AsyncNotifierProviderFamily<CoreMemoryDetailNotifier, QString>
     announcementDetailProvider({.name = "announcementDetail", .autoDispose = true});
 
+const NotifierProvider<CreateCoreMemoryNotifier>
+    createCoreMemoryProvider({.name = "createCoreMemory", .autoDispose = true});
+
 const NotifierProvider<PendingForcedNotifier>
     pendingForcedNotifierProvider({.name = "pendingForcedNotifier"});
 
