@@ -148,11 +148,12 @@ QList<UploadedFile> CreateCoreMemoryState::fileAttachments() const {
 
 CreateCoreMemoryState CreateCoreMemoryNotifier::build(Ref& ref) {
     time_ = &ref.timeSource();
+    // A rebuild is a new, empty editor.
+    editingId_.reset();
     if (!given_) {
         parts_.create = ref.read(createCoreMemoryUseCaseProvider);
         parts_.update = ref.read(updateCoreMemoryUseCaseProvider);
         parts_.send = ref.read(sendCoreMemoryUseCaseProvider);
-        parts_.upload = ref.read(uploadFileUseCaseProvider);
         parts_.onSuccess = [&container = ref.container()] { reloadCoreMemoryLists(container); };
     }
     return CreateCoreMemoryState{};
@@ -357,6 +358,10 @@ QCoro::Task<void> CreateCoreMemoryNotifier::uploadOne(QString fileId) {
             patchFile(fileId, {.uploadProgress = fraction});
         }
     };
+    // Read at the first upload: an editor without files needs no upload server.
+    if (!parts_.upload) {
+        parts_.upload = ref().read(uploadFileUseCaseProvider);
+    }
     const std::shared_ptr<UploadFileUseCase> upload = parts_.upload;
     QCoro::Task<Result<UploadedFile>> sending = upload->call(std::move(params));
     const Result<UploadedFile> result = co_await std::move(sending);
@@ -366,6 +371,12 @@ QCoro::Task<void> CreateCoreMemoryNotifier::uploadOne(QString fileId) {
     if (const Success<UploadedFile>* done = result.success()) {
         const UploadedFile& server = done->data;
         logEditor(QStringLiteral("upload ok local=%1 api=%2").arg(fileId, server.id));
+        const QList<UploadedFile>& now = state().attachments;
+        if (std::none_of(now.begin(), now.end(),
+                         [&](const UploadedFile& kept) { return kept.id == fileId; })) {
+            // Removed while it uploaded: its id must not reach a request.
+            co_return;
+        }
         QMap<QString, QString> ids = state().uploadedFileIds;
         ids.insert(fileId, server.id);
         setState(state().copyWith({.uploadedFileIds = ids}));
