@@ -136,18 +136,17 @@ int windowHeightOf(const QWidget* widget) {
 
 announcement_tag_choice::Shown announcement_tag_choice::shownFor(const QList<AnnouncementTag>& tags,
                                                                  const QString& query) {
-    const QString q = query.trimmed().toLower();
+    const QString q = query.trimmed();
     if (q.isEmpty()) {
         return {tags, false};
     }
     Shown shown;
     bool exact = false;
     for (const AnnouncementTag& tag : tags) {
-        const QString name = tag.name.toLower();
-        if (name.contains(q)) {
+        if (tag.name.contains(q, Qt::CaseInsensitive)) {
             shown.tags.append(tag);
+            exact = exact || tag.name.compare(q, Qt::CaseInsensitive) == 0;
         }
-        exact = exact || name == q;
     }
     shown.offerCreate = !exact;
     return shown;

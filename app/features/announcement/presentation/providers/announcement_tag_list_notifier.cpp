@@ -20,12 +20,27 @@ QDateTime localStartOf(const QDate& day) {
 
 } // namespace
 
+announcement_tag_days::Window::Window(const std::optional<QDate>& start,
+                                      const std::optional<QDate>& end) {
+    if (start) {
+        fromMs_ = localStartOf(*start).toMSecsSinceEpoch();
+    }
+    if (end) {
+        untilMs_ = localStartOf(end->addDays(1)).toMSecsSinceEpoch();
+    }
+}
+
+bool announcement_tag_days::Window::holds(const QDateTime& createdAt) const {
+    if (!fromMs_ && !untilMs_) {
+        return true;
+    }
+    const qint64 at = createdAt.toMSecsSinceEpoch();
+    return (!fromMs_ || at >= *fromMs_) && (!untilMs_ || at < *untilMs_);
+}
+
 bool announcement_tag_days::within(const QDateTime& createdAt, const std::optional<QDate>& start,
                                    const std::optional<QDate>& end) {
-    if (start && createdAt < localStartOf(*start)) {
-        return false;
-    }
-    return !end || createdAt < localStartOf(end->addDays(1));
+    return Window(start, end).holds(createdAt);
 }
 
 AnnouncementTagListState
@@ -43,12 +58,11 @@ AnnouncementTagListState::copyWith(const AnnouncementTagListChange& change) cons
 }
 
 QList<AnnouncementTag> AnnouncementTagListState::visibleTags() const {
-    const QString query = searchQuery.toLower();
+    const announcement_tag_days::Window days(filterStartDate, filterEndDate);
     QList<AnnouncementTag> shown;
     for (const AnnouncementTag& tag : tags) {
-        if ((query.isEmpty() || tag.name.toLower().contains(query)) &&
-            (!filterTagId || tag.id == *filterTagId) &&
-            announcement_tag_days::within(tag.createdAt, filterStartDate, filterEndDate)) {
+        if ((searchQuery.isEmpty() || tag.name.contains(searchQuery, Qt::CaseInsensitive)) &&
+            (!filterTagId || tag.id == *filterTagId) && days.holds(tag.createdAt)) {
             shown.append(tag);
         }
     }

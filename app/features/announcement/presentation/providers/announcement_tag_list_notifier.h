@@ -15,8 +15,17 @@ class AnnouncementTagRepository;
 
 // The day filters every tag screen shares: a day counts whole, in local time.
 namespace announcement_tag_days {
-// createdAt is not before the local start of `start`, and before the local start of the day
-// after `end`; an unset end of the range lets everything through.
+// The instants of a day range, worked out once per filtering: from the local start of `start`
+// to the local start of the day after `end`; an unset end lets everything through.
+class Window {
+public:
+    Window(const std::optional<QDate>& start, const std::optional<QDate>& end);
+    bool holds(const QDateTime& createdAt) const;
+
+private:
+    std::optional<qint64> fromMs_;
+    std::optional<qint64> untilMs_;
+};
 bool within(const QDateTime& createdAt, const std::optional<QDate>& start,
             const std::optional<QDate>& end);
 } // namespace announcement_tag_days

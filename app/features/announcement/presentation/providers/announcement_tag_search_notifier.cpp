@@ -8,11 +8,12 @@ QList<AnnouncementTag> AnnouncementTagSearchNotifier::matching(const QList<Annou
                                                                const QString& query,
                                                                const std::optional<QDate>& start,
                                                                const std::optional<QDate>& end) {
-    const QString wanted = query.trimmed().toLower();
+    const QString wanted = query.trimmed();
+    const announcement_tag_days::Window days(start, end);
     QList<AnnouncementTag> found;
     for (const AnnouncementTag& tag : tags) {
-        if ((wanted.isEmpty() || tag.name.toLower().contains(wanted)) &&
-            announcement_tag_days::within(tag.createdAt, start, end)) {
+        if ((wanted.isEmpty() || tag.name.contains(wanted, Qt::CaseInsensitive)) &&
+            days.holds(tag.createdAt)) {
             found.append(tag);
         }
     }
