@@ -69,6 +69,7 @@ BEGIN {
   unported["features/company/data/company_setting_repository.h"] = 1  # the chatting policy save
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
+  unported["features/member/data/datasources/member_remote_datasource.h"] = 1  # the member sheet of the announcement audience pages the roster
   # Controls in the presentation/widgets/ of a feature that the screens of another feature place
   # as they are, with why.
   faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards

@@ -9,7 +9,6 @@
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/announcement/presentation/providers/announcement_tag_providers.h"
 #include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
-#include "features/conversation/presentation/report/providers/report_providers.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -21,8 +20,6 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
-
-#include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,8 +178,7 @@ void AnnouncementTagSection::persistDraftTags(const QStringList& ids) {
             names.insert(id, name);
         }
     }
-    container_.read(coreMemoryDraftServiceProvider)
-        ->saveTagNames(container_.read(coreMemoryDraftCompanyIdProvider), names);
+    saveCoreMemoryDraftTagNames(container_, names);
 }
 
 void AnnouncementTagSection::rebuild() {

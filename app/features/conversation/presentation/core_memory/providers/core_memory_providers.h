@@ -7,6 +7,7 @@
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
 
+#include <QMap>
 #include <QString>
 
 class ProviderContainer;
@@ -26,6 +27,9 @@ extern const NotifierProvider<PendingForcedNotifier> pendingForcedNotifierProvid
 // The editor of one open sheet: auto-disposed with it; a successful submission reloads the
 // feed and the pending list.
 extern const NotifierProvider<CreateCoreMemoryNotifier> createCoreMemoryProvider;
+
+// The local announcement draft's tag names of the current company (an empty map removes them).
+void saveCoreMemoryDraftTagNames(ProviderContainer& container, const QMap<QString, QString>& names);
 
 // What the editor's success does: both lists that exist load again from the server.
 void reloadCoreMemoryLists(ProviderContainer& container);
