@@ -17,6 +17,7 @@
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
 #include "composer_shots.h"
+#include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
@@ -548,6 +549,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("core_memory")) {
         dropLeftoverToast();
         ok = saveCoreMemoryShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("core_memory_editor")) {
+        dropLeftoverToast();
+        ok = saveCoreMemoryEditorShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

@@ -8,6 +8,7 @@
 #include "common_widget/fields/common_search_field.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/auth/data/error_report_scope.h"
+#include "features/conversation/domain/entities/core_memory.h"
 #include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
 #include "features/conversation/presentation/core_memory/widgets/announcement_audience_section.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_audience_dropdown.h"
@@ -346,6 +347,17 @@ TEST(AnnouncementAudienceSectionTest, PillsFollowThePickAndTheCounts) {
     EXPECT_EQ(section->pillLabels(), (QStringList{"Custom", "Select User (2)"}));
     world.editor().setAudience(CoreMemoryAudiencePick::department);
     EXPECT_EQ(section->pillLabels(), (QStringList{"Department", "Select Department"}));
+
+    // An opened item whose roles no pick stands for shows them as such until a pick is made.
+    CoreMemory item;
+    item.id = QStringLiteral("m1");
+    item.audienceMode = QStringLiteral("selected_roles");
+    item.audienceSystemRoles = {"bod", "management"};
+    world.editor().hydrateFromExisting(item);
+    EXPECT_EQ(section->pillLabels(), QStringList{"Selected roles"});
+    world.editor().setAudience(CoreMemoryAudiencePick::all);
+    EXPECT_EQ(section->pillLabels(), QStringList{"All"});
+    EXPECT_FALSE(world.editor().state().storedAudience);
 }
 
 TEST(AnnouncementAudienceSectionTest, TheMemberSheetPagesSelectsAllAndConfirms) {

@@ -202,8 +202,9 @@ QStringList AnnouncementAudienceSection::pillLabels() const {
 
 void AnnouncementAudienceSection::rebuild() {
     const CreateCoreMemoryState& form = container_.read(createCoreMemoryProvider).state();
-    const QString shown = QStringLiteral("%1/%2/%3")
+    const QString shown = QStringLiteral("%1/%2/%3/%4")
                               .arg(int(form.audience))
+                              .arg(form.storedAudience ? 1 : 0)
                               .arg(form.audienceUserIds.size())
                               .arg(form.audienceDepartmentIds.size());
     if (shown == shown_ && !pills_.isEmpty()) {
@@ -229,8 +230,10 @@ void AnnouncementAudienceSection::rebuild() {
         row_->addWidget(pill, 1);
         pills_.append(pill);
     };
+    // A stored audience no pick stands for shows as such until another pick is made.
     add(core_memory_audience_look::iconPath(form.audience),
-        core_memory_audience_look::label(form.audience, texts),
+        form.storedAudience ? texts.conversationTexts().core_memory_audience_selected_roles()
+                            : core_memory_audience_look::label(form.audience, texts),
         &AnnouncementAudienceSection::openTypeSheet);
     const QString listIcon = QStringLiteral("assets/svgs/bullet_list_icon.svg");
     const auto counted = [](const QString& label, qsizetype count) {
