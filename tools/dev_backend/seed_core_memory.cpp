@@ -234,7 +234,6 @@ DevCoreMemoryWorld::Memory* DevCoreMemoryWorld::find(const QString& companyId, c
     return nullptr;
 }
 
-
 QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const {
     const auto tagsJson = [this](const QStringList& ids) {
         QJsonArray rows;
