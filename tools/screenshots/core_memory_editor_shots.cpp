@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/core_memory/widgets/set_schedule_dialog.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/organization_chart/presentation/organization_providers.h"
+#include "framework/async/time_source.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
