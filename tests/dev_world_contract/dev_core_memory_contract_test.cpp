@@ -57,14 +57,19 @@ TEST(DevCoreMemoryContract, TheFeedIsTwoPagesAndThePendingListHoldsBothTypes) {
     const auto pending = world.done(world.remote.getCoreMemories(1, 30, {"draft"}, std::nullopt));
     ASSERT_TRUE(pending.success());
     const QList<CoreMemoryModel>& drafts = pending.success()->data.memories;
-    ASSERT_EQ(drafts.size(), 6);
+    ASSERT_EQ(drafts.size(), 7);
     int scheduled = 0;
     int announcements = 0;
+    int keptRoles = 0;
     for (const CoreMemoryModel& draft : drafts) {
         scheduled += draft.scheduledAt.has_value();
         announcements += draft.type == QLatin1String("announcement");
         EXPECT_EQ(draft.status, QString("draft"));
+        // The one audience no pick of the editor stands for.
+        keptRoles += draft.audienceMode == QLatin1String("selected_roles") &&
+                     draft.audienceSystemRoles == QStringList{"bod", "management"};
     }
+    EXPECT_EQ(keptRoles, 1);
     EXPECT_EQ(scheduled, 3);
     EXPECT_EQ(announcements, 3);
 }
@@ -127,4 +132,42 @@ TEST(DevCoreMemoryContract, APublishedAnnouncementWaitsInTheQueueUntilSeen) {
     EXPECT_FALSE(world.done(world.remote.getPendingForcedMemories()).success());
     EXPECT_TRUE(world.done(world.remote.getPendingForcedMemories()).success())
         << "only the next request fails";
+}
+
+TEST(DevCoreMemoryContract, EditorWritesAreCheckedByModeAndKeptAsSent) {
+    MemoryWorld world;
+    CreateCoreMemoryRequest request;
+    request.type = CoreMemoryType::announcement;
+    request.title = QStringLiteral("Stock count on Friday");
+    request.audienceMode = CoreMemoryAudienceMode::selectedDepartments;
+    const auto refused = world.done(world.remote.createCoreMemory(request));
+    EXPECT_TRUE(refused.failure()) << "a department audience needs departments";
+
+    request.audienceDepartmentIds = {"d2"};
+    request.forceRead = true;
+    request.tagIds = {"901"};
+    request.saveAsDraft = true;
+    const auto created = world.done(world.remote.createCoreMemory(request));
+    ASSERT_TRUE(created.success());
+    const CoreMemoryModel& draft = created.success()->data;
+    EXPECT_EQ(draft.status, "draft");
+    EXPECT_EQ(draft.audienceDepartmentIds, QStringList{"d2"});
+    EXPECT_TRUE(draft.forceRead);
+    EXPECT_EQ(draft.tagIds(), QStringList{"901"});
+
+    // The kept-roles item saved with its roles as they came stays theirs.
+    CreateCoreMemoryRequest kept;
+    kept.title = QStringLiteral("Budget review, renamed");
+    kept.audienceMode = CoreMemoryAudienceMode::selectedRoles;
+    kept.audienceSystemRoles = {CoreMemoryAudienceRole::bod, CoreMemoryAudienceRole::management};
+    kept.saveAsDraft = true;
+    const auto updated = world.done(world.remote.updateCoreMemory(QStringLiteral("6101"), kept));
+    ASSERT_TRUE(updated.success());
+    EXPECT_EQ(updated.success()->data.audienceSystemRoles, (QStringList{"bod", "management"}));
+    EXPECT_EQ(updated.success()->data.title, QStringLiteral("Budget review, renamed"));
+
+    kept.saveAsDraft = false;
+    const auto sent = world.done(world.remote.sendCoreMemory(QStringLiteral("6101"), kept));
+    ASSERT_TRUE(sent.success());
+    EXPECT_EQ(sent.success()->data.status, "sent");
 }

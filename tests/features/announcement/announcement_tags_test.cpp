@@ -2,6 +2,7 @@
 #include "silent_report_scope.h"
 #include "test_dirs.h"
 
+#include "common_widget/common_button.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/announcement/data/datasources/announcement_tag_remote_datasource.h"
 #include "features/announcement/presentation/offered/announcement_tag_section.h"
@@ -410,6 +411,8 @@ TEST(CreateTagSheetTest, TheButtonWaitsForANewName) {
     EXPECT_FALSE(rename->canSubmit());
     rename->nameField()->setText(QStringLiteral(" Urgent "));
     EXPECT_FALSE(rename->canSubmit());
+    EXPECT_FALSE(rename->submitButton()->hasAction());
     rename->nameField()->setText(QStringLiteral("urgent"));
     EXPECT_TRUE(rename->canSubmit()) << "a change of case can be saved";
+    EXPECT_TRUE(rename->submitButton()->hasAction());
 }

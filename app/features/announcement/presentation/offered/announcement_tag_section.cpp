@@ -317,7 +317,7 @@ AnnouncementTagChooser::AnnouncementTagChooser(ProviderContainer& container, Mod
     }
     search_->setPlaceholderText(texts.conversationTexts().announcement_tag_search_hint());
     search_->setAccessibleName(texts.conversationTexts().announcement_tag_search_hint());
-    search_->setFixedHeight(mode == Mode::dialog ? 36 : 40);
+    search_->setMinimumHeight(mode == Mode::dialog ? 36 : 40);
     new TextInputFilter(search_, {TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     connect(search_, &QLineEdit::textChanged, this, [this] { rebuild(); });
     column->addWidget(search_);

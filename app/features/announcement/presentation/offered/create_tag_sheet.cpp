@@ -44,7 +44,7 @@ CreateTagSheet::CreateTagSheet(ProviderContainer& container, std::optional<Annou
     name_ = new QLineEdit(tag_ ? tag_->name : QString(), this);
     name_->setPlaceholderText(texts.conversationTexts().announcement_tag_category());
     name_->setAccessibleName(texts.conversationTexts().announcement_tag_category());
-    name_->setFixedHeight(46);
+    name_->setMinimumHeight(46);
     new TextInputFilter(name_, {TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     connect(name_, &QLineEdit::textChanged, this, [this] { refresh(); });
     column->addWidget(name_);
@@ -52,18 +52,6 @@ CreateTagSheet::CreateTagSheet(ProviderContainer& container, std::optional<Annou
     submit_ = new CommonButton(tag_ ? texts.update() : texts.save(), this);
     submit_->setButtonHeight(46);
     submit_->setTextColor(Qt::white);
-    submit_->setOnPressedDeferred([this](std::function<void()> done) {
-        auto run = [](QPointer<CreateTagSheet> sheet,
-                      std::function<void()> finished) -> QCoro::Task<void> {
-            if (sheet) {
-                QCoro::Task<void> submitting = sheet->submit();
-                co_await std::move(submitting);
-            }
-            finished();
-        };
-        QCoro::Task<void> running = run(QPointer<CreateTagSheet>(this), std::move(done));
-        Q_UNUSED(running);
-    });
     column->addWidget(submit_);
     container_.listen(announcementTagListProvider, this, [this] { refresh(); });
     refresh();
@@ -76,8 +64,24 @@ bool CreateTagSheet::canSubmit() const {
 
 void CreateTagSheet::refresh() {
     const bool saving = container_.read(announcementTagListProvider).state().isSaving;
-    submit_->setEnabled(canSubmit() && !saving);
     submit_->setIsLoading(saving);
+    // The button is disabled by having no action.
+    if (!canSubmit() || saving) {
+        submit_->clearOnPressed();
+        return;
+    }
+    submit_->setOnPressedDeferred([this](std::function<void()> done) {
+        auto run = [](QPointer<CreateTagSheet> sheet,
+                      std::function<void()> finished) -> QCoro::Task<void> {
+            if (sheet) {
+                QCoro::Task<void> submitting = sheet->submit();
+                co_await std::move(submitting);
+            }
+            finished();
+        };
+        QCoro::Task<void> running = run(QPointer<CreateTagSheet>(this), std::move(done));
+        Q_UNUSED(running);
+    });
 }
 
 QCoro::Task<void> CreateTagSheet::submit() {
