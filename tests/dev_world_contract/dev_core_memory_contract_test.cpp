@@ -4,9 +4,13 @@
 #include "dev_accounts.h"
 #include "dev_core_memory_world.h"
 #include "dev_world.h"
+#include "features/announcement/data/datasources/announcement_tag_remote_datasource.h"
 #include "features/conversation/data/datasources/core_memory_remote_data_source.h"
+#include "features/organization_chart/data/datasources/organization_remote_datasource.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +174,40 @@ TEST(DevCoreMemoryContract, EditorWritesAreCheckedByModeAndKeptAsSent) {
     const auto sent = world.done(world.remote.sendCoreMemory(QStringLiteral("6101"), kept));
     ASSERT_TRUE(sent.success());
     EXPECT_EQ(sent.success()->data.status, "sent");
+}
+
+TEST(DevCoreMemoryContract, TheTagsAndTheInactiveDepartmentAsTheAppReadsThem) {
+    MemoryWorld world;
+    AnnouncementTagRemoteDatasource tags(*world.h.service);
+    const auto all = world.done(tags.getTags(std::nullopt, true, 1, false));
+    ASSERT_TRUE(all.success());
+    const QList<AnnouncementTag>& rows = all.success()->data.tags;
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const AnnouncementTag& tag) {
+                                return tag.createdAt == QDateTime::fromMSecsSinceEpoch(0);
+                            }),
+              1)
+        << "one tag comes without created_at";
+    const auto created = world.done(tags.createTag(QStringLiteral("Memo")));
+    ASSERT_TRUE(created.success());
+    const auto renamed =
+        world.done(tags.updateTag(created.success()->data.id, QStringLiteral("Memos")));
+    ASSERT_TRUE(renamed.success());
+    EXPECT_EQ(renamed.success()->data.name, "Memos");
+    const auto named = world.done(tags.getTags(QStringLiteral(" memo "), true, 1, true));
+    ASSERT_TRUE(named.success());
+    ASSERT_EQ(named.success()->data.tags.size(), 1);
+    EXPECT_EQ(named.success()->data.tags.first().name, "Memos");
+    EXPECT_TRUE(world.done(tags.deleteTag(created.success()->data.id)).success());
+
+    OrganizationRemoteDatasource organization(*world.h.service);
+    const auto active = world.done(organization.getActiveDepartments());
+    ASSERT_TRUE(active.success());
+    for (const Department& department : active.success()->data) {
+        EXPECT_NE(department.id, "d14") << "the inactive department is left out";
+    }
+    EXPECT_TRUE(std::any_of(active.success()->data.begin(), active.success()->data.end(),
+                            [](const Department& department) { return department.id == "d13"; }))
+        << "Pilot Team, whose parent is not listed, is active";
 }
