@@ -69,6 +69,7 @@ BEGIN {
   unported["features/company/data/company_setting_repository.h"] = 1  # the chatting policy save
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
+  unported["features/member/data/datasources/member_remote_datasource.h"] = 1  # the member sheet of the announcement audience pages the roster
   # Controls in the presentation/widgets/ of a feature that the screens of another feature place
   # as they are, with why.
   faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards
@@ -78,6 +79,7 @@ BEGIN {
   faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
   faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions
+  faces["features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"] = 1  # the department picker of the request templates
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

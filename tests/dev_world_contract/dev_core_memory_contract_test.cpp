@@ -4,9 +4,13 @@
 #include "dev_accounts.h"
 #include "dev_core_memory_world.h"
 #include "dev_world.h"
+#include "features/announcement/data/datasources/announcement_tag_remote_datasource.h"
 #include "features/conversation/data/datasources/core_memory_remote_data_source.h"
+#include "features/organization_chart/data/datasources/organization_remote_datasource.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -57,14 +61,19 @@ TEST(DevCoreMemoryContract, TheFeedIsTwoPagesAndThePendingListHoldsBothTypes) {
     const auto pending = world.done(world.remote.getCoreMemories(1, 30, {"draft"}, std::nullopt));
     ASSERT_TRUE(pending.success());
     const QList<CoreMemoryModel>& drafts = pending.success()->data.memories;
-    ASSERT_EQ(drafts.size(), 6);
+    ASSERT_EQ(drafts.size(), 7);
     int scheduled = 0;
     int announcements = 0;
+    int keptRoles = 0;
     for (const CoreMemoryModel& draft : drafts) {
         scheduled += draft.scheduledAt.has_value();
         announcements += draft.type == QLatin1String("announcement");
         EXPECT_EQ(draft.status, QString("draft"));
+        // The one audience no pick of the editor stands for.
+        keptRoles += draft.audienceMode == QLatin1String("selected_roles") &&
+                     draft.audienceSystemRoles == QStringList{"bod", "management"};
     }
+    EXPECT_EQ(keptRoles, 1);
     EXPECT_EQ(scheduled, 3);
     EXPECT_EQ(announcements, 3);
 }
@@ -127,4 +136,78 @@ TEST(DevCoreMemoryContract, APublishedAnnouncementWaitsInTheQueueUntilSeen) {
     EXPECT_FALSE(world.done(world.remote.getPendingForcedMemories()).success());
     EXPECT_TRUE(world.done(world.remote.getPendingForcedMemories()).success())
         << "only the next request fails";
+}
+
+TEST(DevCoreMemoryContract, EditorWritesAreCheckedByModeAndKeptAsSent) {
+    MemoryWorld world;
+    CreateCoreMemoryRequest request;
+    request.type = CoreMemoryType::announcement;
+    request.title = QStringLiteral("Stock count on Friday");
+    request.audienceMode = CoreMemoryAudienceMode::selectedDepartments;
+    const auto refused = world.done(world.remote.createCoreMemory(request));
+    EXPECT_TRUE(refused.failure()) << "a department audience needs departments";
+
+    request.audienceDepartmentIds = {"d2"};
+    request.forceRead = true;
+    request.tagIds = {"901"};
+    request.saveAsDraft = true;
+    const auto created = world.done(world.remote.createCoreMemory(request));
+    ASSERT_TRUE(created.success());
+    const CoreMemoryModel& draft = created.success()->data;
+    EXPECT_EQ(draft.status, "draft");
+    EXPECT_EQ(draft.audienceDepartmentIds, QStringList{"d2"});
+    EXPECT_TRUE(draft.forceRead);
+    EXPECT_EQ(draft.tagIds(), QStringList{"901"});
+
+    // The kept-roles item saved with its roles as they came stays theirs.
+    CreateCoreMemoryRequest kept;
+    kept.title = QStringLiteral("Budget review, renamed");
+    kept.audienceMode = CoreMemoryAudienceMode::selectedRoles;
+    kept.audienceSystemRoles = {CoreMemoryAudienceRole::bod, CoreMemoryAudienceRole::management};
+    kept.saveAsDraft = true;
+    const auto updated = world.done(world.remote.updateCoreMemory(QStringLiteral("6101"), kept));
+    ASSERT_TRUE(updated.success());
+    EXPECT_EQ(updated.success()->data.audienceSystemRoles, (QStringList{"bod", "management"}));
+    EXPECT_EQ(updated.success()->data.title, QStringLiteral("Budget review, renamed"));
+
+    kept.saveAsDraft = false;
+    const auto sent = world.done(world.remote.sendCoreMemory(QStringLiteral("6101"), kept));
+    ASSERT_TRUE(sent.success());
+    EXPECT_EQ(sent.success()->data.status, "sent");
+}
+
+TEST(DevCoreMemoryContract, TheTagsAndTheInactiveDepartmentAsTheAppReadsThem) {
+    MemoryWorld world;
+    AnnouncementTagRemoteDatasource tags(*world.h.service);
+    const auto all = world.done(tags.getTags(std::nullopt, true, 1, false));
+    ASSERT_TRUE(all.success());
+    const QList<AnnouncementTag>& rows = all.success()->data.tags;
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const AnnouncementTag& tag) {
+                                return tag.createdAt == QDateTime::fromMSecsSinceEpoch(0);
+                            }),
+              1)
+        << "one tag comes without created_at";
+    const auto created = world.done(tags.createTag(QStringLiteral("Memo")));
+    ASSERT_TRUE(created.success());
+    const auto renamed =
+        world.done(tags.updateTag(created.success()->data.id, QStringLiteral("Memos")));
+    ASSERT_TRUE(renamed.success());
+    EXPECT_EQ(renamed.success()->data.name, "Memos");
+    const auto named = world.done(tags.getTags(QStringLiteral(" memo "), true, 1, true));
+    ASSERT_TRUE(named.success());
+    ASSERT_EQ(named.success()->data.tags.size(), 1);
+    EXPECT_EQ(named.success()->data.tags.first().name, "Memos");
+    EXPECT_TRUE(world.done(tags.deleteTag(created.success()->data.id)).success());
+
+    OrganizationRemoteDatasource organization(*world.h.service);
+    const auto active = world.done(organization.getActiveDepartments());
+    ASSERT_TRUE(active.success());
+    for (const Department& department : active.success()->data) {
+        EXPECT_NE(department.id, "d14") << "the inactive department is left out";
+    }
+    EXPECT_TRUE(std::any_of(active.success()->data.begin(), active.success()->data.end(),
+                            [](const Department& department) { return department.id == "d13"; }))
+        << "Pilot Team, whose parent is not listed, is active";
 }

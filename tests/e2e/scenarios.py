@@ -863,6 +863,39 @@ def template_audience_saved(world):
     find(world, None, "Template saved", timeout=20)
 
 
+def template_audience_departments_chosen(world):
+    """In "Tickets Assign Control", the "Department" audience gets the department picker:
+    its search keeps "sales" departments only, a ticked one joins the selection, and
+    "Confirm" saves the template."""
+    import pyatspi
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the assign control and choose the department audience")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "Tickets Assign Control", timeout=20))
+    find(world, None, "Template For", timeout=20)
+    department = find(world, "check box", "Department", timeout=20)
+    if not department.getState().contains(pyatspi.STATE_CHECKED):
+        press(department)
+
+    world.step("search the departments for sales and tick one")
+    click(find(world, "combo box", "Select Department", timeout=20))
+    type_into(find(world, "text", "Search Department", timeout=10), "sales")
+    eventually(lambda: not find_all(world.app_root(), "check box", "Finance"),
+               "only the sales departments listed", timeout=10)
+    press(find(world, "check box", "Retail Sales", timeout=10))
+    eventually(lambda: find(world, "check box", "Retail Sales").getState().contains(
+        pyatspi.STATE_CHECKED), "Retail Sales ticked", timeout=10)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.3)
+
+    world.step("confirm: the template is saved")
+    press(find(world, "push button", "Confirm", timeout=10))
+    find(world, None, "Template saved", timeout=20)
+
+
 def expense_approvers_listed(world):
     """Open the To Do List's "Expenses Approver": the active limit cards are listed, and a
     card's history button opens its edit history, and the "Archived" tab shows the archived
@@ -3231,6 +3264,7 @@ SCENARIOS = {
     "chatting_policy_saved": (chatting_policy_saved, {}),
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
     "template_audience_saved": (template_audience_saved, {}),
+    "template_audience_departments_chosen": (template_audience_departments_chosen, {}),
     "expense_approvers_listed": (expense_approvers_listed, {}),
     "support_ticket_moved_across_the_board": (support_ticket_moved_across_the_board, {}),
     "member_list_opened": (member_list_opened, {}),

@@ -35,6 +35,10 @@ public:
         QString status; // "draft" or "sent"
         QString audienceMode;
         QStringList systemRoles;
+        QStringList userIds;
+        QStringList departmentIds;
+        QStringList uploadIds;
+        QStringList tagIds;
         Author author;
         QList<File> attachments;
         QDateTime createdAt;
@@ -64,6 +68,15 @@ public:
     void markSeen(const QString& userId, const QString& memoryId);
     QJsonObject debugJson() const;
 
+    // The member's announcement tags (every member of the dev world shares one set).
+    struct Tag {
+        QString id;
+        QString name;
+        QDateTime createdAt; // invalid: the reply leaves "created_at" out
+    };
+    QList<Tag>& tags() { return tags_; }
+    QString nextTagId() { return QString::number(nextTagId_++); }
+
     // The next forced-queue request answers 500.
     bool failNextQueue = false;
 
@@ -76,4 +89,6 @@ private:
     QHash<QString, QStringList> queues_;
     QList<std::pair<QString, QString>> seen_;
     int nextId_ = 7001;
+    QList<Tag> tags_;
+    int nextTagId_ = 913;
 };

@@ -19,6 +19,7 @@ void seedWorld(FakeBackend& backend) {
     seedReport(backend);
     seedReportPage(backend);
     seedCoreMemory(backend);
+    seedCoreMemoryWrites(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

@@ -42,6 +42,7 @@ void seedLargeGroup(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 // Core memories and announcements (dev_core_memory_world.h), POST "/debug/core-memories".
 void seedCoreMemory(FakeBackend& backend);
+void seedCoreMemoryWrites(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
 void seedMeetingMinuteTemplates(FakeBackend& backend);

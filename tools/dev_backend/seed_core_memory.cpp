@@ -162,6 +162,36 @@ void DevCoreMemoryWorld::seed() {
         {"New delivery zones", "memory", 72, true},
         {"Quarterly stock count", "announcement", 0, true},
     };
+    // An audience no pick of the editor stands for: the board and the managers.
+    Memory boardAndManagers;
+    boardAndManagers.id = QStringLiteral("6101");
+    boardAndManagers.companyId = company;
+    boardAndManagers.type = QStringLiteral("memory");
+    boardAndManagers.title = QStringLiteral("Budget review for the board and managers");
+    boardAndManagers.content =
+        richBody(boardAndManagers.title, QStringLiteral("Figures to go through on Thursday."));
+    boardAndManagers.status = QStringLiteral("draft");
+    boardAndManagers.author = authors.at(0);
+    boardAndManagers.audienceMode = QStringLiteral("selected_roles");
+    boardAndManagers.systemRoles = {QStringLiteral("bod"), QStringLiteral("management")};
+    boardAndManagers.createdAt = now.addSecs(-3600 * 40);
+    boardAndManagers.updatedAt = boardAndManagers.createdAt;
+    memories_.append(boardAndManagers);
+
+    const char* const tagNames[] = {"Urgent",   "Payroll", "Holiday",  "Safety",
+                                    "Stock",    "Customs", "Training", "Branch news",
+                                    "Delivery", "Finance", "HR",       "Thingyan"};
+    int tagIndex = 0;
+    for (const char* name : tagNames) {
+        Tag tag{QString::number(901 + tagIndex), QString::fromUtf8(name),
+                base.addDays(tagIndex * 4)};
+        if (tagIndex == 7) {
+            tag.createdAt = QDateTime(); // one tag the server sends without created_at
+        }
+        tags_.append(tag);
+        ++tagIndex;
+    }
+
     int next = 0;
     for (const Draft& d : drafts) {
         Memory m;
@@ -205,6 +235,17 @@ DevCoreMemoryWorld::Memory* DevCoreMemoryWorld::find(const QString& companyId, c
 }
 
 QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const {
+    const auto tagsJson = [this](const QStringList& ids) {
+        QJsonArray rows;
+        for (const QString& id : ids) {
+            for (const Tag& tag : tags_) {
+                if (tag.id == id) {
+                    rows.append(QJsonObject{{"id", tag.id}, {"name", tag.name}});
+                }
+            }
+        }
+        return rows;
+    };
     QJsonArray attachments;
     for (const File& file : m.attachments) {
         const QString url =
@@ -220,12 +261,13 @@ QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const
         {"type", m.type},
         {"title", m.title},
         {"content", m.content},
-        {"upload_ids", QJsonArray()},
+        {"upload_ids", QJsonArray::fromStringList(m.uploadIds)},
         {"attachments", attachments},
         {"audience_mode", m.audienceMode},
-        {"audience_meta", QJsonObject{{"system_roles", QJsonArray::fromStringList(m.systemRoles)},
-                                      {"user_ids", QJsonArray()},
-                                      {"department_ids", QJsonArray()}}},
+        {"audience_meta",
+         QJsonObject{{"system_roles", QJsonArray::fromStringList(m.systemRoles)},
+                     {"user_ids", QJsonArray::fromStringList(m.userIds)},
+                     {"department_ids", QJsonArray::fromStringList(m.departmentIds)}}},
         {"status", m.status},
         {"scheduled_at",
          m.scheduledAt.isValid() ? QJsonValue(memoryIso(m.scheduledAt)) : QJsonValue()},
@@ -234,7 +276,7 @@ QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const
         {"created_at", memoryIso(m.createdAt)},
         {"updated_at", memoryIso(m.updatedAt)},
         {"force_read", m.forceRead},
-        {"tags", QJsonArray()},
+        {"tags", tagsJson(m.tagIds)},
     };
 }
 

@@ -23,6 +23,8 @@ struct DevDepartment {
     QStringList memberIds;
     QString color;
     bool share = true;
+    // An inactive one is left out of "status=active" lists and the chart.
+    bool active = true;
 };
 
 struct DevDepartmentStaff {
@@ -67,6 +69,7 @@ QList<DevDepartment> devSeedDepartments() {
         {"d11", "Research Lab", {}, {"107"}, "#7C4DFF", true},
         {"d12", "Shared Services", {"d11", "d3"}, {"105"}, "", true},
         {"d13", "Pilot Team", {"d404"}, {"106"}, "", true},
+        {"d14", "Old Sales Desk", {"d2"}, {}, "", true, false},
     };
 }
 
@@ -83,7 +86,7 @@ QJsonObject devDepartmentJson(const DevDepartment& department, int carried) {
     }
     return QJsonObject{{"id", department.id},
                        {"name", department.name},
-                       {"status", "active"},
+                       {"status", department.active ? "active" : "inactive"},
                        {"parent_ids", QJsonArray::fromStringList(department.parentIds)},
                        {"members", members},
                        {"member_ids", QJsonArray::fromStringList(department.memberIds)},
@@ -138,9 +141,14 @@ void seedOrganization(FakeBackend& backend) {
         if (!list) {
             return DevAccounts::unauthenticated();
         }
+        const bool onlyActive =
+            request.query.queryItemValue(QStringLiteral("status")) == QLatin1String("active") ||
+            request.path.endsWith(QLatin1String("/tree"));
         QJsonArray rows;
         for (const DevDepartment& department : *list) {
-            rows.append(devDepartmentJson(department, 3));
+            if (department.active || !onlyActive) {
+                rows.append(devDepartmentJson(department, 3));
+            }
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
     };

@@ -18,6 +18,7 @@
 #include "client_invitation_shots.h"
 #include "composer_shots.h"
 #include "contact_book_shots.h"
+#include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
@@ -555,6 +556,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("core_memory")) {
         dropLeftoverToast();
         ok = saveCoreMemoryShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("core_memory_editor")) {
+        dropLeftoverToast();
+        ok = saveCoreMemoryEditorShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

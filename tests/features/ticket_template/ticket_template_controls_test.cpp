@@ -7,6 +7,7 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "fake_http_responder.h"
 #include "features/auth/data/error_report_scope.h"
+#include "features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"
 #include "features/organization_chart/data/datasources/organization_remote_datasource.h"
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
@@ -14,7 +15,6 @@
 #include "features/ticket_template/presentation/offered/audience_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
 #include "features/ticket_template/presentation/widgets/audience_target_picker.h"
-#include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/reason_list_editor.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_dashed_button.h"
@@ -286,24 +286,23 @@ TEST(AudienceTargetPickerTest, DepartmentChipsFollowTheChartOrderAndKeepUnknownI
     window.show();
     ASSERT_TRUE(spinUntil([&] { return picker->departmentChips().size() == 2; }));
     EXPECT_EQ(chipLabels(picker->departmentChips()), (QStringList{"Sales", "Legal"}));
-    EXPECT_EQ(chipLabels(picker->departmentPicker()->dropdown()->chips()),
-              (QStringList{"Legal", "Sales"}))
-        << "the drop-down shows the selection in its own order";
+    EXPECT_EQ(picker->departmentPicker()->selectionText(), "Sales, Legal")
+        << "the drop-down names the active selection in tree order";
 
     clickCentre(picker->departmentChips().first()->removeButton());
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.last(), (QStringList{"d3", "ghost"}));
     EXPECT_EQ(chipLabels(picker->departmentChips()), (QStringList{"Legal"}));
 
-    picker->departmentPicker()->dropdown()->tapTrigger();
-    ASSERT_TRUE(picker->departmentPicker()->dropdown()->isOpen());
-    QLineEdit* search = picker->departmentPicker()->dropdown()->searchField()->lineEdit();
+    picker->departmentPicker()->tapTrigger();
+    ASSERT_TRUE(picker->departmentPicker()->isOpen());
+    ASSERT_NE(picker->departmentPicker()->selectAllBox(), nullptr);
+    QLineEdit* search = picker->departmentPicker()->searchField()->lineEdit();
     QTest::keyClicks(search, "FIN");
-    EXPECT_EQ(titles(picker->departmentPicker()->dropdown()->optionList()->rows()),
-              QStringList{"Finance"});
+    EXPECT_EQ(picker->departmentPicker()->visibleIds(), QStringList{"d2"});
     QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(search, Qt::Key_Backspace);
-    EXPECT_EQ(picker->departmentPicker()->dropdown()->optionList()->rows().size(), 3);
+    EXPECT_EQ(picker->departmentPicker()->visibleIds().size(), 3);
 }
 
 TEST(AudienceTargetPickerTest, ExternalClientsTakeNoRoom) {

@@ -5,10 +5,10 @@
 #include "common_widget/common_button_task.h"
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "common_widget/views/async_value_widget.h"
+#include "features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"
 #include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
-#include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -194,8 +194,9 @@ void TemplateForForm::showTargets(const AudienceTargets& targets) {
                 break;
             }
             case TicketTemplateAudience::department: {
-                auto* departments =
-                    new DepartmentMultiSelectDropdown(container_, *ids, report, picked);
+                auto* departments = new CoreMemoryDepartmentDropdown(
+                    container_, *ids, report,
+                    {.showSearch = true, .showSelectAll = true, .adaptivePlacement = true}, picked);
                 pickedColumn->addWidget(departments);
                 pickerSetters_.insert(int(kind), [departments](const QStringList& chosen) {
                     departments->setSelectedIds(chosen);

@@ -2,9 +2,9 @@
 
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
+#include "features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"
 #include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "features/organization_chart/presentation/organization_providers.h"
-#include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_entry_chip.h"
 #include "framework/state/provider_container.h"
@@ -54,7 +54,9 @@ AudienceTargetPicker::AudienceTargetPicker(ProviderContainer& container,
         column->addWidget(positions_);
         break;
     case TicketTemplateAudience::department:
-        departments_ = new DepartmentMultiSelectDropdown(container, selectedIds, report, this);
+        departments_ = new CoreMemoryDepartmentDropdown(
+            container, selectedIds, report,
+            {.showSearch = true, .showSelectAll = true, .adaptivePlacement = true}, this);
         column->addWidget(departments_);
         container.listen(
             activeDepartmentsProvider, this,

@@ -10,7 +10,7 @@
 #include <functional>
 
 class CompanyMemberTypeAhead;
-class DepartmentMultiSelectDropdown;
+class CoreMemoryDepartmentDropdown;
 class PositionMultiSelectDropdown;
 class ProviderContainer;
 class TicketTemplateEntryChip;
@@ -30,7 +30,7 @@ public:
 
     CompanyMemberTypeAhead* memberPicker() const { return members_; }
     PositionMultiSelectDropdown* positionPicker() const { return positions_; }
-    DepartmentMultiSelectDropdown* departmentPicker() const { return departments_; }
+    CoreMemoryDepartmentDropdown* departmentPicker() const { return departments_; }
     // The chips under the department picker, one per selected active department.
     QList<TicketTemplateEntryChip*> departmentChips() const { return departmentChips_; }
 
@@ -44,7 +44,7 @@ private:
     std::function<void(const QStringList&)> onChanged_;
     CompanyMemberTypeAhead* members_ = nullptr;
     PositionMultiSelectDropdown* positions_ = nullptr;
-    DepartmentMultiSelectDropdown* departments_ = nullptr;
+    CoreMemoryDepartmentDropdown* departments_ = nullptr;
     QList<Department> activeDepartments_;
     QWidget* chipRow_ = nullptr;
     QList<TicketTemplateEntryChip*> departmentChips_;

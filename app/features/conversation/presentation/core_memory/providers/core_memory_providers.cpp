@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
 
 #include "core/types/api_message_exception.h"
+#include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 #include "features/conversation/domain/usecases/get_core_memory_by_id_use_case.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "framework/state/provider_container.h"
@@ -30,8 +31,17 @@ QCoro::Task<CoreMemory> CoreMemoryDetailNotifier::build(Ref& ref) {
 const AsyncNotifierProviderFamily<CoreMemoryDetailNotifier, QString>
     announcementDetailProvider({.name = "announcementDetail", .autoDispose = true});
 
+const NotifierProvider<CreateCoreMemoryNotifier>
+    createCoreMemoryProvider({.name = "createCoreMemory", .autoDispose = true});
+
 const NotifierProvider<PendingForcedNotifier>
     pendingForcedNotifierProvider({.name = "pendingForcedNotifier"});
+
+void saveCoreMemoryDraftTagNames(ProviderContainer& container,
+                                 const QMap<QString, QString>& names) {
+    container.read(coreMemoryDraftServiceProvider)
+        ->saveTagNames(container.read(coreMemoryDraftCompanyIdProvider), names);
+}
 
 void reloadCoreMemoryLists(ProviderContainer& container) {
     for (const NotifierProvider<CoreMemoryListNotifier>* list :
