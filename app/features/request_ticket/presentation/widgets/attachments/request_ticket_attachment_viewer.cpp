@@ -159,11 +159,7 @@ ViewerPage::ViewerPage(ProviderContainer& container, RequestTicketAttachment att
                          appColors(parent).brandText, std::move(download), this);
     close_ = new Disc(
         QString::fromLatin1(kViewerCrossIcon), QSize(18, 18), QString(),
-        QColor::fromRgba(kViewerCloseRed),
-        [this] {
-            close();
-        },
-        this);
+        QColor::fromRgba(kViewerCloseRed), [this] { close(); }, this);
     if (attachment_.attachment) {
         container_.listen(
             fileDownloadProvider(attachment_.attachment->id), this,
@@ -204,8 +200,7 @@ void ViewerPage::place() {
     const double slackY = (scaled.height() - box.height()) / 2;
     pan_.setX(std::clamp(pan_.x(), -slackX, slackX));
     pan_.setY(std::clamp(pan_.y(), -slackY, slackY));
-    preview_->setGeometry(QRectF(QPointF(-slackX + pan_.x(), -slackY + pan_.y()), scaled)
-                              .toRect());
+    preview_->setGeometry(QRectF(QPointF(-slackX + pan_.x(), -slackY + pan_.y()), scaled).toRect());
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     const int right = desktop ? kEdge : 16;
     close_->move(width() - right - Disc::kSide, kDiscTop);

@@ -61,8 +61,7 @@ QString pasteShortcutLabel() {
 #endif
 }
 
-ReplyBanner::ReplyBanner(const QString& authorName, std::function<void()> onCancel,
-                         QWidget* parent)
+ReplyBanner::ReplyBanner(const QString& authorName, std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent),
       label_(new ElidedLabel(commentTexts(parent).request_ticket_replying_to(authorName), this)) {
     auto* row = new QHBoxLayout(this);
@@ -93,9 +92,8 @@ AttachLine::AttachLine(RecordCommentLook, std::function<void()> onPick, QWidget*
     attachRow->setContentsMargins(0, 0, 0, 0);
     attachRow->setSpacing(4);
     attachRow->addWidget(new CommonSvg(QString::fromLatin1(kAttachIcon), 16, 16, brand, attach));
-    auto* attachText =
-        styledLabel(texts.request_ticket_attach(), AppTextStyle{13, 500}, AppTextColorRole::brandText,
-                    attach);
+    auto* attachText = styledLabel(texts.request_ticket_attach(), AppTextStyle{13, 500},
+                                   AppTextColorRole::brandText, attach);
     attachRow->addWidget(attachText);
     attach_ = new CommonInkWell(attach, std::move(onPick), this);
     attach_->setBorderRadius(4);
@@ -104,8 +102,8 @@ AttachLine::AttachLine(RecordCommentLook, std::function<void()> onPick, QWidget*
     parts_.append(attachText);
     auto* orText = styledLabel(texts.request_ticket_or(), AppTextStyle{12, 400},
                                AppTextColorRole::mutedText, this);
-    keyCap_ = styledLabel(pasteShortcutLabel(), AppTextStyle{11, 600}, AppTextColorRole::mutedText,
-                          this);
+    keyCap_ =
+        styledLabel(pasteShortcutLabel(), AppTextStyle{11, 600}, AppTextColorRole::mutedText, this);
     keyCap_->setContentsMargins(6, 1, 6, 1);
     keyCap_->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; }")
                                .arg(appColors(parent).fieldBorder.name()));
@@ -287,7 +285,8 @@ CommentReplies::CommentReplies(int count, ReplyBuilder buildReply, QWidget* pare
         column_->addWidget(bubble);
         bubbles_.append(bubble);
     } else if (count_ >= 2) {
-        viewReplies_ = new ViewReplies(viewRepliesLabel(count_), [this] { expand(); }, this);
+        viewReplies_ = new ViewReplies(
+            viewRepliesLabel(count_), [this] { expand(); }, this);
         column_->addWidget(viewReplies_);
     }
 }

@@ -132,8 +132,7 @@ bool isExpenseStep(const WorkRequestApproval& approval, const ResolvedByStep& re
            entry->approverMode == TicketTemplateApproverMode::expense;
 }
 
-bool expenseNoteApplies(const WorkRequestApproval& approval, bool isExpenseStep,
-                        int personCount) {
+bool expenseNoteApplies(const WorkRequestApproval& approval, bool isExpenseStep, int personCount) {
     return isExpenseStep && personCount == 0 && !approval.verb;
 }
 
@@ -144,7 +143,9 @@ QString formattedActedAt(const WorkRequestApproval& approval) {
 }
 
 PersonsLabel::PersonsLabel(const QColor& color, QWidget* parent)
-    : QLabel(AppLocalizations::orEnglish(parent).requestTicketTexts().request_ticket_approval_persons(),
+    : QLabel(AppLocalizations::orEnglish(parent)
+                 .requestTicketTexts()
+                 .request_ticket_approval_persons(),
              parent) {
     applyTextStyle(this, AppTextStyle{13, 500});
     QPalette palette = this->palette();
@@ -158,8 +159,8 @@ AvatarRow::AvatarRow(ProviderContainer& container, QList<WorkRequestCandidate> p
     const QColor ring = ThemeController::themeOf(parent).colorScheme.surface;
     for (int i = 0; i < persons_.size(); ++i) {
         const WorkRequestCandidate& person = persons_.at(i);
-        auto* avatar =
-            new RequestTicketAvatar(container_, person.name, person.profile, kAvatarSide, ring, this);
+        auto* avatar = new RequestTicketAvatar(container_, person.name, person.profile, kAvatarSide,
+                                               ring, this);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         avatar->setGeometry(kAvatarStep * i, 0, kAvatarSide, kAvatarSide);
         avatars_.append(avatar);
@@ -189,8 +190,8 @@ void AvatarRow::mouseReleaseEvent(QMouseEvent* event) {
 
 Pill::Pill(const QString& text, const QColor& ink, const QColor& fill, int size, int weight,
            QWidget* parent)
-    : QWidget(parent), label_(stepLabel(text, AppTextStyle{static_cast<qreal>(size), weight}, ink,
-                                        this)),
+    : QWidget(parent),
+      label_(stepLabel(text, AppTextStyle{static_cast<qreal>(size), weight}, ink, this)),
       fill_(fill) {
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(10, 3, 10, 3);
@@ -326,9 +327,9 @@ ExpenseNote::ExpenseNote(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
-    row->addWidget(new CommonSvg(QString::fromLatin1(kInfoIcon), 16, 16, appColors(parent).warning,
-                                 this),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        new CommonSvg(QString::fromLatin1(kInfoIcon), 16, 16, appColors(parent).warning, this), 0,
+        Qt::AlignTop);
     label_->setWordWrap(true);
     row->addWidget(label_, 1);
 }
@@ -351,7 +352,8 @@ StepTile::StepTile(ProviderContainer& container, const WorkRequestApproval& appr
                    QWidget* parent)
     : QWidget(parent), state_(stepStateOf(approval, isCurrent)) {
     const bool muted = approval_steps::isMuted(state_);
-    const QColor ink = muted ? mutedInk(parent) : ThemeController::themeOf(parent).colorScheme.onSurface;
+    const QColor ink =
+        muted ? mutedInk(parent) : ThemeController::themeOf(parent).colorScheme.onSurface;
     const RequestTicketTexts& texts = AppLocalizations::orEnglish(parent).requestTicketTexts();
     const int count = static_cast<int>(persons.size());
     auto* column = new QVBoxLayout(this);
@@ -390,10 +392,9 @@ StepTile::StepTile(ProviderContainer& container, const WorkRequestApproval& appr
         column->addWidget(expenseNote_);
     }
     if (approval.isSkipped && approval.skipReason && !approval.skipReason->isEmpty()) {
-        skipReason_ = stepLabel(
-            AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(parent),
-                                                   *approval.skipReason),
-            AppTextStyle{13, 400}, mutedInk(parent), this);
+        skipReason_ = stepLabel(AppLocalizationsExt::resolve_api_error(
+                                    AppLocalizations::orEnglish(parent), *approval.skipReason),
+                                AppTextStyle{13, 400}, mutedInk(parent), this);
         QFont font = skipReason_->font();
         font.setItalic(true);
         skipReason_->setFont(font);
@@ -475,7 +476,9 @@ RequestTicketApprovalInfoCard::RequestTicketApprovalInfoCard(ProviderContainer& 
     }
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new RequestTicketSectionCard(
-        AppLocalizations::orEnglish(parent).requestTicketTexts().request_ticket_approval_information(),
-        QString::fromLatin1(approval_steps::kClipboardIcon), body, this));
+    box->addWidget(new RequestTicketSectionCard(AppLocalizations::orEnglish(parent)
+                                                    .requestTicketTexts()
+                                                    .request_ticket_approval_information(),
+                                                QString::fromLatin1(approval_steps::kClipboardIcon),
+                                                body, this));
 }

@@ -34,8 +34,7 @@ QList<WorkRequestCandidate> peopleFor(const WorkRequestDetail& detail,
                                       const ResolvedByStep& resolvedByStep);
 bool isExpenseStep(const WorkRequestApproval& approval, const ResolvedByStep& resolvedByStep);
 // An undecided expense step nobody is named for: the authorised expense approver takes it.
-bool expenseNoteApplies(const WorkRequestApproval& approval, bool isExpenseStep,
-                        int personCount);
+bool expenseNoteApplies(const WorkRequestApproval& approval, bool isExpenseStep, int personCount);
 // "d MMM yyyy • h:mm a" of the decision, empty without one.
 QString formattedActedAt(const WorkRequestApproval& approval);
 

@@ -10,8 +10,7 @@
 RequestTicketDescriptionText::RequestTicketDescriptionText(ProviderContainer& container,
                                                            const QString& description,
                                                            QWidget* parent)
-    : QWidget(parent), content_(new DeltaContent(&container, {}, this)),
-      description_(description) {
+    : QWidget(parent), content_(new DeltaContent(&container, {}, this)), description_(description) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content_);

@@ -53,8 +53,8 @@ ChipView::ChipView(PaintedPillLook look, bool statusDot, QWidget* parent)
 
 QSize ChipView::sizeHint() const {
     const QFont font = painted_pill::chipFont(ThemeController::themeOf(this));
-    const qreal width = statusDot_ ? statusChipWidth(look_, font)
-                                   : painted_pill::naturalWidth(look_, font);
+    const qreal width =
+        statusDot_ ? statusChipWidth(look_, font) : painted_pill::naturalWidth(look_, font);
     return {static_cast<int>(std::ceil(width)), painted_pill::kChipHeight};
 }
 

@@ -27,7 +27,8 @@ CopyCodeButton::CopyCodeButton(QString code, QWidget* parent)
 void CopyCodeButton::copy() {
     QGuiApplication::clipboard()->setText(code_, QClipboard::Clipboard);
     // The toast follows the write on the event loop; a button gone by then says nothing.
-    QTimer::singleShot(0, this, [this] { AppToast::show(AppLocalizations::orEnglish(this).copied()); });
+    QTimer::singleShot(0, this,
+                       [this] { AppToast::show(AppLocalizations::orEnglish(this).copied()); });
 }
 
 } // namespace detail_sections

@@ -76,7 +76,8 @@ Labelled::Labelled(const QString& label, QWidget* control, bool required, bool o
     labelRow->addWidget(label_, 0);
     if (optional) {
         optional_ = new QLabel(
-            AppLocalizations::orEnglish(parent).requestTicketTexts().request_ticket_optional(), this);
+            AppLocalizations::orEnglish(parent).requestTicketTexts().request_ticket_optional(),
+            this);
         applyTextStyle(optional_, AppTextStyle{11, 400});
         applyTextColor(optional_, AppTextColorRole::mutedText);
         labelRow->addWidget(optional_, 0);
@@ -97,8 +98,7 @@ Labelled::Labelled(const QString& label, QWidget* control, bool required, bool o
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-AppChip::AppChip(const QString& label, bool selected, std::function<void()> onTap,
-                 QWidget* parent)
+AppChip::AppChip(const QString& label, bool selected, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), selected_(selected), onTap_(std::move(onTap)) {
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(14, 8, 14, 8);

@@ -31,8 +31,8 @@ void pasteInto(QWidget* focused) {
 
 RequestTicketPasteScope::RequestTicketPasteScope(PasteImage onPasteImage, PasteText onPasteText,
                                                  QWidget* child, QWidget* parent)
-    : QWidget(parent), onPasteImage_(std::move(onPasteImage)),
-      onPasteText_(std::move(onPasteText)), child_(child) {
+    : QWidget(parent), onPasteImage_(std::move(onPasteImage)), onPasteText_(std::move(onPasteText)),
+      child_(child) {
     // The scope itself never takes focus: it only listens to what has it inside.
     setFocusPolicy(Qt::NoFocus);
     auto* box = new QVBoxLayout(this);

@@ -38,7 +38,11 @@ QWidget* selectionScope(QWidget* card, QWidget* parent) {
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(card);
     DeltaContent::setSelectionArea(scope);
-    for (QLabel* label : card->findChildren<QLabel*>()) {
+    QList<QLabel*> labels = card->findChildren<QLabel*>();
+    if (auto* self = qobject_cast<QLabel*>(card)) {
+        labels.prepend(self);
+    }
+    for (QLabel* label : labels) {
         if (!isExcluded(label, scope)) {
             label->setTextInteractionFlags(label->textInteractionFlags() |
                                            Qt::TextSelectableByMouse);
@@ -125,8 +129,7 @@ CreateTaskCard::CreateTaskCard(const WorkRequestDetail& detail,
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new RequestTicketSectionCard(QStringLiteral("Create New Task"),
-                                                QString::fromLatin1(kAddCircleIcon), button,
-                                                this));
+                                                QString::fromLatin1(kAddCircleIcon), button, this));
 }
 
 } // namespace request_ticket_review

@@ -25,7 +25,8 @@ RequestTicketTopBar::RequestTicketTopBar(const QString& title, QWidget* parent)
     row->setSpacing(12);
     auto* icon =
         new CommonSvg(QString::fromLatin1(kTopBarBackIcon), 22, 22, appColors(parent).brandText);
-    back_ = new CommonInkWell(icon, [this] { Route::closeRouteOf(this); }, this);
+    back_ = new CommonInkWell(
+        icon, [this] { Route::closeRouteOf(this); }, this);
     back_->setBorderRadius(20);
     back_->setPadding(QMargins(8, 8, 8, 8));
     back_->setCursor(Qt::PointingHandCursor);
