@@ -27,7 +27,16 @@ QLayoutItem* RequestTicketWrapLayout::takeAt(int index) {
 }
 
 int RequestTicketWrapLayout::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
+    if (width != cachedWidth_) {
+        cachedHeight_ = place(QRect(0, 0, width, 0), false);
+        cachedWidth_ = width;
+    }
+    return cachedHeight_;
+}
+
+void RequestTicketWrapLayout::invalidate() {
+    cachedWidth_ = -1;
+    QLayout::invalidate();
 }
 
 QSize RequestTicketWrapLayout::sizeHint() const {

@@ -20,6 +20,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     int place(const QRect& rect, bool apply) const;
@@ -27,4 +28,7 @@ private:
     QList<QLayoutItem*> items_;
     int horizontalGap_;
     int verticalGap_;
+    // Layouts ask the same width many times over one pass.
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
 };

@@ -7,74 +7,53 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace record_history {
 
 namespace {
 
 constexpr qreal kHistoryTileRadius = 8;
-
-QString sentenceHtml(const QList<SentenceSpan>& spans, const QColor& plain) {
-    QString html;
-    for (const SentenceSpan& span : spans) {
-        const QColor color = span.color.value_or(plain);
-        html += QStringLiteral("<span style=\"color:%1\">%2</span>")
-                    .arg(color.name(QColor::HexArgb), span.text.toHtmlEscaped());
-    }
-    return html;
-}
+constexpr int kHistoryTilePadding = 12;
+constexpr int kHistoryTileGap = 12;
+constexpr int kHeadGap = 8;
+constexpr int kSentenceGap = 4;
 
 } // namespace
+
+// The tile's text at one width: the name and time lines and the wrapped sentence.
+struct HistoryTile::Laid {
+    int width = -1;
+    int height = 0;
+    QFont nameFont;
+    QFont timeFont;
+    QPointF namePos;
+    QPointF timePos;
+    QString nameShown;
+    std::unique_ptr<QTextLayout> sentence;
+    QPointF sentencePos;
+};
 
 HistoryTile::HistoryTile(ProviderContainer& container, const QString& actorName,
                          const std::optional<QString>& actorProfile, const QString& time,
                          QList<SentenceSpan> sentence, QWidget* parent)
-    : QWidget(parent), sentence_(std::move(sentence)),
-      avatar_(new RequestTicketAvatar(container, actorName, actorProfile, kAvatarSize, std::nullopt,
-                                      this)),
-      name_(new QLabel(actorName, this)), time_(new QLabel(time, this)),
-      sentenceLabel_(new QLabel(this)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
-    row->addWidget(avatar_, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    applyTextStyle(name_, AppTextStyle{14, 600});
-    name_->setWordWrap(true);
-    applyTextStyle(time_, AppTextStyle{12, 400});
-    applyTextColor(time_, AppTextColorRole::mutedText);
-    head->addWidget(name_);
-    head->addWidget(time_);
-    head->addStretch(1);
-    text->addLayout(head);
-    applyTextStyle(sentenceLabel_, AppTextStyle{14, 400});
-    sentenceLabel_->setTextFormat(Qt::RichText);
-    sentenceLabel_->setWordWrap(true);
-    text->addWidget(sentenceLabel_);
-    row->addLayout(text, 1);
-    for (QLabel* label : {name_, time_, sentenceLabel_}) {
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+    : QWidget(parent), container_(container), name_(actorName), profile_(actorProfile), time_(time),
+      sentence_(std::move(sentence)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(sentenceText());
-    restyle();
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
-            [this] { restyle(); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        laid_.reset();
+        update();
+    });
 }
 
-QString HistoryTile::actorName() const {
-    return name_->text();
-}
-
-QString HistoryTile::timeText() const {
-    return time_->text();
-}
+HistoryTile::~HistoryTile() = default;
 
 QString HistoryTile::sentenceText() const {
     QString text;
@@ -84,27 +63,127 @@ QString HistoryTile::sentenceText() const {
     return text;
 }
 
-void HistoryTile::restyle() {
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    sentenceLabel_->setText(sentenceHtml(sentence_, theme.colorScheme.onSurface));
-    update();
+const HistoryTile::Laid& HistoryTile::laidFor(int width) const {
+    if (laid_ && laid_->width == width) {
+        return *laid_;
+    }
+    auto laid = std::make_unique<Laid>();
+    laid->width = width;
+    laid->nameFont = withTextStyle(font(), AppTextStyle{14, 600});
+    laid->timeFont = withTextStyle(font(), AppTextStyle{12, 400});
+    const QFontMetricsF nameMetrics(laid->nameFont);
+    const QFontMetricsF timeMetrics(laid->timeFont);
+    const qreal left = kHistoryTilePadding + kAvatarSize + kHistoryTileGap;
+    const qreal textWidth = std::max<qreal>(1, width - left - kHistoryTilePadding);
+    laid->nameShown = nameMetrics.elidedText(name_, Qt::ElideRight, textWidth);
+    const qreal nameWidth = nameMetrics.horizontalAdvance(laid->nameShown);
+    const qreal timeWidth = timeMetrics.horizontalAdvance(time_);
+    qreal y = kHistoryTilePadding;
+    laid->namePos = QPointF(left, y + nameMetrics.ascent());
+    qreal headHeight = nameMetrics.height();
+    if (nameWidth + kHeadGap + timeWidth <= textWidth) {
+        laid->timePos = QPointF(left + nameWidth + kHeadGap, y + nameMetrics.ascent() -
+                                                                 nameMetrics.descent() / 2 +
+                                                                 timeMetrics.descent() / 2);
+    } else {
+        laid->timePos = QPointF(left, y + headHeight + timeMetrics.ascent());
+        headHeight += timeMetrics.height();
+    }
+    y += headHeight + kSentenceGap;
+
+    const QFont sentenceFont = withTextStyle(font(), AppTextStyle{14, 400});
+    const QString text = sentenceText();
+    laid->sentence = std::make_unique<QTextLayout>(text, sentenceFont);
+    QList<QTextLayout::FormatRange> formats;
+    int at = 0;
+    for (const SentenceSpan& span : sentence_) {
+        if (span.color && !span.text.isEmpty()) {
+            QTextCharFormat format;
+            format.setForeground(*span.color);
+            formats.append({at, static_cast<int>(span.text.size()), format});
+        }
+        at += static_cast<int>(span.text.size());
+    }
+    laid->sentence->setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid->sentence->setTextOption(option);
+    laid->sentence->beginLayout();
+    qreal lineY = 0;
+    while (true) {
+        QTextLine line = laid->sentence->createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(textWidth);
+        line.setPosition(QPointF(0, lineY));
+        lineY += line.height();
+    }
+    laid->sentence->endLayout();
+    laid->sentencePos = QPointF(left, y);
+    const qreal textBottom = y + lineY + kHistoryTilePadding;
+    laid->height = static_cast<int>(
+        std::ceil(std::max<qreal>(textBottom, kHistoryTilePadding * 2 + kAvatarSize)));
+    laid_ = std::move(laid);
+    return *laid_;
+}
+
+int HistoryTile::heightForWidth(int width) const {
+    return laidFor(width).height;
+}
+
+QSize HistoryTile::sizeHint() const {
+    // The height for the width last laid out: a layout asks for the real width right after.
+    return {kHistoryTilePadding * 2 + kAvatarSize,
+            laid_ ? laid_->height : kHistoryTilePadding * 2 + kAvatarSize};
+}
+
+QSize HistoryTile::minimumSizeHint() const {
+    return {kHistoryTilePadding * 2 + kAvatarSize, kHistoryTilePadding * 2 + kAvatarSize};
 }
 
 void HistoryTile::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        restyle();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        laid_.reset();
+        updateGeometry();
+        update();
     }
 }
 
 void HistoryTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const AppThemeData& theme = ThemeController::themeOf(this);
     const AppSemanticColors& colors = appColors(this);
     painter.setPen(QPen(colors.subtleBorder, 1));
     painter.setBrush(colors.panelBg);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kHistoryTileRadius,
                             kHistoryTileRadius);
+
+    QImage picture;
+    if (profile_ && !profile_->isEmpty()) {
+        if (!images_) {
+            auto* self = const_cast<HistoryTile*>(this);
+            self->images_ = new RequestTicketAvatarImages(container_, self);
+            connect(images_, &RequestTicketAvatarImages::imageReady, self,
+                    [self] { self->update(); });
+        }
+        picture = images_->disc(profile_, kAvatarSize, devicePixelRatioF());
+    }
+    RequestTicketAvatar::paint(
+        painter, QRectF(kHistoryTilePadding, kHistoryTilePadding, kAvatarSize, kAvatarSize), name_,
+        picture, std::nullopt, theme);
+
+    const Laid& laid = laidFor(width());
+    painter.setPen(theme.colorScheme.onSurface);
+    painter.setFont(laid.nameFont);
+    painter.drawText(laid.namePos, laid.nameShown);
+    painter.setPen(textColor(theme, AppTextColorRole::mutedText));
+    painter.setFont(laid.timeFont);
+    painter.drawText(laid.timePos, time_);
+    painter.setPen(theme.colorScheme.onSurface);
+    laid.sentence->draw(&painter, laid.sentencePos);
 }
 
 TileColumn::TileColumn(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {

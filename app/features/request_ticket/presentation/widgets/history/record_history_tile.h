@@ -5,12 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class ProviderContainer;
-class QLabel;
 class QVBoxLayout;
-class RequestTicketAvatar;
+class RequestTicketAvatarImages;
 
 // The tile and column both history lists of the ticket and task detail pages are made of.
 namespace record_history {
@@ -23,21 +23,26 @@ struct SentenceSpan {
 };
 
 // A rounded panel: the actor's avatar (32) at the left; at the right the name (semibold) and
-// the time (small, secondary) on one wrapping line, the sentence below them.
+// the time (small, secondary) on one wrapping line, the sentence below them. Painted, with its
+// text laid out once per width: a history of hundreds of entries stays cheap to lay out.
 class HistoryTile : public QWidget {
     Q_OBJECT
 public:
     HistoryTile(ProviderContainer& container, const QString& actorName,
                 const std::optional<QString>& actorProfile, const QString& time,
                 QList<SentenceSpan> sentence, QWidget* parent = nullptr);
+    ~HistoryTile() override;
 
-    QString actorName() const;
-    QString timeText() const;
+    const QString& actorName() const { return name_; }
+    const QString& timeText() const { return time_; }
     const QList<SentenceSpan>& sentence() const { return sentence_; }
     // The sentence as read, without its colours.
     QString sentenceText() const;
-    QLabel* sentenceLabel() const { return sentenceLabel_; }
-    RequestTicketAvatar* avatar() const { return avatar_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     static constexpr int kAvatarSize = 32;
 
@@ -46,13 +51,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void restyle();
+    struct Laid;
+    const Laid& laidFor(int width) const;
 
+    ProviderContainer& container_;
+    QString name_;
+    std::optional<QString> profile_;
+    QString time_;
     QList<SentenceSpan> sentence_;
-    RequestTicketAvatar* avatar_;
-    QLabel* name_;
-    QLabel* time_;
-    QLabel* sentenceLabel_;
+    RequestTicketAvatarImages* images_ = nullptr;
+    mutable std::unique_ptr<Laid> laid_;
 };
 
 // The tiles one below another at the column's width, 12 apart, no gap above the first.
