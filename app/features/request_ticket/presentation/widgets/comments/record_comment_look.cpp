@@ -51,6 +51,24 @@ QLabel* styledLabel(const QString& text, const AppTextStyle& style, AppTextColor
     return label;
 }
 
+// A key cap: the label in a thin rounded outline.
+class KeyCapLabel : public QLabel {
+public:
+    KeyCapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(appColors(this).fieldBorder, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 QString pasteShortcutLabel() {
@@ -150,7 +168,7 @@ CommonButton* makeTicketComment(const QString& label, bool busy, std::function<v
     text->setPalette(palette);
     row->addWidget(text);
     button->setChild(content);
-    button->setBgColor(appColors(parent).brandText);
+    button->setTextColor(Qt::white);
     button->setButtonHeight(36);
     button->setTooltip(label);
     button->setAccessibleName(label);

@@ -4,7 +4,6 @@
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 RequestTicketDescriptionText::RequestTicketDescriptionText(ProviderContainer& container,
@@ -14,6 +13,9 @@ RequestTicketDescriptionText::RequestTicketDescriptionText(ProviderContainer& co
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content_);
+    QFont font = content_->font();
+    font.setPixelSize(14);
+    content_->setFont(font);
     restyle();
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { restyle(); });
@@ -25,16 +27,6 @@ void RequestTicketDescriptionText::restyle() {
     QTextCharFormat style;
     style.setForeground(
         textColor(ThemeController::themeOf(this), AppTextColorRole::onSurfaceVariant));
-    QFont font = content_->font();
-    font.setPixelSize(14);
-    content_->setFont(font);
     options.style = style;
     content_->setOptions(std::move(options));
-}
-
-void RequestTicketDescriptionText::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        restyle();
-    }
 }

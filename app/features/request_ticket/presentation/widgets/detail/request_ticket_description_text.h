@@ -15,9 +15,6 @@ public:
                                  QWidget* parent = nullptr);
     DeltaContent* content() const { return content_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void restyle();
 
