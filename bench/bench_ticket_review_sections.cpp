@@ -124,6 +124,9 @@ void BM_ReviewSectionsBuildAndLayOut(benchmark::State& state) {
         benchmark::DoNotOptimize(page->height());
         state.PauseTiming();
         delete page;
+        // What the event loop does between two pages: events left waiting would make every
+        // later post search a longer queue.
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
 }

@@ -586,3 +586,22 @@ TEST(DevTicketContract, TheOwnerRaisesTicketsAndAStaffMemberOnlySeesThem) {
         EXPECT_EQ(slugs.contains("create_work_request"), c.creates) << c.company;
     }
 }
+
+TEST(DevTicketContract, TheOldestTicketShowsTheRareCasesOfTheReviewPage) {
+    TicketContractWorld world;
+    const QList<WorkRequest> all = world.all();
+    ASSERT_FALSE(all.isEmpty());
+    const WorkRequestDetail d = world.ok(world.tickets.getDetail(all.last().id));
+    EXPECT_EQ(d.request.title, "Fourth floor fit-out");
+    EXPECT_FALSE(d.request.isSupport());
+    ASSERT_EQ(d.approvals.size(), 3);
+    EXPECT_EQ(d.panel.stepCandidates.value(1).size(), 10) << "ten people on one step";
+    EXPECT_TRUE(d.panel.stepCandidates.value(2).isEmpty()) << "nobody for the expense step";
+    EXPECT_EQ(d.panel.currentStepNo, 2);
+    EXPECT_TRUE(d.panel.isStranded);
+    EXPECT_GT(d.approvals[0].remark.value_or(QString()).size(), 300) << "a long remark";
+    // The description is a delta with two member mentions.
+    const QJsonDocument delta = QJsonDocument::fromJson(d.description.value_or(QString()).toUtf8());
+    ASSERT_TRUE(delta.isArray());
+    EXPECT_EQ(d.description->count(QStringLiteral("@[")), 2);
+}

@@ -45,11 +45,19 @@ TEST(RequestTicketReviewPiecesTest, EachCardSelectsOnItsOwnAndTheCreateTaskButto
     auto* column = new request_ticket_review::CardColumn({note, createTask}, s.home);
     s.place(column, 600);
     ASSERT_EQ(column->scopes().size(), 2);
+    // A press and drag over the note selects its text; the create-task button never selects.
+    QTest::mousePress(note, Qt::LeftButton, {}, QPoint(1, note->height() / 2));
+    QTest::mouseMove(note, QPoint(note->width() - 1, note->height() / 2));
+    QTest::mouseRelease(note, Qt::LeftButton, {}, QPoint(note->width() - 1, note->height() / 2));
     EXPECT_TRUE(note->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(note->hasSelectedText());
     for (QLabel* label : createTask->button()->findChildren<QLabel*>()) {
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(1, 1));
         EXPECT_FALSE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
     EXPECT_EQ(createTask->button()->height(), 46);
+    opened.clear();
     QTest::mouseClick(createTask->button(), Qt::LeftButton);
     EXPECT_EQ(opened, std::vector<QString>{"wr-10"});
     EXPECT_EQ(column->scopes()[1]->y() - column->scopes()[0]->geometry().bottom() - 1,

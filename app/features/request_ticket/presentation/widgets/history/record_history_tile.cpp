@@ -25,16 +25,23 @@ constexpr int kSentenceGap = 4;
 
 } // namespace
 
-// The tile's text at one width: the name and time lines and the wrapped sentence.
+// The tile's text: fonts, measures and the sentence shaped once; lines broken per width.
 struct HistoryTile::Laid {
     int width = -1;
     int height = 0;
     QFont nameFont;
     QFont timeFont;
+    qreal nameWidth = 0;
+    qreal timeWidth = 0;
+    qreal nameAscent = 0;
+    qreal nameHeight = 0;
+    qreal timeAscent = 0;
+    qreal timeHeight = 0;
+    qreal timeLift = 0;
     QPointF namePos;
     QPointF timePos;
     QString nameShown;
-    std::unique_ptr<QTextLayout> sentence;
+    QTextLayout sentence;
     QPointF sentencePos;
 };
 
@@ -64,54 +71,66 @@ QString HistoryTile::sentenceText() const {
 }
 
 const HistoryTile::Laid& HistoryTile::laidFor(int width) const {
-    if (laid_ && laid_->width == width) {
-        return *laid_;
+    if (!laid_) {
+        auto laid = std::make_unique<Laid>();
+        laid->nameFont = withTextStyle(font(), AppTextStyle{14, 600});
+        laid->timeFont = withTextStyle(font(), AppTextStyle{12, 400});
+        const QFontMetricsF nameMetrics(laid->nameFont);
+        const QFontMetricsF timeMetrics(laid->timeFont);
+        laid->nameWidth = nameMetrics.horizontalAdvance(name_);
+        laid->timeWidth = timeMetrics.horizontalAdvance(time_);
+        laid->nameAscent = nameMetrics.ascent();
+        laid->nameHeight = nameMetrics.height();
+        laid->timeAscent = timeMetrics.ascent();
+        laid->timeHeight = timeMetrics.height();
+        laid->timeLift = nameMetrics.descent() / 2 - timeMetrics.descent() / 2;
+        laid->sentence.setText(sentenceText());
+        laid->sentence.setFont(withTextStyle(font(), AppTextStyle{14, 400}));
+        QList<QTextLayout::FormatRange> formats;
+        int at = 0;
+        for (const SentenceSpan& span : sentence_) {
+            if (span.color && !span.text.isEmpty()) {
+                QTextCharFormat format;
+                format.setForeground(*span.color);
+                formats.append({at, static_cast<int>(span.text.size()), format});
+            }
+            at += static_cast<int>(span.text.size());
+        }
+        laid->sentence.setFormats(formats);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        laid->sentence.setTextOption(option);
+        laid_ = std::move(laid);
     }
-    auto laid = std::make_unique<Laid>();
-    laid->width = width;
-    laid->nameFont = withTextStyle(font(), AppTextStyle{14, 600});
-    laid->timeFont = withTextStyle(font(), AppTextStyle{12, 400});
-    const QFontMetricsF nameMetrics(laid->nameFont);
-    const QFontMetricsF timeMetrics(laid->timeFont);
+    Laid& laid = *laid_;
+    if (laid.width == width) {
+        return laid;
+    }
+    laid.width = width;
     const qreal left = kHistoryTilePadding + kAvatarSize + kHistoryTileGap;
     const qreal textWidth = std::max<qreal>(1, width - left - kHistoryTilePadding);
-    laid->nameShown = nameMetrics.elidedText(name_, Qt::ElideRight, textWidth);
-    const qreal nameWidth = nameMetrics.horizontalAdvance(laid->nameShown);
-    const qreal timeWidth = timeMetrics.horizontalAdvance(time_);
+    qreal shownNameWidth = laid.nameWidth;
+    laid.nameShown = name_;
+    if (laid.nameWidth > textWidth) {
+        const QFontMetricsF nameMetrics(laid.nameFont);
+        laid.nameShown = nameMetrics.elidedText(name_, Qt::ElideRight, textWidth);
+        shownNameWidth = nameMetrics.horizontalAdvance(laid.nameShown);
+    }
     qreal y = kHistoryTilePadding;
-    laid->namePos = QPointF(left, y + nameMetrics.ascent());
-    qreal headHeight = nameMetrics.height();
-    if (nameWidth + kHeadGap + timeWidth <= textWidth) {
-        laid->timePos = QPointF(left + nameWidth + kHeadGap, y + nameMetrics.ascent() -
-                                                                 nameMetrics.descent() / 2 +
-                                                                 timeMetrics.descent() / 2);
+    laid.namePos = QPointF(left, y + laid.nameAscent);
+    qreal headHeight = laid.nameHeight;
+    if (shownNameWidth + kHeadGap + laid.timeWidth <= textWidth) {
+        laid.timePos =
+            QPointF(left + shownNameWidth + kHeadGap, y + laid.nameAscent - laid.timeLift);
     } else {
-        laid->timePos = QPointF(left, y + headHeight + timeMetrics.ascent());
-        headHeight += timeMetrics.height();
+        laid.timePos = QPointF(left, y + headHeight + laid.timeAscent);
+        headHeight += laid.timeHeight;
     }
     y += headHeight + kSentenceGap;
-
-    const QFont sentenceFont = withTextStyle(font(), AppTextStyle{14, 400});
-    const QString text = sentenceText();
-    laid->sentence = std::make_unique<QTextLayout>(text, sentenceFont);
-    QList<QTextLayout::FormatRange> formats;
-    int at = 0;
-    for (const SentenceSpan& span : sentence_) {
-        if (span.color && !span.text.isEmpty()) {
-            QTextCharFormat format;
-            format.setForeground(*span.color);
-            formats.append({at, static_cast<int>(span.text.size()), format});
-        }
-        at += static_cast<int>(span.text.size());
-    }
-    laid->sentence->setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    laid->sentence->setTextOption(option);
-    laid->sentence->beginLayout();
+    laid.sentence.beginLayout();
     qreal lineY = 0;
     while (true) {
-        QTextLine line = laid->sentence->createLine();
+        QTextLine line = laid.sentence.createLine();
         if (!line.isValid()) {
             break;
         }
@@ -119,13 +138,12 @@ const HistoryTile::Laid& HistoryTile::laidFor(int width) const {
         line.setPosition(QPointF(0, lineY));
         lineY += line.height();
     }
-    laid->sentence->endLayout();
-    laid->sentencePos = QPointF(left, y);
+    laid.sentence.endLayout();
+    laid.sentencePos = QPointF(left, y);
     const qreal textBottom = y + lineY + kHistoryTilePadding;
-    laid->height = static_cast<int>(
+    laid.height = static_cast<int>(
         std::ceil(std::max<qreal>(textBottom, kHistoryTilePadding * 2 + kAvatarSize)));
-    laid_ = std::move(laid);
-    return *laid_;
+    return laid;
 }
 
 int HistoryTile::heightForWidth(int width) const {
@@ -183,7 +201,7 @@ void HistoryTile::paintEvent(QPaintEvent*) {
     painter.setFont(laid.timeFont);
     painter.drawText(laid.timePos, time_);
     painter.setPen(theme.colorScheme.onSurface);
-    laid.sentence->draw(&painter, laid.sentencePos);
+    laid.sentence.draw(&painter, laid.sentencePos);
 }
 
 TileColumn::TileColumn(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {

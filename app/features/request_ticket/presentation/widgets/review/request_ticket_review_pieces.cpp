@@ -12,6 +12,7 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/text_look.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,6 +32,27 @@ bool isExcluded(const QWidget* widget, const QWidget* scope) {
     return false;
 }
 
+// Makes a card's labels selectable on their first press or menu: a label that selects keeps a
+// text document of its own, which a page of a few hundred labels should not pay for up front.
+class SelectOnPress : public QObject {
+public:
+    explicit SelectOnPress(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::ContextMenu) {
+            auto* label = static_cast<QLabel*>(watched);
+            if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse)) {
+                label->setTextInteractionFlags(label->textInteractionFlags() |
+                                               Qt::TextSelectableByMouse);
+                label->setContextMenuPolicy(Qt::DefaultContextMenu);
+            }
+            label->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 // One card's selection scope: its own labels select, nothing across cards.
 QWidget* selectionScope(QWidget* card, QWidget* parent) {
     auto* scope = new QWidget(parent);
@@ -38,15 +60,14 @@ QWidget* selectionScope(QWidget* card, QWidget* parent) {
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(card);
     DeltaContent::setSelectionArea(scope);
+    auto* selector = new SelectOnPress(scope);
     QList<QLabel*> labels = card->findChildren<QLabel*>();
     if (auto* self = qobject_cast<QLabel*>(card)) {
         labels.prepend(self);
     }
     for (QLabel* label : labels) {
         if (!isExcluded(label, scope)) {
-            label->setTextInteractionFlags(label->textInteractionFlags() |
-                                           Qt::TextSelectableByMouse);
-            label->setContextMenuPolicy(Qt::DefaultContextMenu);
+            label->installEventFilter(selector);
         }
     }
     return scope;
