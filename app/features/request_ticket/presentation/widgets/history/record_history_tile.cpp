@@ -204,15 +204,48 @@ void HistoryTile::paintEvent(QPaintEvent*) {
     laid.sentence.draw(&painter, laid.sentencePos);
 }
 
-TileColumn::TileColumn(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(kGap);
+TileColumn::TileColumn(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void TileColumn::addTile(HistoryTile* tile) {
     tile->setParent(this);
-    column_->addWidget(tile);
+    tile->show();
     tiles_.append(tile);
+    cachedWidth_ = -1;
+    updateGeometry();
+}
+
+int TileColumn::heightForWidth(int width) const {
+    if (width != cachedWidth_) {
+        int height = 0;
+        for (const HistoryTile* tile : tiles_) {
+            height += (height > 0 ? kGap : 0) + tile->heightForWidth(width);
+        }
+        cachedHeight_ = height;
+        cachedWidth_ = width;
+    }
+    return cachedHeight_;
+}
+
+QSize TileColumn::sizeHint() const {
+    const int width = cachedWidth_ > 0 ? cachedWidth_ : 400;
+    return {width, heightForWidth(width)};
+}
+
+QSize TileColumn::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void TileColumn::resizeEvent(QResizeEvent*) {
+    int y = 0;
+    for (HistoryTile* tile : tiles_) {
+        const int height = tile->heightForWidth(width());
+        tile->setGeometry(0, y, width(), height);
+        y += height + kGap;
+    }
 }
 
 } // namespace record_history

@@ -9,7 +9,6 @@
 #include <optional>
 
 class ProviderContainer;
-class QVBoxLayout;
 class RequestTicketAvatarImages;
 
 // The tile and column both history lists of the ticket and task detail pages are made of.
@@ -63,7 +62,8 @@ private:
     mutable std::unique_ptr<Laid> laid_;
 };
 
-// The tiles one below another at the column's width, 12 apart, no gap above the first.
+// The tiles one below another, each as wide as the column, 12 apart, no gap above the first.
+// It places them itself: a box layout of a few hundred tiles costs more than the tiles.
 class TileColumn : public QWidget {
     Q_OBJECT
 public:
@@ -72,11 +72,20 @@ public:
     void addTile(HistoryTile* tile);
     const QList<HistoryTile*>& tiles() const { return tiles_; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     static constexpr int kGap = 12;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QVBoxLayout* column_;
     QList<HistoryTile*> tiles_;
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
 };
 
 } // namespace record_history
