@@ -77,15 +77,16 @@ TEST(RequestTicketFormPiecesTest, ALabelledSlotCanBeRequiredAndOptionalAtOnce) {
     auto* slot = new request_ticket_form::Labelled(QStringLiteral("Affected App"), new QLineEdit,
                                                    true, true, QStringLiteral("Pick one"), s.home);
     s.place(slot, 500);
-    ASSERT_NE(slot->label()->requiredMark(), nullptr);
-    EXPECT_EQ(slot->label()->requiredMark()->text(), "*");
+    EXPECT_TRUE(slot->label()->isRequired());
+    EXPECT_EQ(slot->label()->accessibleName(), "Affected App *");
     ASSERT_NE(slot->optionalLabel(), nullptr);
     EXPECT_EQ(slot->optionalLabel()->text(), "(optional)");
     EXPECT_EQ(slot->helpLabel()->text(), "Pick one");
     EXPECT_GT(slot->control()->y(), slot->helpLabel()->y());
 
     auto* plain = new RequestTicketFieldLabel(QStringLiteral("Title"), false, s.home);
-    EXPECT_EQ(plain->requiredMark(), nullptr);
+    EXPECT_FALSE(plain->isRequired());
+    EXPECT_EQ(plain->accessibleName(), "Title");
 }
 
 TEST(RequestTicketFormPiecesTest, HeaderChipsAndTheLoadError) {

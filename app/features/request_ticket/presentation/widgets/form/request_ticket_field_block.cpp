@@ -20,13 +20,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace field_block {
 
 namespace {
 
 constexpr qreal kReadOnlyRadius = 5;
+constexpr int kReadOnlyPaddingX = 12;
+constexpr int kReadOnlyPaddingY = 10;
 constexpr qreal kBlockFrameRadius = 8;
 
 std::optional<QDate> answerDate(const QString& text) {
@@ -48,32 +53,88 @@ QString fieldHint(const RequestTicketField& field) {
 } // namespace
 
 ReadOnlyValue::ReadOnlyValue(const QString& text, std::optional<int> width, QWidget* parent)
-    : QWidget(parent), label_(new QLabel(text.isEmpty() ? QStringLiteral("—") : text, this)) {
-    auto* box = new QHBoxLayout(this);
-    box->setContentsMargins(12, 8, 12, 8);
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    applyTextStyle(label_, AppTextStyle{14, 500});
-    applyTextColor(label_, AppTextColorRole::brandText);
-    box->addWidget(label_);
-    setMinimumHeight(kMinHeight);
+    : QWidget(parent), text_(text.isEmpty() ? QStringLiteral("—") : text) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (width) {
         setFixedWidth(*width);
     }
+    setAccessibleName(text_);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { update(); });
 }
 
-QString ReadOnlyValue::text() const {
-    return label_->text();
+ReadOnlyValue::~ReadOnlyValue() = default;
+
+void ReadOnlyValue::layOut(int width) const {
+    if (!layout_) {
+        layout_ =
+            std::make_unique<QTextLayout>(text_, withTextStyle(font(), AppTextStyle{14, 500}));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_->setTextOption(option);
+    }
+    if (laidWidth_ == width) {
+        return;
+    }
+    laidWidth_ = width;
+    const qreal lineWidth = std::max(1, width - 2 * kReadOnlyPaddingX);
+    layout_->beginLayout();
+    qreal y = 0;
+    while (true) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout_->endLayout();
+    laidHeight_ = std::max(kMinHeight, static_cast<int>(std::ceil(y)) + 2 * kReadOnlyPaddingY);
+}
+
+int ReadOnlyValue::heightForWidth(int width) const {
+    layOut(width);
+    return laidHeight_;
+}
+
+QSize ReadOnlyValue::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : 200;
+    return {width, heightForWidth(width)};
+}
+
+QSize ReadOnlyValue::minimumSizeHint() const {
+    return {2 * kReadOnlyPaddingX, kMinHeight};
+}
+
+void ReadOnlyValue::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        layout_.reset();
+        laidWidth_ = -1;
+        updateGeometry();
+    }
 }
 
 void ReadOnlyValue::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors(this).brandTintBg);
+    const AppSemanticColors& colors = appColors(this);
+    painter.setBrush(colors.brandTintBg);
     painter.drawRoundedRect(QRectF(rect()), kReadOnlyRadius, kReadOnlyRadius);
+    layOut(width());
+    const qreal textHeight = laidHeight_ - 2 * kReadOnlyPaddingY;
+    qreal lines = 0;
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        lines += layout_->lineAt(i).height();
+    }
+    painter.setPen(colors.brandText);
+    // Vertically centred in the 40-high box; taller values start at the padding.
+    const qreal top = kReadOnlyPaddingY + std::max<qreal>(0, (textHeight - lines) / 2);
+    layout_->draw(&painter, QPointF(kReadOnlyPaddingX, top));
 }
 
 std::optional<QString> readOnlyText(const RequestTicketField& field,
@@ -165,7 +226,9 @@ QWidget* FieldCard::makeControl(const RequestTicketAnswer& answer, bool readOnly
     const std::optional<int> width =
         desktop ? std::optional<int>(kDesktopWidth) : std::optional<int>();
     const auto fullWidth = [](QWidget* widget) {
-        widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        widget->setSizePolicy(policy);
         return widget;
     };
     const auto sized = [&](QWidget* widget) {

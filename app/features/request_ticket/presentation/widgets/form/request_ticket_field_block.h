@@ -8,9 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QLabel;
+class QTextLayout;
 class RequestTicketFieldLabel;
 
 // Reports a new text answer of the field with `key`.
@@ -21,21 +22,34 @@ using RequestTicketAnswerLookup = std::function<RequestTicketAnswer(const QStrin
 
 namespace field_block {
 
-// The brand text on a brand-tint box (corners 5, at least 40 high), "—" when empty.
+// The brand text on a brand-tint box (corners 5, at least 40 high), "—" when empty; the text
+// wraps. Painted, its text laid out once per width.
 class ReadOnlyValue : public QWidget {
     Q_OBJECT
 public:
     // No width: as wide as it is given.
     ReadOnlyValue(const QString& text, std::optional<int> width, QWidget* parent = nullptr);
-    QString text() const;
+    ~ReadOnlyValue() override;
+    const QString& text() const { return text_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     static constexpr int kMinHeight = 40;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* label_;
+    void layOut(int width) const;
+
+    QString text_;
+    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable int laidWidth_ = -1;
+    mutable int laidHeight_ = 0;
 };
 
 // The text shown for a read-only answer, or none for the types that keep their controls.
