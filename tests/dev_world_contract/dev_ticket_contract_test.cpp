@@ -118,9 +118,10 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
         EXPECT_FALSE(row.trackingCode.isEmpty());
     }
 
-    // The sixty and the desk's 115, newest first, with every status and lane among them.
+    // The sixty, the desk's 115 and the review showcase, newest first, with every status and
+    // lane among them.
     const QList<WorkRequest> all = world.all();
-    ASSERT_EQ(all.size(), 175);
+    ASSERT_EQ(all.size(), 176);
     QSet<QString> ids;
     QSet<WorkRequestStatus> statuses;
     QSet<WorkRequestBoardStatus> lanes;
@@ -140,7 +141,7 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
         clients += row.clientName.has_value();
         external += row.isExternalRequester;
     }
-    EXPECT_EQ(ids.size(), 175) << "no ticket on two pages";
+    EXPECT_EQ(ids.size(), 176) << "no ticket on two pages";
     EXPECT_EQ(statuses.size(), 8);
     EXPECT_EQ(lanes.size(), 5);
     EXPECT_GT(overdue, 0);
@@ -584,4 +585,23 @@ TEST(DevTicketContract, TheOwnerRaisesTicketsAndAStaffMemberOnlySeesThem) {
         EXPECT_TRUE(slugs.contains("view_work_request")) << c.company;
         EXPECT_EQ(slugs.contains("create_work_request"), c.creates) << c.company;
     }
+}
+
+TEST(DevTicketContract, TheOldestTicketShowsTheRareCasesOfTheReviewPage) {
+    TicketContractWorld world;
+    const QList<WorkRequest> all = world.all();
+    ASSERT_FALSE(all.isEmpty());
+    const WorkRequestDetail d = world.ok(world.tickets.getDetail(all.last().id));
+    EXPECT_EQ(d.request.title, "Fourth floor fit-out");
+    EXPECT_FALSE(d.request.isSupport());
+    ASSERT_EQ(d.approvals.size(), 3);
+    EXPECT_EQ(d.panel.stepCandidates.value(1).size(), 10) << "ten people on one step";
+    EXPECT_TRUE(d.panel.stepCandidates.value(2).isEmpty()) << "nobody for the expense step";
+    EXPECT_EQ(d.panel.currentStepNo, 2);
+    EXPECT_TRUE(d.panel.isStranded);
+    EXPECT_GT(d.approvals[0].remark.value_or(QString()).size(), 300) << "a long remark";
+    // The description is a delta with two member mentions.
+    const QJsonDocument delta = QJsonDocument::fromJson(d.description.value_or(QString()).toUtf8());
+    ASSERT_TRUE(delta.isArray());
+    EXPECT_EQ(d.description->count(QStringLiteral("@[")), 2);
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -266,6 +267,7 @@ QList<DevTicketWorld::Ticket>& DevTicketWorld::tickets(const QString& companyId)
         if (companyId == QLatin1String("1")) {
             seedFirstCompany(companyId);
             seedComments(companyId);
+            seedReviewShowcase(companyId);
         }
     }
     return byCompany_[companyId];
@@ -840,6 +842,67 @@ void DevTicketWorld::seedSupportQueue(const QString& companyId) {
         }
         addTicket(std::move(t));
     }
+}
+
+void DevTicketWorld::seedReviewShowcase(const QString& companyId) {
+    std::optional<Ticket> made =
+        ticketFromTemplate(companyId, QStringLiteral("tpl-%1-2").arg(companyId));
+    if (!made) {
+        return;
+    }
+    Ticket t = *made;
+    t.id = nextTicketId();
+    t.trackingCode = nextTrackingCode(companyId);
+    // Older than every other ticket: it ends the last page and moves no one's rows.
+    t.createdAt = seededAt_.addDays(-120);
+    t.requesterId = QStringLiteral("1");
+    t.title = QStringLiteral("Fourth floor fit-out");
+    t.amount = QStringLiteral("48500000");
+    t.currency = QStringLiteral("MMK");
+    const QJsonArray delta = {
+        QJsonObject{{"insert", "Fit-out of the fourth floor for "}},
+        QJsonObject{{"insert", "@[Ye Yint Aung](106)"}},
+        QJsonObject{{"insert", "'s team. "}},
+        QJsonObject{{"insert", "The budget"}, {"attributes", QJsonObject{{"bold", true}}}},
+        QJsonObject{{"insert", " sits with "}},
+        QJsonObject{{"insert", "@[Khin Thida Win](105)"}},
+        QJsonObject{{"insert", ".\nDesks, chairs and two meeting rooms.\n"}}};
+    t.description = QString::fromUtf8(QJsonDocument(delta).toJson(QJsonDocument::Compact));
+    const QDateTime decided = t.createdAt.addDays(2);
+    Approval heads;
+    heads.id = QStringLiteral("%1-step-1").arg(t.id);
+    heads.stepNo = 1;
+    heads.name = QStringLiteral("Department heads");
+    heads.approveOptions = {QStringLiteral("Within budget")};
+    heads.rejectOptions = {QStringLiteral("Over budget")};
+    heads.approverIds = {"1", "101", "102", "103", "104", "105", "106", "107", "108", "201"};
+    heads.verb = QStringLiteral("approve");
+    heads.optionLabel = QStringLiteral("Within budget");
+    heads.remark = QStringLiteral(
+        "Approved for the fourth floor only. The quotation covers forty desks, forty chairs, "
+        "two meeting rooms with screens and the cabling between them; the kitchen is not in it "
+        "and needs a request of its own. Please keep the old furniture until the move is done, "
+        "as the third floor still uses it, and ask the landlord for the weekend access form two "
+        "weeks ahead. Deliveries go through the loading bay at the back, never the lobby.");
+    heads.actedById = QStringLiteral("106");
+    heads.actedAt = decided;
+    Approval purchase;
+    purchase.id = QStringLiteral("%1-step-2").arg(t.id);
+    purchase.stepNo = 2;
+    purchase.name = QStringLiteral("Purchase approval");
+    purchase.expense = true;
+    Approval director;
+    director.id = QStringLiteral("%1-step-3").arg(t.id);
+    director.stepNo = 3;
+    director.name = QStringLiteral("Director");
+    director.approverIds = {"1"};
+    t.approvals = {heads, purchase, director};
+    t.currentStepNo = 2;
+    addHistory(t, t.requesterId, QStringLiteral("created"), t.createdAt);
+    addHistory(t, t.requesterId, QStringLiteral("edited"), t.createdAt.addSecs(900),
+               {QStringLiteral("amount")}, QStringLiteral("45000000"), t.amount);
+    addStatusChange(t, t.requesterId, QString(), QString(), t.createdAt);
+    addTicket(std::move(t));
 }
 
 void DevTicketWorld::seedComments(const QString& companyId) {

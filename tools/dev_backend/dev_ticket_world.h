@@ -195,6 +195,10 @@ private:
     DevTicketWorld(FakeBackend& backend, DevAccounts& accounts);
     void seedFirstCompany(const QString& companyId);
     void seedComments(const QString& companyId);
+    // One old request ticket whose review shows the rare cases: a step with ten people, an
+    // expense step nobody is named for (stranded), a long remark, a delta description with
+    // mentions.
+    void seedReviewShowcase(const QString& companyId);
     void seedSupportQueue(const QString& companyId);
 
     FakeBackend& backend_;

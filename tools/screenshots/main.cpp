@@ -53,6 +53,7 @@
 #include "task_view_shots.h"
 #include "template_shots.h"
 #include "ticket_card_shots.h"
+#include "ticket_detail_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
 #include "translate_language_shots.h"
@@ -608,6 +609,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_cards")) {
         dropLeftoverToast();
         ok = saveTicketCardShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("ticket_detail")) {
+        dropLeftoverToast();
+        ok = saveTicketDetailShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();

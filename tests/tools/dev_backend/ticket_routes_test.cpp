@@ -112,9 +112,9 @@ TEST_F(DevTicketRoutes, PagesHonourPerPageAndEndWithAnEmptyPage) {
     EXPECT_EQ(ten.second.value("data").toArray().size(), 10);
     const QJsonObject meta = ten.second.value("meta").toObject();
     EXPECT_EQ(meta.value("current_page").toInt(), 2);
-    // The sixty and the IT desk's backlog of 115.
+    // The sixty, the IT desk's backlog of 115 and the review showcase.
     EXPECT_EQ(meta.value("last_page").toInt(), 18);
-    EXPECT_EQ(meta.value("total").toInt(), 175);
+    EXPECT_EQ(meta.value("total").toInt(), 176);
     const auto past = get(QStringLiteral("/work-requests?page=9"));
     EXPECT_TRUE(past.second.value("data").toArray().isEmpty());
     EXPECT_EQ(get(QStringLiteral("/work-requests/wr-0")).first, 404);
