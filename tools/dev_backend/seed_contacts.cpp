@@ -184,7 +184,7 @@ std::shared_ptr<DevContactBook> devSeedBook(DevAccounts& accounts, DevChatWorld&
         c.id = QStringLiteral("ct-%1-%2").arg(companyId).arg(i + 1);
         c.name = QString::fromUtf8(kDevContactNames[i % names]) +
                  (i >= names ? QStringLiteral(" (%1)").arg(i / names + 1) : QString());
-        c.username = i % 4 == 0 ? QStringLiteral("@contact%1").arg(i + 1) : QString();
+        c.username = i % 4 == 0 ? QStringLiteral("contact%1").arg(i + 1) : QString();
         c.phone = devPhoneFor(i);
         if (i % 3 == 0) {
             c.secondaryPhones = {QStringLiteral("09 77%1").arg(10000 + i)};
