@@ -61,6 +61,16 @@ BEGIN {
   # over the conversation lists; that state holds a Collection, and collection reads
   # conversation already.
   twoWay["chat|conversation"] = 1
+  # Still to break: the composer (in conversation) hands images to the markup editor as its
+  # records, and the state of the editor holds MessageExpiry of conversation; that record
+  # belongs a tier lower.
+  twoWay["conversation|image_markup"] = 1
+  # The chat shell holds the open collection (selectedCollectionProvider) beside the other
+  # chat section state, and the collection views and pop-overs set it.
+  twoWay["chat|collection"] = 1
+  # The chat page places the collection tab and its pop-over; the collection views place the
+  # chat list rows and read the conversation cache, whose rows they keep as models.
+  twoWay["collection|conversation"] = 1
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.
   unported["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
@@ -70,6 +80,10 @@ BEGIN {
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
   unported["features/member/data/datasources/member_remote_datasource.h"] = 1  # the member sheet of the announcement audience pages the roster
+  # The conversation rows of a collection, cached as the conversation cache keeps them.
+  unported["features/conversation/data/models/conversation_model.h"] = 1
+  unported["features/conversation/data/models/conversation_sync_response_model.h"] = 1
+  unported["features/conversation/data/models/conversation_check_response_model.h"] = 1
   # Controls in the presentation/widgets/ of a feature that the screens of another feature place
   # as they are, with why.
   faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards
@@ -80,6 +94,12 @@ BEGIN {
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
   faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions
   faces["features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"] = 1  # the department picker of the request templates
+  faces["features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"] = 1  # the rows of an opened collection
+  faces["features/conversation/presentation/widgets/chat_list/conversation_list_model.h"] = 1  # their selection
+  faces["features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"] = 1  # archiving from the move-to-collection pop-over
+  faces["features/conversation/presentation/archive/providers/archive_permission_provider.h"] = 1  # who may archive there
+  faces["features/collection/presentation/providers/collection_detail_notifier.h"] = 1  # the chat beside an opened collection, and its badge
+  faces["features/collection/presentation/providers/collection_list_notifier.h"] = 1  # the freshness check of the collections tab
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

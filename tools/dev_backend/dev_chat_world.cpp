@@ -503,6 +503,10 @@ QList<DevChatWorld::Conversation*> DevChatWorld::conversationsFor(const QString&
         if (!filter.companyId.isEmpty() && c.companyId != filter.companyId && !guest) {
             continue;
         }
+        if (filter.aiAction != QLatin1String("feed") && filter.search.isEmpty() && collectionOf &&
+            !collectionOf(userId, c.id).isEmpty()) {
+            continue;
+        }
         if (!filter.search.isEmpty() && !conversationJson(c, userId)
                                              .value(QLatin1String("name"))
                                              .toString()
@@ -867,6 +871,11 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                                 {"message", text},
                                 {"created_at", isoText(last.createdAt)},
                                 {"updated_at", isoText(last.updatedAt)}});
+    }
+    if (collectionOf) {
+        if (const QString collectionId = collectionOf(viewerId, c.id); !collectionId.isEmpty()) {
+            json.insert("collection_id", collectionId);
+        }
     }
     return json;
 }

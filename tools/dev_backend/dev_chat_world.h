@@ -161,7 +161,12 @@ public:
     Message* messageIn(Conversation& conversation, const QString& id);
     bool canAccess(const QString& userId, const Conversation& conversation) const;
     // The conversations the user sees in a list, newest change first.
+    // A filed conversation leaves its user's flat chat and client lists (not the reports nor
+    // a search).
     QList<Conversation*> conversationsFor(const QString& userId, const ListFilter& filter);
+    // The collection of `userId` that holds a conversation (empty: none); set by the
+    // collections world.
+    std::function<QString(const QString& userId, const QString& conversationId)> collectionOf;
     // Account users taking part (the people whose private channel hears of changes).
     QStringList accountParticipants(const Conversation& conversation) const;
 

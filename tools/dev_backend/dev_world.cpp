@@ -41,6 +41,7 @@ void seedWorld(FakeBackend& backend) {
     seedCallNotes(backend);
     seedNotes(backend);
     seedSignature(backend);
+    seedCollections(backend);
     seedTicket(backend);
     seedTicketComments(backend);
     seedTask(backend);

@@ -32,6 +32,8 @@ void seedCallNotes(FakeBackend& backend);
 void seedNotes(FakeBackend& backend);
 // The signature templates of "/signatures" (seed_signature.cpp).
 void seedSignature(FakeBackend& backend);
+// The collections of each user (after the chat world, whose lists leave out filed chats).
+void seedCollections(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedConversationMembers(FakeBackend& backend);

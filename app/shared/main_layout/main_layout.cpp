@@ -380,7 +380,7 @@ void MainLayout::handleMobileBack() {
         drawer_->close();
         return;
     }
-    if (!container_.read(selectedCollectionProvider).state().isEmpty()) {
+    if (container_.read(selectedCollectionProvider).state()) {
         exitCollectionDrillDown(container_);
         return;
     }

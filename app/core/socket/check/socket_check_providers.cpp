@@ -38,14 +38,6 @@ const Provider<QString> socketCheckCompanyIdProvider(
 
 namespace {
 
-Provider<std::shared_ptr<SocketCheckPort>> unavailablePort(const char* name, const char* feature) {
-    return Provider<std::shared_ptr<SocketCheckPort>>(
-        [feature](Ref&) -> std::shared_ptr<SocketCheckPort> {
-            return std::make_shared<UnavailableSocketCheckPort>(QString::fromLatin1(feature));
-        },
-        {.name = name});
-}
-
 // Makes the coordinator, stops its fallback on every reply its list receives and disposes
 // it with its provider.
 template <class Coordinator, class Port, class ResultProvider>
@@ -66,9 +58,6 @@ std::shared_ptr<Coordinator> makeCoordinator(Ref& ref, const Provider<std::share
 }
 
 } // namespace
-
-const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider =
-    unavailablePort("collectionCheckPort", "Collection");
 
 const Provider<std::shared_ptr<ConversationSocketCheckCoordinator>> conversationSocketCheckProvider(
     [](Ref& ref) {

@@ -48,6 +48,7 @@ extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;
 // The meeting-minute cursor, whisper and list recheck; the meeting-minute feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> meetingMinuteCheckPortProvider;
+// The collection list's cursor, whisper and recheck; the collection feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider;
 
 // --- the coordinators: one per container, kept alive by the main layout ---

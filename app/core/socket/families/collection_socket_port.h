@@ -11,8 +11,7 @@ struct CollectionFrame;
 
 // What the collection family does to the collection feature: its list of the current
 // company, the collection opened in the chat list and that collection's detail. The
-// collection feature implements it; until it exists the family gets the stand-in, which
-// changes nothing.
+// collection feature implements it and defines its provider.
 class CollectionSocketPort {
 public:
     virtual ~CollectionSocketPort() = default;

@@ -1,5 +1,6 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "framework/state/provider_container.h"
 
 const NotifierProvider<ChatShellStateNotifier<bool>>
@@ -10,11 +11,12 @@ const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
     chatReportPendingCollectionProvider({.name = "chatReportPendingCollection"});
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportTriggerCreateMemoryProvider({.name = "chatReportTriggerCreateMemory"});
-const NotifierProvider<ChatShellStateNotifier<QString>>
+const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
     selectedCollectionProvider({.name = "selectedCollection"});
 
 void exitCollectionDrillDown(ProviderContainer& container) {
-    container.read(selectedCollectionProvider).set(QString());
+    container.read(selectedChatProvider).set(std::nullopt);
+    container.read(selectedCollectionProvider).set(std::nullopt);
 }
 
 const NotifierProvider<ChatShellStateNotifier<int>>

@@ -42,8 +42,11 @@ extern const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
 // The chat page opens the create-memory form once it is shown.
 extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCreateMemoryProvider;
 
-// The collection opened for drill-down in the chat list, empty when none.
-extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
+// The collection opened for drill-down in the chat list's collections tab; none shows the
+// list of collections.
+extern const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
+    selectedCollectionProvider;
+// Back to the list of collections: the selected chat goes first, then the collection.
 void exitCollectionDrillDown(class ProviderContainer& container);
 
 // Both kept alive by the main layout. After each socket reconnect (after the first

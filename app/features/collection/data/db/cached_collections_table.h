@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // The collection list of each company, in display order.
 class CachedCollectionsTable {
@@ -22,3 +25,23 @@ public:
                               "PRIMARY KEY (collection_id, company_id)");
     }
 };
+
+// One cached collection of one company. The table keeps no update time.
+struct CachedCollectionRow {
+    QString collectionId;
+    QString companyId;
+    QString title;
+    QString colorCode;
+    QString icon;
+    bool isPasswordProtected = false;
+    std::optional<int> conversationsCount;
+    std::optional<QDateTime> createdAt;
+    int position = 0;
+    // Local time of the write.
+    QDateTime cachedAt;
+
+    bool operator==(const CachedCollectionRow&) const = default;
+};
+
+// A row to write; every column is written.
+using CachedCollectionsCompanion = CachedCollectionRow;

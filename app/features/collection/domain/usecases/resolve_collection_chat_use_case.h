@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class CollectionRepository;
+class ConversationRepository;
+
 // A conversation found inside one of the company's collections.
 struct CollectionChat {
     Collection collection;
@@ -19,17 +22,25 @@ struct CollectionChat {
     friend bool operator==(const CollectionChat&, const CollectionChat&) = default;
 };
 
-// Which collection holds a conversation, by its id or slug and an optional collection id.
-// Until the collections feature keeps its memberships nothing is known, so the answer is
-// always none and callers take their plain path.
+// Which collection holds a conversation, by its id or slug and an optional collection id
+// (a hint that overrides the cache). The caches answer first; only the collection's detail
+// is asked of the server. Never throws: a failure answers none.
 class ResolveCollectionChatUseCase {
 public:
+    static constexpr char logName[] = "ResolveCollectionChatUseCase";
+
+    ResolveCollectionChatUseCase(std::shared_ptr<ConversationRepository> conversations,
+                                 std::shared_ptr<CollectionRepository> collections);
     virtual ~ResolveCollectionChatUseCase() = default;
 
     virtual QCoro::Task<std::optional<CollectionChat>> call(QString companyId,
                                                             std::optional<QString> conversationId,
                                                             std::optional<QString> slug,
                                                             std::optional<QString> collectionId);
+
+private:
+    std::shared_ptr<ConversationRepository> conversations_;
+    std::shared_ptr<CollectionRepository> collections_;
 };
 
 extern const Provider<std::shared_ptr<ResolveCollectionChatUseCase>>

@@ -5,12 +5,18 @@
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/permission/permission_widget_ref.h"
 #include "common_widget/scaffold/toggle_app_drawer.h"
+#include "core/socket/check/collection_socket_check_coordinator.h"
 #include "core/socket/check/conversation_socket_check_coordinator.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/families/new_conversation_route.h"
 #include "core/socket/families/socket_family_signals.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/collection/presentation/offered/collection_list_view.h"
+#include "features/collection/presentation/offered/collection_popovers.h"
+#include "features/collection/presentation/providers/collection_detail_notifier.h"
+#include "features/collection/presentation/providers/collection_list_notifier.h"
+#include "features/collection/presentation/providers/collection_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
@@ -134,6 +140,7 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
                                     ChatReportTab::collections, ChatReportTab::report}) {
         if (tab == ChatReportTab::collections) {
             collections_ = new CollectionListView(
+                container_,
                 [this](const Conversation& conversation, const QString& collectionId) {
                     startChatReportTask(
                         onConversationTap(conversation, ConversationListType::chat, collectionId));
@@ -150,7 +157,7 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
         if (type != ConversationListType::report) {
             actions.context = [this](const Conversation& conversation, QPoint at) {
                 if (!conversation.id.isEmpty()) {
-                    showMoveToCollectionPopover(this, conversation, at, std::nullopt);
+                    showMoveToCollectionPopover(container_, this, conversation, at);
                 }
             };
             actions.archive = [this](const Conversation& conversation) {
@@ -225,8 +232,13 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
                       [this](const bool&) { refreshHeader(); });
     container_.listen(chatReportTabIndexProvider, this, [this](const int&) {
         refreshHeader();
+        refreshCollectionChrome();
         refreshDetail();
     });
+    container_.listen(
+        selectedCollectionProvider, this,
+        [this](const std::optional<Collection>& collection) { followCollection(collection); },
+        true);
     for (const auto* selection :
          {&selectedChatProvider, &selectedClientProvider, &chatReportSelectedReportProvider}) {
         container_.listen(*selection, this,
@@ -770,8 +782,13 @@ void ChatReportPage::refreshDetail() {
     if (tab == int(ChatReportTab::report) &&
         container_.read(chatReportCoreMemorySelectedProvider).state()) {
         kind = Kind::coreMemory;
-    } else if (tab != int(ChatReportTab::collections)) {
-        // The collections hold no data until they land: their detail stays empty.
+    } else if (tab == int(ChatReportTab::collections)) {
+        conversation = collectionChatOfDetail();
+        if (conversation) {
+            kind = conversation->participantStatus == ParticipantStatus::pending ? Kind::invitation
+                                                                                 : Kind::chat;
+        }
+    } else {
         type = tab == int(ChatReportTab::client)   ? ConversationListType::client
                : tab == int(ChatReportTab::report) ? ConversationListType::report
                                                    : ConversationListType::chat;
@@ -817,6 +834,10 @@ void ChatReportPage::refreshDetail() {
         next = new CoreMemoryDetailPage(container_, detailHolder_);
         break;
     case Kind::invitation:
+        if (tab == int(ChatReportTab::collections)) {
+            next = collectionInvitationView(*conversation);
+            break;
+        }
         next = new InvitationAcceptView(container_, *conversation,
                                         keyOf(type).value_or(ConversationListKey{QString(), type}),
                                         {}, detailHolder_);
@@ -837,6 +858,12 @@ void ChatReportPage::refreshDetail() {
                                   .isExternal = conversation->isExternalEnabled,
                                   .conversation = conversation,
                                   .collectionId = conversation->collectionId};
+        if (tab == int(ChatReportTab::collections)) {
+            if (const std::optional<Collection>& open =
+                    container_.read(selectedCollectionProvider).state()) {
+                args.collectionId = open->id;
+            }
+        }
         const ChatDetailPaneFactory factory = container_.read(chatDetailPaneFactoryProvider);
         if (detail_ && previous.startsWith(QStringLiteral("%1|").arg(int(Kind::chat)))) {
             // Another chat in the same page: it switches in place.
@@ -891,7 +918,7 @@ void ChatReportPage::onTabChanged(int index) {
     container_.read(chatReportTabIndexProvider).set(index);
     refreshActiveTabIfLoaded();
     if (index != int(ChatReportTab::collections)) {
-        container_.read(selectedCollectionProvider).set(QString());
+        container_.read(selectedCollectionProvider).set(std::nullopt);
     }
     const QString query = container_.read(chatReportSearchQueryProvider).state();
     if (!query.trimmed().isEmpty()) {
@@ -926,7 +953,7 @@ void ChatReportPage::consumePendingCollection() {
     }
     container_.read(chatReportPendingCollectionProvider).set(std::nullopt);
     container_.read(lastOpenedCollectionIdProvider).set(collection->id);
-    container_.read(selectedCollectionProvider).set(collection->id);
+    container_.read(selectedCollectionProvider).set(*collection);
 }
 
 void ChatReportPage::consumeCreateMemoryTrigger(bool afterFrame) {
@@ -1012,7 +1039,17 @@ void ChatReportPage::ensureLoadedForActiveTab() {
 }
 
 void ChatReportPage::refreshActiveTabIfLoaded() {
-    // The collections ask nothing while no collection list exists.
+    if (hasCompany() && tabBar_->currentIndex() == int(ChatReportTab::collections)) {
+        // Only a shown list that has settled asks; none is created for the check.
+        if (container_.exists(collectionListNotifierProvider)) {
+            const AsyncValue<CollectionRows>& list =
+                container_.read(collectionListNotifierProvider).state();
+            if (list.hasValue() && !list.isLoading()) {
+                startChatReportTask(container_.read(collectionSocketCheckProvider)->requestCheck());
+            }
+        }
+        return;
+    }
     const std::optional<ConversationListKey> key = activeSearchKey();
     if (!key) {
         return;
@@ -1256,4 +1293,61 @@ void ChatReportPage::changeEvent(QEvent* event) {
         retranslate();
     }
     QWidget::changeEvent(event);
+}
+
+void ChatReportPage::followCollection(const std::optional<Collection>& collection) {
+    collectionDetailSubscription_.close();
+    if (collection) {
+        // The detail view creates the detail; the page only follows it for the chat beside it.
+        collectionDetailSubscription_ = container_.listen(
+            collectionDetailNotifierProvider(collection->id), [this] { refreshDetail(); });
+    }
+    refreshCollectionChrome();
+    refreshDetail();
+}
+
+void ChatReportPage::refreshCollectionChrome() {
+    // An open collection takes the whole list panel: header, tab bar and divider go.
+    const bool drilled =
+        hasCompany() &&
+        container_.read(chatReportTabIndexProvider).state() == int(ChatReportTab::collections) &&
+        container_.read(selectedCollectionProvider).state().has_value();
+    header_->setVisible(!drilled);
+    tabBar_->setVisible(!drilled);
+    tabDivider_->setVisible(!drilled);
+}
+
+std::optional<Conversation> ChatReportPage::collectionChatOfDetail() {
+    const std::optional<Collection>& open = container_.read(selectedCollectionProvider).state();
+    const std::optional<QString>& slug = container_.read(selectedChatProvider).state();
+    if (!open || !slug || !container_.exists(collectionDetailNotifierProvider(open->id))) {
+        return std::nullopt;
+    }
+    const AsyncValue<CollectionWithChats>& detail =
+        container_.read(collectionDetailNotifierProvider(open->id)).state();
+    if (!detail.hasValue() || detail.hasError()) {
+        return std::nullopt;
+    }
+    for (const ConversationModel& conversation : detail.value().conversations) {
+        if (conversation.slug == *slug) {
+            return conversation;
+        }
+    }
+    return std::nullopt;
+}
+
+QWidget* ChatReportPage::collectionInvitationView(const Conversation& conversation) {
+    const ConversationListKey key = InvitationAcceptView::chatListKeyFor(companyId_, conversation);
+    const QString collectionId = container_.read(selectedCollectionProvider).state()
+                                     ? container_.read(selectedCollectionProvider).state()->id
+                                     : QString();
+    QPointer<ChatReportPage> self(this);
+    return new InvitationAcceptView(
+        container_, conversation, key,
+        [self, collectionId] {
+            if (self && !collectionId.isEmpty()) {
+                self->container_.invalidate(collectionDetailNotifierProvider(collectionId));
+            }
+        },
+        detailHolder_);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/socket/check/conversation_list_key.h"
+#include "features/collection/domain/entities/collection.h"
 #include "features/conversation/domain/entities/conversation.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_order_cache.h"
+#include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -88,6 +90,11 @@ private:
     void onTabChanged(int index);
     void consumeJumpRequest();
     void consumePendingCollection();
+    void followCollection(const std::optional<Collection>& collection);
+    void refreshCollectionChrome();
+    // The conversation of the selected slug in the open collection's detail, while it has data.
+    std::optional<Conversation> collectionChatOfDetail();
+    QWidget* collectionInvitationView(const Conversation& conversation);
     void consumeCreateMemoryTrigger(bool afterFrame);
     void maybeAutoSelectReport(const QList<Conversation>& rows);
     void onNearEnd(ConversationListType type);
@@ -143,6 +150,7 @@ private:
     QStackedWidget* tabs_ = nullptr;
     std::array<ConversationListPanel*, 4> panels_{};
     QWidget* collections_ = nullptr;
+    ProviderSubscription collectionDetailSubscription_;
     QPushButton* fab_ = nullptr;
     QWidget* detailHolder_ = nullptr;
     QPointer<QWidget> detail_;

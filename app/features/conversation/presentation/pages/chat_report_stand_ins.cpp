@@ -1,7 +1,6 @@
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 
 #include "common_widget/common_button.h"
-#include "common_widget/views/empty_state_view.h"
 #include "features/conversation/presentation/core_memory/widgets/core_memory_pending_list_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
@@ -22,26 +21,6 @@ QLabel* chatReportStandInTitle(const QString& text, QWidget* parent) {
 }
 
 } // namespace
-
-CollectionListView::CollectionListView(OpenChat, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("collectionListView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    layout->addWidget(
-        new EmptyStateView(
-            QStringLiteral("assets/svgs/collection.svg"),
-            AppLocalizations::orEnglish(parent).conversationTexts().chat_report_no_collections(),
-            QString(), EmptyStateView::compactStyle(), this),
-        0, Qt::AlignHCenter);
-    layout->addStretch(1);
-}
-
-const NotifierProvider<ValueNotifier<std::optional<QString>>>
-    lastOpenedCollectionIdProvider({.name = "lastOpenedCollectionId", .autoDispose = true});
-
-void showMoveToCollectionPopover(QWidget*, const Conversation&, QPoint,
-                                 const std::optional<QString>&) {
-}
 
 CoreMemoryDetailPage::CoreMemoryDetailPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent) {

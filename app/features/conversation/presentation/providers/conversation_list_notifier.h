@@ -5,6 +5,7 @@
 #include "features/conversation/data/models/conversation_sync_response_model.h"
 #include "features/conversation/domain/entities/conversation_check_result.h"
 #include "features/conversation/domain/entities/conversation_cursor.h"
+#include "features/conversation/presentation/offered/conversation_badge_owner.h"
 #include "features/conversation/presentation/providers/conversation_list_state.h"
 
 #include "framework/state/lifetime_guard.h"
@@ -26,15 +27,6 @@ class ConversationRepository;
 class CreateConversationUseCase;
 class GetConversationsUseCase;
 class SyncConversationsUseCase;
-
-// Whoever lists the conversation open on screen; the chat page clears or sets its badge
-// through it.
-class ConversationBadgeOwner {
-public:
-    virtual ~ConversationBadgeOwner() = default;
-    virtual void markConversationReadBySlug(const QString& slug) = 0;
-    virtual void setConversationUnreadBySlug(const QString& slug, int count) = 0;
-};
 
 // One conversation list (a company's chat or report list, or the client list): painted
 // from the conversation cache, then brought up to date by check-then-sync. Every first-page

@@ -295,6 +295,13 @@ ConversationListType ChatDetailPage::State::badgeSyncListType() const {
     return args_.isExternal ? ConversationListType::client : ConversationListType::chat;
 }
 
+std::optional<QString> ChatDetailPage::State::badgeSyncCollectionId() const {
+    if (args_.collectionId && !args_.collectionId->isEmpty()) {
+        return args_.collectionId;
+    }
+    return args_.conversation ? args_.conversation->collectionId : std::nullopt;
+}
+
 std::optional<Conversation> ChatDetailPage::State::hostConversation() const {
     if (const std::optional<ConversationListKey> key =
             conversationListKeyOrNull(resolveBadgeSyncCompanyId(), badgeSyncListType())) {

@@ -85,6 +85,7 @@ public:
     // ConversationListBadgeSync
     QString badgeSyncSlug() const override { return args_.slug; }
     ConversationListType badgeSyncListType() const override;
+    std::optional<QString> badgeSyncCollectionId() const override;
     QObject* badgeSyncContext() const override;
 
     // MessageListDelegate

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/mixins/conversation_list_badge_sync_mixin.h"
+#include "features/collection/presentation/providers/collection_providers.h"
 
 #include "core/logging/dev_log.h"
 #include "core/socket/families/new_conversation_route.h"
@@ -104,6 +105,10 @@ std::optional<int> ConversationListBadgeSync::flatListBadge() const {
 }
 
 ConversationBadgeOwner* ConversationListBadgeSync::resolveBadgeOwner() {
+    if (const std::optional<QString> collectionId = badgeSyncCollectionId();
+        collectionId && !collectionId->isEmpty()) {
+        return collectionBadgeOwner(container_, *collectionId);
+    }
     const std::optional<ConversationListKey> key =
         conversationListKeyOrNull(resolveBadgeSyncCompanyId(), badgeSyncListType());
     if (!key) {

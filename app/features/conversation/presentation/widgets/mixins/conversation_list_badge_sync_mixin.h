@@ -31,7 +31,8 @@ public:
     // The two badge listeners on the slug's messages; a new call replaces them.
     void registerListBadgeSync(const QString& userId);
 
-    // The conversation list of the slug's list type; hosts may put another owner first.
+    // The open collection's detail when the page names one, else the conversation list of
+    // the slug's list type.
     virtual ConversationBadgeOwner* resolveBadgeOwner();
 
 protected:
@@ -40,6 +41,9 @@ protected:
     virtual QString badgeSyncSlug() const = 0;
     virtual ConversationListType badgeSyncListType() const = 0;
     virtual std::optional<QString> resolveBadgeSyncCompanyId() const;
+    // The collection the conversation sits in (from the page or the conversation), if any:
+    // its detail then owns the badge.
+    virtual std::optional<QString> badgeSyncCollectionId() const { return std::nullopt; }
     // The page; its lifetime bounds the deferred steps.
     virtual QObject* badgeSyncContext() const = 0;
 
