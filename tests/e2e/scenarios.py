@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
     AccessibilityAudit, ScenarioFailure, center_of, click, eventually, find, find_all,
-    describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, type_into, wait_gone, walk,
+    describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, shown_center_of, type_into, wait_gone, walk,
 )
 from sip_phone import (  # noqa: E402
     DESK_PHONE_NAME, DESK_PHONE_NUMBER, PROGRAM_TONE_HZ, Baresip, PhoneLink, tone_of,
@@ -3234,8 +3234,57 @@ def signature_template_created(world):
     find(world, "list item", "Board approval", timeout=20)
 
 
+def right_click(accessible):
+    """A right click in the middle of the control's shown part, through the X server."""
+    x, y = shown_center_of(accessible)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"], check=True)
+    time.sleep(0.15)
+
+
+def collection_created_and_filled(world):
+    """The "Private" tab lists the seeded collections. A chat row's "Move to collection"
+    (its right click) creates "Design" with an icon and a colour and files the chat there:
+    it leaves the chat list and shows inside "Design"; "Remove from Collection" brings it
+    back to the chat list."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the Private tab lists the seeded collections")
+    press(find(world, "page tab", "Private", timeout=20))
+    for title in ("Clients", "Projects", "Board"):
+        find(world, "list item", title, timeout=20)
+
+    world.step("file a chat into a new collection from its row")
+    press(find(world, "page tab", "Internal Chat"))
+    right_click(find(world, "list item", "Yard B", timeout=20))
+    press(find(world, "push button", "Create New Collection", timeout=10))
+    type_into(find(world, "text", "Collection Name eg. Learning", timeout=10), "Design")
+    press(find(world, "push button", "\U0001F680"))
+    submit = find(world, "push button", "Create Collection")
+    press(submit)
+    find(world, None, "Moved to Design", timeout=20)
+    wait_gone(world, "list item", "Yard B", timeout=20)
+
+    world.step("open Design: the chat is there")
+    press(find(world, "page tab", "Private"))
+    click(find(world, "list item", "Design", timeout=20))
+    row = find(world, "list item", "Yard B", timeout=20)
+
+    world.step("take it out again")
+    right_click(row)
+    press(find(world, "push button", "Remove from Collection", timeout=10))
+    find(world, None, "Removed from collection", timeout=20)
+    wait_gone(world, "list item", "Yard B", timeout=20)
+    press(find(world, "push button", "Back"))
+    find(world, "list item", "Design", timeout=20)
+    press(find(world, "page tab", "Internal Chat"))
+    find(world, "list item", "Yard B", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
+    "collection_created_and_filled": (collection_created_and_filled, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),

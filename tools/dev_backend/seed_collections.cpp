@@ -305,6 +305,14 @@ void seedCollections(FakeBackend& backend) {
             });
     };
 
+    // Routes match newest first: the id pattern goes before the fixed paths.
+    backend.on(
+        "GET", QStringLiteral("/collections/{id}"),
+        oneCollection([world](const FakeHttpRequest&, DevAccounts::User&,
+                              DevCollection& collection) {
+            return FakeHttpReply::json(200, QJsonObject{{"data", world->detailJson(collection)}});
+        }));
+
     backend.on("GET", QStringLiteral("/collections"),
                accounts.signedIn([world](const FakeHttpRequest&, DevAccounts::User& user) {
                    std::vector<DevCollection> rows = world->of(user.id, user.currentCompanyId);
@@ -337,13 +345,6 @@ void seedCollections(FakeBackend& backend) {
                        200, world->check(user.id, user.currentCompanyId,
                                          collectionSinceOf(collectionQuery(request, "since"))));
                }));
-
-    backend.on(
-        "GET", QStringLiteral("/collections/{id}"),
-        oneCollection([world](const FakeHttpRequest&, DevAccounts::User&,
-                              DevCollection& collection) {
-            return FakeHttpReply::json(200, QJsonObject{{"data", world->detailJson(collection)}});
-        }));
 
     backend.on(
         "POST", QStringLiteral("/collections"),

@@ -214,12 +214,13 @@ TEST(MainLayoutShell, NarrowWindowUsesTheDrawerAndBackStepsTowardsChat) {
 
     layout.drawer()->setSlideDuration(0);
     layout.drawer()->setProgress(1);
-    container.read(selectedCollectionProvider).set(QStringLiteral("col-1"));
+    container.read(selectedCollectionProvider).set(Collection{.id = QStringLiteral("col-1")});
     layout.handleMobileBack();
     EXPECT_EQ(layout.drawer()->status(), DrawerStatus::closed);
-    EXPECT_EQ(container.read(selectedCollectionProvider).state(), QStringLiteral("col-1"));
+    ASSERT_TRUE(container.read(selectedCollectionProvider).state());
+    EXPECT_EQ(container.read(selectedCollectionProvider).state()->id, QStringLiteral("col-1"));
     layout.handleMobileBack();
-    EXPECT_TRUE(container.read(selectedCollectionProvider).state().isEmpty());
+    EXPECT_FALSE(container.read(selectedCollectionProvider).state());
     EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::note);
     layout.handleMobileBack();
     EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);

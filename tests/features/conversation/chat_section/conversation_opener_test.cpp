@@ -32,6 +32,8 @@ const QSize kOpenerNarrow(800, 700);
 // Answers what it is told and keeps every question.
 class FakeCollectionResolver : public ResolveCollectionChatUseCase {
 public:
+    FakeCollectionResolver() : ResolveCollectionChatUseCase(nullptr, nullptr) {}
+
     QCoro::Task<std::optional<CollectionChat>> call(QString companyId,
                                                     std::optional<QString> conversationId,
                                                     std::optional<QString> slug,
@@ -50,8 +52,7 @@ public:
 
 CollectionChat opsCollectionChat(bool external) {
     CollectionChat found;
-    found.collection =
-        Collection{QStringLiteral("col7"), QStringLiteral("Ops"), QStringLiteral("co1")};
+    found.collection = Collection{.id = QStringLiteral("col7"), .title = QStringLiteral("Ops")};
     found.conversation.id = QStringLiteral("c3");
     found.conversation.slug = QStringLiteral("s3");
     found.conversation.name = QStringLiteral("Chat 3");

@@ -100,9 +100,9 @@ CollectionDetailView* CollectionListView::detail() const {
 
 void CollectionListView::onSelected(const std::optional<Collection>& selected) {
     if (selected) {
-        // Nothing watches the list while a collection is open.
+        // Nothing watches the list while a collection is open. The last opened id stays
+        // watched, so its row is still highlighted on the way back.
         listSubscription_.close();
-        lastOpenedSubscription_.close();
         const bool same = detail_ && detail_->collection().id == selected->id;
         if (detail_ && same) {
             detail_->setCollection(*selected);

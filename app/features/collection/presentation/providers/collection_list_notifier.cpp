@@ -92,7 +92,9 @@ QCoro::Task<CollectionRows> CollectionListNotifier::build(Ref& ref) {
     QList<Collection> cached = co_await std::move(reading);
     if (cached.isEmpty()) {
         QCoro::Task<QList<Collection>> reloading = fullReload();
-        co_return CollectionRows{co_await std::move(reloading)};
+        // Named first: GCC 12 mishandles a co_await inside a braced temporary.
+        QList<Collection> reloaded = co_await std::move(reloading);
+        co_return CollectionRows{std::move(reloaded)};
     }
     QCoro::Task<void> checking = coordinator->requestCheck();
     Q_UNUSED(checking);
