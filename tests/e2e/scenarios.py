@@ -3260,9 +3260,14 @@ def collection_created_and_filled(world):
     right_click(find(world, "list item", "Yard B", timeout=20))
     press(find(world, "push button", "Create New Collection", timeout=10))
     type_into(find(world, "text", "Collection Name eg. Learning", timeout=10), "Design")
-    press(find(world, "push button", "\U0001F680"))
-    submit = find(world, "push button", "Create Collection")
-    press(submit)
+    click(find(world, None, "\U0001F680"))
+    # The swatches are painted: the second one (red) lies 36 px right of the first.
+    picker = find(world, "push button", "Color")
+    import pyatspi
+    extents = picker.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 50),
+                    str(extents.y + 14), "click", "1"], check=True)
+    press(find(world, "push button", "Create Collection"))
     find(world, None, "Moved to Design", timeout=20)
     wait_gone(world, "list item", "Yard B", timeout=20)
 

@@ -16,6 +16,7 @@
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
+#include "collection_shots.h"
 #include "composer_shots.h"
 #include "contact_book_shots.h"
 #include "core_memory_editor_shots.h"
@@ -548,6 +549,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("signature")) {
         dropLeftoverToast();
         ok = saveSignatureShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("collection")) {
+        dropLeftoverToast();
+        ok = saveCollectionShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();

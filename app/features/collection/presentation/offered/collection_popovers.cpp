@@ -136,21 +136,44 @@ void removePopover(QWidget* barrier) {
     }
 }
 
+// The pop-over's card: the surface colour with rounded corners and a soft shadow.
+class PopoverCard : public QWidget {
+public:
+    PopoverCard(QWidget* parent, int radius) : QWidget(parent), radius_(radius) {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(16);
+        shadow->setOffset(0, 4);
+        shadow->setColor(QColor(0, 0, 0, 60));
+        setGraphicsEffect(shadow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeController::themeOf(this).colorScheme.surface);
+        painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
+    }
+
+private:
+    int radius_;
+};
+
 QWidget* popoverCard(QWidget* parent, int radius) {
-    auto* card = new QWidget(parent);
-    card->setObjectName(QStringLiteral("collectionPopoverCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    const AppThemeData& theme = ThemeController::themeOf(parent);
-    card->setStyleSheet(
-        QStringLiteral("#collectionPopoverCard { background: %1; border-radius: %2px; }")
-            .arg(theme.colorScheme.surface.name())
-            .arg(radius));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    card->setGraphicsEffect(shadow);
-    return card;
+    return new PopoverCard(parent, radius);
+}
+
+// A flat row of a pop-over: its label at the left, no frame of its own.
+void flattenPopoverRow(QPushButton* button, const std::optional<QColor>& color = std::nullopt) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    const QString ink = color ? QStringLiteral(" color: %1;").arg(color->name()) : QString();
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 6px; "
+                                         "border: none; background: transparent;%1 }"
+                                         "QPushButton:hover { background: rgba(128, 128, 128, "
+                                         "0.12); border-radius: 4px; }")
+                              .arg(ink));
 }
 
 QLabel* popoverSectionHeader(const QString& text, QWidget* parent) {
@@ -276,7 +299,9 @@ private:
                                 : new DashedRow(words.collection_archive_conversation(),
                                                 QColor::fromRgba(kPopoverDanger), QString(), card_);
             archive->setObjectName(QStringLiteral("collectionArchiveConversation"));
-            archive->setFlat(true);
+            if (desktop) {
+                flattenPopoverRow(archive, QColor::fromRgba(kPopoverDanger));
+            }
             archive->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/archive_icon.svg"),
                                                      QSize(16, 16), archive->devicePixelRatioF(),
                                                      QColor::fromRgba(kPopoverDanger))));
@@ -319,10 +344,8 @@ private:
         rowLayout->setContentsMargins(4, 2, 4, 2);
         auto* button =
             new QPushButton(collection.icon + QStringLiteral("  ") + collection.title, row);
-        button->setFlat(true);
+        flattenPopoverRow(button);
         button->setAccessibleName(collection.title);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px; }"));
-        button->setCursor(Qt::PointingHandCursor);
         rowLayout->addWidget(button, 1);
         if (collection.conversationsCount) {
             auto* count = new QLabel(QString::number(*collection.conversationsCount), row);
@@ -645,11 +668,11 @@ void showCollectionActionsPopover(ProviderContainer& container, const Collection
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(8, 8, 8, 8);
     auto* edit = new QPushButton(words.collection_edit_action(), card);
-    edit->setFlat(true);
+    flattenPopoverRow(edit);
     edit->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/edit.svg"), QSize(16, 16),
                                           edit->devicePixelRatioF())));
     auto* remove = new QPushButton(words.collection_delete_action(), card);
-    remove->setFlat(true);
+    flattenPopoverRow(remove, QColor::fromRgba(kPopoverDanger));
     remove->setIcon(
         QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/trash_icon.svg"), QSize(16, 16),
                                 remove->devicePixelRatioF(), QColor::fromRgba(kPopoverDanger))));

@@ -261,6 +261,7 @@ void CreateCollectionSideSheet::retranslate() {
     name_->setHintText(texts.collection_name_hint());
     iconLabel_->setText(texts.collection_icon_label().toUpper());
     colorLabel_->setText(texts.collection_color_label().toUpper());
+    colors_->setAccessibleName(texts.collection_color_label());
     submit_->setText(edit ? texts.collection_update_button() : texts.collection_create_button());
 }
 
