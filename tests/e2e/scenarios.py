@@ -3257,7 +3257,11 @@ def collection_created_and_filled(world):
 
     world.step("file a chat into a new collection from its row")
     press(find(world, "page tab", "Internal Chat"))
-    right_click(find(world, "list item", "Yard B", timeout=20))
+    # The row's named action, as a screen reader calls it (its right click opens the same).
+    row = find(world, "list item", "Yard B", timeout=20)
+    actions = row.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(names.index("Move to collection"))
     press(find(world, "push button", "Create New Collection", timeout=10))
     type_into(find(world, "text", "Collection Name eg. Learning", timeout=10), "Design")
     click(find(world, None, "\U0001F680"))

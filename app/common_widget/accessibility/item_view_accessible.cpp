@@ -136,9 +136,21 @@ public:
                         selection->currentIndex().parent() == view_->rootIndex();
         return state;
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList actionNames() const override {
+        QStringList names{toggleAction()};
+        const QModelIndex at = index();
+        if (at.isValid()) {
+            names << at.data(item_view_accessible::rowActionsRole).toStringList();
+        }
+        return names;
+    }
     void doAction(const QString& name) override {
         const QModelIndex at = index();
+        if (at.isValid() && name != toggleAction() &&
+            at.data(item_view_accessible::rowActionsRole).toStringList().contains(name)) {
+            view_->model()->setData(at, name, item_view_accessible::rowActionsRole);
+            return;
+        }
         if (name != toggleAction() || !at.isValid() || !view_->selectionModel() ||
             view_->selectionMode() == QAbstractItemView::NoSelection) {
             return;

@@ -3,6 +3,8 @@
 #include "core/cleaners/clear_cache_invalidations.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
+#include "features/collection/presentation/providers/collection_detail_notifier.h"
+#include "features/collection/presentation/providers/collection_list_notifier.h"
 #include "features/conversation/presentation/core_memory/providers/core_memory_providers.h"
 #include "framework/state/ref.h"
 
@@ -117,6 +119,12 @@ const Provider<ClearCacheInvalidations> clearCacheInvalidationsProvider(
         invalidations.cachedFiles = [](Ref& ref) { ref.invalidate(cachedFileProvider); };
         invalidations.savedAttachmentPaths = [](Ref& ref) {
             ref.invalidate(savedAttachmentPathProvider);
+        };
+        invalidations.collectionList = [](Ref& ref) {
+            ref.invalidate(collectionListNotifierProvider);
+        };
+        invalidations.collectionDetails = [](Ref& ref) {
+            ref.invalidate(collectionDetailNotifierProvider);
         };
         invalidations.coreMemoryList = [](Ref& ref) { ref.invalidate(coreMemoryListProvider); };
         invalidations.pendingCoreMemoryList = [](Ref& ref) {

@@ -11,7 +11,8 @@
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/cache/domain/usecases/file_cache_use_cases.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
-#include "features/collection/data/db/cached_collections_dao.h"
+#include "features/collection/data/datasources/collection_local_data_source.h"
+#include "features/collection/presentation/providers/collection_providers.h"
 #include "features/conversation/data/datasources/audio_waveform_repository.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
 #include "features/conversation/data/datasources/core_memory_local_data_source.h"
@@ -31,21 +32,6 @@
 #include "features/notes/data/datasources/note_local_data_source.h"
 #include "features/notes/presentation/providers/note_providers.h"
 #include "utils/shared_pref_utils.h"
-
-namespace {
-
-// Empties one table of a feature whose own data source is not part of the app yet;
-// that data source takes this over (it also drops its sync cursors).
-template <class Dao>
-StoreClearOperation deleteAllRows(std::shared_ptr<AppDatabase> database,
-                                  Dao& (AppDatabase::*dao)()) {
-    return [database = std::move(database), dao]() -> QCoro::Task<void> {
-        QCoro::Task<int> deleting = ((*database).*dao)().deleteAll();
-        co_await deleting;
-    };
-}
-
-} // namespace
 
 const Provider<LocalDataStores> localDataStoresProvider(
     [](Ref& ref) {
@@ -82,7 +68,9 @@ const Provider<LocalDataStores> localDataStoresProvider(
 
         auto llmCache = ref.watch(ask::llmLocalDataSourceProvider);
         stores.llmCacheClear = [llmCache] { return llmCache->clearAll(); };
-        stores.collectionCacheClear = deleteAllRows(database, &AppDatabase::cachedCollectionsDao);
+        // Rows and every company's sync cursor.
+        auto collections = ref.watch(collectionLocalDatasourceProvider);
+        stores.collectionCacheClear = [collections] { return collections->clearAll(); };
         // Rows and every company's sync cursor.
         auto notes = ref.watch(noteLocalDataSourceProvider);
         stores.noteCacheClear = [notes] { return notes->clearAll(); };

@@ -185,6 +185,7 @@ void CollectionDetailView::retranslate() {
     back_->setToolTip(texts.conversationTexts().collection_back());
     back_->setAccessibleName(texts.conversationTexts().collection_back());
     emptyText_->setText(texts.conversationTexts().collection_no_chats());
+    panel_->setContextActionName(texts.conversationTexts().collection_move_row_action());
     panel_->setLabels(texts.conversationTexts().reactor_you(),
                       texts.conversationTexts().chat_report_new_invitation(), QString(), QString());
     const AppThemeData& theme = ThemeController::themeOf(this);

@@ -434,6 +434,7 @@ void ChatReportPage::retranslate() {
             // Each list reads as the tab it belongs to.
             panel->list()->setAccessibleName(titles.at(i));
             panel->setUnreadLabel(texts.conversationTexts().chat_list_unread_count());
+            panel->setContextActionName(texts.conversationTexts().collection_move_row_action());
         }
     }
     refreshHeader();

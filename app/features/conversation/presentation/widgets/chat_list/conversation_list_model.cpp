@@ -1,5 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 
+#include "common_widget/accessibility/item_view_accessible.h"
+
 #include <utility>
 
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
@@ -110,6 +112,15 @@ int ConversationListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
+bool ConversationListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != item_view_accessible::rowActionsRole || !index.isValid() ||
+        index.row() >= rows_.size() || !rowActions_.contains(value.toString())) {
+        return false;
+    }
+    emit rowActionRequested(index.row(), value.toString());
+    return true;
+}
+
 QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) {
         return {};
@@ -135,6 +146,8 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
         }
         return parts.join(QStringLiteral(", "));
     }
+    case item_view_accessible::rowActionsRole:
+        return rowActions_;
     case SlugRole:
         return row.slug;
     case SelectedRole:

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +41,10 @@ public:
     void setLabels(QString you, QString invitation);
     // How screen readers hear a row's unread count ("%1 unread").
     void setUnreadLabel(QString unread) { unread_ = std::move(unread); }
+    // The named actions screen readers offer on every row ("Move to collection"); a call of
+    // one comes back as rowActionRequested.
+    void setRowActions(QStringList actions) { rowActions_ = std::move(actions); }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     const QList<Conversation>& rows() const { return rows_; }
     const Conversation& at(int row) const { return rows_.at(row); }
@@ -56,6 +61,7 @@ public:
 signals:
     // Another row (or none) is the selection now; `before` was.
     void selectedSlugChanged(const QString& before);
+    void rowActionRequested(int row, const QString& action);
 
 private:
     void emitRole(const QSet<QString>& before, const QSet<QString>& after, int role, bool byId);
@@ -70,4 +76,5 @@ private:
     QString you_ = QStringLiteral("You");
     QString invitation_ = QStringLiteral("New invitation received");
     QString unread_ = QStringLiteral("%1 unread");
+    QStringList rowActions_;
 };

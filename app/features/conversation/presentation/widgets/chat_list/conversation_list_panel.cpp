@@ -145,6 +145,16 @@ ConversationListPanel::ConversationListPanel(bool reportMode, Actions actions, Q
     listColumn->setSpacing(0);
     model_ = new ConversationListModel(this);
     model_->setReportMode(reportMode);
+    // A screen reader's context action acts as a right click in the row's middle.
+    connect(model_, &ConversationListModel::rowActionRequested, this, [this](int row) {
+        if (!actions_.context || row < 0 || row >= model_->rowCount()) {
+            return;
+        }
+        const QModelIndex at = model_->index(row);
+        list_->scrollTo(at);
+        actions_.context(model_->at(row),
+                         list_->viewport()->mapToGlobal(list_->visualRect(at).center()));
+    });
     delegate_ = new ConversationListItem(this);
     list_ = new QListView(listPage_);
     list_->setObjectName(QStringLiteral("conversationRows"));
@@ -216,6 +226,10 @@ void ConversationListPanel::setLabels(const QString& you, const QString& invitat
                                       const QString& coreMemorySubtitle) {
     model_->setLabels(you, invitation);
     pinned_->setTexts(coreMemoryTitle, coreMemorySubtitle);
+}
+
+void ConversationListPanel::setContextActionName(const QString& name) {
+    model_->setRowActions(actions_.context && !name.isEmpty() ? QStringList{name} : QStringList());
 }
 
 void ConversationListPanel::setUnreadLabel(const QString& unread) {

@@ -57,6 +57,9 @@ public:
                    const QString& coreMemorySubtitle);
     // "%1 unread", as screen readers hear a row's count.
     void setUnreadLabel(const QString& unread);
+    // The name screen readers give the context action on every row ("Move to collection");
+    // nothing without a context action.
+    void setContextActionName(const QString& name);
     // Rows with a photo show it once the picture cache has it; until then, their letter.
     void setImageCache(std::shared_ptr<ImageCache> cache);
     // The selection tint's 200 ms change from one row to another.
