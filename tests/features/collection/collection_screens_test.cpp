@@ -8,6 +8,13 @@
 #include "features/collection/presentation/widgets/collection_list_rows.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 
+#include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/dialogs/common_outlined_button.h"
+#include "core/session/app_keys.h"
+#include "framework/navigation/modal_route.h"
+#include "framework/navigation/navigator.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListView>
@@ -189,6 +196,49 @@ TEST_F(CollectionScreensTest, MovingFromAToBLeavesAsDetailAtOnce) {
         SocketHarness::spin([&] { return detail("a").state().value().conversations.size() == 1; }));
     EXPECT_EQ(detail("a").state().value().conversations.first().id, QStringLiteral("c2"));
     EXPECT_EQ(socket.backend.requestsTo("/collections/b/conversations", "POST").size(), 1);
+}
+
+TEST_F(CollectionScreensTest, ACancelledDeleteSendsNothingAndAConfirmedOneDeletes) {
+    listRows = {collectionRow("a", 0, "Clients")};
+    start(false);
+    Navigator navigator;
+    navigator.resize(1280, 800);
+    auto* home = new QWidget;
+    navigator.setHome(home);
+    navigator.show();
+    navigatorKey.attach(&navigator);
+    openList();
+    const auto dialog = [&navigator]() -> CommonConfirmDialog* {
+        auto* route = qobject_cast<ModalRoute*>(navigator.currentRoute());
+        return route ? qobject_cast<CommonConfirmDialog*>(route->content()) : nullptr;
+    };
+    const auto openDelete = [&] {
+        showCollectionActionsPopover(*container, Collection{.id = "a", .title = "Clients"}, home,
+                                     home->mapToGlobal(QPoint(40, 40)));
+        QPushButton* remove = nullptr;
+        for (QPushButton* button : home->window()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Delete Collection") && button->isVisible()) {
+                remove = button;
+            }
+        }
+        ASSERT_TRUE(remove);
+        remove->click();
+        ASSERT_TRUE(SocketHarness::spin([&] { return dialog() != nullptr; }));
+    };
+    openDelete();
+    EXPECT_EQ(dialog()->messageLabel()->text(),
+              QStringLiteral("\"Clients\" will be permanently deleted. Chats inside this "
+                             "collection will not be deleted."));
+    QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(socket.backend.requestsTo("/collections/a", "DELETE").isEmpty());
+    EXPECT_EQ(shownIds(), (QStringList{"a"}));
+
+    openDelete();
+    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(SocketHarness::spin([&] { return shownIds().isEmpty(); }));
+    EXPECT_EQ(socket.backend.requestsTo("/collections/a", "DELETE").size(), 1);
+    navigatorKey.attach(nullptr);
 }
 
 TEST_F(CollectionScreensTest, ThePopoverHeightStaysWithinItsLimits) {

@@ -1,5 +1,8 @@
 #include "profile_fixture.h"
 
+#include "features/collection/data/datasources/collection_remote_datasource.h"
+#include "features/collection/presentation/providers/collection_providers.h"
+
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
@@ -57,6 +60,9 @@ void ProfileTest::SetUp() {
         }));
     extraOverrides.push_back(memberServiceProvider.overrideWith(
         [this](Ref&) { return std::make_shared<ConversationMemberService>(*api); }));
+    // Opening a chat asks which collection holds it, over the same backend.
+    extraOverrides.push_back(collectionRemoteDatasourceProvider.overrideWith(
+        [this](Ref&) { return std::make_shared<CollectionRemoteDatasource>(*api); }));
     ConversationProvidersTest::SetUp();
     AppToast::setOverlayService(&toasts);
     h.backend.on("GET", "/company/settings", [this](const FakeHttpRequest&) {

@@ -151,7 +151,9 @@ TEST_F(ProfileViewsTest, TheChatButtonOpensThePersonalChatAndIgnoresTapsWhileBus
 
     releaseChats();
     ASSERT_TRUE(SocketHarness::spin([&] { return !button.isBusy(); }));
-    EXPECT_EQ(container->read(chatOpenRequestsProvider).state(), 1);
+    // The opener first asks the caches which collection holds the chat.
+    EXPECT_TRUE(SocketHarness::spin(
+        [&] { return container->read(chatOpenRequestsProvider).state() == 1; }));
     EXPECT_TRUE(toasts.texts().isEmpty());
 }
 
