@@ -61,10 +61,6 @@ BEGIN {
   # over the conversation lists; that state holds a Collection, and collection reads
   # conversation already.
   twoWay["chat|conversation"] = 1
-  # Still to break: the composer (in conversation) hands images to the markup editor as its
-  # records, and the state of the editor holds MessageExpiry of conversation; that record
-  # belongs a tier lower.
-  twoWay["conversation|image_markup"] = 1
   # The chat shell holds the open collection (selectedCollectionProvider) beside the other
   # chat section state, and the collection views and pop-overs set it.
   twoWay["chat|collection"] = 1
