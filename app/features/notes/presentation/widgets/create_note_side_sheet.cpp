@@ -159,39 +159,8 @@ void CreateNoteSideSheet::refreshHost() {
             }
         });
     }
-    const NoteFormState& form = container_.read(noteFormProvider).state();
-    const bool busy = form.isLoading || form.isDeleting;
     buttons_->setVisible(!ScreenSizeUtil::isKeyboardOpening(this));
-    if (delete_) {
-        delete_->setIsLoading(form.isDeleting);
-        if (busy) {
-            delete_->clearOnPressed();
-        } else {
-            delete_->setOnPressed([this] {
-                QCoro::Task<void> deleting = onDelete();
-                Q_UNUSED(deleting);
-            });
-        }
-    }
-    if (cancel_) {
-        if (busy) {
-            cancel_->clearOnPressed();
-        } else {
-            cancel_->setOnPressed([this] {
-                QCoro::Task<void> discarding = handleDiscard();
-                Q_UNUSED(discarding);
-            });
-        }
-    }
-    save_->setIsLoading(form.isLoading);
-    if (!busy && canSave() && hasChanges()) {
-        save_->setOnPressed([this] {
-            QCoro::Task<void> saving = onSave();
-            Q_UNUSED(saving);
-        });
-    } else {
-        save_->clearOnPressed();
-    }
+    refreshActionButtons(delete_, cancel_, save_);
 }
 
 QCoro::Task<void> CreateNoteSideSheet::openReminderPanel() {

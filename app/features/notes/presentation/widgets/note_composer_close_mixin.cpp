@@ -1,6 +1,8 @@
 #include "features/notes/presentation/widgets/note_composer_close_mixin.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "features/notes/presentation/providers/note_editing_tags_notifier.h"
 #include "features/notes/presentation/providers/note_form_notifier.h"
@@ -265,4 +267,41 @@ QCoro::Task<void> NoteComposerCloseMixin::handleDiscard() {
     cancelDraftTimer();
     container_.read(noteFormProvider).clearDraft();
     closeWithoutSaving();
+}
+
+void NoteComposerCloseMixin::refreshActionButtons(CommonOutlinedButton* remove,
+                                                  CommonOutlinedButton* cancel,
+                                                  CommonButton* save) {
+    const NoteFormState& form = container_.read(noteFormProvider).state();
+    const bool busy = form.isLoading || form.isDeleting;
+    if (remove) {
+        remove->setIsLoading(form.isDeleting);
+        if (busy) {
+            remove->clearOnPressed();
+        } else {
+            remove->setOnPressed([this] {
+                QCoro::Task<void> deleting = onDelete();
+                Q_UNUSED(deleting);
+            });
+        }
+    }
+    if (cancel) {
+        if (busy) {
+            cancel->clearOnPressed();
+        } else {
+            cancel->setOnPressed([this] {
+                QCoro::Task<void> discarding = handleDiscard();
+                Q_UNUSED(discarding);
+            });
+        }
+    }
+    save->setIsLoading(form.isLoading);
+    if (!busy && canSave() && hasChanges()) {
+        save->setOnPressed([this] {
+            QCoro::Task<void> saving = onSave();
+            Q_UNUSED(saving);
+        });
+    } else {
+        save->clearOnPressed();
+    }
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+class CommonButton;
+class CommonOutlinedButton;
 class ProviderContainer;
 class RichTextController;
 class QWidget;
@@ -59,6 +61,10 @@ protected:
 
     // The host's title or body changed.
     void fieldChanged();
+    // The host's Delete (edit mode only, else null), Cancel and Save follow the form: loading
+    // marks, and no presses while a save or delete runs or while Save has nothing to save.
+    void refreshActionButtons(CommonOutlinedButton* remove, CommonOutlinedButton* cancel,
+                              CommonButton* save);
     // Opening step 7, after the first frame: the editing tags are seeded.
     void seedTagsLater();
     // Cancels the pending draft write; the disposal writes nothing.
