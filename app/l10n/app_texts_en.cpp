@@ -1848,6 +1848,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::business_infra_card_limit, "A canvas holds at most 300 cards"},
     {K::business_infra_fit_to_view, "Fit to view"},
     {K::business_infra_reset_view, "Reset view"},
+    {K::business_infra_zoom_in, "Zoom in"},
+    {K::business_infra_zoom_out, "Zoom out"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1803,6 +1803,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::business_infra_card_limit, "ကင်းဗတ်တစ်ခုတွင် ကတ် ၃၀၀ ထက် မပိုနိုင်ပါ"},
     {K::business_infra_fit_to_view, "မြင်ကွင်းအံဝင်"},
     {K::business_infra_reset_view, "မြင်ကွင်း ပြန်စ"},
+    {K::business_infra_zoom_in, "ချဲ့ရန်"},
+    {K::business_infra_zoom_out, "ချုံ့ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
