@@ -214,6 +214,33 @@ double numberOr(const QString& text, double fallback) {
     return ok && std::isfinite(value) ? value : fallback;
 }
 
+// The start of the value of a field line "- **" key ":**" value, past at most one blank
+// (the key holds no colon); -1 when the line is not of that form.
+const QLatin1String kFieldStart("- **");
+
+// What \s matches in the reader's patterns.
+bool isAsciiSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+qsizetype fieldValueStart(const QString& line) {
+    if (!line.startsWith(kFieldStart)) {
+        return -1;
+    }
+    const qsizetype colon = line.indexOf(QLatin1Char(':'), kFieldStart.size());
+    if (colon <= kFieldStart.size() || !QStringView(line).mid(colon).startsWith(u":**")) {
+        return -1;
+    }
+    qsizetype at = colon + 3;
+    if (at < line.size()) {
+        if (isAsciiSpace(line.at(at))) {
+            ++at;
+        }
+    }
+    return at;
+}
+
 struct LinkLine {
     QString id;
     QString fromId;
@@ -390,10 +417,6 @@ std::optional<BusinessInfraImportData> BusinessInfraMarkdown::parse(const QStrin
     static const QRegularExpression cardHeading(QStringLiteral("^##\\s+(?:\U0001F3E2\\s*)?(.+)"));
     static const QRegularExpression positionLine(
         QStringLiteral(R"(<!--\s*node\s+id=(\w+)\s+x=(-?\d+)\s+y=(-?\d+))"));
-    static const QRegularExpression subHeading(QStringLiteral(R"(^###\s)"));
-    static const QRegularExpression entityHeading(QStringLiteral(R"(^####\s+(.+))"));
-    static const QRegularExpression fieldPrefix(QStringLiteral(R"(^- \*\*[^:]+:\*\*\s?)"));
-    static const QRegularExpression entityField(QStringLiteral(R"(^- \*\*([^:]+):\*\*\s?(.*))"));
 
     std::optional<BusinessInfraCanvasTransform> view;
     QList<MutableCard> cards;
@@ -414,27 +437,37 @@ std::optional<BusinessInfraImportData> BusinessInfraMarkdown::parse(const QStrin
         }
         line.truncate(end);
 
-        if (const auto match = viewLine.match(line); match.hasMatch()) {
+        // Each pattern is tried only where its fixed start can be: a regular expression
+        // costs far more than the test that rules it out.
+        const bool comment = line.contains(QLatin1String("<!--"));
+        const bool heading = line.startsWith(QLatin1String("##"));
+        // "##" and a blank: the only start the links and card headings can have.
+        const bool sectionHeading = heading && line.size() > 2 && isAsciiSpace(line.at(2));
+        if (const auto match = comment ? viewLine.match(line) : QRegularExpressionMatch();
+            match.hasMatch()) {
             view = BusinessInfraCanvasTransform{numberOr(match.captured(1), 1.0),
                                                 numberOr(match.captured(2), 0.0),
                                                 numberOr(match.captured(3), 0.0)};
             continue;
         }
-        if (linksHeading.match(line).hasMatch()) {
+        if (sectionHeading && linksHeading.match(line).hasMatch()) {
             inLinks = true;
             card = nullptr;
             entity = nullptr;
             continue;
         }
         if (inLinks) {
-            if (const auto match = linkLine.match(line); match.hasMatch()) {
+            if (const auto match = line.startsWith(QLatin1Char('-')) ? linkLine.match(line)
+                                                                     : QRegularExpressionMatch();
+                match.hasMatch()) {
                 ++linkLines;
                 links.append(
                     {QStringLiteral("c%1").arg(linkLines), match.captured(1), match.captured(2)});
             }
             continue;
         }
-        if (const auto match = cardHeading.match(line); match.hasMatch()) {
+        if (const auto match = sectionHeading ? cardHeading.match(line) : QRegularExpressionMatch();
+            match.hasMatch()) {
             cards.append(MutableCard{});
             card = &cards.last();
             card->name = match.captured(1).trimmed();
@@ -444,14 +477,15 @@ std::optional<BusinessInfraImportData> BusinessInfraMarkdown::parse(const QStrin
         if (!card) {
             continue;
         }
-        if (const auto match = positionLine.match(line); match.hasMatch()) {
+        if (const auto match = comment ? positionLine.match(line) : QRegularExpressionMatch();
+            match.hasMatch()) {
             card->id = match.captured(1);
             card->x = numberOr(match.captured(2), 60);
             card->y = numberOr(match.captured(3), 60);
             card->positionSeen = true;
             continue;
         }
-        if (subHeading.match(line).hasMatch()) {
+        if (line.startsWith(QLatin1String("###")) && line.size() > 3 && isAsciiSpace(line.at(3))) {
             entity = nullptr;
             continue;
         }
@@ -461,30 +495,40 @@ std::optional<BusinessInfraImportData> BusinessInfraMarkdown::parse(const QStrin
             entity = &card->entities.last();
             continue;
         }
-        if (const auto match = entityHeading.match(line); match.hasMatch()) {
-            card->entities.append(MutableEntity{match.captured(1).trimmed(), {}});
+        if (line.startsWith(QLatin1String("####")) && line.size() > 4 && isAsciiSpace(line.at(4))) {
+            card->entities.append(MutableEntity{line.mid(4).trimmed(), {}});
             entity = &card->entities.last();
             continue;
         }
+        if (!line.startsWith(QLatin1String("- **"))) {
+            continue;
+        }
         if (!entity) {
-            for (const CardFieldLine& field : kCardFieldLines) {
-                if (!line.startsWith(QLatin1String("- **") + QLatin1String(field.label) +
-                                     QLatin1Char(':'))) {
+            static const QStringList prefixes = [] {
+                QStringList all;
+                for (const CardFieldLine& field : kCardFieldLines) {
+                    all << QLatin1String("- **") + QLatin1String(field.label) + QLatin1Char(':');
+                }
+                return all;
+            }();
+            for (qsizetype i = 0; i < prefixes.size(); ++i) {
+                const CardFieldLine& field = kCardFieldLines[i];
+                if (!line.startsWith(prefixes.at(i))) {
                     continue;
                 }
-                QString value = line;
-                if (const auto prefix = fieldPrefix.match(line); prefix.hasMatch()) {
-                    value = line.mid(prefix.capturedLength());
-                }
+                const qsizetype valueAt = fieldValueStart(line);
+                const QString value = valueAt < 0 ? line : line.mid(valueAt);
                 storeCardField(card->fields, field.field, value.trimmed());
                 ++card->fieldLines;
                 break;
             }
             continue;
         }
-        if (const auto match = entityField.match(line); match.hasMatch()) {
-            entity->values.insert(match.captured(1).trimmed().toLower(),
-                                  match.captured(2).trimmed());
+        if (const qsizetype valueAt = fieldValueStart(line); valueAt >= 0) {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'), kFieldStart.size());
+            entity->values.insert(
+                line.mid(kFieldStart.size(), colon - kFieldStart.size()).trimmed().toLower(),
+                line.mid(valueAt).trimmed());
         }
     }
     return sanitized(cards, links, view);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -105,33 +106,52 @@ BusinessConnectionPainter::hitConnectionId(QPointF point, const BusinessCardRect
     return result;
 }
 
-void BusinessConnectionPainter::drawDashed(QPainter& painter, const QPainterPath& path,
+struct BusinessConnectionPainter::Flattened {
+    std::vector<QPointF> points;
+};
+
+namespace {
+
+using Flattened = BusinessConnectionPainter::Flattened;
+
+// Fine enough that the polyline looks like the curve on screen at `scale`.
+void flattenCurve(const EdgeCurve& c, double scale, Flattened& out) {
+    const double hull = distance(c.start, c.c1) + distance(c.c1, c.c2) + distance(c.c2, c.end);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(hull * scale / 4)), 8, 256);
+    out.points.resize(pieces + 1);
+    for (int i = 0; i <= pieces; ++i) {
+        out.points[i] = pointOn(c, static_cast<double>(i) / pieces);
+    }
+}
+
+} // namespace
+
+void BusinessConnectionPainter::drawDashed(QPainter& painter, const Flattened& line,
                                            const QPen& pen) const {
-    // Dashes 7 long with gaps of 6 whose pattern starts (phase − 1)·13 along the path, so
-    // they flow from the source at 13 units a second. The pen's pattern counts in widths.
+    // Dashes 7 long with gaps of 6, the first starting at (phase − 1)·13 along the line: as
+    // the phase runs they flow from the source at 13 units a second. The pen's pattern
+    // counts in pen widths and starts `offset` into the pattern.
     QPen dashed = pen;
     const double width = pen.widthF();
     dashed.setDashPattern({kDash / width, kGap / width});
     dashed.setDashOffset((1.0 - inputs_.dashPhase) * (kDash + kGap) / width);
-    painter.strokePath(path, dashed);
+    painter.setPen(dashed);
+    painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
 }
 
-void BusinessConnectionPainter::drawArrowHead(QPainter& painter, const QPainterPath& path,
-                                              const QColor& color) {
-    if (path.elementCount() < 2 || path.length() <= 0) {
+void BusinessConnectionPainter::drawArrowHead(QPainterPath& heads, QPointF tip, QPointF towards) {
+    // The tangent at the very end of the curve points from its last control point.
+    const double length = distance(tip, towards);
+    if (length <= 0) {
         return;
     }
-    const QPointF tip = path.pointAtPercent(1.0);
-    // Qt's angles run counter-clockwise with y up.
-    const double radians = path.angleAtPercent(1.0) * M_PI / 180.0;
-    const QPointF v(std::cos(radians), -std::sin(radians));
+    const QPointF v = (tip - towards) / length;
     const QPointF base = tip - kArrowLength * v;
     const QPointF normal(-v.y(), v.x());
-    const QPointF head[] = {tip, base + (kArrowLength / 2) * normal,
-                            base - (kArrowLength / 2) * normal};
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPolygon(head, 3);
+    heads.moveTo(tip);
+    heads.lineTo(base + (kArrowLength / 2) * normal);
+    heads.lineTo(base - (kArrowLength / 2) * normal);
+    heads.closeSubpath();
 }
 
 void BusinessConnectionPainter::paint(QPainter& painter) const {
@@ -139,28 +159,56 @@ void BusinessConnectionPainter::paint(QPainter& painter) const {
         return;
     }
     const BusinessCardRects& rects = *inputs_.rects;
+    const QTransform& view = painter.worldTransform();
+    const double scale = std::max(std::hypot(view.m11(), view.m12()), 1e-6);
+    // Links outside what shows are not built: the pixels are the same.
+    QRectF visible(-1e12, -1e12, 2e12, 2e12);
+    if (const QPaintDevice* device = painter.device(); device && view.isInvertible()) {
+        visible = view.inverted()
+                      .mapRect(QRectF(0, 0, device->width(), device->height()))
+                      .adjusted(-kArrowLength, -kArrowLength, kArrowLength, kArrowLength);
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(inputs_.linkColor, kLinkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen pen(inputs_.linkColor, kLinkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen highlight = pen;
+    highlight.setColor(inputs_.highlightColor);
+    QPainterPath plainHeads;
+    QPainterPath hoveredHeads;
+    Flattened line;
     for (const BusinessConnection& link : inputs_.connections) {
         const auto from = rects.constFind(link.fromId);
         const auto to = rects.constFind(link.toId);
         if (from == rects.cend() || to == rects.cend()) {
             continue;
         }
-        const QPainterPath path = buildEdgePath(*from, *to);
-        const QColor color =
-            inputs_.hoveredId == link.id ? inputs_.highlightColor : inputs_.linkColor;
-        pen.setColor(color);
-        drawDashed(painter, path, pen);
-        drawArrowHead(painter, path, color);
+        const EdgeCurve c = edgeCurve(*from, *to);
+        const QRectF hull(QPointF(std::min({c.start.x(), c.c1.x(), c.c2.x(), c.end.x()}),
+                                  std::min({c.start.y(), c.c1.y(), c.c2.y(), c.end.y()})),
+                          QPointF(std::max({c.start.x(), c.c1.x(), c.c2.x(), c.end.x()}),
+                                  std::max({c.start.y(), c.c1.y(), c.c2.y(), c.end.y()})));
+        if (!visible.intersects(hull.adjusted(-1, -1, 1, 1))) {
+            continue;
+        }
+        const bool isHovered = inputs_.hoveredId == link.id;
+        flattenCurve(c, scale, line);
+        drawDashed(painter, line, isHovered ? highlight : pen);
+        drawArrowHead(isHovered ? hoveredHeads : plainHeads, c.end, c.c2);
+    }
+    // The heads of each colour are filled in one go, after the lines they end.
+    painter.setPen(Qt::NoPen);
+    if (!plainHeads.isEmpty()) {
+        painter.fillPath(plainHeads, inputs_.linkColor);
+    }
+    if (!hoveredHeads.isEmpty()) {
+        painter.fillPath(hoveredHeads, inputs_.highlightColor);
     }
     if (inputs_.linkSourceId && inputs_.pointer) {
         const auto source = rects.constFind(*inputs_.linkSourceId);
         if (source != rects.cend()) {
-            QPainterPath line(source->center());
-            line.lineTo(*inputs_.pointer);
-            drawDashed(painter, line,
+            Flattened pending;
+            pending.points = {source->center(), *inputs_.pointer};
+            drawDashed(painter, pending,
                        QPen(inputs_.highlightColor, kPendingWidth, Qt::SolidLine, Qt::RoundCap));
         }
     }

@@ -58,9 +58,13 @@ public:
 
     const BusinessConnectionPaint& inputs() const { return inputs_; }
 
+    // A path as a polyline with its running lengths (defined where it is drawn).
+    struct Flattened;
+
 private:
-    void drawDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) const;
-    static void drawArrowHead(QPainter& painter, const QPainterPath& path, const QColor& color);
+    void drawDashed(QPainter& painter, const Flattened& line, const QPen& pen) const;
+    // Appends the head whose tip is `tip`, pointing away from `towards`.
+    static void drawArrowHead(QPainterPath& heads, QPointF tip, QPointF towards);
 
     BusinessConnectionPaint inputs_;
 };

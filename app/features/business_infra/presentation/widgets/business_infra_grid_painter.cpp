@@ -1,5 +1,6 @@
 #include "features/business_infra/presentation/widgets/business_infra_grid_painter.h"
 
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPainter>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr double kMinDotSpacingPx = 12;
+constexpr double kDotWidth = 2.4;
 
 QColor faded(QColor color, double fade) {
     color.setAlphaF(static_cast<float>(color.alphaF() * fade));
@@ -77,19 +79,47 @@ void BusinessInfraGridPainter::paint(QPainter& painter) const {
     painter.drawLines(lines);
 
     const double pitch = dotPitchFor(scale);
-    QList<QPointF> dots;
     const double firstX = std::floor(left / pitch) * pitch;
     const double firstY = std::floor(top / pitch) * pitch;
-    dots.reserve(
-        static_cast<qsizetype>(((right - firstX) / pitch + 1) * ((bottom - firstY) / pitch + 1)));
-    for (double y = firstY; y <= bottom; y += pitch) {
-        for (double x = firstX; x <= right; x += pitch) {
-            dots.append(QPointF(x, y));
+    const QColor dotColor = faded(dotColor_, fade);
+    if (view_.type() > QTransform::TxScale) {
+        QList<QPointF> dots;
+        for (double y = firstY; y <= bottom; y += pitch) {
+            for (double x = firstX; x <= right; x += pitch) {
+                dots.append(QPointF(x, y));
+            }
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(dotColor, kDotWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPoints(dots.constData(), static_cast<int>(dots.size()));
+    } else {
+        // Every row of dots is the same picture: draw one row once and copy it down the
+        // rows (each placed to the nearest pixel), instead of thousands of round points.
+        const double radius = kDotWidth * scale / 2;
+        const int rowHeight = static_cast<int>(std::ceil(2 * radius)) + 2;
+        const double firstScreenX = view_.map(QPointF(firstX, 0)).x();
+        const int rowWidth =
+            static_cast<int>(std::ceil(viewportSize_.width() - firstScreenX)) + rowHeight * 2;
+        QImage row(std::max(rowWidth, 1), rowHeight, QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        {
+            QPainter rowPainter(&row);
+            rowPainter.setRenderHint(QPainter::Antialiasing);
+            rowPainter.setPen(Qt::NoPen);
+            rowPainter.setBrush(dotColor);
+            for (double x = firstX; x <= right; x += pitch) {
+                const double at = view_.map(QPointF(x, 0)).x() - firstScreenX + rowHeight;
+                rowPainter.drawEllipse(QPointF(at, rowHeight / 2.0), radius, radius);
+            }
+        }
+        painter.setWorldTransform(QTransform());
+        for (double y = firstY; y <= bottom; y += pitch) {
+            const double screenY = view_.map(QPointF(0, y)).y();
+            painter.drawImage(QPointF(std::round(firstScreenX - rowHeight),
+                                      std::round(screenY - rowHeight / 2.0)),
+                              row);
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(faded(dotColor_, fade), 2.4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(dots.constData(), static_cast<int>(dots.size()));
     painter.restore();
 }
 
