@@ -1,5 +1,8 @@
 #include "features/business_infra/domain/entities/business_infra_state.h"
+#include "features/business_infra/presentation/widgets/business_infra_labels.h"
 #include "framework/async/virtual_time_source.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/business_infra_texts.h"
 #include "utils/format/date_time_context.h"
 
 #include <QTimeZone>
@@ -159,4 +162,34 @@ TEST(BusinessCardTest, LinksSamePairInEitherDirection) {
     EXPECT_EQ(view.scale, 1.0);
     EXPECT_EQ(view.panX, 120.0);
     EXPECT_EQ(view.panY, 120.0);
+}
+
+TEST(BusinessCardTest, ScreenLabelsComeFromTheTextsByValue) {
+    const AppLocalizationsEn english;
+    const AppLocalizationsMy myanmar;
+    struct Case {
+        OwnershipType type;
+        const char* en;
+        const char* my;
+    };
+    const Case cases[] = {
+        {OwnershipType::privateOwned, "Private", "ပုဂ္ဂလိက"},
+        {OwnershipType::corporateProfitSharing, "Corporate Profit Sharing", "ကော်ပိုရိတ် အမြတ်ဝေစု"},
+        {OwnershipType::maintenanceOnly, "Maintenance-only", "ထိန်းသိမ်းမှုသာ"},
+        {OwnershipType::oneOffTask, "One-off Task", "တစ်ကြိမ်တည်း လုပ်ငန်း"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ownershipTypeLabel(english.businessInfraTexts(), c.type),
+                  QString::fromUtf8(c.en));
+        EXPECT_EQ(ownershipTypeLabel(myanmar.businessInfraTexts(), c.type),
+                  QString::fromUtf8(c.my));
+        // The file keeps its own words whatever the language.
+        EXPECT_EQ(ownership_type::storageKey(c.type), QString::fromUtf8(c.en));
+    }
+    EXPECT_EQ(entityCategoryLabel(english.businessInfraTexts(), EntityCategory::server),
+              "Web / Server");
+    EXPECT_EQ(entityCategoryLabel(myanmar.businessInfraTexts(), EntityCategory::software),
+              QString::fromUtf8("မိုဘိုင်း / Desktop App"));
+    EXPECT_EQ(entityCategoryLabel(english.businessInfraTexts(), EntityCategory::business),
+              "General Business / Task");
 }
