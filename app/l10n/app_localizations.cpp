@@ -10,6 +10,7 @@
 #include "l10n/texts/ask_texts.h"
 #include "l10n/texts/attachment_texts.h"
 #include "l10n/texts/auth_texts.h"
+#include "l10n/texts/business_infra_texts.h"
 #include "l10n/texts/call_texts.h"
 #include "l10n/texts/chatting_policy_texts.h"
 #include "l10n/texts/client_invitation_texts.h"
@@ -74,12 +75,12 @@ QString fillName(const QString& text, const QString& name) {
 struct AppTextGroups {
     explicit AppTextGroups(const QString* texts)
         : ai(texts), ai_api(texts), ai_mention(texts), ai_usage_policy(texts), ask(texts),
-          attachment(texts), auth(texts), call(texts), chatting_policy(texts),
-          client_invitation(texts), company(texts), contact_book(texts), conversation(texts),
-          document(texts), event_calendar(texts), expense_approver(texts), meeting_minute(texts),
-          member(texts), organization_chart(texts), request_ticket(texts), role_permission(texts),
-          shell(texts), storage(texts), ticket_template(texts), todo(texts), translate(texts),
-          voice_ai_integration(texts), widgets(texts), notes(texts) {}
+          attachment(texts), auth(texts), business_infra(texts), call(texts),
+          chatting_policy(texts), client_invitation(texts), company(texts), contact_book(texts),
+          conversation(texts), document(texts), event_calendar(texts), expense_approver(texts),
+          meeting_minute(texts), member(texts), organization_chart(texts), request_ticket(texts),
+          role_permission(texts), shell(texts), storage(texts), ticket_template(texts), todo(texts),
+          translate(texts), voice_ai_integration(texts), widgets(texts), notes(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -88,6 +89,7 @@ struct AppTextGroups {
     AskTexts ask;
     AttachmentTexts attachment;
     AuthTexts auth;
+    BusinessInfraTexts business_infra;
     CallTexts call;
     ChattingPolicyTexts chatting_policy;
     ClientInvitationTexts client_invitation;
@@ -176,6 +178,10 @@ const AttachmentTexts& AppLocalizations::attachmentTexts() const {
 
 const AuthTexts& AppLocalizations::authTexts() const {
     return groups_->auth;
+}
+
+const BusinessInfraTexts& AppLocalizations::businessInfraTexts() const {
+    return groups_->business_infra;
 }
 
 const CallTexts& AppLocalizations::callTexts() const {

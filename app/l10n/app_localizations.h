@@ -19,6 +19,7 @@ class AskTexts;
 class AttachmentTexts;
 class DocumentTexts;
 class AuthTexts;
+class BusinessInfraTexts;
 class CallTexts;
 class ChattingPolicyTexts;
 class ClientInvitationTexts;
@@ -72,6 +73,7 @@ public:
     const AskTexts& askTexts() const;
     const AttachmentTexts& attachmentTexts() const;
     const AuthTexts& authTexts() const;
+    const BusinessInfraTexts& businessInfraTexts() const;
     const CallTexts& callTexts() const;
     const ChattingPolicyTexts& chattingPolicyTexts() const;
     const ClientInvitationTexts& clientInvitationTexts() const;

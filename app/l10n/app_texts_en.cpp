@@ -1834,6 +1834,22 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::collection_unexpected_error, "Unexpected error occurred"},
     {K::collection_back, "Back"},
     {K::collection_move_row_action, "Move to collection"},
+    {K::business_infra_internal_pic, "Internal PIC"},
+    {K::business_infra_category_server, "Server"},
+    {K::business_infra_category_server_label, "Web / Server"},
+    {K::business_infra_category_software_label, "Mobile / Desktop App"},
+    {K::business_infra_category_business, "Business"},
+    {K::business_infra_category_business_label, "General Business / Task"},
+    {K::business_infra_ownership_private, "Private"},
+    {K::business_infra_ownership_profit_sharing, "Corporate Profit Sharing"},
+    {K::business_infra_ownership_maintenance_only, "Maintenance-only"},
+    {K::business_infra_ownership_one_off_task, "One-off Task"},
+    {K::business_infra_already_exported, "Already exported — no changes since the last export"},
+    {K::business_infra_card_limit, "A canvas holds at most 300 cards"},
+    {K::business_infra_fit_to_view, "Fit to view"},
+    {K::business_infra_reset_view, "Reset view"},
+    {K::business_infra_zoom_in, "Zoom in"},
+    {K::business_infra_zoom_out, "Zoom out"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1789,6 +1789,22 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::collection_unexpected_error, "မမျှော်လင့်သော အမှား ဖြစ်ပွားခဲ့သည်"},
     {K::collection_back, "နောက်သို့"},
     {K::collection_move_row_action, "စုစည်းမှုသို့ ရွှေ့ရန်"},
+    {K::business_infra_internal_pic, "တာဝန်ခံ"},
+    {K::business_infra_category_server, "ဆာဗာ"},
+    {K::business_infra_category_server_label, "ဝဘ် / ဆာဗာ"},
+    {K::business_infra_category_software_label, "မိုဘိုင်း / Desktop App"},
+    {K::business_infra_category_business, "လုပ်ငန်း"},
+    {K::business_infra_category_business_label, "လုပ်ငန်း / Task"},
+    {K::business_infra_ownership_private, "ပုဂ္ဂလိက"},
+    {K::business_infra_ownership_profit_sharing, "ကော်ပိုရိတ် အမြတ်ဝေစု"},
+    {K::business_infra_ownership_maintenance_only, "ထိန်းသိမ်းမှုသာ"},
+    {K::business_infra_ownership_one_off_task, "တစ်ကြိမ်တည်း လုပ်ငန်း"},
+    {K::business_infra_already_exported, "ထုတ်ပြီးသား ဖြစ်ပါသည် — နောက်ဆုံးထုတ်ပြီးနောက် ပြင်ဆင်မှု မရှိပါ"},
+    {K::business_infra_card_limit, "ကင်းဗတ်တစ်ခုတွင် ကတ် ၃၀၀ ထက် မပိုနိုင်ပါ"},
+    {K::business_infra_fit_to_view, "မြင်ကွင်းအံဝင်"},
+    {K::business_infra_reset_view, "မြင်ကွင်း ပြန်စ"},
+    {K::business_infra_zoom_in, "ချဲ့ရန်"},
+    {K::business_infra_zoom_out, "ချုံ့ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
