@@ -191,7 +191,11 @@ TEST_F(DepositStateTest, SocketEventsRefreshWhatTheyName) {
     watch(depositTransactionsProvider);
     ASSERT_TRUE(until([&] {
         return requestsTo("/deposit/requests/dep-9") == 1 && requestsTo("/deposit/requests") == 1 &&
-               requestsTo("/deposit/balance") == 1 && requestsTo("/deposit/transactions") == 1;
+               requestsTo("/deposit/balance") == 1 && requestsTo("/deposit/transactions") == 1 &&
+               container->read(depositBalanceProvider).state().hasValue() &&
+               !container->read(depositRequestsProvider).state().isLoading() &&
+               !container->read(depositTransactionsProvider).state().isLoading() &&
+               !container->read(depositRequestSettlementProvider("dep-9")).isLoading();
     }));
     EXPECT_EQ(container->read(depositBalanceProvider).state().value(), 1500);
     DepositSocketHandlers handlers(*container);

@@ -3,6 +3,7 @@
 #include "features/deposit/domain/entities/deposit_receipt.h"
 #include "features/deposit/domain/entities/payment_provider.h"
 #include "features/deposit/presentation/providers/deposit_balance_notifier.h"
+#include "features/deposit/presentation/providers/deposit_checkout_notifier.h"
 #include "features/deposit/presentation/providers/deposit_list_notifier.h"
 #include "features/deposit/presentation/providers/deposit_request_detail_notifier.h"
 #include "features/deposit/presentation/providers/deposit_request_notifier.h"
@@ -56,3 +57,6 @@ extern const AsyncNotifierProviderFamily<DepositRequestNotifier, QString> deposi
 // with the value kept across a reload.
 extern const ProviderFamily<AsyncValue<std::optional<DepositReceipt>>, QString>
     depositRequestSettlementProvider;
+
+// The top-up draft, while the checkout page (or the flow above it) is shown.
+extern const NotifierProvider<DepositCheckoutNotifier> depositCheckoutProvider;
