@@ -33,6 +33,7 @@ class OrganizationChartTexts;
 class RequestTicketTexts;
 class RolePermissionTexts;
 class ShellTexts;
+class DepositTexts;
 class StorageTexts;
 class TicketTemplateTexts;
 class TodoTexts;
@@ -78,6 +79,7 @@ public:
     const CompanyTexts& companyTexts() const;
     const ContactBookTexts& contactBookTexts() const;
     const ConversationTexts& conversationTexts() const;
+    const DepositTexts& depositTexts() const;
     const DocumentTexts& documentTexts() const;
     const EventCalendarTexts& eventCalendarTexts() const;
     const ExpenseApproverTexts& expenseApproverTexts() const;
