@@ -3,6 +3,7 @@
 #include "core/network/exception_handler.h"
 #include "features/deposit/data/datasources/deposit_remote_datasource.h"
 #include "features/deposit/data/models/deposit_models.h"
+#include "utils/format/price_formatter.h"
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,18 @@ TEST_F(DepositDataTest, ListPagesSkipRowsThatAreNotObjects) {
     EXPECT_EQ(paged.meta.lastPage, 3);
     EXPECT_EQ(paged.meta.total, 25);
     EXPECT_TRUE(paged.meta.hasNextPage());
+}
+
+TEST(DepositAmountTextTest, WholeKyatsAreGroupedInThrees) {
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {0, "0"},          {999, "999"},       {1000, "1,000"}, {10000000, "10,000,000"},
+        {-2500, "-2,500"}, {1500.75, "1,500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PriceFormatter::groupedWhole(c.amount), QString::fromLatin1(c.text));
+    }
 }
