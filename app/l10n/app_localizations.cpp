@@ -17,6 +17,7 @@
 #include "l10n/texts/company_texts.h"
 #include "l10n/texts/contact_book_texts.h"
 #include "l10n/texts/conversation_texts.h"
+#include "l10n/texts/deposit_texts.h"
 #include "l10n/texts/document_texts.h"
 #include "l10n/texts/event_calendar_texts.h"
 #include "l10n/texts/expense_approver_texts.h"
@@ -77,10 +78,11 @@ struct AppTextGroups {
         : ai(texts), ai_api(texts), ai_mention(texts), ai_usage_policy(texts), ask(texts),
           attachment(texts), auth(texts), business_infra(texts), call(texts),
           chatting_policy(texts), client_invitation(texts), company(texts), contact_book(texts),
-          conversation(texts), document(texts), event_calendar(texts), expense_approver(texts),
-          meeting_minute(texts), member(texts), organization_chart(texts), request_ticket(texts),
-          role_permission(texts), shell(texts), storage(texts), ticket_template(texts), todo(texts),
-          translate(texts), voice_ai_integration(texts), widgets(texts), notes(texts) {}
+          conversation(texts), deposit(texts), document(texts), event_calendar(texts),
+          expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
+          request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
+          ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
+          widgets(texts), notes(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -96,6 +98,7 @@ struct AppTextGroups {
     CompanyTexts company;
     ContactBookTexts contact_book;
     ConversationTexts conversation;
+    DepositTexts deposit;
     DocumentTexts document;
     EventCalendarTexts event_calendar;
     ExpenseApproverTexts expense_approver;
@@ -246,6 +249,10 @@ const RolePermissionTexts& AppLocalizations::rolePermissionTexts() const {
 
 const ShellTexts& AppLocalizations::shellTexts() const {
     return groups_->shell;
+}
+
+const DepositTexts& AppLocalizations::depositTexts() const {
+    return groups_->deposit;
 }
 
 const StorageTexts& AppLocalizations::storageTexts() const {

@@ -34,6 +34,7 @@ class OrganizationChartTexts;
 class RequestTicketTexts;
 class RolePermissionTexts;
 class ShellTexts;
+class DepositTexts;
 class StorageTexts;
 class TicketTemplateTexts;
 class TodoTexts;
@@ -80,6 +81,7 @@ public:
     const CompanyTexts& companyTexts() const;
     const ContactBookTexts& contactBookTexts() const;
     const ConversationTexts& conversationTexts() const;
+    const DepositTexts& depositTexts() const;
     const DocumentTexts& documentTexts() const;
     const EventCalendarTexts& eventCalendarTexts() const;
     const ExpenseApproverTexts& expenseApproverTexts() const;

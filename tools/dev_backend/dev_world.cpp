@@ -26,6 +26,7 @@ void seedWorld(FakeBackend& backend) {
     seedUpdate(backend);
     seedTemplate(backend);
     seedStorage(backend);
+    seedDeposit(backend);
     seedKeyword(backend);
     seedMeetingMinute(backend);
     seedMeetingMinuteTemplates(backend);

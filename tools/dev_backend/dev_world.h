@@ -59,6 +59,8 @@ void seedReport(FakeBackend& backend);
 void seedReportPage(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
+// The deposit wallet, its payment providers and POST "/debug/deposits".
+void seedDeposit(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
 // The translatable languages, "/message/translate" and its loopback switch.
 void seedTranslate(FakeBackend& backend);

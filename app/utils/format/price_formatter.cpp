@@ -31,13 +31,6 @@ QString signed_(bool negative, const QString& figure) {
     return negative && !zero ? QLatin1Char('-') + figure : figure;
 }
 
-QString groupedWhole(double amount) {
-    if (!std::isfinite(amount)) {
-        return QStringLiteral("0");
-    }
-    return signed_(amount < 0, withThousandSeparators(wholeDigits(std::fabs(amount))));
-}
-
 QString groupedDecimal(double amount) {
     if (!std::isfinite(amount)) {
         return QStringLiteral("0");
@@ -57,6 +50,13 @@ QString groupedDecimal(double amount) {
 }
 
 } // namespace
+
+QString PriceFormatter::groupedWhole(double amount) {
+    if (!std::isfinite(amount)) {
+        return QStringLiteral("0");
+    }
+    return signed_(amount < 0, withThousandSeparators(wholeDigits(std::fabs(amount))));
+}
 
 QString PriceFormatter::format(const QString& currency, double amount) {
     const QString code = currency.toUpper();

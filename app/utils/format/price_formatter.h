@@ -7,4 +7,7 @@
 class PriceFormatter {
 public:
     static QString format(const QString& currency, double amount);
+    // The whole-number form without a unit: "1,234,567" (the deposit and token wallets add
+    // their own).
+    static QString groupedWhole(double amount);
 };

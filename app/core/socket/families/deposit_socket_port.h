@@ -6,8 +6,8 @@
 
 #include <memory>
 
-// What the deposit family refreshes of the deposit wallet. The wallet implements it; until
-// it exists the family gets the stand-in, which refreshes nothing.
+// What the deposit family refreshes of the deposit wallet; the wallet (features/deposit)
+// implements it and defines the provider.
 class DepositSocketPort {
 public:
     virtual ~DepositSocketPort() = default;
