@@ -85,3 +85,26 @@ protected:
 private:
     mutable std::vector<QAccessible::Id> ids_;
 };
+
+// A painted list of rows of which screen readers see those on screen: `View` gives
+// `visibleRows()` as (first row, count); `Row` is made from the view and a slot on screen.
+template <class View, class Row> class PaintedRowsAccessible final : public PaintedItemsAccessible {
+public:
+    explicit PaintedRowsAccessible(View* view) : PaintedItemsAccessible(view, QAccessible::List) {}
+
+    View* view() const { return static_cast<View*>(widget()); }
+    int childCount() const override { return view()->visibleRows().second; }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override { return new Row(view(), slot); }
+};
+
+// The accessibility factory that describes each `View` (a Q_OBJECT class) as its rows.
+template <class View, class Row>
+QAccessibleInterface* paintedRowsFactory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(View::staticMetaObject.className())) {
+        return new PaintedRowsAccessible<View, Row>(static_cast<View*>(object));
+    }
+    return nullptr;
+}

@@ -106,33 +106,12 @@ private:
     int slot_;
 };
 
-class ContactListAccessible final : public PaintedItemsAccessible {
-public:
-    explicit ContactListAccessible(ContactListView* view)
-        : PaintedItemsAccessible(view, QAccessible::List) {}
-
-    ContactListView* view() const { return static_cast<ContactListView*>(widget()); }
-    int childCount() const override { return view()->visibleRows().second; }
-
-protected:
-    QAccessibleInterface* createItem(int slot) const override {
-        return new ContactListRowAccessible(view(), slot);
-    }
-};
-
-QAccessibleInterface* contactListFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("ContactListView") && object && object->isWidgetType()) {
-        return new ContactListAccessible(static_cast<ContactListView*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ContactListView::ContactListView(std::shared_ptr<ImageCache> cache, QWidget* parent)
     : QAbstractScrollArea(parent), cache_(std::move(cache)), spinner_(new QTimer(this)) {
     static const bool described = [] {
-        QAccessible::installFactory(contactListFactory);
+        QAccessible::installFactory(paintedRowsFactory<ContactListView, ContactListRowAccessible>);
         return true;
     }();
     Q_UNUSED(described);

@@ -140,35 +140,14 @@ private:
     int slot_;
 };
 
-// The view as a list of the rows on screen.
-class MemberSheetRowsAccessible final : public PaintedItemsAccessible {
-public:
-    explicit MemberSheetRowsAccessible(MemberSheetRowsView* view)
-        : PaintedItemsAccessible(view, QAccessible::List) {}
-
-    MemberSheetRowsView* view() const { return static_cast<MemberSheetRowsView*>(widget()); }
-    int childCount() const override { return view()->visibleRows().second; }
-
-protected:
-    QAccessibleInterface* createItem(int slot) const override {
-        return new MemberSheetRowAccessible(view(), slot);
-    }
-};
-
-QAccessibleInterface* memberSheetRowsFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("MemberSheetRowsView") && object && object->isWidgetType()) {
-        return new MemberSheetRowsAccessible(static_cast<MemberSheetRowsView*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 MemberSheetRowsView::MemberSheetRowsView(std::shared_ptr<ImageCache> cache, QWidget* parent)
     : QAbstractScrollArea(parent), cache_(std::move(cache)) {
     setObjectName(QStringLiteral("memberSheetRows"));
     static const bool accessible = [] {
-        QAccessible::installFactory(memberSheetRowsFactory);
+        QAccessible::installFactory(
+            paintedRowsFactory<MemberSheetRowsView, MemberSheetRowAccessible>);
         return true;
     }();
     Q_UNUSED(accessible);
