@@ -33,19 +33,27 @@ int main(int argc, char** argv) {
     appLinks.listen();
     appLinks.watchOpenEvents(&application);
 
-    MainWindow window;
-    appLinks.attach(window.hostView()->messenger());
-    QObject::connect(&appLinks, &AppLinksHost::activationRequested, &window, [&window] {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    int exitCode = 0;
+    {
+        MainWindow window;
+        appLinks.attach(window.hostView()->messenger());
+        QObject::connect(&appLinks, &AppLinksHost::activationRequested, &window, [&window] {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
+        if (link) {
+            appLinks.deliver(*link);
+        }
+        appMain(window.hostView(), window.hostView()->messenger());
+        installFirstWindowProbe(&window);
         window.show();
-        window.raise();
-        window.activateWindow();
-    });
-    if (link) {
-        appLinks.deliver(*link);
+        exitCode = application.exec();
     }
-    appMain(window.hostView(), window.hostView()->messenger());
-    installFirstWindowProbe(&window);
-    window.show();
-    return application.exec();
+    // What the window let go of with deleteLater() as it closed: no event loop runs after
+    // exec(), and a network client left alive would keep its thread running while the
+    // process exits.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return exitCode;
 }

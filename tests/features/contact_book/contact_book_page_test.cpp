@@ -131,14 +131,14 @@ TEST(ContactBookPage, ScrollingNearTheEndAsksTheNextPageOnceAndItsFooterRetries)
     bar->setValue(bar->maximum() - 100);
     bar->setValue(bar->maximum());
     p.settle();
-    EXPECT_EQ(p.sent("/contacts"), 2) << "one next-page request";
+    EXPECT_EQ(p.sentOnceArrived("/contacts", 2), 2) << "one next-page request";
     EXPECT_EQ(p.list()->footer(), ContactListView::Footer::loading);
     p.answer("/contacts", 500, QJsonObject{{"message", "failed_to_fetch_contacts"}});
     EXPECT_EQ(p.list()->footer(), ContactListView::Footer::failed);
     EXPECT_FALSE(p.list()->footerMessage().isEmpty());
     p.list()->retry();
     p.settle();
-    ASSERT_EQ(p.sent("/contacts"), 3);
+    ASSERT_EQ(p.sentOnceArrived("/contacts", 3), 3);
     EXPECT_EQ(p.f.h.backend.requestsTo("/contacts", "GET").last().query.queryItemValue("page"),
               QString("2"));
 }

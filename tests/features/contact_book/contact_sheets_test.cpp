@@ -88,7 +88,7 @@ TEST(ArchivedContactsSheet, ASearchTypedWithinTheDebounceSendsOneRequestAndClosi
     s.advance(399);
     EXPECT_EQ(s.sent("/contacts/archived"), 1);
     s.advance(1);
-    ASSERT_EQ(s.sent("/contacts/archived"), 2);
+    ASSERT_EQ(s.sentOnceArrived("/contacts/archived", 2), 2);
     EXPECT_EQ(sheetSearchOf(s.f.h.backend.requestsTo("/contacts/archived", "GET").last()),
               QString("abc"));
     s.answer("/contacts/archived", 200, pageOfRows({}));
@@ -100,7 +100,7 @@ TEST(ArchivedContactsSheet, ASearchTypedWithinTheDebounceSendsOneRequestAndClosi
     QTest::keyClicks(sheet->searchField()->lineEdit(), "d");
     QTest::mouseClick(sheet->searchCloseButton(), Qt::LeftButton);
     s.advance(1000);
-    ASSERT_EQ(s.sent("/contacts/archived"), 3);
+    ASSERT_EQ(s.sentOnceArrived("/contacts/archived", 3), 3);
     EXPECT_FALSE(
         s.f.h.backend.requestsTo("/contacts/archived", "GET").last().query.hasQueryItem("search"));
 }
@@ -112,7 +112,7 @@ TEST(ArchivedContactsSheet, OnlySpacesReloadWithoutASearch) {
     s.settle();
     QTest::keyClicks(sheet->searchField()->lineEdit(), "   ");
     s.advance(400);
-    ASSERT_EQ(s.sent("/contacts/archived"), 2);
+    ASSERT_EQ(s.sentOnceArrived("/contacts/archived", 2), 2);
     EXPECT_FALSE(
         s.f.h.backend.requestsTo("/contacts/archived", "GET").last().query.hasQueryItem("search"));
 }
@@ -203,7 +203,7 @@ TEST(ContactSearchSheet, TheSocialIdWinsAndNoLogLineHoldsTheQuery) {
     typeInSheet(sheet->phoneField(), "0942011");
     typeInSheet(sheet->socialField(), "mgmg.social");
     s.advance(400);
-    ASSERT_EQ(s.sent("/contacts"), 2);
+    ASSERT_EQ(s.sentOnceArrived("/contacts", 2), 2);
     EXPECT_EQ(sheetSearchOf(s.f.h.backend.requestsTo("/contacts", "GET").last()),
               QString("mgmg.social"));
     QJsonArray many;
@@ -220,7 +220,7 @@ TEST(ContactSearchSheet, TheSocialIdWinsAndNoLogLineHoldsTheQuery) {
     sheet->socialField()->lineEdit()->selectAll();
     QTest::keyClick(sheet->socialField()->lineEdit(), Qt::Key_Delete);
     s.advance(400);
-    ASSERT_EQ(s.sent("/contacts"), 3);
+    ASSERT_EQ(s.sentOnceArrived("/contacts", 3), 3);
     EXPECT_EQ(sheetSearchOf(s.f.h.backend.requestsTo("/contacts", "GET").last()),
               QString("0942011"));
     s.answer("/contacts", 500, QJsonObject{{"message", "boom"}});

@@ -82,6 +82,12 @@ struct ContactUiHarness {
     int sent(const QString& path, const QByteArray& method = "GET") const {
         return int(f.h.backend.requestsTo(path, method).size());
     }
+    // The requests to `path` once `expected` of them have reached the backend (or after
+    // 2 s): a request leaves over loopback, so it may arrive some turns after it was sent.
+    int sentOnceArrived(const QString& path, int expected, const QByteArray& method = "GET") {
+        settleUntil([&] { return sent(path, method) >= expected; }, 2000);
+        return sent(path, method);
+    }
     // The held requests to `path`, once one has arrived (or after 2 s).
     int waitHeld(const QString& path, const QByteArray& method = "GET") {
         spinUntil([&] { return f.held(path, method) > 0; }, 2000);
