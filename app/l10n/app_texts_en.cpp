@@ -1394,6 +1394,13 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::ec_view_mode, "View mode"},
     {K::ec_close, "Close"},
     {K::ec_today, "Today"},
+    {K::gc_disable_integration, "Disable Integration"},
+    {K::gc_disconnect_body,
+     "If you disconnect from Google Calendar, you'll no longer be able to use its integration "
+     "services. If you change your mind, you can reconnect this app later."},
+    {K::gc_disconnect, "Disconnect"},
+    {K::gc_disconnected, "Google Calendar disconnected"},
+    {K::gc_disconnecting, "Disconnecting"},
     {K::mm_edit_summary, "Edit Summary"},
     {K::mm_write_transcript_hint, "Write the transcript here"},
     {K::mm_write_summary_hint, "Write the summary here"},

@@ -1363,6 +1363,12 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::ec_view_mode, "ကြည့်ပုံ"},
     {K::ec_close, "ပိတ်မည်"},
     {K::ec_today, "ယနေ့"},
+    {K::gc_disable_integration, "ချိတ်ဆက်မှုကို ပိတ်မည်"},
+    {K::gc_disconnect_body, "Google Calendar နှင့် ချိတ်ဆက်မှုကို ဖြုတ်လိုက်ပါက ၎င်း၏ ချိတ်ဆက်ဝန်ဆောင်မှုများကို "
+                            "အသုံးပြုနိုင်တော့မည် မဟုတ်ပါ။ စိတ်ပြောင်းပါက ဤအက်ပ်ကို နောက်မှ ပြန်လည်ချိတ်ဆက်နိုင်ပါသည်။"},
+    {K::gc_disconnect, "ချိတ်ဆက်မှု ဖြုတ်မည်"},
+    {K::gc_disconnected, "Google Calendar ချိတ်ဆက်မှု ဖြုတ်ပြီးပါပြီ"},
+    {K::gc_disconnecting, "ချိတ်ဆက်မှု ဖြုတ်နေသည်"},
     {K::mm_edit_summary, "အနှစ်ချုပ် ပြင်ဆင်ရန်"},
     {K::mm_write_transcript_hint, "စာသားမှတ်တမ်းကို ဤနေရာတွင် ရေးပါ"},
     {K::mm_write_summary_hint, "အနှစ်ချုပ်ကို ဤနေရာတွင် ရေးပါ"},

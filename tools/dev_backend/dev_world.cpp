@@ -51,6 +51,7 @@ void seedWorld(FakeBackend& backend) {
     seedBot(backend);
     seedClientInvitation(backend);
     seedCalendar(backend);
+    seedGoogleCalendar(backend);
     seedNotifications(backend);
     seedContacts(backend);
     seedTranslate(backend);

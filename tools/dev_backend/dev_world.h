@@ -27,6 +27,8 @@ void seedLlmChat(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 // The calendar's routes over a store per company; the first user's company is seeded.
 void seedCalendar(FakeBackend& backend);
+// The Google Calendar link of each user and its loopback consent page.
+void seedGoogleCalendar(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCallNotes(FakeBackend& backend);
 void seedNotes(FakeBackend& backend);

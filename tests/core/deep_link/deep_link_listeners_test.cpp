@@ -9,6 +9,7 @@
 #include "core/session/app_keys.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/calendar/domain/repositories/google_calendar_repository.h"
 #include "features/calendar/presentation/google_calendar_provider.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
@@ -45,6 +46,16 @@ public:
 };
 
 // Counts the reads of the calendar connection that the stand-in would make.
+// The link's server side, never linked: the listeners' tests only count renewals.
+class UnlinkedCalendarRepository final : public GoogleCalendarRepository {
+public:
+    QCoro::Task<Result<GoogleCalendarConnection>> getStatus() override {
+        co_return Success<GoogleCalendarConnection>{};
+    }
+    QCoro::Task<Result<QString>> getConnectUrl() override { co_return Failure{"not here"}; }
+    QCoro::Task<Result<void>> disconnect() override { co_return Failure{"not here"}; }
+};
+
 class CountingCalendarNotifier final : public GoogleCalendarNotifier {
 public:
     explicit CountingCalendarNotifier(int* builds) : builds_(builds) {}
@@ -87,6 +98,9 @@ protected:
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
             errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
             appLinksProvider.overrideWithValue(links),
+            googleCalendarRepositoryProvider.overrideWithValue(
+                std::static_pointer_cast<GoogleCalendarRepository>(
+                    std::make_shared<UnlinkedCalendarRepository>())),
             googleCalendarProvider.overrideWith(
                 [this] { return std::make_unique<CountingCalendarNotifier>(&calendarBuilds); }),
         });

@@ -7,11 +7,6 @@ public:
     void invalidateProfile() override {}
 };
 
-class UnavailableGoogleCalendarSocketPort final : public GoogleCalendarSocketPort {
-public:
-    void invalidateConnection() override {}
-};
-
 } // namespace
 
 const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider(
@@ -19,9 +14,3 @@ const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider(
         return std::make_shared<UnavailableProfileSocketPort>();
     },
     {.name = "profileSocketPort"});
-
-const Provider<std::shared_ptr<GoogleCalendarSocketPort>> googleCalendarSocketPortProvider(
-    [](Ref&) -> std::shared_ptr<GoogleCalendarSocketPort> {
-        return std::make_shared<UnavailableGoogleCalendarSocketPort>();
-    },
-    {.name = "googleCalendarSocketPort"});

@@ -35,7 +35,8 @@ public:
     virtual void invalidateConnection() = 0;
 };
 
-// Defined by the roles feature.
+// Defined by the roles feature, by this folder (a stand-in until the profile feature) and by
+// the calendar feature.
 extern const Provider<std::shared_ptr<RoleSocketPort>> roleSocketPortProvider;
 extern const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider;
 extern const Provider<std::shared_ptr<GoogleCalendarSocketPort>> googleCalendarSocketPortProvider;
