@@ -335,6 +335,21 @@ QByteArray devLedgerXlsx(int rows, int columns) {
     return workbookPackage({{QStringLiteral("Ledger"), sheetPart(xml)}}, strings);
 }
 
+QByteArray devTextRowsXlsx(const QString& sheetName, const QList<QStringList>& rows) {
+    StringTable strings;
+    QByteArray xml;
+    for (int r = 0; r < rows.size(); ++r) {
+        xml += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (int c = 0; c < rows[r].size(); ++c) {
+            if (!rows[r][c].isEmpty()) {
+                xml += cell(r, c, strings.at(rows[r][c]), "s");
+            }
+        }
+        xml += "</row>";
+    }
+    return workbookPackage({{sheetName, sheetPart(xml)}}, strings);
+}
+
 QByteArray devLockedWorkbook() {
     QByteArray bytes = QByteArray::fromHex("d0cf11e0a1b11ae1");
     bytes.append(QByteArray(504, '\0'));

@@ -23,5 +23,7 @@ QByteArray devStockCountXlsx();
 QByteArray devMacExportXlsx();
 // `rows` × `columns` cells of numbers and shared strings.
 QByteArray devLedgerXlsx(int rows, int columns);
+// One sheet of text cells, a list per row; empty texts leave their cell out.
+QByteArray devTextRowsXlsx(const QString& sheetName, const QList<QStringList>& rows);
 // A password-protected workbook: a compound file, not a ZIP.
 QByteArray devLockedWorkbook();

@@ -54,6 +54,7 @@ void seedWorld(FakeBackend& backend) {
     seedGoogleCalendar(backend);
     seedNotifications(backend);
     seedContacts(backend);
+    seedMemberImport(backend);
     seedTranslate(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);

@@ -102,4 +102,11 @@ void seedContacts(FakeBackend& backend);
 // take part in no seeded conversation among them); nothing for anyone else.
 std::optional<std::pair<QString, QString>>
 devRosterMember(FakeBackend& backend, const QString& companyId, const QString& id);
+// Adds an active member to a company's roster, or updates the one with that e-mail address;
+// true when one was added.
+bool devImportRosterMember(FakeBackend& backend, const QString& companyId, const QString& name,
+                           const QString& email, const QString& systemRole,
+                           const QString& position);
+// The member import's template, check and import over an uploaded sheet.
+void seedMemberImport(FakeBackend& backend);
 void seedKeyword(FakeBackend& backend);

@@ -681,6 +681,37 @@ devRosterMember(FakeBackend& backend, const QString& companyId, const QString& i
     return std::nullopt;
 }
 
+bool devImportRosterMember(FakeBackend& backend, const QString& companyId, const QString& name,
+                           const QString& email, const QString& systemRole,
+                           const QString& position) {
+    const std::shared_ptr<DevRosters> rosters = devRosterRegistry().value(&backend).lock();
+    if (!rosters) {
+        return false;
+    }
+    const QDateTime now = rosters->tick();
+    for (RosterEntry& entry : rosters->of(companyId)) {
+        if (!entry.isBot && entry.email.compare(email, Qt::CaseInsensitive) == 0) {
+            entry.name = name;
+            entry.systemRole = systemRole;
+            entry.position = position;
+            entry.updatedAt = now;
+            return false;
+        }
+    }
+    RosterEntry added;
+    added.id = QString::number(rosters->nextId());
+    added.name = name;
+    added.email = email;
+    added.status = QStringLiteral("active");
+    added.systemRole = systemRole;
+    added.position = position;
+    added.createdAt = now;
+    added.lastLoginAt = now;
+    added.updatedAt = now;
+    rosters->of(companyId).append(added);
+    return true;
+}
+
 void seedMember(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
     DevChatWorld& world = DevChatWorld::of(backend);

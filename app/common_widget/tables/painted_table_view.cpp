@@ -374,12 +374,17 @@ bool PaintedTableView::viewportEvent(QEvent* event) {
             hit.index.isValid() ? rows_->cell(hit.index.row(), hit.index.column()) : nullptr;
         const QString tip =
             cell && hit.action >= 0 ? cell->actions.at(hit.action).tooltip : QString();
-        if (tip.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
+        const QModelIndex under = indexAt(help->pos());
+        const TableCell* plain =
+            under.isValid() ? rows_->cell(under.row(), under.column()) : nullptr;
+        if (!tip.isEmpty()) {
             QToolTip::showText(help->globalPos(), tip, viewport(),
                                actionRect(hit.index, hit.action));
+        } else if (plain && !plain->tooltip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), plain->tooltip, viewport(), visualRect(under));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
         }
         return true;
     }

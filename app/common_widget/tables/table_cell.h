@@ -37,6 +37,8 @@ struct TableCell {
     // With `paint`: the width the painting needs to show whole, inside the cell's margins,
     // given the font the painter starts with. Absent: unknown, so the column keeps its share.
     std::function<qreal(const QFont& font)> measure;
+    // Shown over the cell away from its action buttons (a painted cell's explanation).
+    QString tooltip;
 
     static TableCell ofText(const QString& text) { return TableCell{text}; }
     static TableCell ofActions(QList<TableIconAction> actions) {

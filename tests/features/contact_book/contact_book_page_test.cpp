@@ -15,6 +15,7 @@
 #include "features/contact_book/presentation/offered/contact_sheet_header.h"
 #include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/contact_book/presentation/widgets/contact_details_view.h"
+#include "features/contact_book/presentation/widgets/contact_excel_export_action.h"
 #include "features/contact_book/presentation/widgets/contact_form_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_labels.h"
 #include "features/contact_book/presentation/widgets/contact_list_view.h"
@@ -227,10 +228,13 @@ TEST(ContactBookPage, TheMemberTabDropsItsBookWhenLeftAndTheSelectionFollowsTaps
     p.page->tabBar()->choose(ContactBookTab::companyMember);
     p.settle();
     p.answer("/company/member-book", 200, rowsPage({"m1"}));
-    EXPECT_FALSE(p.page->importAction()->isVisible()) << "until the member import lands";
+    EXPECT_TRUE(p.page->importAction()->isVisible()) << "the member import, on this tab only";
+    EXPECT_TRUE(p.page->findChild<ContactExcelExportAction*>());
     EXPECT_EQ(p.page->detailsView()->shown().live.id, QString("m1"));
     p.page->tabBar()->choose(ContactBookTab::clients);
     p.settle();
+    EXPECT_FALSE(p.page->importAction()->isVisible());
+    EXPECT_FALSE(p.page->findChild<ContactExcelExportAction*>());
     EXPECT_FALSE(p.f.container.exists(companyMemberBookProvider));
     p.page->tabBar()->choose(ContactBookTab::companyMember);
     p.settle();

@@ -16,6 +16,8 @@
 #include "features/contact_book/presentation/widgets/archived_contacts_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_chat_opener.h"
 #include "features/contact_book/presentation/widgets/contact_details_view.h"
+#include "features/contact_book/presentation/widgets/contact_excel_export_action.h"
+#include "features/contact_book/presentation/widgets/contact_excel_import_dialog.h"
 #include "features/contact_book/presentation/widgets/contact_excel_outlined_action.h"
 #include "features/contact_book/presentation/widgets/contact_form_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_list_view.h"
@@ -123,9 +125,13 @@ void ContactBookPage::build() {
     bodyStack_->addWidget(disconnected_);
     bodyStack_->addWidget(list_);
     left->addWidget(bodyStack_, 1);
-    // Member import comes with its own change; until then the button stays hidden.
-    import_ = new ContactExcelOutlinedAction(QStringLiteral("assets/svgs/excel_import_icon.svg"),
-                                             texts.cb_import_excel(), {}, listColumn);
+    import_ = new ContactExcelOutlinedAction(
+        QStringLiteral("assets/svgs/excel_import_icon.svg"), texts.cb_import_excel(),
+        [this] {
+            QCoro::Task<void> shown = showContactExcelImportDialog(this, container_);
+            Q_UNUSED(shown);
+        },
+        listColumn);
     import_->setObjectName(QStringLiteral("contactImportExcel"));
     import_->setVisible(false);
     left->addWidget(import_);
@@ -160,6 +166,8 @@ void ContactBookPage::buildActions() {
     const AppSemanticColors& colors = appColors(this);
     QList<QWidget*> actions;
     searchField_ = nullptr;
+    const bool membersTab =
+        container_.read(contactBookTabProvider).state() == ContactBookTab::companyMember;
     const auto iconAction = [this](const QString& icon, const QString& tip, const QColor& tint,
                                    const QString& name, std::function<void()> tap) {
         auto* button = new InkIconButton(icon, tip, bar_);
@@ -198,7 +206,11 @@ void ContactBookPage::buildActions() {
         addAction_ =
             iconAction(QStringLiteral("assets/svgs/user_plus_icon.svg"), texts.cb_add_contact(),
                        colors.accent, QStringLiteral("contactBookAdd"), openForm);
-        actions << searchAction_ << archivedAction_ << addAction_ << gap(8);
+        actions << searchAction_ << archivedAction_ << addAction_;
+        if (membersTab) {
+            actions << new ContactExcelExportAction(container_, bar_);
+        }
+        actions << gap(8);
     } else {
         if (container_.read(contactSearchExpandedProvider).state()) {
             searchAction_ = nullptr;
@@ -238,7 +250,11 @@ void ContactBookPage::buildActions() {
         archived->setTooltip(texts.cb_archived_contact());
         archived->setAccessibleName(texts.cb_archived_contact());
         archivedAction_ = archived;
-        actions << add << gap(8) << archived << gap(16);
+        actions << add << gap(8) << archived;
+        if (membersTab) {
+            actions << gap(8) << new ContactExcelExportAction(container_, bar_);
+        }
+        actions << gap(16);
     }
     bar_->setActions(actions);
 }
@@ -255,6 +271,8 @@ void ContactBookPage::collapseSearch() {
 void ContactBookPage::followTab() {
     const ContactBookTab tab = container_.read(contactBookTabProvider).state();
     tabs_->setSelected(tab);
+    // The member template's action is in the bar on the member tab only.
+    buildActions();
     if (tab == ContactBookTab::companyMember) {
         if (!memberBook_) {
             memberBook_ = container_.listen(companyMemberBookProvider,
@@ -302,7 +320,7 @@ void ContactBookPage::refresh() {
     }
     const bool members =
         container_.read(contactBookTabProvider).state() == ContactBookTab::companyMember;
-    import_->setVisible(false);
+    import_->setVisible(members);
     bool loading = false;
     bool loadingMore = false;
     std::optional<QString> error;
