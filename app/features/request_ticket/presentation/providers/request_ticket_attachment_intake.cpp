@@ -10,8 +10,12 @@
 #include "utils/image/clipboard_image_util.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 #include <stdexcept>
 
@@ -213,7 +217,8 @@ QCoro::Task<bool> RequestTicketAttachmentIntake::pickWork() {
     if (!alive) {
         co_return true;
     }
-    upload(picked);
+    QCoro::Task<void> handing = upload(picked);
+    co_await handing;
     co_return true;
 }
 
@@ -225,7 +230,8 @@ QCoro::Task<bool> RequestTicketAttachmentIntake::dropWork(QStringList paths) {
     if (!alive) {
         co_return true;
     }
-    upload(dropped);
+    QCoro::Task<void> handing = upload(dropped);
+    co_await handing;
     co_return true;
 }
 
@@ -237,16 +243,32 @@ QCoro::Task<bool> RequestTicketAttachmentIntake::pasteWork() {
         co_return false;
     }
     if (alive) {
-        upload({*pasted});
+        QCoro::Task<void> handing = upload({*pasted});
+        co_await handing;
     }
     co_return true;
 }
 
-void RequestTicketAttachmentIntake::upload(const QList<RequestTicketAttachment>& attachments) {
-    if (attachments.isEmpty() || !host_.alive) {
-        return;
+QCoro::Task<void>
+RequestTicketAttachmentIntake::upload(QList<RequestTicketAttachment> attachments) {
+    const LifetimeToken alive = host_.alive;
+    qsizetype next = 0;
+    while (alive && next < attachments.size()) {
+        // Every add copies the queue's list: a large drop is handed over in slices of about a
+        // millisecond, so the window keeps painting; a usual batch goes in one slice, at once.
+        QElapsedTimer slice;
+        slice.start();
+        AttachmentUploadNotifier& uploader = attachmentUploader();
+        while (next < attachments.size() && slice.nsecsElapsed() < kUploadSliceNs) {
+            startRequestTicketUploads({attachments.at(next++)}, host_.uploadType, uploader);
+        }
+        if (next < attachments.size()) {
+            QTimer turn;
+            turn.setSingleShot(true);
+            turn.start(0);
+            co_await qCoro(&turn, &QTimer::timeout);
+        }
     }
-    startRequestTicketUploads(attachments, host_.uploadType, attachmentUploader());
 }
 
 void RequestTicketAttachmentIntake::retryAttachment(const QString& fileId) {

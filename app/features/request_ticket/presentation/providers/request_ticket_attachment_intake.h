@@ -99,7 +99,10 @@ private:
     QCoro::Task<bool> pickWork();
     QCoro::Task<bool> dropWork(QStringList paths);
     QCoro::Task<bool> pasteWork();
-    void upload(const QList<RequestTicketAttachment>& attachments);
+    // Hands the files to the queue; nothing once the host is gone. Completes when all are in.
+    QCoro::Task<void> upload(QList<RequestTicketAttachment> attachments);
+
+    static constexpr qint64 kUploadSliceNs = 1'000'000;
 
     Ref& ref_;
     Host host_;
