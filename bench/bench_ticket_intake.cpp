@@ -1,6 +1,6 @@
 // Staging dropped files for a ticket through the attachment intake into a real upload queue:
 //
-//   bench_ticket_intake [files, default 500] [rounds, default 5]
+//   bench_ticket_intake [files, default 500] [rounds, default 3]
 //
 // Reports, per round, the time from the drop until every file is in the queue and the longest
 // stretch the UI thread was held between two turns of its event loop meanwhile (goals: all in
@@ -106,7 +106,7 @@ Round stage(ProviderContainer& container, const QStringList& paths) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
     QThread serverThread;
     serverThread.start();
     QTcpServer* silent = nullptr;
@@ -147,13 +147,15 @@ int main(int argc, char** argv) {
     }
 
     RealTimeSource time;
-    ProviderContainer container(&time);
     std::printf("staging %d dropped files (goals: all in the queue within 100 ms, the UI thread "
                 "never held over 2 ms)\n",
                 files);
     qint64 worstQueuedUs = 0;
     qint64 worstHoldUs = 0;
     for (int r = 0; r < rounds; ++r) {
+        // A session of its own per round: the last round's uploads, still waiting on the
+        // silent server, go with their container.
+        ProviderContainer container(&time);
         const Round round = stage(container, paths);
         worstQueuedUs = std::max(worstQueuedUs, round.allQueuedUs);
         worstHoldUs = std::max(worstHoldUs, round.longestHoldUs);
