@@ -329,8 +329,9 @@ TEST(DevTicketContract, LookupsOfferClientsTheirPeopleDepartmentsAndAssignees) {
     EXPECT_EQ(people.first().name, "Su Myat Noe");
     EXPECT_TRUE(world.ok(world.tickets.getClientUsers(clients.last().id)).isEmpty());
 
+    // The rows without an id (or with an empty one) and the non-object are left out.
     const QList<RequestTicketOption> departments = world.ok(world.tickets.getDepartmentOptions());
-    ASSERT_EQ(departments.size(), 3);
+    ASSERT_EQ(departments.size(), 4);
     const auto it = std::find_if(departments.cbegin(), departments.cend(),
                                  [](const RequestTicketOption& d) { return d.name == "IT"; });
     ASSERT_NE(it, departments.cend());
@@ -339,6 +340,54 @@ TEST(DevTicketContract, LookupsOfferClientsTheirPeopleDepartmentsAndAssignees) {
     ASSERT_EQ(assignees.size(), 2);
     for (const WorkRequestCandidate& c : assignees) {
         EXPECT_EQ(c.departments, QStringList{"IT"}) << c.name.toStdString();
+    }
+}
+
+TEST(DevTicketContract, ADepartmentOfTenAndTemplateFieldsWithRequiredAndSortOrder) {
+    TicketContractWorld world;
+    const QList<RequestTicketOption> departments = world.ok(world.tickets.getDepartmentOptions());
+    const auto care =
+        std::find_if(departments.cbegin(), departments.cend(),
+                     [](const RequestTicketOption& d) { return d.name == "Customer Care"; });
+    ASSERT_NE(care, departments.cend());
+    EXPECT_EQ(world.ok(world.tickets.getAssigneeOptions(care->id)).size(), 10);
+
+    struct Case {
+        const char* templateId;
+        QStringList labels;
+        QList<bool> required;
+        QList<RequestTicketFieldType> types;
+    };
+    const QList<Case> cases = {
+        // Sent as Condition, Model: read back by sort order.
+        {"tpl-1-2",
+         {"Model", "Condition"},
+         {false, false},
+         {RequestTicketFieldType::text, RequestTicketFieldType::radio}},
+        {"tpl-1-4",
+         {"Photos of the problem", "Where is it?"},
+         {false, false},
+         {RequestTicketFieldType::attachment, RequestTicketFieldType::text}},
+        {"tpl-1-5",
+         {"Amount", "Receipts"},
+         {true, true},
+         {RequestTicketFieldType::text, RequestTicketFieldType::checkbox}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        const QList<RequestTicketField> fields =
+            world.ok(world.tickets.getTemplateFields(QString::fromLatin1(c.templateId)));
+        QStringList labels;
+        QList<bool> required;
+        QList<RequestTicketFieldType> types;
+        for (const RequestTicketField& f : fields) {
+            labels << f.label;
+            required << f.isRequired;
+            types << f.type;
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(required, c.required);
+        EXPECT_EQ(types, c.types);
     }
 }
 

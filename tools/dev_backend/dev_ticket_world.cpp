@@ -42,6 +42,17 @@ const QList<DevTicketPerson>& ticketPeople() {
         {"203", "Nay Lin Aung", "Warehouse Lead", {}},
         {"c2-1", "Htet Aung Lin", "Purchasing", {}},
         {"c2-2", "May Thu Kyaw", "", {}},
+        // The customer care desk: a department of ten, for lists that scroll.
+        {"cc-1", "Aye Aye Khaing", "Care Lead", {"dep-4"}},
+        {"cc-2", "Bo Bo Han", "Care Agent", {"dep-4"}},
+        {"cc-3", "Chaw Su Hlaing", "Care Agent", {"dep-4"}},
+        {"cc-4", "Daw Mya Sein", "Care Agent", {"dep-4"}},
+        {"cc-5", "Ei Phyu Sin", "Care Agent", {"dep-4"}},
+        {"cc-6", "Hla Myo Tun", "Care Agent", {"dep-4"}},
+        {"cc-7", "Kaung Htet San", "Care Agent", {"dep-4"}},
+        {"cc-8", "Lwin Mar Oo", "Care Agent", {"dep-4"}},
+        {"cc-9", "Moe Thet Paing", "Care Agent", {"dep-4"}},
+        {"cc-10", "Nilar Win", "", {"dep-4"}},
     };
     return people;
 }
@@ -57,7 +68,7 @@ const DevTicketPerson* ticketPerson(const QString& id) {
 
 const QList<DevTicketWorld::Option>& ticketDepartments() {
     static const QList<DevTicketWorld::Option> departments = {
-        {"dep-1", "Finance"}, {"dep-2", "IT"}, {"dep-3", "Operations"}};
+        {"dep-1", "Finance"}, {"dep-2", "IT"}, {"dep-3", "Operations"}, {"dep-4", "Customer Care"}};
     return departments;
 }
 
@@ -402,7 +413,8 @@ std::pair<QString, QString> DevTicketWorld::templateField(const QString& templat
           {"f_3", {"Attachments", "checkbox"}}}},
         {2, {{"f_1", {"Model", "text"}}, {"f_2", {"Condition", "radio"}}}},
         {3, {{"f_1", {"Urgency", "radio"}}, {"f_2", {"What happened?", "text"}}}},
-        {5, {{"f_1", {"Amount", "text"}}}},
+        {4, {{"f_1", {"Photos of the problem", "attachment"}}, {"f_2", {"Where is it?", "text"}}}},
+        {5, {{"f_1", {"Amount", "text"}}, {"f_2", {"Receipts", "checkbox"}}}},
         {8, {{"f_1", {"Service", "select"}}}},
     };
     const int number = templateId.section(u'-', 2).toInt();

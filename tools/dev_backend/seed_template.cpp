@@ -51,14 +51,28 @@ QJsonObject devActor(const QString& source, const QString& refId,
 }
 
 QJsonObject devField(const QString& key, const QString& type, const QString& label,
-                     const QStringList& options = {}, const QString& placeholder = {}) {
-    QJsonObject field{{"id", key}, {"key", key}, {"type", type}, {"label", label}};
+                     const QStringList& options = {}, const QString& placeholder = {},
+                     bool required = false) {
+    QJsonObject field{
+        {"id", key}, {"key", key}, {"type", type}, {"label", label}, {"is_required", required}};
     if (type == QLatin1String("text")) {
         field.insert("placeholder", placeholder);
     } else {
         field.insert("options", QJsonArray::fromStringList(options));
     }
     return field;
+}
+
+// Numbers fields 1, 2, … in the order given; a field that has its sort order keeps it.
+QJsonArray devNumbered(QJsonArray fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QJsonObject field = fields.at(i).toObject();
+        if (!field.contains("sort_order")) {
+            field.insert("sort_order", int(i) + 1);
+        }
+        fields.replace(i, field);
+    }
+    return fields;
 }
 
 QJsonArray devReasons(const QStringList& labels, const QString& purchase = {}) {
@@ -155,9 +169,12 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     DevTemplate laptop =
         devTemplate(p + "2", "Laptop purchase", "internal", false, "2026-10-28T08:40:00.000000Z");
     laptop.detail["audiences"] = QJsonArray{devAudience("department", "dep-2", "IT")};
-    laptop.detail["fields"] =
-        QJsonArray{devField("f_1", "text", "Model", {}, "e.g. X1 Carbon"),
-                   devField("f_2", "radio", "Condition", {"New", "Replacement"})};
+    // Sent out of sort order: the form puts the model first.
+    QJsonObject laptopModel = devField("f_1", "text", "Model", {}, "e.g. X1 Carbon");
+    laptopModel["sort_order"] = 1;
+    QJsonObject laptopCondition = devField("f_2", "radio", "Condition", {"New", "Replacement"});
+    laptopCondition["sort_order"] = 2;
+    laptop.detail["fields"] = QJsonArray{laptopCondition, laptopModel};
     QJsonObject laptopFirst =
         devStep(1, {devActor("user", "106"), devActor("department", "dep-1")},
                 {"Within budget", "Needs purchase"}, {"Too expensive"}, "Needs purchase");
@@ -184,6 +201,8 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     DevTemplate facilities =
         devTemplate(p + "4", "Facilities request", "support", false, "2026-10-11T05:30:00.000000Z");
     facilities.detail["audiences"] = QJsonArray{devAudience("department", "dep-3", "Operations")};
+    facilities.detail["fields"] = QJsonArray{devField("f_1", "attachment", "Photos of the problem"),
+                                             devField("f_2", "text", "Where is it?", {}, "Room")};
     facilities.detail["steps"] =
         QJsonArray{devStep(1, {devActor("position", "2"), devActor("user", "106")}, {}, {})};
     seeds.append(facilities);
@@ -192,7 +211,9 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
         devTemplate(p + "5", "Expense claim", "internal", true, "2026-09-30T09:05:00.000000Z");
     expense.detail["audiences"] =
         QJsonArray{devAudience("everyone"), devAudience("department", "dep-1", "Finance")};
-    expense.detail["fields"] = QJsonArray{devField("f_1", "text", "Amount", {}, "Kyat")};
+    expense.detail["fields"] =
+        QJsonArray{devField("f_1", "text", "Amount", {}, "Kyat", true),
+                   devField("f_2", "checkbox", "Receipts", {"I attached every receipt"}, {}, true)};
     expense.detail["steps"] =
         QJsonArray{devStep(1, {devActor("position", "6")}, {"Receipts ok", "Reimburse"},
                            {"No receipt"}, "Reimburse"),
@@ -240,6 +261,9 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     oldHelpdesk.detail["audiences"] = QJsonArray{devAudience("everyone")};
     oldHelpdesk.detail["steps"] = QJsonArray{devStep(1, {devActor("user", "107")}, {}, {})};
     seeds.append(oldHelpdesk);
+    for (DevTemplate& seed : seeds) {
+        seed.detail["fields"] = devNumbered(seed.detail.value("fields").toArray());
+    }
     return seeds;
 }
 
@@ -356,9 +380,14 @@ QJsonArray devReadFields(const QJsonArray& written) {
         for (const QJsonValue& option : devListOf(field, "options")) {
             options.append(option.toString());
         }
-        fields.append(devField(field.value("key").toString(), field.value("type").toString(),
-                               field.value("label").toString(), options,
-                               field.value("placeholder").toString()));
+        QJsonObject read = devField(field.value("key").toString(), field.value("type").toString(),
+                                    field.value("label").toString(), options,
+                                    field.value("placeholder").toString(),
+                                    field.value("is_required").toString() == QLatin1String("1"));
+        if (field.contains("sort_order")) {
+            read["sort_order"] = field.value("sort_order").toString().toInt();
+        }
+        fields.append(read);
     }
     return fields;
 }
@@ -410,7 +439,7 @@ QJsonObject devDetailFromForm(const QJsonObject& form, const QString& id) {
             {"assignee_mode", form.value("assignee_mode").toString("none")},
             {"approve_options", QJsonArray()},
             {"reject_options", QJsonArray()},
-            {"fields", devReadFields(devListOf(form, "fields"))},
+            {"fields", devNumbered(devReadFields(devListOf(form, "fields")))},
             {"steps", steps}};
 }
 

@@ -541,6 +541,10 @@ void seedTicket(FakeBackend& backend) {
                    for (const DevTicketWorld::Option& c : world.clients(caller->companyId)) {
                        rows.append(QJsonObject{{"id", c.id}, {"name", c.name}});
                    }
+                   if (!rows.isEmpty()) {
+                       // A row the server sends without an id; the form never offers it.
+                       rows.append(QJsonObject{{"name", "Unregistered partner"}});
+                   }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                });
     backend.on("GET", collection + QStringLiteral("/client-options/{id}/users"),
@@ -572,6 +576,10 @@ void seedTicket(FakeBackend& backend) {
                    for (const DevTicketWorld::Option& d : world.departments()) {
                        rows.append(QJsonObject{{"id", d.id}, {"name", d.name}});
                    }
+                   // Rows the form skips: no id, an empty id, not an object.
+                   rows.append(QJsonObject{{"name", "Former branch"}});
+                   rows.append(QJsonObject{{"id", ""}, {"name", "Unnamed team"}});
+                   rows.append(QStringLiteral("dep-9"));
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                });
     backend.on("GET", collection + QStringLiteral("/assignee-options"),

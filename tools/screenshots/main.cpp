@@ -55,6 +55,7 @@
 #include "template_shots.h"
 #include "ticket_card_shots.h"
 #include "ticket_detail_shots.h"
+#include "ticket_intake_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
 #include "translate_language_shots.h"
@@ -618,6 +619,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_detail")) {
         dropLeftoverToast();
         ok = saveTicketDetailShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("ticket_intake")) {
+        dropLeftoverToast();
+        ok = saveTicketIntakeShots(window, app, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();
