@@ -3234,6 +3234,125 @@ def signature_template_created(world):
     find(world, "list item", "Board approval", timeout=20)
 
 
+def member_sheet_xlsx(path, rows):
+    """A one-sheet workbook of text cells (inline strings), as a spreadsheet program saves it."""
+    import zipfile
+    from xml.sax.saxutils import escape
+
+    def column(index):
+        letters = ""
+        index += 1
+        while index:
+            index, rest = divmod(index - 1, 26)
+            letters = chr(65 + rest) + letters
+        return letters
+    sheet_rows = []
+    for r, row in enumerate(rows, start=1):
+        cells = "".join(
+            f'<c r="{column(c)}{r}" t="inlineStr"><is><t>{escape(text)}</t></is></c>'
+            for c, text in enumerate(row) if text)
+        sheet_rows.append(f'<row r="{r}">{cells}</row>')
+    ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    parts = {
+        "[Content_Types].xml":
+            '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/'
+            'package/2006/content-types"><Default Extension="rels" ContentType="application/'
+            'vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" '
+            'ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType='
+            '"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+            '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/'
+            'vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        "_rels/.rels":
+            '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.'
+            'openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="'
+            f'{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml":
+            f'<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="{ns}" xmlns:r="{rel}">'
+            '<sheets><sheet name="Members" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.'
+            'openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="'
+            f'{rel}/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml":
+            f'<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="{ns}"><sheetData>'
+            + "".join(sheet_rows) + "</sheetData></worksheet>",
+    }
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, text in parts.items():
+            archive.writestr(name, text)
+
+
+def choose_in_file_dialog(world, path):
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, path)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+
+
+def members_imported_from_a_spreadsheet(world):
+    """"Contact Book", "Company Member": "Import with Excel File" takes a workbook of three new
+    members chosen in the open dialog; "Import Data" imports them ("3 added · 0 updated · 0
+    skipped"), the dialog closes and the member book finds them. A workbook with a bad e-mail
+    address opens "Warning!" with that cell marked and its reason; "OK" closes it."""
+    folder = os.environ.get("TMPDIR", "/tmp")
+    header = ["Name", "Email", "Phone", "System Role", "Position", "Department"]
+    good = os.path.join(folder, "new-members.xlsx")
+    member_sheet_xlsx(good, [header,
+                             ["Saw Eh Htoo", "import.sawehhtoo@shwepyitrading.com.mm",
+                              "09420111222", "staff", "Clerk", "Office"],
+                             ["Nang Seng Pan", "import.nangseng@shwepyitrading.com.mm", "", "staff",
+                              "Driver", "Fleet"],
+                             ["Khaing Zar Lwin", "import.khaingzar@shwepyitrading.com.mm", "", "staff",
+                              "Cashier", "Retail"]])
+    bad = os.path.join(folder, "bad-members.xlsx")
+    member_sheet_xlsx(bad, [header, ["Zaw Zaw", "zawzaw@shwepyi", "", "staff", "", ""]])
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the member tab of the contact book offers the import and the template")
+    press(find(world, "page tab", "Contact Book", timeout=20))
+    press(find(world, "page tab", "Company Member", timeout=20))
+    find(world, "list item", "Thandar Aye", timeout=20)
+    find(world, "push button", "Export Excel File", timeout=10)
+    press(find(world, "push button", "Import with Excel File", timeout=10))
+    find(world, None, "Import Data from Excel", timeout=10)
+
+    world.step("choose the workbook in the open dialog and import it")
+    press(find(world, "push button", "Choose an Excel file", timeout=10))
+    choose_in_file_dialog(world, good)
+    find(world, None, "new-members.xlsx", timeout=10)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Import Data"))
+    world.backend.wait_line(r"^MEMBER IMPORT imported 3 added, 0 updated$", since=since,
+                            timeout=40)
+    find(world, None, "3 added · 0 updated · 0 skipped", timeout=20)
+    wait_gone(world, None, "Import Data from Excel", timeout=20)
+
+    world.step("the member book finds a new member")
+    press(find(world, "push button", "Search Contact"))
+    type_into(find(world, "text", "Search Contact", timeout=10), "Saw Eh")
+    find(world, "list item", "Saw Eh Htoo", timeout=20)
+    press(find(world, "push button", "Close"))
+
+    world.step("a bad e-mail address: the warning marks its cell")
+    press(find(world, "push button", "Import with Excel File", timeout=10))
+    press(find(world, "push button", "Choose an Excel file", timeout=10))
+    choose_in_file_dialog(world, bad)
+    find(world, None, "bad-members.xlsx", timeout=10)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Import Data"))
+    world.backend.wait_line(r"^MEMBER IMPORT checked 1 rows, 1 errors$", since=since, timeout=40)
+    find(world, None, "Warning!", timeout=20)
+    cell = find(world, "table cell", "zawzaw@shwepyi", timeout=20)
+    if "valid email" not in (cell.description or ""):
+        raise ScenarioFailure(f"the refused cell says {cell.description!r}, not why")
+    press(find(world, "push button", "OK"))
+    wait_gone(world, None, "Warning!", timeout=20)
+    find(world, None, "Import Data from Excel", timeout=10)
+
+
 def right_click(accessible):
     """A right click in the middle of the control's shown part, through the X server."""
     x, y = shown_center_of(accessible)
@@ -3335,6 +3454,7 @@ SCENARIOS = {
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "client_contact_added_archived_and_restored": (client_contact_added_archived_and_restored,
                                                    {}),
+    "members_imported_from_a_spreadsheet": (members_imported_from_a_spreadsheet, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
     "a_call_note_raises_a_ticket_and_a_task": (a_call_note_raises_a_ticket_and_a_task, {}),

@@ -2,6 +2,7 @@
 // this backend (opening it links the account and pushes "GoogleCalendarConnected" on the
 // user's channel, as the real consent flow's return does), and unlinking.
 #include "dev_accounts.h"
+#include "dev_console.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -53,6 +54,7 @@ void seedGoogleCalendar(FakeBackend& backend) {
     backend.on("POST", QStringLiteral("/calendar/google/disconnect"),
                accounts.signedIn([&links](const FakeHttpRequest&, DevAccounts::User& user) {
                    links.linked.remove(user.id);
+                   printLine(QStringLiteral("GOOGLE CALENDAR unlinked %1").arg(user.id));
                    return FakeHttpReply::json(200, QJsonObject{{"message", "disconnected"}});
                }));
 
@@ -66,6 +68,7 @@ void seedGoogleCalendar(FakeBackend& backend) {
                        return FakeHttpReply::text(404, QStringLiteral("This link has expired."));
                    }
                    links.linked.insert(userId, user->email);
+                   printLine(QStringLiteral("GOOGLE CALENDAR linked %1").arg(userId));
                    backend.pushEvent(QStringLiteral("private-App.Models.User.") + userId,
                                      QStringLiteral("GoogleCalendarConnected"),
                                      QJsonObject{{"email", user->email}});

@@ -3,6 +3,7 @@
 // system role of the company; a refused sheet answers 422 with the cells at fault, an
 // accepted import adds the rows to (or updates them in) the company roster.
 #include "dev_accounts.h"
+#include "dev_console.h"
 #include "dev_office.h"
 #include "dev_roles.h"
 #include "dev_uploads.h"
@@ -244,6 +245,13 @@ void seedMemberImport(FakeBackend& backend) {
                     ++created;
                 }
             }
+            printLine(commit && errors.isEmpty()
+                          ? QStringLiteral("MEMBER IMPORT imported %1 added, %2 updated")
+                                .arg(created)
+                                .arg(updated)
+                          : QStringLiteral("MEMBER IMPORT checked %1 rows, %2 errors")
+                                .arg(rows.size())
+                                .arg(errors.size()));
             const QJsonObject data{
                 {"ok", errors.isEmpty()},
                 {"summary", QJsonObject{{"total", int(rows.size())},

@@ -354,14 +354,21 @@ public:
         return row_ < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
     }
     QString text(QAccessible::Text kind) const override {
-        if (kind != QAccessible::Name || !isValid()) {
+        if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Description)) {
             return {};
         }
         if (row_ < 0) {
-            return view_->rows()->headerData(column_, Qt::Horizontal, Qt::DisplayRole).toString();
+            return kind == QAccessible::Name
+                       ? view_->rows()
+                             ->headerData(column_, Qt::Horizontal, Qt::DisplayRole)
+                             .toString()
+                       : QString();
         }
+        // A cell's description says what its tooltip says (why a value is refused).
         return view_->rows()
-            ->data(view_->rows()->index(row_, column_), Qt::AccessibleTextRole)
+            ->data(view_->rows()->index(row_, column_), kind == QAccessible::Name
+                                                            ? Qt::AccessibleTextRole
+                                                            : Qt::AccessibleDescriptionRole)
             .toString();
     }
     QRect rect() const override {

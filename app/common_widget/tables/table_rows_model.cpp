@@ -64,12 +64,16 @@ int TableRowsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TableRowsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole &&
+        role != Qt::AccessibleDescriptionRole && role != Qt::ToolTipRole) {
         return {};
     }
     const TableCell* shown = cell(index.row(), index.column());
     if (!shown) {
         return {};
+    }
+    if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole) {
+        return shown->tooltip.isEmpty() ? QVariant() : QVariant(shown->tooltip);
     }
     if (role == Qt::AccessibleTextRole && shown->text.isEmpty() && !shown->actions.isEmpty()) {
         // A cell of icon buttons reads as what they do.

@@ -47,7 +47,12 @@ const ContactBookTexts& textsOf(const QWidget* widget) {
 ExcelDropZone::ExcelDropZone(std::function<void()> onPick,
                              std::function<void(const QString&, const QString&)> onDrop,
                              QWidget* parent)
-    : QWidget(parent), onPick_(std::move(onPick)), onDrop_(std::move(onDrop)) {
+    : QAbstractButton(parent), onPick_(std::move(onPick)), onDrop_(std::move(onDrop)) {
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!busy_ && onPick_) {
+            onPick_();
+        }
+    });
     setObjectName(QStringLiteral("contactImportDropZone"));
     setFixedHeight(kHeight);
     setAcceptDrops(true);
@@ -103,21 +108,13 @@ void ExcelDropZone::paintEvent(QPaintEvent*) {
     }
 }
 
-void ExcelDropZone::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
-    if (!busy_ && rect().contains(event->position().toPoint()) && onPick_) {
-        onPick_();
-    }
-}
-
 void ExcelDropZone::keyPressEvent(QKeyEvent* event) {
-    if (!busy_ && onPick_ &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-         event->key() == Qt::Key_Space)) {
-        onPick_();
+    // Space presses it as any button; Enter too, as the dialog's main control.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void ExcelDropZone::dragEnterEvent(QDragEnterEvent* event) {
@@ -133,7 +130,7 @@ void ExcelDropZone::dragEnterEvent(QDragEnterEvent* event) {
 void ExcelDropZone::dragLeaveEvent(QDragLeaveEvent* event) {
     dragOver_ = false;
     update();
-    QWidget::dragLeaveEvent(event);
+    QAbstractButton::dragLeaveEvent(event);
 }
 
 void ExcelDropZone::dropEvent(QDropEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "common_widget/dialogs/dialog_frame.h"
 
+#include <QAbstractButton>
 #include <QCoroTask>
 
 class CommonButton;
@@ -15,7 +16,7 @@ class ProviderContainer;
 class QLabel;
 
 // The drop zone of the import dialog: a tap picks a file, a dropped file is handed on.
-class ExcelDropZone : public QWidget {
+class ExcelDropZone : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int kHeight = 185;
@@ -30,7 +31,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

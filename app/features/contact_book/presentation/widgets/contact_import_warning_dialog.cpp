@@ -29,29 +29,28 @@ const ContactBookTexts& textsOf(const QWidget* widget) {
 }
 
 // A refused cell: tinted in the error colour, its value in that colour, or an information
-// mark when nothing was typed.
+// mark when nothing was typed; the message is its tooltip and its description.
 TableCell invalidCell(const QString& value, const QString& message, const QColor& error) {
-    TableCell cell;
+    TableCell cell = TableCell::ofText(value);
+    cell.textColor = error;
     cell.tooltip = message;
-    cell.paint = [value, error](QPainter& painter, const QRectF& rect) {
+    cell.paint = [empty = value.isEmpty(), error](QPainter& painter, const QRectF& rect) {
         QColor tint = error;
         tint.setAlphaF(0.12);
-        painter.fillRect(rect.adjusted(-8, -6, 8, 6), tint);
-        painter.setPen(error);
-        if (value.isEmpty()) {
+        painter.fillRect(rect, tint);
+        if (empty) {
             const qreal side = std::min<qreal>(16, rect.height());
-            const QRectF mark(rect.left(), rect.center().y() - side / 2, side, side);
+            const QRectF mark(rect.left() + 2, rect.center().y() - side / 2, side, side);
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(error, 1.4));
             painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
-            painter.drawText(mark, Qt::AlignCenter, QStringLiteral("i"));
-            return;
+            painter.drawLine(QPointF(mark.center().x(), mark.top() + side * 0.45),
+                             QPointF(mark.center().x(), mark.bottom() - side * 0.25));
+            painter.drawPoint(QPointF(mark.center().x(), mark.top() + side * 0.28));
         }
-        const QString shown =
-            QFontMetricsF(painter.font()).elidedText(value, Qt::ElideRight, rect.width());
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     };
     cell.measure = [value](const QFont& font) {
-        return value.isEmpty() ? 16.0 : QFontMetricsF(font).horizontalAdvance(value);
+        return value.isEmpty() ? 20.0 : QFontMetricsF(font).horizontalAdvance(value);
     };
     return cell;
 }
