@@ -1581,7 +1581,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::cb_import_title, "Excel မှ ဒေတာ တင်သွင်းမည်"},
     {K::cb_drag_drop, "ဖိုင်များကို ဆွဲထည့်ပါ"},
     {K::cb_choose_file, "Excel ဖိုင် ရွေးပါ"},
-    {K::cb_import_data, "ဒေတာ တင်သွင်းမည်"},
+    {K::cb_import_data, "တင်သွင်းမည်"},
     {K::cb_import_summary, "%1 ထည့်ပြီး · %2 ပြင်ပြီး · %3 ကျော်ခဲ့"},
     {K::cb_import_warning, "သတိပေးချက်!"},
     {K::cb_import_invalid, "သင်တင်လိုက်သော Excel ဖိုင်သည် မမှန်ကန်ပုံရပါသည်။ စစ်ဆေးပြီး မှန်ကန်သော ပုံစံဖြင့် ဖိုင်ကို ပြန်တင်ပါ။"},

@@ -15,8 +15,11 @@
 #include "features/contact_book/presentation/offered/contact_book_tab_bar.h"
 #include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/contact_book/presentation/providers/add_contact_form_notifier.h"
+#include "features/contact_book/presentation/providers/contact_import_providers.h"
 #include "features/contact_book/presentation/widgets/archived_contacts_side_sheet.h"
+#include "features/contact_book/presentation/widgets/contact_excel_import_dialog.h"
 #include "features/contact_book/presentation/widgets/contact_form_side_sheet.h"
+#include "features/contact_book/presentation/widgets/contact_import_warning_dialog.h"
 #include "features/contact_book/presentation/widgets/contact_list_view.h"
 #include "features/contact_book/presentation/widgets/contact_profile_side_sheet.h"
 #include "features/contact_book/presentation/widgets/contact_search_side_sheet.h"
@@ -117,8 +120,29 @@ enum class ContactScene {
     formSavePrompt,
     formBlockedPrompt,
     archived,
-    search
+    search,
+    importChosen,
+    importWarning
 };
+
+// A refused sheet: a general error, a cell typed wrong, one left empty, one the server read.
+MemberImportCheck stillRefusedCheck() {
+    MemberImportCheck check;
+    check.rows = {{3, "Nang Seng Pan", "0942011", "Cashier", "Retail"}};
+    check.errors = {
+        {std::nullopt, std::nullopt, "The sheet has a hidden column.", std::nullopt},
+        {2, ContactImportField::email, "The email must be a valid email address.",
+         QStringLiteral("zawzaw@shwepyi")},
+        {3, ContactImportField::systemRole, "The selected system role is invalid.", std::nullopt},
+        {4, ContactImportField::name, "The name is required.", std::nullopt}};
+    return check.withSheetValues(
+        {{2,
+          {{ContactImportField::name, "Zaw Zaw"},
+           {ContactImportField::systemRole, "staff"},
+           {ContactImportField::department, "Sales"}}},
+         {3, {{ContactImportField::systemRole, "chief"}}},
+         {4, {{ContactImportField::email, "import.four@shwepyitrading.com.mm"}}}});
+}
 
 } // namespace
 
@@ -147,6 +171,8 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
         {ContactScene::formBlockedPrompt, "contact_form_blocked_prompt"},
         {ContactScene::archived, "contact_archived_sheet"},
         {ContactScene::search, "contact_search_sheet"},
+        {ContactScene::importChosen, "contact_import_dialog"},
+        {ContactScene::importWarning, "contact_import_warning"},
     };
     const QSize before = window.size();
     QLayout::SizeConstraint constraint = QLayout::SetDefaultConstraint;
@@ -265,6 +291,37 @@ bool saveContactBookShots(QWidget& window, MyApp& app, StillBackend& backend,
                 shown =
                     settleUntil(
                         [sheet] { return sheet->body() == ContactSearchSideSheet::Body::results; },
+                        3000) &&
+                    shown;
+                break;
+            }
+            case ContactScene::importChosen: {
+                page->tabBar()->choose(ContactBookTab::companyMember);
+                settleFor(200);
+                QCoro::Task<void> opened = showContactExcelImportDialog(page, container);
+                Q_UNUSED(opened);
+                container.read(contactExcelImportProvider)
+                    .acceptDroppedFile(QStringLiteral("new-members.xlsx"),
+                                       QStringLiteral("/tmp/new-members.xlsx"));
+                shown = settleUntil(
+                            [navigator] {
+                                return navigator->findChild<ContactExcelImportDialog*>() != nullptr;
+                            },
+                            3000) &&
+                        shown;
+                break;
+            }
+            case ContactScene::importWarning: {
+                page->tabBar()->choose(ContactBookTab::companyMember);
+                settleFor(200);
+                QCoro::Task<void> opened =
+                    showContactImportWarningDialog(page, stillRefusedCheck());
+                Q_UNUSED(opened);
+                shown =
+                    settleUntil(
+                        [navigator] {
+                            return navigator->findChild<ContactImportWarningDialog*>() != nullptr;
+                        },
                         3000) &&
                     shown;
                 break;

@@ -19,6 +19,7 @@
 #include "collection_shots.h"
 #include "composer_shots.h"
 #include "contact_book_shots.h"
+#include "google_calendar_shots.h"
 #include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
@@ -812,6 +813,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("contact_book")) {
         ok = saveContactBookShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("google_calendar")) {
+        ok = saveGoogleCalendarShots(window, *app, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     shotClock = nullptr;

@@ -14,11 +14,11 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
+#include "common_widget/common_ink_well.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>

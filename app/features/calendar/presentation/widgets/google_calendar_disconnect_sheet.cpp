@@ -1,6 +1,7 @@
 #include "features/calendar/presentation/widgets/google_calendar_disconnect_sheet.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/dotted_border_painter.h"
 #include "common_widget/scaffold/app_floating_close_button.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,6 +88,7 @@ GoogleCalendarDisconnectSheet::GoogleCalendarDisconnectSheet(ProviderContainer& 
         new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 18, 18, QColor(kDanger)));
     heading_ = new QLabel(box);
     heading_->setObjectName(QStringLiteral("googleCalendarDisableHeading"));
+    heading_->setWordWrap(true);
     heading_->setFont(AppTheme::font(theme, appTextTheme(this).bodyMediumBold));
     QPalette red = heading_->palette();
     red.setColor(QPalette::WindowText, QColor(kDanger));
@@ -102,13 +103,16 @@ GoogleCalendarDisconnectSheet::GoogleCalendarDisconnectSheet(ProviderContainer& 
     texts->addWidget(body_);
     row->addLayout(texts, 1);
 
-    disconnect_ = new QPushButton(box);
+    disconnectLabel_ = new QLabel;
+    disconnectLabel_->setFont(AppTheme::font(theme, appTextTheme(this).bodyMediumSemiBold));
+    disconnectLabel_->setPalette(red);
+    disconnect_ = new CommonInkWell(disconnectLabel_, {}, box);
     disconnect_->setObjectName(QStringLiteral("googleCalendarDisconnect"));
-    disconnect_->setFlat(true);
+    disconnect_->setBorderRadius(6);
+    disconnect_->setPadding(QMargins(8, 6, 8, 6));
     disconnect_->setCursor(Qt::PointingHandCursor);
-    disconnect_->setFont(AppTheme::font(theme, appTextTheme(this).bodyMediumSemiBold));
-    disconnect_->setPalette(red);
-    connect(disconnect_, &QPushButton::clicked, this, [this] {
+    disconnect_->setHoverColor(QColor(kDanger));
+    disconnect_->setOnTap([this] {
         QCoro::Task<void> unlinking = container_.read(googleCalendarProvider).disconnect();
         Q_UNUSED(unlinking);
     });
@@ -164,7 +168,7 @@ void GoogleCalendarDisconnectSheet::retranslate() {
     const EventCalendarTexts& texts = textsOf(this);
     heading_->setText(texts.gc_disable_integration());
     body_->setText(texts.gc_disconnect_body());
-    disconnect_->setText(texts.gc_disconnect());
+    disconnectLabel_->setText(texts.gc_disconnect());
     disconnect_->setAccessibleName(texts.gc_disconnect());
     spinner_->setAccessibleName(texts.gc_disconnecting());
 }

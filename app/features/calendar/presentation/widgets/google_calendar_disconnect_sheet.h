@@ -8,7 +8,7 @@
 class AppLoadingIndicator;
 class ProviderContainer;
 class QLabel;
-class QPushButton;
+class CommonInkWell;
 struct GoogleCalendarState;
 
 // Asks before the Google Calendar link is removed. It closes itself with "Google Calendar
@@ -20,7 +20,7 @@ public:
 
     explicit GoogleCalendarDisconnectSheet(ProviderContainer& container, QWidget* parent = nullptr);
 
-    QPushButton* disconnectButton() const { return disconnect_; }
+    CommonInkWell* disconnectButton() const { return disconnect_; }
     AppLoadingIndicator* spinner() const { return spinner_; }
     QWidget* closeButton() const { return close_; }
 
@@ -34,7 +34,8 @@ private:
     ProviderContainer& container_;
     QLabel* heading_ = nullptr;
     QLabel* body_ = nullptr;
-    QPushButton* disconnect_ = nullptr;
+    CommonInkWell* disconnect_ = nullptr;
+    QLabel* disconnectLabel_ = nullptr;
     AppLoadingIndicator* spinner_ = nullptr;
     QWidget* close_ = nullptr;
     bool wasConnected_ = false;

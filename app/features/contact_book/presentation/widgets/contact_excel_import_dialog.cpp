@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -218,13 +219,6 @@ ContactExcelImportDialog::ContactExcelImportDialog(ProviderContainer& container,
     cancel_->setBorderColor(QColor::fromRgba(kCancelRed));
     cancel_->setButtonWidth(129);
     cancel_->setButtonHeight(44);
-    cancelLabel_ = new QLabel;
-    cancelLabel_->setAlignment(Qt::AlignCenter);
-    applyTextStyle(cancelLabel_, appTextTheme(this).bodyMediumSemiBold);
-    QPalette red = cancelLabel_->palette();
-    red.setColor(QPalette::WindowText, QColor::fromRgba(kCancelRed));
-    cancelLabel_->setPalette(red);
-    cancel_->setChild(cancelLabel_);
     actions->addWidget(cancel_);
     import_ = new CommonButton(QString(), this);
     import_->setObjectName(QStringLiteral("contactImportData"));
@@ -314,7 +308,7 @@ void ContactExcelImportDialog::retranslate() {
     dropZone_->setText(texts.cb_drag_drop());
     dropZone_->setAccessibleName(texts.cb_choose_file());
     dropZone_->setAccessibleDescription(texts.cb_drag_drop());
-    cancelLabel_->setText(AppLocalizations::orEnglish(this).cancel());
+    cancel_->setText(AppLocalizations::orEnglish(this).cancel());
     cancel_->setAccessibleName(AppLocalizations::orEnglish(this).cancel());
     import_->setText(texts.cb_import_data());
     import_->setAccessibleName(texts.cb_import_data());
@@ -331,6 +325,12 @@ void ContactExcelImportDialog::showEvent(QShowEvent* event) {
     // Made before it reached the window's language.
     retranslate();
     DialogFrame::showEvent(event);
+    // The dialog's main control first, not its close cross.
+    QTimer::singleShot(0, dropZone_, [zone = QPointer<ExcelDropZone>(dropZone_)] {
+        if (zone) {
+            zone->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 QCoro::Task<void> showContactExcelImportDialog(QWidget* context, ProviderContainer& container) {

@@ -96,7 +96,6 @@ private:
     ElidedLabel* chosenName_ = nullptr;
     ImportProgressBar* progress_ = nullptr;
     CommonOutlinedButton* cancel_ = nullptr;
-    QLabel* cancelLabel_ = nullptr;
     CommonButton* import_ = nullptr;
     std::optional<MemberImportCheck> shownRejection_;
     bool closing_ = false;

@@ -17,7 +17,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -190,6 +192,12 @@ void ContactImportWarningDialog::showEvent(QShowEvent* event) {
     // Made before it reached the window's language.
     retranslate();
     DialogFrame::showEvent(event);
+    // "OK" first: the close cross is the way out for the pointer.
+    QTimer::singleShot(0, ok_, [ok = QPointer<CommonButton>(ok_)] {
+        if (ok) {
+            ok->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 QCoro::Task<void> showContactImportWarningDialog(QWidget* context, MemberImportCheck check) {
