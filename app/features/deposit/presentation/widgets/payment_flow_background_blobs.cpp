@@ -63,7 +63,7 @@ int PaymentFlowBackgroundBlobs::renders() {
     return blobRenders;
 }
 
-QImage PaymentFlowBackgroundBlobs::render(const QSize& size, bool dark) {
+QImage PaymentFlowBackgroundBlobs::picture(const QSize& size, bool dark) {
     ++blobRenders;
     const QSize small(qMax(1, size.width() / kBlobScale), qMax(1, size.height() / kBlobScale));
     QImage image(small, QImage::Format_ARGB32_Premultiplied);
@@ -100,7 +100,7 @@ void PaymentFlowBackgroundBlobs::paintEvent(QPaintEvent*) {
     const bool dark = ThemeController::themeOf(this).isDark();
     const QSize pixels = size() * devicePixelRatioF();
     if (picture_.isNull() || picture_.size() != pixels || pictureDark_ != dark) {
-        picture_ = QPixmap::fromImage(render(size(), dark).scaled(pixels));
+        picture_ = QPixmap::fromImage(picture(size(), dark).scaled(pixels));
         picture_.setDevicePixelRatio(devicePixelRatioF());
         pictureDark_ = dark;
     }

@@ -16,7 +16,7 @@ public:
     // How many times a picture was made, over all backdrops: a repaint at the same size
     // makes none.
     static int renders();
-    static QImage render(const QSize& size, bool dark);
+    static QImage picture(const QSize& size, bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
