@@ -21,6 +21,7 @@
 #include "contact_book_shots.h"
 #include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
+#include "deposit_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
@@ -554,6 +555,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("collection")) {
         dropLeftoverToast();
         ok = saveCollectionShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("deposit")) {
+        dropLeftoverToast();
+        ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();

@@ -212,3 +212,36 @@ TEST(DepositBackdropTest, TheBlurIsMadeOncePerSize) {
     EXPECT_GT(inside, edge);
     EXPECT_GT(edge, outside);
 }
+
+TEST_F(DepositFlowTest, LeavingTheFlowForgetsTheDraft) {
+    const struct {
+        const char* what;
+        bool slipGoingUp;
+    } cases[] = {{"a draft", false}, {"a draft whose slip is still going up", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.slipGoingUp) {
+            h.backend.onDeferred("POST", UploadWiring::uploadPath,
+                                 [](const FakeHttpRequest&, FakeHttpResponder*) {});
+        }
+        DepositCheckoutPage* page = openCheckout();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(until([&] { return draft().bankId.has_value(); }));
+        container->read(depositCheckoutProvider).selectPreset(30000);
+        if (c.slipGoingUp) {
+            page->slipPanel()->slipField()->drop({QUrl::fromLocalFile(slipFile("slow.png"))});
+            ASSERT_TRUE(draft().isUploadingSlip);
+        }
+        page->topBar()->goBack();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Unused providers go on the container's clock.
+        h.time.advance(1);
+        EXPECT_FALSE(container->exists(depositCheckoutProvider));
+        page = openCheckout();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(draft().selectedPreset);
+        EXPECT_FALSE(draft().slipFile);
+        navigator->popUntilFirst();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

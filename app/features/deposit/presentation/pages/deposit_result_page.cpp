@@ -27,11 +27,8 @@ constexpr QRgb kResultFailedRed = 0xFFEF4444;
 
 QLabel* resultText(const QString& text, const char* name, QWidget* parent) {
     const AppThemeData& theme = ThemeController::themeOf(parent);
-    auto* label = new QLabel(text, parent);
+    auto* label = new PaymentFlowText(text, 460, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMaximumWidth(460);
     label->setFont(AppTheme::font(theme, AppTextStyle{15, 400, 1.4}));
     QPalette muted = label->palette();
     muted.setColor(QPalette::WindowText, theme.colors.mutedText);
@@ -59,6 +56,7 @@ DepositResultPage::DepositResultPage(ProviderContainer& container, DepositReceip
     column->addWidget(bar);
     rebuild();
     backdrop_->lower();
+    fitTexts();
 }
 
 void DepositResultPage::goBack() {
@@ -183,4 +181,18 @@ void DepositResultPage::resizeEvent(QResizeEvent* event) {
     }
     const int top = layout()->itemAt(0)->widget()->height();
     backdrop_->setGeometry(0, top, width(), height() - top);
+    fitTexts();
+}
+
+void DepositResultPage::fitTexts() {
+    if (!body_) {
+        return;
+    }
+    const int room = width() - 48;
+    for (PaymentFlowTitle* title : body_->findChildren<PaymentFlowTitle*>()) {
+        title->fitTo(room);
+    }
+    for (PaymentFlowText* text : body_->findChildren<PaymentFlowText*>()) {
+        text->fitTo(room);
+    }
 }

@@ -36,6 +36,7 @@ protected:
 
 private:
     void rebuild();
+    void fitTexts();
 
     ProviderContainer& container_;
     DepositReceipt receipt_;

@@ -80,11 +80,8 @@ void DepositWaitingPage::rebuild() {
     auto* title = new PaymentFlowTitle(texts.deposit_waiting_title(), desktop ? 34 : 24, body_);
     title->setMaximumWidth(720);
     centre->addWidget(title, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(texts.deposit_waiting_text(), body_);
+    auto* text = new PaymentFlowText(texts.deposit_waiting_text(), 460, body_);
     text->setObjectName(QStringLiteral("waitingText"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setMaximumWidth(460);
     text->setFont(AppTheme::font(theme, AppTextStyle{15, 400, 1.4}));
     QPalette muted = text->palette();
     muted.setColor(QPalette::WindowText, theme.colors.mutedText);
@@ -92,6 +89,7 @@ void DepositWaitingPage::rebuild() {
     centre->addWidget(text, 0, Qt::AlignHCenter);
     centre->addStretch();
     backdrop_->lower();
+    fitTexts();
 }
 
 void DepositWaitingPage::resizeEvent(QResizeEvent* event) {
@@ -101,4 +99,18 @@ void DepositWaitingPage::resizeEvent(QResizeEvent* event) {
     }
     const int top = topBar_->height();
     backdrop_->setGeometry(0, top, width(), height() - top);
+    fitTexts();
+}
+
+void DepositWaitingPage::fitTexts() {
+    if (!body_) {
+        return;
+    }
+    const int room = width() - 48;
+    for (PaymentFlowTitle* title : body_->findChildren<PaymentFlowTitle*>()) {
+        title->fitTo(room);
+    }
+    for (PaymentFlowText* text : body_->findChildren<PaymentFlowText*>()) {
+        text->fitTo(room);
+    }
 }

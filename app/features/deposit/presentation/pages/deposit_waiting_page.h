@@ -23,6 +23,7 @@ protected:
 
 private:
     void rebuild();
+    void fitTexts();
 
     ProviderContainer& container_;
     QString requestId_;

@@ -61,3 +61,31 @@ void PaymentFlowTitle::paintEvent(QPaintEvent*) {
     }
     painter.drawText(QRectF(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
+
+PaymentFlowText::PaymentFlowText(const QString& text, int cap, QWidget* parent)
+    : QLabel(text, parent), cap_(cap) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize PaymentFlowText::sizeHint() const {
+    const int width =
+        qMin(cap_, int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 4);
+    return {width, heightForWidth(width)};
+}
+
+QSize PaymentFlowText::minimumSizeHint() const {
+    const int width = qMin(sizeHint().width(), 160);
+    return {width, heightForWidth(width)};
+}
+
+void PaymentFlowText::fitTo(int room) {
+    const int width = qMax(1, qMin(cap_, room));
+    setFixedSize(width, heightForWidth(width));
+}
+
+void PaymentFlowTitle::fitTo(int room) {
+    const int width = qMax(1, qMin(maximumWidth(), room));
+    setFixedSize(width, heightForWidth(width));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
 // A centred, wrapping title of the waiting and result pages, painted with the flow's
@@ -18,6 +19,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // Takes its width from the room the page has (at most its cap) and the height its lines
+    // need there: a centring layout would size a wrapping item for its own full width.
+    void fitTo(int room);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,4 +32,19 @@ private:
     QString text_;
     qreal fontSize_;
     QColor solid_;
+};
+
+// A centred text of the waiting and result pages, at most `cap` wide and wrapping within
+// that: its hint is its one-line width up to the cap, so a centring layout gives it room.
+class PaymentFlowText : public QLabel {
+    Q_OBJECT
+public:
+    PaymentFlowText(const QString& text, int cap, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void fitTo(int room);
+
+private:
+    int cap_;
 };
