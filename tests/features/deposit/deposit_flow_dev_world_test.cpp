@@ -31,6 +31,7 @@
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -164,11 +165,16 @@ TEST_F(DepositFlowDevWorld, APastedSlipTopUpIsFiledApprovedAndShownAsDone) {
     CommonButton* confirm = page->summaryCard()->confirmButton();
     ASSERT_TRUE(confirm->hasAction());
     confirm->click();
-    ASSERT_TRUE(until([&] { return !h.backend.requestsTo("/deposit", "POST").isEmpty(); }));
-    QTest::qWait(600);
-    h.time.advance(DepositCheckoutNotifier::retryDelayMs);
-    ASSERT_TRUE(until([&] { return top<DepositWaitingPage>() != nullptr; }))
-        << draft().submitError.value_or("no error").toStdString();
+    // The server's half second is real time, the retry's second the container's clock: the
+    // clock moves only once the slip is old enough, in small steps.
+    QElapsedTimer sinceUpload;
+    sinceUpload.start();
+    ASSERT_TRUE(until([&] {
+        if (sinceUpload.elapsed() > 600) {
+            h.time.advance(100);
+        }
+        return top<DepositWaitingPage>() != nullptr;
+    })) << draft().submitError.value_or("no error").toStdString();
     EXPECT_LE(h.backend.requestsTo("/deposit", "POST").size(), 2);
     EXPECT_TRUE(navigator->findChildren<CommonInfoDialog*>().isEmpty());
     EXPECT_FALSE(QFile::exists(pasted)) << "the pasted slip went with the filed draft";

@@ -53,9 +53,14 @@ TEST_F(DepositFlowTest, OneRefusedSlipIsRetriedSilentlyAndTwoGiveOneDialog) {
         ASSERT_NE(page, nullptr);
         fillIn(page);
         confirm(page);
-        ASSERT_TRUE(until([&] { return posts() == 1; }));
-        h.time.advance(DepositCheckoutNotifier::retryDelayMs);
-        ASSERT_TRUE(until([&] { return posts() == 2 && !draft().isSubmitting; }));
+        // The clock moves on in small steps: the retry's wait starts only once the refusal
+        // is in.
+        ASSERT_TRUE(until([&] {
+            if (posts() < 2) {
+                h.time.advance(100);
+            }
+            return posts() == 2 && !draft().isSubmitting;
+        }));
         h.time.advance(5000);
         QCoreApplication::processEvents();
         EXPECT_EQ(posts(), c.posts) << "never a third time";
