@@ -31,7 +31,12 @@ bool sameInBothLanguages(std::string_view key) {
            // The note tag form is English in both.
            key.starts_with("nt_tag_form_") ||
            // The contact form's link reads "Add Secondary Phone" in both.
-           key == "cb_add_secondary_phone";
+           key == "cb_add_secondary_phone" ||
+           // The deposit flow's paste hint and date hint, and the result texts its design
+           // writes in English only.
+           key == "deposit_paste_slip" || key == "deposit_date_hint" ||
+           key == "deposit_success_text" || key == "deposit_failed_text" ||
+           key == "deposit_reject_reason" || key == "deposit_receipt_coming_soon";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

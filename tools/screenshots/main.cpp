@@ -22,6 +22,7 @@
 #include "google_calendar_shots.h"
 #include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
+#include "deposit_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
@@ -555,6 +556,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("collection")) {
         dropLeftoverToast();
         ok = saveCollectionShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("deposit")) {
+        dropLeftoverToast();
+        ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();

@@ -25,6 +25,13 @@ DepositDetailLine::DepositDetailLine(const QString& label, const QString& value,
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
+void DepositDetailLine::setTexts(const QString& label, const QString& value) {
+    label_->setText(label);
+    value_->setText(value.isEmpty() ? QStringLiteral("-") : value);
+    updateGeometry();
+    place(width());
+}
+
 int DepositDetailLine::heightForWidth(int width) const {
     const int half = std::max(1, (width - gap) / 2);
     return std::max(label_->heightForWidth(half), value_->heightForWidth(half));

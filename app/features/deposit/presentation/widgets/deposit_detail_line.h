@@ -14,6 +14,8 @@ public:
 
     DepositDetailLine(const QString& label, const QString& value, QWidget* parent = nullptr);
 
+    // An empty value shows "-".
+    void setTexts(const QString& label, const QString& value);
     QLabel* labelText() const { return label_; }
     QLabel* valueText() const { return value_; }
 

@@ -22,6 +22,10 @@ DepositPanel::DepositPanel(const QString& title, QWidget* content, QWidget* pare
     column->addWidget(content_);
 }
 
+void DepositPanel::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
 void DepositPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

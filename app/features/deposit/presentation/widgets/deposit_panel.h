@@ -13,6 +13,8 @@ public:
     DepositPanel(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
+    void setTitle(const QString& title);
+    QLabel* titleLabel() const { return title_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,129 @@
+#include "features/deposit/presentation/pages/deposit_checkout_page.h"
+
+#include "features/deposit/presentation/pages/deposit_flow_routes.h"
+#include "features/deposit/presentation/pages/deposit_waiting_page.h"
+#include "features/deposit/presentation/providers/deposit_providers.h"
+#include "features/deposit/presentation/widgets/deposit_amount_preset_grid.h"
+#include "features/deposit/presentation/widgets/deposit_bank_picker.h"
+#include "features/deposit/presentation/widgets/deposit_flow_top_bar.h"
+#include "features/deposit/presentation/widgets/deposit_slip_panel.h"
+#include "features/deposit/presentation/widgets/deposit_summary_card.h"
+#include "features/deposit/presentation/widgets/payment_error_dialog.h"
+#include "framework/navigation/navigator.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/deposit_texts.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+DepositCheckoutPage::DepositCheckoutPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container),
+      topBar_(new DepositFlowTopBar(
+          AppLocalizations::orEnglish(this).depositTexts().deposit_add_deposit(), this)),
+      scroll_(new QScrollArea(this)), grid_(new DepositAmountPresetGrid(container)),
+      banks_(new DepositBankPicker(container)), slip_(new DepositSlipPanel(container)),
+      summary_(new DepositSummaryCard(
+          container,
+          [this] {
+              QCoro::Task<void> filing =
+                  container_.read(depositCheckoutProvider).submitBankTransfer();
+              Q_UNUSED(filing);
+          },
+          [this] { goBack(); })) {
+    setObjectName(QStringLiteral("depositCheckoutPage"));
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window,
+                  ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+    setPalette(page);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
+    container_.listenWithPrevious(
+        depositCheckoutProvider, this,
+        [this](const DepositCheckoutState& previous, const DepositCheckoutState& next) {
+            react(previous, next);
+        },
+        false, container_.read(depositCheckoutProvider).state());
+    arrange();
+}
+
+void DepositCheckoutPage::arrange() {
+    const bool wide = ScreenSizeUtil::isDesktopSize(this);
+    if (arranged_ && wide == twoColumns_) {
+        return;
+    }
+    arranged_ = true;
+    twoColumns_ = wide;
+    // The panels move into a new sheet; the old one goes without them.
+    auto* sheet = new QWidget;
+    sheet->setAutoFillBackground(false);
+    auto* outer = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, sheet);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setSpacing(24);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(16);
+    left->addWidget(grid_);
+    left->addWidget(banks_);
+    left->addWidget(slip_);
+    if (wide) {
+        left->addStretch();
+        outer->addLayout(left, 1);
+        summary_->setFixedWidth(summaryWidth);
+        auto* right = new QVBoxLayout;
+        right->addWidget(summary_);
+        right->addStretch();
+        outer->addLayout(right);
+    } else {
+        summary_->setMinimumWidth(0);
+        summary_->setMaximumWidth(QWIDGETSIZE_MAX);
+        left->addWidget(summary_);
+        outer->addLayout(left);
+        outer->addStretch();
+    }
+    QWidget* old = scroll_->takeWidget();
+    scroll_->setWidget(sheet);
+    delete old;
+    sheet_ = sheet;
+}
+
+void DepositCheckoutPage::react(const DepositCheckoutState& previous,
+                                const DepositCheckoutState& next) {
+    const std::optional<QString> before =
+        previous.submitted ? std::optional(previous.submitted->id) : std::nullopt;
+    if (next.submitted && !next.submitted->id.isEmpty() && before != next.submitted->id) {
+        const QString id = next.submitted->id;
+        DepositFlowRoutes::push(this, new DepositWaitingPage(container_, id),
+                                QString::fromLatin1(DepositFlowRoutes::waiting));
+    }
+    if (next.submitError && previous.submitError != next.submitError) {
+        QCoro::Task<void> telling = showPaymentErrorDialog(this, *next.submitError, [this] {
+            container_.read(depositCheckoutProvider).clearSubmitError();
+        });
+        Q_UNUSED(telling);
+    }
+}
+
+void DepositCheckoutPage::goBack() {
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+void DepositCheckoutPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}

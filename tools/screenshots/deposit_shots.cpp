@@ -1,0 +1,226 @@
+#include "deposit_shots.h"
+
+#include "shot_settle.h"
+#include "still_backend.h"
+
+#include "core/session/app_keys.h"
+#include "features/deposit/presentation/pages/deposit_checkout_page.h"
+#include "features/deposit/presentation/pages/deposit_flow_routes.h"
+#include "features/deposit/presentation/pages/deposit_result_page.h"
+#include "features/deposit/presentation/pages/deposit_waiting_page.h"
+#include "features/deposit/presentation/providers/deposit_providers.h"
+#include "features/deposit/presentation/widgets/bank_provider_chip.h"
+#include "features/deposit/presentation/widgets/deposit_bank_picker.h"
+#include "features/deposit/presentation/widgets/payment_error_dialog.h"
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
+#include "my_app.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+QJsonObject stillBank(const char* id, const char* name, const char* type, const char* account) {
+    return QJsonObject{
+        {"id", id}, {"code", id}, {"name", name}, {"type", type}, {"account_number", account}};
+}
+
+// A phone's picture of a transfer receipt, to stand for the member's slip.
+QString stillSlip() {
+    const QString path = QDir::temp().filePath(QStringLiteral("kbz-transfer-slip.png"));
+    QImage slip(360, 560, QImage::Format_RGB32);
+    slip.fill(QColor(0xF4, 0xF6, 0xFB));
+    QPainter painter(&slip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1D, 0x4E, 0xD8));
+    painter.drawRect(0, 0, 360, 120);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(24, 80, 312, 440), 18, 18);
+    painter.setBrush(QColor(0x22, 0xC5, 0x5E));
+    painter.drawEllipse(QRectF(150, 104, 60, 60));
+    painter.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({{165, 134}, {176, 145}, {196, 124}}));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(22);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x11, 0x18, 0x27));
+    painter.drawText(QRectF(24, 180, 312, 30), Qt::AlignCenter,
+                     QStringLiteral("Transfer Successful"));
+    font.setPixelSize(30);
+    painter.setFont(font);
+    painter.drawText(QRectF(24, 220, 312, 40), Qt::AlignCenter, QStringLiteral("50,000 MMK"));
+    font.setBold(false);
+    font.setPixelSize(15);
+    painter.setFont(font);
+    const char* rows[][2] = {{"To", "Shwe Pyi Trading"},
+                             {"Account", "0123 4567 8901"},
+                             {"Date", "02 Mar 2026"},
+                             {"Transaction No.", "KBZ2603020917"}};
+    int y = 300;
+    for (const auto& row : rows) {
+        painter.setPen(QColor(0x6B, 0x72, 0x80));
+        painter.drawText(QRectF(48, y, 140, 24), Qt::AlignLeft, QString::fromLatin1(row[0]));
+        painter.setPen(QColor(0x11, 0x18, 0x27));
+        painter.drawText(QRectF(168, y, 144, 24), Qt::AlignRight, QString::fromLatin1(row[1]));
+        y += 44;
+    }
+    painter.end();
+    slip.save(path);
+    return path;
+}
+
+QString lookName(AppThemeMode mode, bool myanmar) {
+    return (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
+           (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+}
+
+} // namespace
+
+bool saveDepositShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                      StillBackend& backend,
+                      const std::function<bool(QWidget&, const QString&)>& save) {
+    Navigator* navigator = navigatorKey.currentState();
+    if (!navigator) {
+        return false;
+    }
+    backend.serveJson(
+        "/subscription/banks",
+        QJsonObject{
+            {"data", QJsonArray{stillBank("bank-kbz", "KBZ Bank", "bank_transfer",
+                                          "0123 4567 8901 · Shwe Pyi Trading"),
+                                stillBank("wallet-kpay", "KBZPay", "digital", "09 4500 12345"),
+                                stillBank("bank-aya", "AYA Bank", "bank_transfer",
+                                          "2001 3004 5566 · Shwe Pyi Trading"),
+                                stillBank("bank-cb", "CB Bank", "bank_transfer",
+                                          "0087 6000 1122 · Shwe Pyi Trading")}}});
+    backend.serveJson(
+        "/deposit/requests/dep-4",
+        QJsonObject{{"data", QJsonObject{{"id", "dep-4"},
+                                         {"amount", 50000},
+                                         {"status", "pending_verification"},
+                                         {"bank", QJsonObject{{"name", "KBZ Bank"}}}}}});
+    // The slip stays "uploading" in the pictures.
+    backend.hold("/api/uploads");
+    // The clients were built against the address the tool starts with.
+    container.invalidate(depositRemoteDatasourceProvider);
+    container.invalidate(paymentProviderRemoteDatasourceProvider);
+    const QString slip = stillSlip();
+
+    const auto openCheckout = [&](bool filled) -> DepositCheckoutPage* {
+        DepositFlowRoutes::openCheckout(navigator, container);
+        auto* route = qobject_cast<PageRoute*>(navigator->currentRoute());
+        auto* page = route ? qobject_cast<DepositCheckoutPage*>(route->page()) : nullptr;
+        if (!page) {
+            return nullptr;
+        }
+        settleUntil([page] { return page->bankPicker()->chips().size() == 3; }, 3000);
+        if (filled) {
+            DepositCheckoutNotifier& draft = container.read(depositCheckoutProvider);
+            draft.selectPreset(50000);
+            draft.setTransferDate(QDate::currentDate().addDays(-1));
+            QCoro::Task<void> uploading = draft.setSlipFile(slip);
+            Q_UNUSED(uploading);
+        }
+        settleFor(300);
+        return page;
+    };
+    // Until the pages are gone, so the next one starts from a fresh draft.
+    const auto close = [&] {
+        QList<QPointer<QObject>> pages;
+        for (Route* route : navigator->routes()) {
+            if (auto* shown = qobject_cast<PageRoute*>(route);
+                shown && route != navigator->routes().first()) {
+                pages.append(shown->page());
+            }
+        }
+        navigator->popUntilFirst();
+        // The tool runs outside an event loop, where deleteLater() waits for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleUntil(
+            [&pages] {
+                return std::all_of(pages.begin(), pages.end(),
+                                   [](const QPointer<QObject>& page) { return page.isNull(); });
+            },
+            3000);
+        settleFor(50);
+    };
+
+    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
+                                                   {AppThemeMode::light, true},
+                                                   {AppThemeMode::dark, false},
+                                                   {AppThemeMode::dark, true}};
+    bool ok = true;
+    for (const auto& [mode, myanmar] : looks) {
+        ThemeController::instance().setThemeMode(mode);
+        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+        const QString look = lookName(mode, myanmar);
+
+        DepositCheckoutPage* page = openCheckout(true);
+        ok = page && page->bankPicker()->chips().size() == 3 &&
+             save(window, QStringLiteral("deposit_checkout") + look) && ok;
+        // The slip panel, further down: the picture of the slip while it goes up.
+        if (auto* scroll = page ? page->findChild<QScrollArea*>() : nullptr) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            settleFor(100);
+            ok = save(window, QStringLiteral("deposit_checkout_slip") + look) && ok;
+        }
+        close();
+
+        DepositFlowRoutes::push(navigator,
+                                new DepositWaitingPage(container, QStringLiteral("dep-4")),
+                                QString::fromLatin1(DepositFlowRoutes::waiting));
+        settleFor(300);
+        ok = save(window, QStringLiteral("deposit_waiting") + look) && ok;
+        close();
+
+        const DepositReceipt receipts[] = {
+            {DepositOutcome::success, 50000, QStringLiteral("KBZ Bank"), std::nullopt},
+            {DepositOutcome::failed, 50000, QStringLiteral("KBZ Bank"),
+             QStringLiteral("The slip's amount does not match the top-up.")}};
+        for (const DepositReceipt& receipt : receipts) {
+            DepositFlowRoutes::push(navigator, new DepositResultPage(container, receipt),
+                                    QString::fromLatin1(DepositFlowRoutes::result));
+            settleFor(300);
+            ok = save(window, (receipt.outcome == DepositOutcome::success
+                                   ? QStringLiteral("deposit_result_success")
+                                   : QStringLiteral("deposit_result_failed")) +
+                                  look) &&
+                 ok;
+            close();
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    app.localizations()->setLocale(AppLocale::english());
+
+    // The empty form, and the dialog of a refusal over it.
+    DepositCheckoutPage* page = openCheckout(false);
+    ok = page && save(window, QStringLiteral("deposit_checkout_empty_light_en")) && ok;
+    if (page) {
+        QCoro::Task<void> telling =
+            showPaymentErrorDialog(page, QStringLiteral("deposit_slip_not_claimable"), {});
+        Q_UNUSED(telling);
+        settleFor(300);
+        ok = save(window, QStringLiteral("deposit_payment_error_light_en")) && ok;
+    }
+    close();
+    backend.release("/api/uploads");
+    settleFor(100);
+    return ok;
+}
