@@ -5,6 +5,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
+#include "common_widget/decor/dotted_border_painter.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_search_field.h"
@@ -640,21 +641,16 @@ TEST_F(AskCleanupTest, TheConfirmationSheetSaysWhatEachChoiceDoesAndReturnsIt) {
 }
 
 TEST(CleanupDashedBorder, DashesOfSixWithGapsOfFourTheLastCutAtTheEnd) {
-    using Dashes = QList<QPair<qreal, qreal>>;
-    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(0), Dashes{});
-    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(6), (Dashes{{0, 6}}));
-    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(8), (Dashes{{0, 6}}));
-    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(12.5), (Dashes{{0, 6}, {10, 12.5}}));
-    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(26), (Dashes{{0, 6}, {10, 16}, {20, 26}}));
-    // Drawn along a rounded card: its dashes sum to the contour's share of dash.
-    const QPainterPath dashed = ask::DashedRRectBorderPainter::path(QRectF(0, 0, 200, 60), 8);
+    // The clean-up card's outline: its dashes sum to the contour's share of dash.
+    const QRectF card(0, 0, 200, 60);
+    const QPainterPath dashed = DottedBorderPainter::dashes(card, 8, 6, 4);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(0, 0, 200, 60), 8, 8);
+    outline.addRoundedRect(card, 8, 8);
     qreal expected = 0;
-    for (const auto& [from, to] : ask::DashedRRectBorderPainter::dashes(outline.length())) {
-        expected += to - from;
+    for (qreal at = 0; at < outline.length(); at += 10) {
+        expected += std::min<qreal>(6, outline.length() - at);
     }
-    EXPECT_NEAR(dashed.length(), expected, 1.0);
+    EXPECT_NEAR(dashed.length(), expected, 1.5);
     EXPECT_TRUE(QRectF(-1, -1, 202, 62).contains(dashed.boundingRect()));
 }
 

@@ -1,5 +1,7 @@
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 
+#include "common_widget/decor/dotted_border_painter.h"
+
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
@@ -41,8 +43,9 @@ protected:
             CleanupScheduleSideSheet::cardFill(ThemeController::themeOf(this).isDark()));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
         if (dashed_) {
-            DashedRRectBorderPainter::paint(painter, QRectF(rect()), 8,
-                                            QColor::fromRgba(kCleanupSheetRed));
+            // Dashes of 6 with gaps of 4, the last cut where the outline ends.
+            DottedBorderPainter::paintOutline(painter, QRectF(rect()),
+                                              QColor::fromRgba(kCleanupSheetRed), 1.5, 8, 6, 4);
         }
     }
 
@@ -122,46 +125,6 @@ std::optional<int> CleanupOptionLook::retentionDays(CleanupOption option) {
     default:
         return std::nullopt;
     }
-}
-
-QList<QPair<qreal, qreal>> DashedRRectBorderPainter::dashes(qreal length) {
-    QList<QPair<qreal, qreal>> out;
-    for (qreal at = 0; at < length; at += kDash + kGap) {
-        out.append({at, std::min(at + kDash, length)});
-    }
-    return out;
-}
-
-QPainterPath DashedRRectBorderPainter::path(const QRectF& rect, qreal radius) {
-    QPainterPath outline;
-    outline.addRoundedRect(rect, radius, radius);
-    const qreal length = outline.length();
-    QPainterPath out;
-    if (length <= 0) {
-        return out;
-    }
-    // Each dash follows the contour in steps of at most one unit, so corners stay round.
-    for (const auto& [from, to] : dashes(length)) {
-        out.moveTo(outline.pointAtPercent(outline.percentAtLength(from)));
-        const int steps = std::max(1, int(std::ceil(to - from)));
-        for (int i = 1; i <= steps; ++i) {
-            const qreal at = from + (to - from) * i / steps;
-            out.lineTo(outline.pointAtPercent(outline.percentAtLength(at)));
-        }
-    }
-    return out;
-}
-
-void DashedRRectBorderPainter::paint(QPainter& painter, const QRectF& rect, qreal radius,
-                                     const QColor& color) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, kStroke);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path(rect, radius));
-    painter.restore();
 }
 
 QColor CleanupScheduleSideSheet::cardFill(bool dark) {

@@ -30,20 +30,6 @@ struct CleanupOptionLook {
     static std::optional<int> retentionDays(CleanupOption option);
 };
 
-// The dashed outline of a rounded rectangle: dashes 6 long and gaps of 4 along the contour,
-// the last dash cut where the contour ends.
-struct DashedRRectBorderPainter {
-    static constexpr qreal kDash = 6;
-    static constexpr qreal kGap = 4;
-    static constexpr qreal kStroke = 1.5;
-
-    // The dashes of a contour of `length`, as start and end distances along it.
-    static QList<QPair<qreal, qreal>> dashes(qreal length);
-    // The dashes of the rounded rectangle's outline as open sub-paths.
-    static QPainterPath path(const QRectF& rect, qreal radius);
-    static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
-};
-
 // The sheet that announces a clean-up choice before it runs: a back chevron (no choice), a
 // banner with a dashed red border, what will happen, and "Confirm" (the choice).
 class CleanupScheduleSideSheet : public QWidget {
