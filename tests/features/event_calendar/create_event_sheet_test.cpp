@@ -15,6 +15,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/pickers/common_time_picker.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/type_ahead/member_multi_picker.h"
 #include "core/socket/reverb_providers.h"
 #include "features/event_calendar/data/datasources/event_calendar_remote_datasource.h"
 #include "features/event_calendar/data/models/event_calendar_model.h"
@@ -27,6 +28,7 @@
 #include "features/event_calendar/presentation/widgets/event_type_radio_group.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
+#include "features/member/presentation/offered/company_member_type_ahead.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
 #include "json_fixture.h"
@@ -133,6 +135,8 @@ struct SheetHarness {
     static void settle() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
+            // As the running loop would: closed routes take their sheets with them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
     bool isOpen() const { return !sheet.isNull() && Route::of(sheet) != nullptr; }
@@ -326,6 +330,10 @@ TEST(CreateEventSheet, EditingShowsTheEventAndPreviewsTheDraftInsteadOfTheStored
     EXPECT_EQ(h.sheet->guestCaption()->text(), "GUESTS (1)");
     ASSERT_EQ(h.sheet->guestChips().size(), 1);
     EXPECT_EQ(h.sheet->guestChips()[0]->nameLabel()->fullText(), "Su Myat Noe");
+    // The picker shows the loaded guest, so it asks for the roster.
+    EXPECT_EQ(h.sheet->guestPicker()->picker()->selectedIds(), QSet<QString>{"2"});
+    ASSERT_TRUE(spinUntil(
+        [&] { return !h.api.backend.requestsTo("/company/member-list/select").isEmpty(); }));
     EXPECT_TRUE(h.sheet->saveButton()->hasAction());
 
     QTest::keyClicks(h.sheet->titleField()->editor(), " (moved)");
@@ -454,4 +462,23 @@ TEST(CreateEventSheet, InMyanmarTheRepeatAndDayLabelsStayEnglish) {
     EXPECT_EQ(h.sheet->reminderDropdown()->shownText(),
               my.eventCalendarTexts().ec_minutes_before().arg(45));
     EXPECT_EQ(h.sheet->cancelButton()->text(), my.cancel());
+}
+
+TEST(CreateEventSheet, ClosingNeverAsksAndTheNextOpeningStartsAfresh) {
+    SheetHarness h;
+    h.open();
+    QTest::keyClicks(h.sheet->titleField()->editor(), "Half typed");
+    h.draft().setStartTime(QTime(10, 0));
+    h.click(h.sheet->cancelButton());
+    EXPECT_FALSE(h.isOpen()) << "closed without a question";
+    ASSERT_TRUE(spinUntil([&] { return h.sheet.isNull(); }));
+    EXPECT_EQ(h.container->listenerCount(createEventDraftProvider), 0);
+    // The draft goes with its last listener once the clock moves on.
+    h.api.time.advance(1);
+    h.settle();
+    h.open();
+    EXPECT_EQ(h.sheet->titleField()->text(), "");
+    EXPECT_EQ(h.draft().state().title, "");
+    EXPECT_FALSE(h.draft().state().startTime);
+    EXPECT_EQ(h.sheet->heading()->text(), "Create Meeting");
 }

@@ -9,8 +9,10 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/pickers/common_time_picker.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
+#include "common_widget/type_ahead/member_multi_picker.h"
 #include "features/event_calendar/presentation/providers/event_calendar_providers.h"
 #include "features/event_calendar/presentation/widgets/create_event_sheet_parts.h"
 #include "features/event_calendar/presentation/widgets/event_preview_panel.h"
@@ -183,6 +185,7 @@ QWidget* CreateEventSideSheet::buildHeader() {
     close_->setObjectName(QStringLiteral("createEventClose"));
     close_->setAccessibleName(textsOf(this).eventCalendarTexts().ec_close());
     close_->setIconSize(16);
+    close_->setIconColor(ThemeController::themeOf(this).colorScheme.onSurface);
     close_->setBoxSize({28, 28});
     close_->setCircular(true);
     close_->setFixedSize(28, 28);
@@ -228,15 +231,7 @@ QWidget* CreateEventSideSheet::buildGuests() {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    CompanyMemberTypeAhead::Options options;
-    options.width = std::nullopt;
-    guests_ = new CompanyMemberTypeAhead(
-        container_, {},
-        [this](const QList<CompanyMember>& members) {
-            container_.read(createEventDraftProvider).setMembers(members);
-        },
-        std::move(options), block);
-    guests_->setObjectName(QStringLiteral("createEventGuests"));
+    guests_ = makeGuestPicker({}, block);
     column->addWidget(guests_);
     guestCaption_ = new QLabel(block);
     guestCaption_->setObjectName(QStringLiteral("createEventGuestCaption"));
@@ -246,12 +241,25 @@ QWidget* CreateEventSideSheet::buildGuests() {
     chipsBox_ = new QWidget(block);
     chipsBox_->setObjectName(QStringLiteral("createEventGuestChips"));
     // A wrapping row: chips flow onto as many lines as the width needs.
-    auto* flow = new QVBoxLayout(chipsBox_);
+    auto* flow = new QuillToolbarFlow(chipsBox_, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->setSpacing(6);
     chipsBox_->hide();
     column->addWidget(chipsBox_);
     return block;
+}
+
+CompanyMemberTypeAhead* CreateEventSideSheet::makeGuestPicker(const QStringList& ids,
+                                                              QWidget* parent) {
+    CompanyMemberTypeAhead::Options options;
+    options.width = std::nullopt;
+    auto* picker = new CompanyMemberTypeAhead(
+        container_, ids,
+        [this](const QList<CompanyMember>& members) {
+            container_.read(createEventDraftProvider).setMembers(members);
+        },
+        std::move(options), parent);
+    picker->setObjectName(QStringLiteral("createEventGuests"));
+    return picker;
 }
 
 QWidget* CreateEventSideSheet::buildDatesAndTimes() {
@@ -565,7 +573,21 @@ void CreateEventSideSheet::applyGuests(const CreateEventDraftState& draft) {
     for (const CompanyMember& member : draft.selectedMembers) {
         ids.append(member.id);
     }
-    guests_->setSelectedIds(ids);
+    if (ids == pickerIds_) {
+        // The picker shows these already.
+    } else if (!ids.isEmpty() && !guests_->picker()->isRosterRequested()) {
+        // Guests that came with the draft (an edited event): a picker made with them loads the
+        // roster to show them; one given them later would not.
+        CompanyMemberTypeAhead* fresh = makeGuestPicker(ids, guests_->parentWidget());
+        auto* column = static_cast<QVBoxLayout*>(guests_->parentWidget()->layout());
+        column->replaceWidget(guests_, fresh);
+        guests_->hide();
+        guests_->deleteLater();
+        guests_ = fresh;
+    } else {
+        guests_->setSelectedIds(ids);
+    }
+    pickerIds_ = ids;
     const bool any = !draft.selectedMembers.isEmpty();
     guestCaption_->setVisible(any);
     chipsBox_->setVisible(any);
@@ -577,43 +599,22 @@ void CreateEventSideSheet::applyGuests(const CreateEventDraftState& draft) {
     chipIds_ = ids;
     // Later: the chip whose remove icon asked for this is still inside its tap.
     for (EventGuestChip* chip : chips_) {
+        chipsBox_->layout()->removeWidget(chip);
         chip->hide();
         chip->deleteLater();
     }
     chips_.clear();
-    auto* flow = static_cast<QVBoxLayout*>(chipsBox_->layout());
-    // Each item is a row layout; deleting it leaves the chips to deleteLater.
-    while (QLayoutItem* item = flow->takeAt(0)) {
-        delete item;
-    }
-    // Rows of chips that fit the form's width; a chip wider than the row gets a row alone.
-    const int available = std::max(200, chipsBox_->width() > 0 ? chipsBox_->width() : 480);
-    QHBoxLayout* line = nullptr;
-    int used = 0;
     for (qsizetype i = 0; i < draft.selectedMembers.size(); ++i) {
-        const CompanyMember& member = draft.selectedMembers[i];
         auto* chip = new EventGuestChip(
-            container_, member,
+            container_, draft.selectedMembers[i],
             [this, index = i] {
-                const CreateEventDraftState& now =
-                    container_.read(createEventDraftProvider).state();
-                if (index < now.selectedMembers.size()) {
-                    container_.read(createEventDraftProvider)
-                        .removeMember(now.selectedMembers[index]);
+                CreateEventDraftNotifier& notifier = container_.read(createEventDraftProvider);
+                if (index < notifier.state().selectedMembers.size()) {
+                    notifier.removeMember(notifier.state().selectedMembers[index]);
                 }
             },
             chipsBox_);
-        const int wide = chip->sizeHint().width();
-        if (!line || used + wide > available) {
-            line = new QHBoxLayout;
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(6);
-            line->addStretch(1);
-            flow->addLayout(line);
-            used = 0;
-        }
-        line->insertWidget(line->count() - 1, chip);
-        used += wide + 6;
+        chipsBox_->layout()->addWidget(chip);
         chips_.append(chip);
     }
 }

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -95,6 +96,7 @@ private:
     QWidget* buildForm();
     QWidget* buildFooter();
     QWidget* buildGuests();
+    CompanyMemberTypeAhead* makeGuestPicker(const QStringList& ids, QWidget* parent);
     QWidget* buildDatesAndTimes();
     QWidget* buildRepeat();
     QWidget* buildLocation();
@@ -123,6 +125,7 @@ private:
     QWidget* chipsBox_ = nullptr;
     QList<EventGuestChip*> chips_;
     QList<QString> chipIds_;
+    QStringList pickerIds_;
     QVBoxLayout* timesColumn_ = nullptr;
     QWidget* times_ = nullptr;
     std::optional<EventType> timesKind_;

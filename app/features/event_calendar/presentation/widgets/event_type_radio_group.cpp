@@ -1,20 +1,19 @@
 #include "features/event_calendar/presentation/widgets/event_type_radio_group.h"
 
 #include "common_widget/buttons/common_radio.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/event_calendar/presentation/providers/event_calendar_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 
-#include <QHBoxLayout>
-
 EventTypeRadioGroup::EventTypeRadioGroup(ProviderContainer& container, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("eventTypeRadios"));
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    auto* row = new QHBoxLayout(this);
+    // Wraps on a narrow window rather than cutting the last label.
+    auto* row = new QuillToolbarFlow(this, 20);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(24);
     const EventType current = container.read(createEventDraftProvider).state().eventType;
     for (const auto& [type, label] :
          {std::pair{EventType(EventType::meeting), texts.shellTexts().meeting()},
@@ -29,7 +28,6 @@ EventTypeRadioGroup::EventTypeRadioGroup(ProviderContainer& container, QWidget* 
         radios_.append(radio);
         row->addWidget(radio);
     }
-    row->addStretch(1);
     refreshes_ = 1;
     shown_ = current;
     container.listen(createEventDraftProvider, this, [this](const CreateEventDraftState& next) {
