@@ -157,10 +157,11 @@ CreateEventSideSheet::CreateEventSideSheet(ProviderContainer& container,
 }
 
 CreateEventSideSheet::~CreateEventSideSheet() {
-    // The editor's listeners go before the document they listen to.
-    if (agendaText_) {
-        disconnect(agendaText_, nullptr, this, nullptr);
-    }
+    // Our listener first, then the editor, then the document it shows: as children the
+    // document, made first, would go before the editor that still points at it.
+    disconnect(agendaText_, nullptr, this, nullptr);
+    delete agenda_;
+    delete agendaText_;
 }
 
 void CreateEventSideSheet::seedAfterFirstFrame() {
