@@ -431,6 +431,9 @@ std::optional<FakeHttpReply> readPayload(const FakeHttpRequest& request, DevEven
     event.location = body.value("location").toString();
     event.startsAt = starts;
     event.endsAt = ends;
+    if (body.contains("is_all_day")) {
+        event.isAllDay = body.value("is_all_day").toBool();
+    }
     event.type = body.value("type").toString(QStringLiteral("meeting"));
     event.colorCode = body.value("color_code").toString(QStringLiteral("#2437E0"));
     const QJsonValue rule = body.value("recurrence_rule");

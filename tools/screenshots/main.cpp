@@ -21,6 +21,7 @@
 #include "contact_book_shots.h"
 #include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
+#include "create_event_sheet_shots.h"
 #include "deposit_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_shots.h"
@@ -459,6 +460,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("event_calendar")) {
         dropLeftoverToast();
         ok = saveEventCalendarShots(app, saveInto) && ok;
+    }
+    if (wantedModule("event_calendar_sheet")) {
+        dropLeftoverToast();
+        ok = saveCreateEventSheetShots(app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
         dropLeftoverToast();

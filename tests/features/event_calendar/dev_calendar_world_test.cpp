@@ -142,11 +142,13 @@ TEST_F(DevCalendarWorldTest, WritesChangeTheStoreAndTellTheUsersChannel) {
 
     payload.title = QStringLiteral("Cement delivery check (moved)");
     payload.recurrenceRule.reset();
+    payload.isAllDay = true;
     auto updated = runTask(repository->updateEvent(created->data()->id, payload));
     ASSERT_TRUE(updated && updated->isSuccess());
     auto detail = runTask(repository->getEventDetail(created->data()->id));
     ASSERT_TRUE(detail && detail->isSuccess());
     EXPECT_EQ(detail->data()->title, "Cement delivery check (moved)");
+    EXPECT_TRUE(detail->data()->isAllDay) << "the all-day flag is stored";
     ASSERT_TRUE(SocketHarness::spin([&] { return heard.contains("CalendarEventUpdated"); }));
 
     const QList<EventCalendar> before = shown();

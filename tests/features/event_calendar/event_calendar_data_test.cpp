@@ -199,7 +199,7 @@ TEST(EventCalendarData, EveryCallsFixedTextAndTheHandlersTextForErrors) {
     }
 }
 
-TEST(EventCalendarData, CreateSendsTheTwelveKeysInOrderAsJson) {
+TEST(EventCalendarData, CreateSendsTheThirteenKeysInOrderAsJson) {
     CalendarData d;
     d.h.backend.onJson("POST", "/calendar/events", 201, envelope(listRow("50")));
     DevLogCapture log;
@@ -209,12 +209,13 @@ TEST(EventCalendarData, CreateSendsTheTwelveKeysInOrderAsJson) {
     const QList<FakeHttpRequest> sent = d.h.backend.requestsTo("/calendar/events", "POST");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].header("content-type"), "application/json");
-    EXPECT_EQ(sent[0].body,
-              R"({"title":"Stock count","description":"","location":"Yard B",)"
-              R"("starts_at":"2025-03-12T03:30:00.000Z","ends_at":"2025-03-12T05:00:00.000Z",)"
-              R"("timezone":"Asia/Yangon","visibility":"public","color_code":"#2437E0",)"
-              R"("type":"meeting","invitee_user_ids":["2","101"],)"
-              R"("reminders":{"offset_minutes":15,"channel":"in_app"},"recurrence_rule":null})");
+    EXPECT_EQ(
+        sent[0].body,
+        R"({"title":"Stock count","description":"","location":"Yard B",)"
+        R"("starts_at":"2025-03-12T03:30:00.000Z","ends_at":"2025-03-12T05:00:00.000Z",)"
+        R"("is_all_day":false,"timezone":"Asia/Yangon","visibility":"public","color_code":"#2437E0",)"
+        R"("type":"meeting","invitee_user_ids":["2","101"],)"
+        R"("reminders":{"offset_minutes":15,"channel":"in_app"},"recurrence_rule":null})");
     EXPECT_TRUE(
         log.lines.contains("EventCalendarRemoteDatasource: EventCalendar create success: 50"));
 }

@@ -250,6 +250,7 @@ OrderedJsonObject payloadJson(const EventCalendarPayload& payload) {
         .insert(QStringLiteral("location"), payload.location)
         .insert(QStringLiteral("starts_at"), UtilDateTimeParser::formatForApiUtc(payload.startsAt))
         .insert(QStringLiteral("ends_at"), UtilDateTimeParser::formatForApiUtc(payload.endsAt))
+        .insert(QStringLiteral("is_all_day"), payload.isAllDay)
         .insert(QStringLiteral("timezone"), payload.timezone)
         .insert(QStringLiteral("visibility"), payload.visibility)
         .insert(QStringLiteral("color_code"), payload.colorCode)

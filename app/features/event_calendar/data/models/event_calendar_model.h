@@ -30,8 +30,8 @@ QList<EventReminder> remindersFromJson(const QJsonValue& value);
 std::optional<QJsonObject> parseRecurrenceRule(const QJsonValue& value);
 CancelSeriesResult cancelSeriesFromJson(const QJsonObject& json);
 
-// The body of create and update: twelve keys in the server's order, "reminders" one object,
-// "recurrence_rule" null when the event does not repeat.
+// The body of create and update: thirteen keys in the server's order ("is_all_day" after the
+// end), "reminders" one object, "recurrence_rule" null when the event does not repeat.
 OrderedJsonObject payloadJson(const EventCalendarPayload& payload);
 
 } // namespace event_calendar_model

@@ -15,6 +15,8 @@ struct EventCalendarPayload {
     QString location;
     QDateTime startsAt;
     QDateTime endsAt;
+    // Sent after the end, so an all-day event is stored as one.
+    bool isAllDay = false;
     // "#RRGGBB".
     QString colorCode;
     // The EventType API text.

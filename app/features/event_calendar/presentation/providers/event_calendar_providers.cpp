@@ -38,3 +38,8 @@ const NotifierProvider<ValueNotifier<bool>> monthStripOpenProvider({.name = "mon
                                                                     .autoDispose = true});
 const NotifierProvider<ValueNotifier<bool>> yearStripOpenProvider({.name = "yearStripOpen",
                                                                    .autoDispose = true});
+
+const NotifierProvider<CreateEventDraftNotifier>
+    createEventDraftProvider({.name = "createEventDraft", .autoDispose = true});
+const NotifierProvider<EventFormNotifier> eventFormProvider({.name = "eventForm",
+                                                             .autoDispose = true});

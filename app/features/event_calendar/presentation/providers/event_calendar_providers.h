@@ -2,10 +2,12 @@
 
 #include "features/event_calendar/domain/entities/pending_calendar_event.h"
 #include "features/event_calendar/presentation/providers/calendar_view_mode_notifier.h"
+#include "features/event_calendar/presentation/providers/create_event_draft_notifier.h"
 #include "features/event_calendar/presentation/providers/event_calendar_ui_notifier.h"
 #include "features/event_calendar/presentation/providers/event_delete_notifier.h"
 #include "features/event_calendar/presentation/providers/event_detail_by_id_notifier.h"
 #include "features/event_calendar/presentation/providers/event_detail_fetcher_notifier.h"
+#include "features/event_calendar/presentation/providers/event_form_notifier.h"
 #include "features/event_calendar/presentation/providers/event_list_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
@@ -41,3 +43,8 @@ extern const NotifierProvider<CalendarViewModeNotifier> calendarMobileViewModePr
 // Which mobile strip is open; the page keeps at most one of them open.
 extern const NotifierProvider<ValueNotifier<bool>> monthStripOpenProvider;
 extern const NotifierProvider<ValueNotifier<bool>> yearStripOpenProvider;
+
+// The create and edit sheet's draft and its save; both go with the sheet, so every opening
+// starts afresh.
+extern const NotifierProvider<CreateEventDraftNotifier> createEventDraftProvider;
+extern const NotifierProvider<EventFormNotifier> eventFormProvider;
