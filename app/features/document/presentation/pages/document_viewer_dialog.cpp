@@ -330,15 +330,17 @@ QCoro::Task<void> DocumentViewerDialog::confirmThenSave() {
     ask.message = replace ? texts.signed_replace_message() : texts.signed_send_message();
     ask.confirmText = replace ? texts.signed_confirm() : texts.signed_send();
     ask.cancelText = AppLocalizations::orEnglish(this).cancel();
-    const bool saved = co_await container_.read(signatureProvider)
-                           .saveSigned(
-                               [self, ask]() -> QCoro::Task<bool> {
-                                   if (!self) {
-                                       co_return false;
-                                   }
-                                   co_return co_await showCommonConfirmDialog(self.data(), ask);
-                               },
-                               *localPath_, deliver);
+    std::function<QCoro::Task<bool>()> confirm = [self, ask]() -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        QCoro::Task<bool> asking = showCommonConfirmDialog(self.data(), ask);
+        const bool yes = co_await asking;
+        co_return yes;
+    };
+    QCoro::Task<bool> saving =
+        container_.read(signatureProvider).saveSigned(std::move(confirm), *localPath_, deliver);
+    const bool saved = co_await saving;
     if (!self) {
         co_return;
     }
@@ -372,21 +374,28 @@ QCoro::Task<void> DocumentViewerDialog::confirmThenClose() {
     discard.cancelText = l10n.cancel();
     bool mayClose = true;
     if (kind_ == DocumentKind::pdf) {
-        mayClose = co_await container_.read(signatureProvider)
-                       .confirmClose(
-                           [self, save]() -> QCoro::Task<std::optional<bool>> {
-                               if (!self) {
-                                   co_return std::nullopt;
-                               }
-                               co_return co_await showCommonConfirmDialogOrNull(self.data(), save);
-                           },
-                           [self, discard]() -> QCoro::Task<bool> {
-                               if (!self) {
-                                   co_return false;
-                               }
-                               co_return co_await showCommonConfirmDialog(self.data(), discard);
-                           },
-                           localPath_, signedCopyCallback());
+        std::function<QCoro::Task<std::optional<bool>>()> askSave =
+            [self, save]() -> QCoro::Task<std::optional<bool>> {
+            if (!self) {
+                co_return std::nullopt;
+            }
+            QCoro::Task<std::optional<bool>> asking =
+                showCommonConfirmDialogOrNull(self.data(), save);
+            const std::optional<bool> answer = co_await asking;
+            co_return answer;
+        };
+        std::function<QCoro::Task<bool>()> askDiscard = [self, discard]() -> QCoro::Task<bool> {
+            if (!self) {
+                co_return false;
+            }
+            QCoro::Task<bool> asking = showCommonConfirmDialog(self.data(), discard);
+            const bool yes = co_await asking;
+            co_return yes;
+        };
+        QCoro::Task<bool> deciding = container_.read(signatureProvider)
+                                         .confirmClose(std::move(askSave), std::move(askDiscard),
+                                                       localPath_, signedCopyCallback());
+        mayClose = co_await deciding;
     }
     if (!self) {
         co_return;

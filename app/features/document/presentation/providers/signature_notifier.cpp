@@ -101,7 +101,8 @@ QCoro::Task<void> SignatureNotifier::placeTemplate(int pageIndex, QSizeF pageSiz
     }
     change({.preparingTemplateId = templateId, .placementFailed = false});
     const LifetimeToken alive = guard();
-    const Result<QByteArray> rendered = co_await render();
+    QCoro::Task<Result<QByteArray>> rendering = render();
+    const Result<QByteArray> rendered = co_await rendering;
     if (!alive) {
         co_return;
     }
@@ -201,7 +202,9 @@ QCoro::Task<std::optional<QByteArray>> SignatureNotifier::buildPagePng(QString l
     const LifetimeToken alive = guard();
     std::optional<QByteArray> png;
     try {
-        png = co_await renderPageToPng(localPath, pageIndex, annotation);
+        QCoro::Task<std::optional<QByteArray>> rendering =
+            renderPageToPng(localPath, pageIndex, annotation);
+        png = co_await rendering;
     } catch (...) {
         kLog(QStringLiteral("page export failed for page %1: %2")
                  .arg(pageIndex)
@@ -235,10 +238,14 @@ QCoro::Task<std::optional<QByteArray>> SignatureNotifier::signDocument(QString l
         if (!placed.image.save(&buffer, "PNG") || png.isEmpty()) {
             kLog(QStringLiteral("signature re-encode produced no bytes"));
         } else {
-            const SignedPdfRequest request =
-                signedPdfRequest(placed, readSignedSource(localPath), std::move(png));
-            signedBytes = co_await runInBackground<std::optional<QByteArray>>(
-                [request] { return buildSignedPdf(request); });
+            // Named, not temporaries of the co_await: the compiler would destroy those twice.
+            std::function<std::optional<QByteArray>()> work =
+                [request = signedPdfRequest(placed, readSignedSource(localPath), std::move(png))] {
+                    return buildSignedPdf(request);
+                };
+            QCoro::Task<std::optional<QByteArray>> building =
+                runInBackground<std::optional<QByteArray>>(std::move(work));
+            signedBytes = co_await building;
         }
     } catch (...) {
         kLog(QStringLiteral("signing failed for page %1: %2")
@@ -258,12 +265,14 @@ QCoro::Task<bool> SignatureNotifier::saveSigned(std::function<QCoro::Task<bool>(
         co_return false;
     }
     const LifetimeToken alive = guard();
-    const bool confirmed = co_await confirm();
+    QCoro::Task<bool> asking = confirm();
+    const bool confirmed = co_await asking;
     if (!confirmed || !alive) {
         co_return false;
     }
     change({.saveRenderFailed = false, .clearSaveError = true});
-    const std::optional<QByteArray> bytes = co_await signDocument(localPath);
+    QCoro::Task<std::optional<QByteArray>> signing = signDocument(localPath);
+    const std::optional<QByteArray> bytes = co_await signing;
     if (!alive) {
         co_return false;
     }
@@ -275,7 +284,9 @@ QCoro::Task<bool> SignatureNotifier::saveSigned(std::function<QCoro::Task<bool>(
     std::optional<Result<>> outcome;
     std::exception_ptr thrown;
     try {
-        outcome.emplace(co_await deliver(*bytes));
+        QCoro::Task<Result<>> delivering = deliver(*bytes);
+        Result<> delivered = co_await delivering;
+        outcome.emplace(std::move(delivered));
     } catch (...) {
         thrown = std::current_exception();
     }
@@ -304,10 +315,13 @@ SignatureNotifier::confirmClose(std::function<QCoro::Task<std::optional<bool>>()
         co_return true;
     }
     if (!localPath || !deliver) {
-        co_return co_await confirmDiscard();
+        QCoro::Task<bool> discarding = confirmDiscard();
+        const bool discard = co_await discarding;
+        co_return discard;
     }
     const LifetimeToken alive = guard();
-    const std::optional<bool> answer = co_await ask();
+    QCoro::Task<std::optional<bool>> asking = ask();
+    const std::optional<bool> answer = co_await asking;
     if (!answer) {
         co_return false;
     }
@@ -317,8 +331,10 @@ SignatureNotifier::confirmClose(std::function<QCoro::Task<std::optional<bool>>()
     if (!alive) {
         co_return false;
     }
-    co_return co_await saveSigned([]() -> QCoro::Task<bool> { co_return true; }, *localPath,
-                                  std::move(deliver));
+    std::function<QCoro::Task<bool>()> yes = []() -> QCoro::Task<bool> { co_return true; };
+    QCoro::Task<bool> saving = saveSigned(std::move(yes), *localPath, std::move(deliver));
+    const bool saved = co_await saving;
+    co_return saved;
 }
 
 const NotifierProvider<SignatureNotifier> signatureProvider({.name = "signature",

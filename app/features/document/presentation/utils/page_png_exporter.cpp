@@ -59,8 +59,11 @@ QCoro::Task<std::optional<QByteArray>>
 renderPageToPng(QString localPath, int pageIndex, std::optional<SignatureAnnotation> annotation) {
     // The loader's first call logs and may load the plug-in: on this thread, not the worker's.
     loadPdfRasterizer();
-    co_return co_await runInBackground<std::optional<QByteArray>>(
-        [localPath, pageIndex, annotation] {
-            return renderPageToPngNow(localPath, pageIndex, annotation);
-        });
+    std::function<std::optional<QByteArray>()> work = [localPath, pageIndex, annotation] {
+        return renderPageToPngNow(localPath, pageIndex, annotation);
+    };
+    QCoro::Task<std::optional<QByteArray>> rendering =
+        runInBackground<std::optional<QByteArray>>(std::move(work));
+    std::optional<QByteArray> png = co_await rendering;
+    co_return png;
 }

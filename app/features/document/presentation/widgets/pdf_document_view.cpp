@@ -545,7 +545,8 @@ QCoro::Task<void> PdfDocumentView::exportPage(int page) {
     }
     QPointer<PdfDocumentView> self(this);
     ProviderContainer* container = &container_;
-    const std::optional<QByteArray> png = co_await notifier.buildPagePng(inputs_.path, page);
+    QCoro::Task<std::optional<QByteArray>> building = notifier.buildPagePng(inputs_.path, page);
+    const std::optional<QByteArray> png = co_await building;
     if (!png) {
         AppToast::show(AppLocalizations::orEnglish(self).documentTexts().could_not_export_page(),
                        {.isError = true});
@@ -555,7 +556,8 @@ QCoro::Task<void> PdfDocumentView::exportPage(int page) {
         co_return;
     }
     const QString name = exportBaseName() + QStringLiteral("-page-") + QString::number(page + 1);
-    const QString saved = co_await saveFileWithToast(this, *png, QStringLiteral("png"), name);
+    QCoro::Task<QString> saving = saveFileWithToast(this, *png, QStringLiteral("png"), name);
+    const QString saved = co_await saving;
     if (self && !saved.isEmpty()) {
         container->read(signatureProvider).markExported(page);
     }
@@ -566,5 +568,7 @@ QCoro::Task<void> PdfDocumentView::openSignaturePicker() {
         co_return;
     }
     const int page = container_.read(pdfViewerProvider).state().currentPage;
-    co_await showSignaturePicker(this, container_, page, column_->metrics().pageSizeOf(page));
+    QCoro::Task<void> picking =
+        showSignaturePicker(this, container_, page, column_->metrics().pageSizeOf(page));
+    co_await picking;
 }

@@ -178,16 +178,19 @@ QCoro::Task<void> SignaturePickerSheet::place(int row) {
     ProviderContainer* container = &container_;
     QPointer<SignaturePickerSheet> self(this);
     const QHash<QString, QString> sources = container_.read(signatureUploadCacheProvider).state();
-    co_await container_.read(signatureProvider)
-        .placeTemplate(
-            pageIndex_, pageSize_,
-            [container, self, content, sources]() -> QCoro::Task<Result<QByteArray>> {
-                if (!self) {
-                    co_return Failure{QStringLiteral("the picker closed")};
-                }
-                co_return co_await captureSignature(*container, content, self.data(), sources);
-            },
-            id);
+    SignatureNotifier::RenderAction render = [container, self, content,
+                                              sources]() -> QCoro::Task<Result<QByteArray>> {
+        if (!self) {
+            co_return Failure{QStringLiteral("the picker closed")};
+        }
+        QCoro::Task<Result<QByteArray>> capturing =
+            captureSignature(*container, content, self.data(), sources);
+        Result<QByteArray> captured = co_await capturing;
+        co_return captured;
+    };
+    QCoro::Task<void> placing = container_.read(signatureProvider)
+                                    .placeTemplate(pageIndex_, pageSize_, std::move(render), id);
+    co_await placing;
     if (self && !container->read(signatureProvider).state().placementFailed) {
         Route::closeRouteOf(self.data());
     }
@@ -211,5 +214,6 @@ void SignaturePickerSheet::retranslate() {
 QCoro::Task<void> showSignaturePicker(QWidget* context, ProviderContainer& container, int pageIndex,
                                       QSizeF pageSize) {
     auto* sheet = new SignaturePickerSheet(container, pageIndex, pageSize);
-    co_await AppSideSheet::adaptive(context, sheet, {.desktopWidth = 420});
+    QCoro::Task<QVariant> shown = AppSideSheet::adaptive(context, sheet, {.desktopWidth = 420});
+    co_await shown;
 }

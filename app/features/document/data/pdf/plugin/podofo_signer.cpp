@@ -171,5 +171,12 @@ private:
 } // namespace
 
 extern "C" Q_DECL_EXPORT PdfSignerDocument* velmoraPdfSignerOpen(const QByteArray& bytes) {
+    // PoDoFo writes its repairs and trailers to the console; the failures reach us as throws.
+    static const bool quiet = [] {
+        PoDoFo::PdfError::EnableDebug(false);
+        PoDoFo::PdfError::EnableLogging(false);
+        return true;
+    }();
+    Q_UNUSED(quiet);
     return new PodofoSignerDocument(bytes);
 }
