@@ -22,6 +22,7 @@
 #include "core_memory_editor_shots.h"
 #include "core_memory_shots.h"
 #include "document_viewer_shots.h"
+#include "pdf_signing_shots.h"
 #include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
 #include "image_markup_shots.h"
@@ -550,6 +551,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("signature")) {
         dropLeftoverToast();
         ok = saveSignatureShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("pdf_signing")) {
+        dropLeftoverToast();
+        ok = savePdfSigningShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("collection")) {
         dropLeftoverToast();
