@@ -2,9 +2,16 @@
 // signing worker) and is never shared.
 #include "features/document/data/pdf/pdf_signer.h"
 
+#include <QFile>
+#include <QTemporaryFile>
+
 #include <podofo/podofo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -52,12 +59,71 @@ std::string number(double value) {
     return text;
 }
 
+// Writes straight into one QByteArray, sized for the document up front: PoDoFo's own buffer
+// doubles as it grows and would then be copied once more.
+class ByteArrayDevice final : public PoDoFo::PdfOutputDevice {
+public:
+    explicit ByteArrayDevice(qsizetype expected) { bytes.reserve(expected); }
+
+    size_t GetLength() const override { return size_t(bytes.size()); }
+    size_t Tell() const override { return position_; }
+    void Seek(size_t offset) override { position_ = std::min(offset, size_t(bytes.size())); }
+    void Flush() override {}
+    size_t Read(char* buffer, size_t length) override {
+        const size_t n = std::min(length, size_t(bytes.size()) - position_);
+        std::memcpy(buffer, bytes.constData() + position_, n);
+        position_ += n;
+        return n;
+    }
+    void Write(const char* buffer, size_t length) override {
+        if (position_ == size_t(bytes.size())) {
+            bytes.append(buffer, qsizetype(length));
+        } else {
+            bytes.replace(qsizetype(position_), qsizetype(length), buffer, qsizetype(length));
+        }
+        position_ += length;
+    }
+    void Print(const char* format, ...) override {
+        va_list args;
+        va_start(args, format);
+        va_list measure;
+        va_copy(measure, args);
+        const int length = std::vsnprintf(nullptr, 0, format, measure);
+        va_end(measure);
+        if (length > 0) {
+            std::string text(size_t(length), '\0');
+            std::vsnprintf(text.data(), size_t(length) + 1, format, args);
+            Write(text.data(), text.size());
+        }
+        va_end(args);
+    }
+    void PrintV(const char* format, long length, va_list args) override {
+        if (length <= 0) {
+            return;
+        }
+        std::string text(size_t(length), '\0');
+        std::vsnprintf(text.data(), size_t(length) + 1, format, args);
+        Write(text.data(), std::strlen(text.c_str()));
+    }
+
+    QByteArray bytes;
+
+private:
+    size_t position_ = 0;
+};
+
 class PodofoSignerDocument final : public PdfSignerDocument {
 public:
-    explicit PodofoSignerDocument(const QByteArray& bytes) {
+    explicit PodofoSignerDocument(const QByteArray& bytes) : bytes_(bytes) {
         try {
-            // The buffer is copied: the caller's bytes may go once this returns.
-            document_.LoadFromBuffer(bytes.constData(), long(bytes.size()), true);
+            // PoDoFo copies a buffer twice into a string stream; a large file is read from a
+            // private temporary copy on disk instead, its objects loaded on demand.
+            if (bytes_.size() > kInMemoryLimit && spill_.open() &&
+                spill_.write(bytes_) == bytes_.size() && spill_.flush()) {
+                document_.Load(QFile::encodeName(spill_.fileName()).constData(), false);
+            } else {
+                document_.LoadFromBuffer(bytes_.constData(), long(bytes_.size()), false);
+            }
         } catch (const PoDoFo::PdfError& error) {
             throw PdfSignerError(std::string("the PDF could not be read: ") +
                                  PoDoFo::PdfError::ErrorName(error.GetError()));
@@ -114,10 +180,9 @@ public:
 
     QByteArray save() override {
         try {
-            PoDoFo::PdfRefCountedBuffer buffer;
-            PoDoFo::PdfOutputDevice device(&buffer);
+            ByteArrayDevice device(bytes_.size() + 256 * 1024);
             document_.Write(&device);
-            return QByteArray(buffer.GetBuffer(), qsizetype(device.GetLength()));
+            return std::move(device.bytes);
         } catch (const PoDoFo::PdfError& error) {
             throw PdfSignerError(std::string("the PDF could not be saved: ") +
                                  PoDoFo::PdfError::ErrorName(error.GetError()));
@@ -164,6 +229,10 @@ private:
         dict.AddKey(PoDoFo::PdfName("Contents"), contents);
     }
 
+    static constexpr qsizetype kInMemoryLimit = 1024 * 1024;
+
+    QByteArray bytes_;
+    QTemporaryFile spill_;
     // mutable: PoDoFo's page access is not const.
     mutable PoDoFo::PdfMemDocument document_;
 };
