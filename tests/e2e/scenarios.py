@@ -2873,6 +2873,53 @@ def pdf_signed_and_sent(world):
     find(world, None, re.compile(r"^delivery-contract-signed"), timeout=30)
 
 
+def pdf_signed_and_saved(world):
+    """Sign Aung Min Thu's own purchase order in the Media Desk with "Save": the signed copy
+    takes the original's place in the message (the backend's edit with the new upload)."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Media Desk and jump to the purchase order")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Media Desk")
+    find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "purchase order")
+    press(find(world, "push button", re.compile(r": My purchase order, to sign"), timeout=20))
+    find(world, None, "purchase-order.pdf", timeout=30)
+
+    world.step('open it and place "Formal" through "More actions" → "Add signature"')
+    click(find(world, None, "purchase-order.pdf", timeout=20))
+    find(world, None, "Page 1 of 1", timeout=30)
+    find(world, "push button", "More actions", timeout=10)
+    menu = min(find_all(world.app_root(), "push button", "More actions"),
+               key=lambda m: extents_of(m).y)
+    press(menu)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=True)
+    click(find(world, "list item", "Formal", timeout=20))
+    find(world, "push button", "Remove signature", timeout=30)
+
+    world.step('"Save", then "Confirm" in "Are you sure?": "Signed document saved"')
+
+    def viewer_save():
+        buttons = [b for b in find_all(world.app_root(), "push button", "Save")
+                   if (extents_of(b).width, extents_of(b).height) == (132, 44)]
+        return buttons[0] if buttons else None
+    eventually(viewer_save, "the viewer's Save button", timeout=10)
+    since = len(world.app_lines())
+    press(viewer_save())
+    press(find(world, "push button", "Confirm", timeout=10))
+    find(world, None, "Signed document saved", timeout=60)
+
+    world.step("the viewer closes; the message now holds the signed PDF in the original's place")
+    wait_gone(world, None, "Page 1 of 1", timeout=20)
+    find(world, None, re.compile(r"^purchase-order-signed"), timeout=30)
+    wait_gone(world, None, "purchase-order.pdf", timeout=20)
+    world.wait_app_line(r"ReplaceMessageAttachment: replaced .* with .* on message", since=since)
+
+
 def docx_sheet_and_video_opened(world):
     """Open the Media Desk's word document and spreadsheet in the viewer: the document shows
     its heading and its table, Ctrl+"=" keeps the heading in view; the three-sheet workbook
@@ -3509,6 +3556,7 @@ SCENARIOS = {
     "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
     "docx_sheet_and_video_opened": (docx_sheet_and_video_opened, {}),
     "pdf_signed_and_sent": (pdf_signed_and_sent, {}),
+    "pdf_signed_and_saved": (pdf_signed_and_saved, {}),
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),
