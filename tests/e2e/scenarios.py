@@ -2870,7 +2870,23 @@ def pdf_signed_and_sent(world):
     wait_gone(world, None, "Page 1 of 3", timeout=20)
     world.wait_app_line(r"sent signed copy .* to shwe-pyi-media-desk")
     # The card cuts the long name with an ellipsis.
-    find(world, None, re.compile(r"^delivery-contract-signed"), timeout=30)
+    find(world, "label", re.compile(r"^delivery-contract-signed"), timeout=30)
+
+    world.step("open the signed reply: the viewer shows it, the stamp on its first page")
+    # The card is drawn again once the sent message replaces its stand-in: look it up anew.
+    time.sleep(1.0)
+    # The card's name (the message row, a list item, carries the name too).
+    click(find(world, "label", re.compile(r"^delivery-contract-signed"), timeout=30))
+    find(world, None, "Page 1 of 3", timeout=30)
+    page = extents_of(find(world, None, "Page 1 of 3"))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(page.x + 500), str(page.y + 300)],
+                   check=True)
+    for _ in range(4):
+        subprocess.run(["xdotool", "click", "5"], check=True)
+        time.sleep(0.15)
+    time.sleep(1.0)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Page 1 of 3")
 
 
 def pdf_signed_and_saved(world):
@@ -2915,7 +2931,7 @@ def pdf_signed_and_saved(world):
 
     world.step("the viewer closes; the message now holds the signed PDF in the original's place")
     wait_gone(world, None, "Page 1 of 1", timeout=20)
-    find(world, None, re.compile(r"^purchase-order-signed"), timeout=30)
+    find(world, "label", re.compile(r"^purchase-order-signed"), timeout=30)
     wait_gone(world, None, "purchase-order.pdf", timeout=20)
     world.wait_app_line(r"ReplaceMessageAttachment: replaced .* with .* on message", since=since)
 
