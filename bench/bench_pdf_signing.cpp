@@ -174,8 +174,11 @@ int main(int argc, char** argv) {
                 [png]() -> QCoro::Task<Result<QByteArray>> { co_return Success<QByteArray>{png}; },
                 QStringLiteral("bench")));
     column->verticalScrollBar()->setValue(int(page.height() * 0.5));
-    for (int i = 0; i < 50; ++i) {
-        QApplication::processEvents();
+    // The pages drawn ahead arrive first: their repaints are not the drag's.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     // Count what the column paints per move.
     struct PaintCounter : QObject {
@@ -199,6 +202,13 @@ int main(int argc, char** argv) {
     column->viewport()->installEventFilter(&counter);
     std::vector<double> frames;
     SignatureNotifier& notifier = container.read(signatureProvider);
+    // The first moves make the overlay's scaled image; they are not counted.
+    for (int i = 0; i < 5; ++i) {
+        notifier.moveTo(notifier.state().placed->position + QPointF(0.001, 0), page);
+        QApplication::processEvents();
+    }
+    counter.paints = 0;
+    counter.sheets = 0;
     for (int i = 0; i < 200; ++i) {
         const SignatureAnnotation& placed = *notifier.state().placed;
         const double dx = (i % 40 < 20 ? 2.0 : -2.0) / page.width();
@@ -209,9 +219,11 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         frames.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("drag: median %.2f ms a move, worst %.2f ms; per move %.2f paints of the "
-                "column, %.2f page sheets\n",
-                median(frames), *std::max_element(frames.begin(), frames.end()),
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("drag: median %.2f ms a move, 99th percentile %.2f ms, worst %.2f ms; per move "
+                "%.2f paints of the column, %.2f page sheets\n",
+                median(frames), sorted[sorted.size() * 99 / 100], sorted.back(),
                 counter.paints / 200.0, counter.sheets / 200.0);
     return 0;
 }

@@ -49,7 +49,9 @@ std::optional<QByteArray> renderPageToPngNow(const QString& localPath, int pageI
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);
-    if (!page.save(&out, "PNG") || png.isEmpty()) {
+    // A light zlib level: a 300 dpi page encodes several times faster for a slightly larger
+    // file.
+    if (!page.save(&out, "PNG", 80) || png.isEmpty()) {
         return std::nullopt;
     }
     return png;
