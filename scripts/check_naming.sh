@@ -36,6 +36,7 @@ foreign_functions='SetUp|TearDown|SetUpTestSuite|TearDownTestSuite|TestBody|Prin
 foreign_functions+='|BM_\w+'                         # Google Benchmark
 foreign_functions+='|Notify|CloseNotification|GetCapabilities|GetServerInformation'
 foreign_functions+='|ActionInvoked|NotificationClosed'  # the desktop notification D-Bus API
+foreign_functions+='|GetLength|Tell|Seek|Flush|Read|Write|Print|PrintV'  # PoDoFo's PdfOutputDevice
 
 # grep exits 1 when nothing matches: that is no finding, not an error.
 search() { grep -HnP "$1" "${files[@]}" || [ $? -eq 1 ]; }

@@ -96,6 +96,9 @@ BEGIN {
   faces["features/conversation/presentation/archive/providers/archive_permission_provider.h"] = 1  # who may archive there
   faces["features/collection/presentation/providers/collection_detail_notifier.h"] = 1  # the chat beside an opened collection, and its badge
   faces["features/collection/presentation/providers/collection_list_notifier.h"] = 1  # the freshness check of the collections tab
+  # The signature template cards and their capture, placed by the PDF signing picker.
+  faces["features/signature/presentation/widgets/signature_card.h"] = 1
+  faces["features/signature/presentation/utils/signature_capture.h"] = 1
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

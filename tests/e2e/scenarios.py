@@ -2790,6 +2790,152 @@ def pdf_read_zoomed_and_paged(world):
     find(world, None, "Pinned: every delivery photo goes in this chat.")
 
 
+def pdf_signed_and_sent(world):
+    """Sign the colleague's delivery contract in the Media Desk and send the signed copy: the
+    reader's "More actions" → "Add signature", the "Formal" template, a drag of the placed
+    signature, "Send" and its confirmation; the toast says so and the reply holds the signed
+    PDF."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Media Desk and jump to the delivery contract")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Media Desk")
+    find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "delivery contract")
+    press(find(world, "push button", re.compile(r": Delivery contract to sign$"), timeout=20))
+    find(world, None, "delivery-contract.pdf", timeout=30)
+
+    world.step("open the contract: page 1 of 3")
+    click(find(world, None, "delivery-contract.pdf", timeout=20))
+    find(world, None, "Page 1 of 3", timeout=30)
+
+    world.step('"More actions" → "Add signature": the picker lists "Formal"')
+    # The reader's menu is the topmost "More actions" on screen (the toolbar's).
+    find(world, "push button", "More actions", timeout=10)
+    menu = min(find_all(world.app_root(), "push button", "More actions"),
+               key=lambda m: extents_of(m).y)
+    press(menu)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=True)
+    find(world, None, "Add signature", timeout=10)
+
+    world.step('choose "Formal": the signature lies on the page with its remove disc')
+    click(find(world, "list item", "Formal", timeout=20))
+    find(world, "push button", "Remove signature", timeout=30)
+
+    world.step("scroll it into view and drag it a little with the pointer")
+    # It lies at 70 % of the page's height, below the window's fold.
+    page = extents_of(find(world, None, "Page 1 of 3"))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(page.x + 500), str(page.y + 300)],
+                   check=True)
+    for _ in range(4):
+        subprocess.run(["xdotool", "click", "5"], check=True)
+        time.sleep(0.15)
+    time.sleep(0.5)
+    before = extents_of(find(world, "push button", "Remove signature", timeout=10))
+    # The signature box lies left of and below the disc (which sits at its outer top-right).
+    start = (before.x - 60, before.y + 36 + 25)
+    drag(start, (start[0] + 40, start[1] + 30))
+    after = extents_of(find(world, "push button", "Remove signature", timeout=10))
+    if (after.x, after.y) == (before.x, before.y):
+        raise ScenarioFailure("the signature did not move under the pointer")
+
+    world.step('"Send", then "Send" in "Are you sure?": "Signed copy sent"')
+
+    # The viewer's own 132 × 44 button (the composer's "Send" lies under the viewer).
+    def viewer_send():
+        buttons = [b for b in find_all(world.app_root(), "push button", "Send")
+                   if (extents_of(b).width, extents_of(b).height) == (132, 44)]
+        return buttons[0] if buttons else None
+    eventually(viewer_send, "the viewer's Send button", timeout=10)
+    send = viewer_send()
+    first = extents_of(send)
+    press(send)
+    find(world, None, "Are you sure?", timeout=10)
+    title = extents_of(find(world, None, "Are you sure?"))
+    # The confirmation's "Send" is the one below its title.
+    confirm = sorted((b for b in find_all(world.app_root(), "push button", "Send")
+                      if (extents_of(b).x, extents_of(b).y) != (first.x, first.y)
+                      and extents_of(b).y > title.y),
+                     key=lambda b: abs(extents_of(b).x - title.x) + extents_of(b).y - title.y)
+    if not confirm:
+        raise ScenarioFailure("the confirmation shows no Send button")
+    press(confirm[0])
+    find(world, None, "Signed copy sent", timeout=60)
+
+    world.step("the viewer closes; the newest message is the reply with the signed PDF")
+    wait_gone(world, None, "Page 1 of 3", timeout=20)
+    world.wait_app_line(r"sent signed copy .* to shwe-pyi-media-desk")
+    # The card cuts the long name with an ellipsis.
+    find(world, "label", re.compile(r"^delivery-contract-signed"), timeout=30)
+
+    world.step("open the signed reply: the viewer shows it, the stamp on its first page")
+    # The card is drawn again once the sent message replaces its stand-in: look it up anew.
+    time.sleep(1.0)
+    # The card's name (the message row, a list item, carries the name too).
+    click(find(world, "label", re.compile(r"^delivery-contract-signed"), timeout=30))
+    find(world, None, "Page 1 of 3", timeout=30)
+    page = extents_of(find(world, None, "Page 1 of 3"))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(page.x + 500), str(page.y + 300)],
+                   check=True)
+    for _ in range(4):
+        subprocess.run(["xdotool", "click", "5"], check=True)
+        time.sleep(0.15)
+    time.sleep(1.0)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Page 1 of 3")
+
+
+def pdf_signed_and_saved(world):
+    """Sign Aung Min Thu's own purchase order in the Media Desk with "Save": the signed copy
+    takes the original's place in the message (the backend's edit with the new upload)."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Media Desk and jump to the purchase order")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Media Desk")
+    find(world, None, "Pinned: every delivery photo goes in this chat.", timeout=20)
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "purchase order")
+    press(find(world, "push button", re.compile(r": My purchase order, to sign"), timeout=20))
+    find(world, None, "purchase-order.pdf", timeout=30)
+
+    world.step('open it and place "Formal" through "More actions" → "Add signature"')
+    click(find(world, None, "purchase-order.pdf", timeout=20))
+    find(world, None, "Page 1 of 1", timeout=30)
+    find(world, "push button", "More actions", timeout=10)
+    menu = min(find_all(world.app_root(), "push button", "More actions"),
+               key=lambda m: extents_of(m).y)
+    press(menu)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=True)
+    click(find(world, "list item", "Formal", timeout=20))
+    find(world, "push button", "Remove signature", timeout=30)
+
+    world.step('"Save", then "Confirm" in "Are you sure?": "Signed document saved"')
+
+    def viewer_save():
+        buttons = [b for b in find_all(world.app_root(), "push button", "Save")
+                   if (extents_of(b).width, extents_of(b).height) == (132, 44)]
+        return buttons[0] if buttons else None
+    eventually(viewer_save, "the viewer's Save button", timeout=10)
+    since = len(world.app_lines())
+    press(viewer_save())
+    press(find(world, "push button", "Confirm", timeout=10))
+    find(world, None, "Signed document saved", timeout=60)
+
+    world.step("the viewer closes; the message now holds the signed PDF in the original's place")
+    wait_gone(world, None, "Page 1 of 1", timeout=20)
+    find(world, "label", re.compile(r"^purchase-order-signed"), timeout=30)
+    wait_gone(world, None, "purchase-order.pdf", timeout=20)
+    world.wait_app_line(r"ReplaceMessageAttachment: replaced .* with .* on message", since=since)
+
+
 def docx_sheet_and_video_opened(world):
     """Open the Media Desk's word document and spreadsheet in the viewer: the document shows
     its heading and its table, Ctrl+"=" keeps the heading in view; the three-sheet workbook
@@ -3425,6 +3571,8 @@ SCENARIOS = {
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
     "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
     "docx_sheet_and_video_opened": (docx_sheet_and_video_opened, {}),
+    "pdf_signed_and_sent": (pdf_signed_and_sent, {}),
+    "pdf_signed_and_saved": (pdf_signed_and_saved, {}),
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),

@@ -947,6 +947,23 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             attachments.removeIf([&](const DevChatWorld::Attachment& a) {
                 return removed.contains(QJsonValue(a.id));
             });
+            // New uploads join as the send route adds them (a signed copy takes the place of
+            // the attachment it replaces).
+            for (const QJsonValue& upload : body.value(QLatin1String("upload_ids")).toArray()) {
+                const QString id = valueText(upload);
+                if (const DevUploads::Stored* stored = DevUploads::of(backend).stored(id)) {
+                    const QString extension =
+                        stored->name.mid(stored->name.lastIndexOf(u'.') + 1).toLower();
+                    const bool picture =
+                        QStringList{"jpg", "jpeg", "png", "gif", "webp", "bmp"}.contains(extension);
+                    attachments.append({world.nextAttachmentId(),
+                                        picture ? QStringLiteral("image") : QStringLiteral("file"),
+                                        stored->name, stored->size, stored->url});
+                } else if (!id.isEmpty()) {
+                    return DevAccounts::error(422, QStringLiteral("The upload is unknown."),
+                                              QStringLiteral("upload_ids"));
+                }
+            }
             if (text.toString().trimmed().isEmpty() && attachments.isEmpty()) {
                 return DevAccounts::error(422, QStringLiteral("The message field is required."),
                                           QStringLiteral("message"));

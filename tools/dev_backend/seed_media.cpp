@@ -98,6 +98,10 @@ QByteArray deliveryContractPdf() {
                            {595, 842, 0, "Delivery contract - 3 of 3: signatures"}});
 }
 
+QByteArray purchaseOrderPdf() {
+    return handWrittenPdf({{595, 842, 0, "Purchase order PO-2024-118: racking for bay 4"}});
+}
+
 // 250 pages: A4 and Letter in turn, a landscape page every 25th, page 7 turned by /Rotate.
 QByteArray warehouseManualPdf() {
     QList<HandPdfPage> pages;
@@ -238,6 +242,13 @@ void DevChatWorld::seedMedia(const QDateTime& now) {
             m.attachments.append(generated(
                 QStringLiteral("file"), QStringLiteral("broken-clip.mp4"),
                 mediaDocument("....ftypisom", 64 * 1024), QByteArrayLiteral("video/mp4")));
+        });
+        postBetween(user, [&](Message& m) {
+            m.messageType = QStringLiteral("file");
+            m.content = QStringLiteral("My purchase order, to sign before it goes out");
+            m.attachments.append(generated(QStringLiteral("file"),
+                                           QStringLiteral("purchase-order.pdf"), purchaseOrderPdf(),
+                                           QByteArrayLiteral("application/pdf")));
         });
         postBetween("102", [&](Message& m) {
             m.messageType = QStringLiteral("file");

@@ -41,6 +41,7 @@
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
+#include "pdf_signing_shots.h"
 #include "phone_page_shots.h"
 #include "policy_shots.h"
 #include "quick_create_shots.h"
@@ -557,6 +558,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("signature")) {
         dropLeftoverToast();
         ok = saveSignatureShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("pdf_signing")) {
+        dropLeftoverToast();
+        ok = savePdfSigningShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("collection")) {
         dropLeftoverToast();

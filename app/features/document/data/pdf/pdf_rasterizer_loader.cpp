@@ -8,8 +8,6 @@
 
 #include <dlfcn.h>
 
-namespace {
-
 // The plug-in sits next to the library this function is in.
 QString defaultDocumentsPluginPath() {
     Dl_info info{};
@@ -21,8 +19,6 @@ QString defaultDocumentsPluginPath() {
         .absoluteDir()
         .filePath(QStringLiteral("velmora_documents"));
 }
-
-} // namespace
 
 PdfRasterizerLoad loadPdfRasterizerFrom(const QString& path) {
     PdfRasterizerLoad load;

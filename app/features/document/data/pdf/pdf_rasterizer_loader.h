@@ -20,5 +20,8 @@ struct PdfRasterizerLoad {
 // next to the App library); later calls return the same outcome. A failure is logged once.
 const PdfRasterizerLoad& loadPdfRasterizer();
 
+// Where the plug-in is looked for without VELMORA_DOCUMENTS_PLUGIN: next to the App library.
+QString defaultDocumentsPluginPath();
+
 // One attempt at the plug-in at `path` ("lib" and ".so" may be left out), not kept.
 PdfRasterizerLoad loadPdfRasterizerFrom(const QString& path);

@@ -1,6 +1,8 @@
 #include "features/document/presentation/pages/document_viewer_dialog.h"
 
 #include "base_repositories/api/http_request_options.h"
+#include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/app_floating_close_button.h"
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/disconnected_view.h"
@@ -8,6 +10,7 @@
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/document/data/parsers/ooxml_package.h"
 #include "features/document/presentation/providers/ooxml_document_providers.h"
+#include "features/document/presentation/providers/signature_notifier.h"
 #include "features/document/presentation/video_poster_providers.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
@@ -15,9 +18,11 @@
 #include "features/document/presentation/widgets/spreadsheet_document_view.h"
 #include "features/document/presentation/widgets/video_document_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
 #include "l10n/texts/document_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
+#include "shared/toast/app_toast.h"
 #include "utils/common/full_file_url.h"
 
 #include "framework/navigation/modal_route.h"
@@ -241,6 +246,179 @@ DocumentViewerDialog::DocumentViewerDialog(ProviderContainer& container, Attachm
     layout->addWidget(body_, 1);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { update(); });
+    if (kind_ == DocumentKind::pdf) {
+        // Watching keeps the placement for as long as the dialog is open.
+        container_.listen(signatureProvider, this,
+                          [this](const SignatureState&) { showSigningControls(); });
+        if (options_.onReplaceDocument || options_.onSendSignedCopy) {
+            container_.listen(
+                cachedFileProvider(resolveFullFileUrl(attachment_.fileUrl)), this,
+                [this](const AsyncValue<QString>& value) {
+                    localPath_ = value.hasValue() && !value.isLoading() && !value.hasError()
+                                     ? std::optional<QString>(value.value())
+                                     : std::nullopt;
+                    showSigningControls();
+                },
+                true);
+        }
+    }
+}
+
+DocumentViewerOptions::SignedCopy DocumentViewerDialog::signedCopyCallback() const {
+    return options_.onReplaceDocument ? options_.onReplaceDocument : options_.onSendSignedCopy;
+}
+
+bool DocumentViewerDialog::hasUnexportedSignature() const {
+    if (kind_ != DocumentKind::pdf) {
+        return false;
+    }
+    const SignatureState& state = container_.read(signatureProvider).state();
+    return state.placed && !state.isExported;
+}
+
+void DocumentViewerDialog::showSigningControls() {
+    const SignatureState& state = container_.read(signatureProvider).state();
+    const bool shown = kind_ == DocumentKind::pdf && signedCopyCallback() && state.placed &&
+                       localPath_.has_value();
+    if (!shown) {
+        if (signButton_) {
+            signButton_->hide();
+        }
+        return;
+    }
+    if (!signButton_) {
+        signButton_ = new CommonButton(QString(), this);
+        signButton_->setObjectName(QStringLiteral("signedCopyButton"));
+        signButton_->setButtonWidth(132);
+        signButton_->setButtonHeight(44);
+        signButton_->setFixedSize(132, 44);
+        signButton_->setOnPressed([this] {
+            QCoro::Task<void> saving = confirmThenSave();
+            Q_UNUSED(saving);
+        });
+    }
+    const DocumentTexts& texts = AppLocalizations::orEnglish(this).documentTexts();
+    signButton_->setText(isReplaceMode() ? texts.signed_save() : texts.signed_send());
+    signButton_->setIsLoading(state.isSigning || state.isReplacing);
+    placeSignButton();
+    signButton_->show();
+    signButton_->raise();
+}
+
+void DocumentViewerDialog::placeSignButton() {
+    if (signButton_) {
+        signButton_->move(width() - 28 - signButton_->width(),
+                          height() - 28 - signButton_->height());
+    }
+}
+
+void DocumentViewerDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSignButton();
+}
+
+QCoro::Task<void> DocumentViewerDialog::confirmThenSave() {
+    const DocumentViewerOptions::SignedCopy deliver = signedCopyCallback();
+    if (!deliver || !localPath_) {
+        co_return;
+    }
+    QPointer<DocumentViewerDialog> self(this);
+    const bool replace = isReplaceMode();
+    const DocumentTexts& texts = AppLocalizations::orEnglish(this).documentTexts();
+    CommonConfirmDialogOptions ask;
+    ask.title = texts.signed_are_you_sure();
+    ask.message = replace ? texts.signed_replace_message() : texts.signed_send_message();
+    ask.confirmText = replace ? texts.signed_confirm() : texts.signed_send();
+    ask.cancelText = AppLocalizations::orEnglish(this).cancel();
+    std::function<QCoro::Task<bool>()> confirm = [self, ask]() -> QCoro::Task<bool> {
+        if (!self) {
+            co_return false;
+        }
+        QCoro::Task<bool> asking = showCommonConfirmDialog(self.data(), ask);
+        const bool yes = co_await asking;
+        co_return yes;
+    };
+    QCoro::Task<bool> saving =
+        container_.read(signatureProvider).saveSigned(std::move(confirm), *localPath_, deliver);
+    const bool saved = co_await saving;
+    if (!self) {
+        co_return;
+    }
+    if (saved) {
+        const DocumentTexts& shown = AppLocalizations::orEnglish(this).documentTexts();
+        AppToast::show(replace ? shown.signed_document_saved() : shown.signed_copy_sent());
+        closing_ = true;
+        Route::closeRouteOf(this);
+    } else {
+        reportSaveFailure();
+    }
+}
+
+QCoro::Task<void> DocumentViewerDialog::confirmThenClose() {
+    if (closing_) {
+        co_return;
+    }
+    QPointer<DocumentViewerDialog> self(this);
+    const bool replace = isReplaceMode();
+    const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
+    const DocumentTexts& texts = l10n.documentTexts();
+    CommonConfirmDialogOptions save;
+    save.title = texts.signed_save_changes_title();
+    save.message = texts.signed_save_changes_message();
+    save.confirmText = replace ? texts.signed_save() : texts.signed_send();
+    save.cancelText = texts.signed_discard();
+    CommonConfirmDialogOptions discard;
+    discard.title = texts.discard_signature_title();
+    discard.message = texts.discard_signature_message();
+    discard.confirmText = texts.signed_discard();
+    discard.cancelText = l10n.cancel();
+    bool mayClose = true;
+    if (kind_ == DocumentKind::pdf) {
+        std::function<QCoro::Task<std::optional<bool>>()> askSave =
+            [self, save]() -> QCoro::Task<std::optional<bool>> {
+            if (!self) {
+                co_return std::nullopt;
+            }
+            QCoro::Task<std::optional<bool>> asking =
+                showCommonConfirmDialogOrNull(self.data(), save);
+            const std::optional<bool> answer = co_await asking;
+            co_return answer;
+        };
+        std::function<QCoro::Task<bool>()> askDiscard = [self, discard]() -> QCoro::Task<bool> {
+            if (!self) {
+                co_return false;
+            }
+            QCoro::Task<bool> asking = showCommonConfirmDialog(self.data(), discard);
+            const bool yes = co_await asking;
+            co_return yes;
+        };
+        QCoro::Task<bool> deciding = container_.read(signatureProvider)
+                                         .confirmClose(std::move(askSave), std::move(askDiscard),
+                                                       localPath_, signedCopyCallback());
+        mayClose = co_await deciding;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (mayClose) {
+        closing_ = true;
+        Route::closeRouteOf(this);
+    } else {
+        reportSaveFailure();
+    }
+}
+
+void DocumentViewerDialog::reportSaveFailure() {
+    const SignatureState& state = container_.read(signatureProvider).state();
+    const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
+    if (state.saveRenderFailed) {
+        AppToast::show(isReplaceMode() ? l10n.documentTexts().could_not_save_signed_document()
+                                       : l10n.documentTexts().could_not_send_signed_copy(),
+                       {.isError = true});
+    } else if (state.saveError) {
+        AppToast::show(AppLocalizationsExt::resolve_api_error(l10n, *state.saveError),
+                       {.isError = true});
+    }
 }
 
 QWidget* DocumentViewerDialog::buildBody() {
@@ -273,9 +451,27 @@ QWidget* DocumentViewerDialog::buildBody() {
 
 void DocumentViewerDialog::setRoute(ModalRoute* route) {
     route_ = route;
+    if (!route_ || kind_ != DocumentKind::pdf) {
+        return;
+    }
+    QPointer<DocumentViewerDialog> self(this);
+    route_->setAsyncPopGuard([self]() -> QCoro::Task<bool> {
+        if (!self || self->closing_ || !self->hasUnexportedSignature()) {
+            co_return true;
+        }
+        // Refused; the close flow decides and closes by itself.
+        QCoro::Task<void> flow = self->confirmThenClose();
+        Q_UNUSED(flow);
+        co_return false;
+    });
 }
 
 void DocumentViewerDialog::close() {
+    if (kind_ == DocumentKind::pdf) {
+        QCoro::Task<void> flow = confirmThenClose();
+        Q_UNUSED(flow);
+        return;
+    }
     if (route_) {
         route_->dismiss();
     }

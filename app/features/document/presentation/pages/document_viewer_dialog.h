@@ -16,6 +16,7 @@
 
 class AppFloatingCloseButton;
 class AsyncValueWidget;
+class CommonButton;
 class ModalRoute;
 class ProviderContainer;
 class QLabel;
@@ -107,16 +108,31 @@ public:
     const DocumentViewerOptions& options() const { return options_; }
     ViewerHeader* header() const { return header_; }
     QWidget* body() const { return body_; }
-    // The route it is shown in; close() dismisses it.
+    // The route it is shown in; close() runs the close flow, which asks first while a
+    // placed signature has not been saved out. A dismissal by Escape or the barrier is
+    // refused then and runs the close flow instead.
     void setRoute(ModalRoute* route);
     void close();
+
+    // The signing controls: the Save/Send button (for a PDF with a callback, a placed
+    // signature and the downloaded file), shown over the body's bottom-right corner.
+    CommonButton* signedCopyButton() const { return signButton_; }
+    bool isReplaceMode() const { return bool(options_.onReplaceDocument); }
+    QCoro::Task<void> confirmThenSave();
+    QCoro::Task<void> confirmThenClose();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildBody();
+    void showSigningControls();
+    void placeSignButton();
+    void reportSaveFailure();
+    bool hasUnexportedSignature() const;
+    DocumentViewerOptions::SignedCopy signedCopyCallback() const;
 
     ProviderContainer& container_;
     Attachment attachment_;
@@ -125,6 +141,10 @@ private:
     ViewerHeader* header_;
     QWidget* body_;
     QPointer<ModalRoute> route_;
+    CommonButton* signButton_ = nullptr;
+    // The downloaded PDF, once the file cache has it.
+    std::optional<QString> localPath_;
+    bool closing_ = false;
 };
 
 // Pushes the dialog over the window of `context` on a barrier of black at 25 %.

@@ -1,6 +1,7 @@
 #include "features/document/presentation/widgets/pdf_document_view.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/permission/permission_widget_ref.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "common_widget/watermark/watermark_painter.h"
 #include "core/logging/dev_log.h"
@@ -8,11 +9,18 @@
 #include "features/document/data/pdf/pdf_rasterizer_loader.h"
 #include "features/document/presentation/providers/document_zoom_notifier.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
+#include "features/document/presentation/providers/signature_notifier.h"
 #include "features/document/presentation/widgets/document_preview_error_view.h"
 #include "features/document/presentation/widgets/document_zoom_input.h"
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
 #include "features/document/presentation/widgets/pdf_toolbar.h"
+#include "features/document/presentation/widgets/signature_overlay.h"
+#include "features/document/presentation/widgets/signature_picker_sheet.h"
 #include "features/document/presentation/widgets/spotlight_blur_overlay.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/document_texts.h"
+#include "shared/toast/app_toast.h"
+#include "shared/toast/save_file_toast.h"
 
 #include "framework/state/provider_container.h"
 
@@ -80,9 +88,39 @@ PdfPageColumn::PdfPageColumn(ProviderContainer& container, PdfPageRaster& raster
                            anchorAcrossZoom(previous, zoom, focal);
                        });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { syncCurrentPage(); });
+    // Watching also keeps the placement alive for as long as the pages are shown.
+    container_.listen(signatureProvider, this,
+                      [this](const SignatureState&) { placeSignatureOverlay(); });
 }
 
 PdfPageColumn::~PdfPageColumn() = default;
+
+QRectF PdfPageColumn::sheetRect(int page) const {
+    const PdfPageMetrics m = metrics();
+    if (page < 0 || page >= m.count()) {
+        return {};
+    }
+    return {QPointF(m.pageLeft() - horizontalScrollBar()->value(),
+                    m.offsetOf(page) + PdfPageMetrics::kGap - verticalScrollBar()->value()),
+            m.pageSizeOf(page)};
+}
+
+void PdfPageColumn::placeSignatureOverlay() {
+    const std::optional<SignatureAnnotation>& placed =
+        container_.read(signatureProvider).state().placed;
+    const QRectF sheet = placed ? sheetRect(placed->pageIndex) : QRectF();
+    if (!placed || sheet.isEmpty()) {
+        if (overlay_) {
+            overlay_->hide();
+        }
+        return;
+    }
+    if (!overlay_) {
+        overlay_ = new SignatureOverlay(container_, viewport());
+    }
+    overlay_->place(*placed, sheet);
+    overlay_->show();
+}
 
 PdfPageMetrics PdfPageColumn::metricsAt(double zoom) const {
     return {PdfPageMetrics::ratiosOf(raster_.pageSizes()), qreal(viewport()->width()), 800, zoom};
@@ -126,6 +164,7 @@ void PdfPageColumn::relayout() {
     horizontalScrollBar()->setPageStep(area.width());
     applyPendingAnchor();
     requestPages();
+    placeSignatureOverlay();
     viewport()->update();
 }
 
@@ -151,6 +190,7 @@ void PdfPageColumn::applyPendingAnchor() {
         horizontalScrollBar()->setValue(
             int(std::lround(std::clamp(p.x() - anchor->focalPoint->x(), qreal(0), maxH))));
     }
+    placeSignatureOverlay();
     QTimer::singleShot(0, this, [this] { syncCurrentPage(); });
 }
 
@@ -347,6 +387,7 @@ void PdfPageColumn::resizeEvent(QResizeEvent* event) {
 }
 
 void PdfPageColumn::scrollContentsBy(int, int) {
+    placeSignatureOverlay();
     viewport()->update();
 }
 
@@ -406,6 +447,21 @@ void PdfDocumentView::showReader() {
     }
     toolbar_ = new PdfViewerToolbar(container_, raster_->pageCount(), this);
     layout()->addWidget(toolbar_);
+    // The actions follow the permission's answer; the busy mark follows the export.
+    permissions_ = std::make_unique<PermissionWidgetRef>(container_, toolbar_, [this] {
+        if (toolbar_) {
+            showActions();
+        }
+    });
+    showActions();
+    container_.listen(signatureProvider, toolbar_, [this](const SignatureState& state) {
+        if (toolbar_) {
+            toolbar_->setExporting(state.exportingPageIndex.has_value());
+        }
+        if (rail_) {
+            rail_->setExportingPage(state.exportingPageIndex);
+        }
+    });
     row_ = new QWidget(this);
     auto* row = new QHBoxLayout(row_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -433,9 +489,86 @@ void PdfDocumentView::setRailOpen(bool open) {
                                                  column_->jumpToPage(page);
                                              }
                                          });
+        if (inputs_.allowSave) {
+            // The permission is not asked here: with allowSave the file may be saved anyway.
+            rail_->setOnExportPage([this](int page) {
+                QCoro::Task<void> exporting = exportPage(page);
+                Q_UNUSED(exporting);
+            });
+        }
+        rail_->setExportingPage(container_.read(signatureProvider).state().exportingPageIndex);
         static_cast<QHBoxLayout*>(row_->layout())->insertWidget(0, rail_);
     } else {
         delete rail_;
         rail_ = nullptr;
     }
+}
+
+bool PdfDocumentView::toolbarActionsEnabled() {
+    return inputs_.allowSave && permissions_ &&
+           permissions_->hasPermission(QStringLiteral("view_signature"));
+}
+
+void PdfDocumentView::showActions() {
+    if (!toolbarActionsEnabled()) {
+        toolbar_->setActions({}, {});
+        return;
+    }
+    toolbar_->setActions(
+        [this] {
+            QCoro::Task<void> opening = openSignaturePicker();
+            Q_UNUSED(opening);
+        },
+        [this] {
+            QCoro::Task<void> exporting =
+                exportPage(container_.read(pdfViewerProvider).state().currentPage);
+            Q_UNUSED(exporting);
+        });
+}
+
+QString PdfDocumentView::exportBaseName(const std::optional<QString>& fileName) {
+    if (!fileName || fileName->isEmpty()) {
+        return QStringLiteral("document");
+    }
+    const qsizetype dot = fileName->lastIndexOf(u'.');
+    return dot >= 1 ? fileName->left(dot) : *fileName;
+}
+
+QString PdfDocumentView::exportBaseName() const {
+    return exportBaseName(inputs_.fileName);
+}
+
+QCoro::Task<void> PdfDocumentView::exportPage(int page) {
+    SignatureNotifier& notifier = container_.read(signatureProvider);
+    if (notifier.state().exportingPageIndex) {
+        co_return;
+    }
+    QPointer<PdfDocumentView> self(this);
+    ProviderContainer* container = &container_;
+    QCoro::Task<std::optional<QByteArray>> building = notifier.buildPagePng(inputs_.path, page);
+    const std::optional<QByteArray> png = co_await building;
+    if (!png) {
+        AppToast::show(AppLocalizations::orEnglish(self).documentTexts().could_not_export_page(),
+                       {.isError = true});
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    const QString name = exportBaseName() + QStringLiteral("-page-") + QString::number(page + 1);
+    QCoro::Task<QString> saving = saveFileWithToast(this, *png, QStringLiteral("png"), name);
+    const QString saved = co_await saving;
+    if (self && !saved.isEmpty()) {
+        container->read(signatureProvider).markExported(page);
+    }
+}
+
+QCoro::Task<void> PdfDocumentView::openSignaturePicker() {
+    if (!column_) {
+        co_return;
+    }
+    const int page = container_.read(pdfViewerProvider).state().currentPage;
+    QCoro::Task<void> picking =
+        showSignaturePicker(this, container_, page, column_->metrics().pageSizeOf(page));
+    co_await picking;
 }

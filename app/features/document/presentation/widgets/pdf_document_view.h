@@ -11,15 +11,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <memory>
 #include <optional>
 
 class PdfPageRaster;
+class PermissionWidgetRef;
 class PdfPageThumbnailRail;
 class PdfViewerToolbar;
 class ProviderContainer;
 class QTimer;
 class QVariantAnimation;
+class SignatureOverlay;
 class WatermarkPainter;
 
 // The column of page sheets: one painted scroll area. Pages without their image yet show
@@ -52,6 +56,10 @@ public:
     static int rasterWidth(qreal devicePixelRatio);
     // Paints the visible sheets (also what the benchmark measures).
     void paintSheets(QPainter& painter, const QRect& exposed);
+    // The placed signature over its sheet, while one is placed on a page of this file.
+    SignatureOverlay* signatureOverlay() const { return overlay_; }
+    // The sheet of `page` in viewport coordinates.
+    QRectF sheetRect(int page) const;
     // True while pages painted stretched after a zoom step wait for their sharp copies.
     bool isSharpening() const { return !pagesToSharpen_.isEmpty() || !stampsToMake_.isEmpty(); }
 
@@ -71,6 +79,7 @@ private:
     void drawWatermark(QPainter& painter, const QRectF& sheet, const QSize& size);
     // Makes one of the sharp copies a zoom step left to do, then paints again.
     void sharpenNext();
+    void placeSignatureOverlay();
 
     ProviderContainer& container_;
     PdfPageRaster& raster_;
@@ -94,6 +103,7 @@ private:
     QHash<int, QSize> pagesToSharpen_;
     QSet<QSize> stampsToMake_;
     QTimer* sharpen_;
+    SignatureOverlay* overlay_ = nullptr;
 };
 
 // A PDF in the viewer: the toolbar, the optional thumbnail rail and the page column under the
@@ -118,11 +128,19 @@ public:
     PdfPageThumbnailRail* rail() const { return rail_; }
     // The error view after a failure, else null.
     QWidget* errorView() const { return error_; }
+    // The toolbar's and the rail's actions: export a page as PNG, open the signature picker
+    // for the current page.
+    QCoro::Task<void> exportPage(int page);
+    QString exportBaseName() const;
+    static QString exportBaseName(const std::optional<QString>& fileName);
+    QCoro::Task<void> openSignaturePicker();
+    bool toolbarActionsEnabled();
 
 private:
     void showReader();
     void showFailure(const QString& error);
     void setRailOpen(bool open);
+    void showActions();
 
     ProviderContainer& container_;
     Inputs inputs_;
@@ -133,4 +151,5 @@ private:
     PdfPageColumn* column_ = nullptr;
     PdfPageThumbnailRail* rail_ = nullptr;
     QWidget* row_ = nullptr;
+    std::unique_ptr<PermissionWidgetRef> permissions_;
 };

@@ -1,5 +1,10 @@
 #include "features/document/presentation/widgets/pdf_page_thumbnail_rail.h"
 
+#include "common_widget/buttons/common_popup_menu.h"
+#include "common_widget/buttons/common_popup_menu_item.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/document_texts.h"
+
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "features/document/data/pdf/pdf_page_raster.h"
 #include "features/document/data/pdf/pdf_rasterizer_loader.h"
@@ -11,6 +16,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
@@ -180,6 +186,12 @@ void PdfPageThumbnailRail::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(current ? QRectF(box).adjusted(1, 1, -1, -1)
                                  : QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+        if (exportingPage_ == i) {
+            painter.fillRect(box, QColor(0, 0, 0, 38));
+            painter.setPen(QPen(QColor::fromRgba(0xFF1D2AA6), 3));
+            painter.drawArc(QRectF(box.center() - QPointF(12, 12), QSizeF(24, 24)), 90 * 16,
+                            270 * 16);
+        }
         painter.setFont(current ? currentNumber : number);
         painter.setPen(current ? theme.colorScheme.onSurface : theme.colors.mutedText);
         painter.drawText(QRect(0, box.bottom() + 5, kWidth, 18), Qt::AlignCenter,
@@ -187,6 +199,50 @@ void PdfPageThumbnailRail::paintEvent(QPaintEvent* event) {
     }
     painter.setPen(border);
     painter.drawLine(viewport()->width() - 1, 0, viewport()->width() - 1, viewport()->height());
+}
+
+void PdfPageThumbnailRail::setOnExportPage(std::function<void(int)> onExportPage) {
+    onExportPage_ = std::move(onExportPage);
+}
+
+void PdfPageThumbnailRail::setExportingPage(std::optional<int> page) {
+    if (exportingPage_ != page) {
+        exportingPage_ = page;
+        viewport()->update();
+    }
+}
+
+CommonPopupMenu* PdfPageThumbnailRail::showPageMenu(QPoint globalPos, int page) {
+    if (!onExportPage_) {
+        return nullptr;
+    }
+    const QColor color = ThemeController::themeOf(this).colorScheme.onSurface;
+    auto* menu = new CommonPopupMenu(8, this);
+    auto* item = new CommonPopupMenuItem(
+        color, AppLocalizations::orEnglish(this).documentTexts().export_page_as_png(),
+        QStringLiteral("assets/icons/lucide/image.svg"), page, color);
+    item->setEnabled(!exportingPage_);
+    menu->addItem(item);
+    QPointer<PdfPageThumbnailRail> rail(this);
+    connect(menu, &CommonPopupMenu::selected, this, [rail, page](const QVariant&) {
+        if (rail && rail->onExportPage_) {
+            rail->onExportPage_(page);
+        }
+    });
+    menu->popupAt(globalPos);
+    return menu;
+}
+
+void PdfPageThumbnailRail::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && onExportPage_) {
+        const int row = rowAt(event->position().toPoint());
+        if (row >= 0) {
+            showPageMenu(event->globalPosition().toPoint(), row);
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void PdfPageThumbnailRail::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,7 +5,9 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
 
+class CommonPopupMenu;
 class PdfPageRaster;
 class ProviderContainer;
 class QVariantAnimation;
@@ -34,8 +36,17 @@ public:
     QVariantAnimation* revealAnimation() const { return reveal_; }
     PdfPageRaster* thumbnails() const { return thumbnails_; }
 
+    // With an export action a secondary click (or a long press) on a row opens its page
+    // menu, "Export page as PNG"; without one no menu opens.
+    void setOnExportPage(std::function<void(int)> onExportPage);
+    void setExportingPage(std::optional<int> page);
+    std::optional<int> exportingPage() const { return exportingPage_; }
+    // The page menu at `globalPos` for `page`; null without an export action.
+    CommonPopupMenu* showPageMenu(QPoint globalPos, int page);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -53,4 +64,6 @@ private:
     PdfPageRaster* thumbnails_ = nullptr;
     QVariantAnimation* reveal_;
     bool revealed_ = false;
+    std::function<void(int)> onExportPage_;
+    std::optional<int> exportingPage_;
 };

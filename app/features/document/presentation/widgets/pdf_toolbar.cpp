@@ -1,5 +1,7 @@
 #include "features/document/presentation/widgets/pdf_toolbar.h"
 
+#include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/common_popup_menu_button.h"
 #include "features/document/presentation/providers/pdf_viewer_notifier.h"
 #include "features/document/presentation/widgets/pdf_viewer_toolbar.h"
 #include "l10n/app_localizations.h"
@@ -10,6 +12,7 @@
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 PdfViewerToolbar::PdfViewerToolbar(ProviderContainer& container, int pageCount, QWidget* parent)
@@ -31,6 +34,23 @@ PdfViewerToolbar::PdfViewerToolbar(ProviderContainer& container, int pageCount, 
     addFlexibleSpace();
     zoom_ = new DocumentZoomControls(container_, QString(), this);
     addControl(zoom_);
+    spinnerBox_ = new QWidget(this);
+    auto* box = new QHBoxLayout(spinnerBox_);
+    box->setContentsMargins(8, 0, 8, 0);
+    spinner_ = new AppLoadingIndicator(20, 3, QColor(), spinnerBox_);
+    box->addWidget(spinner_);
+    spinnerBox_->hide();
+    addControl(spinnerBox_);
+    menu_ = new CommonPopupMenuButton<int>({}, [this](const int& action) {
+        const std::function<void()> run = action == 0 ? onAddSignature_ : onExportPage_;
+        if (run) {
+            run();
+        }
+    });
+    menu_->setParent(this);
+    menu_->setObjectName(QStringLiteral("pdfReaderActions"));
+    menu_->hide();
+    addControl(menu_);
     container_.listen(pdfViewerProvider, this, [this](const PdfViewerState&) { showState(); });
     retranslate();
 }
@@ -44,10 +64,46 @@ void PdfViewerToolbar::showState() {
     position_->setAccessibleName(text);
 }
 
+void PdfViewerToolbar::setActions(std::function<void()> onAddSignature,
+                                  std::function<void()> onExportPage) {
+    onAddSignature_ = std::move(onAddSignature);
+    onExportPage_ = std::move(onExportPage);
+    rebuildMenu();
+}
+
+void PdfViewerToolbar::setExporting(bool exporting) {
+    if (exporting_ == exporting) {
+        return;
+    }
+    exporting_ = exporting;
+    spinnerBox_->setVisible(exporting);
+    rebuildMenu();
+}
+
+void PdfViewerToolbar::rebuildMenu() {
+    const DocumentTexts& texts = AppLocalizations::orEnglish(this).documentTexts();
+    QList<CommonPopupMenuEntry<int>> entries;
+    if (onAddSignature_) {
+        entries.append(
+            {0, texts.add_signature(), QStringLiteral("assets/icons/lucide/pencil.svg")});
+    }
+    if (onExportPage_) {
+        entries.append({1, texts.export_page_as_png(),
+                        QStringLiteral("assets/icons/lucide/image.svg"), std::nullopt,
+                        !exporting_});
+    }
+    static_cast<CommonPopupMenuButton<int>*>(menu_)->setEntries(entries);
+    menu_->setVisible(!entries.isEmpty());
+    const QString name = AppLocalizations::orEnglish(this).message_more_actions();
+    menu_->setToolTip(name);
+    menu_->setAccessibleName(name);
+}
+
 void PdfViewerToolbar::retranslate() {
     const DocumentTexts& texts = AppLocalizations::orEnglish(this).documentTexts();
     rail_->setName(texts.page_thumbnails());
     zoom_->setFitLabel(texts.fit_width());
+    rebuildMenu();
     showState();
 }
 
