@@ -124,8 +124,8 @@ private:
 
         auto* typeRow = new QHBoxLayout;
         typeRow->setSpacing(6);
-        typeRow->addWidget(new CommonSvg(CoreMemoryTypeHelpers::typeIcon(memory_.type), 14, 14,
-                                         accent, content));
+        typeRow->addWidget(
+            new CommonSvg(CoreMemoryTypeHelpers::typeIcon(memory_.type), 14, 14, accent, content));
         typeRow->addWidget(CoreMemoryTypeHelpers::plainLabel(
             CoreMemoryTypeHelpers::labelFor(memory_.type, texts), 11, QFont::DemiBold,
             theme.colorScheme.onSurface, content));
@@ -161,35 +161,37 @@ private:
         const QPointer<CoreMemoryDetailPage> page(page_);
         const CoreMemory item = memory_;
         if (desktop) {
-            actions->addWidget(bubbleAction(QStringLiteral("assets/svgs/search.svg"),
-                                            words.core_memory_view_detail(), accent, 20,
-                                            [page, item] {
-                                                if (page) {
-                                                    page->openDetail(item);
-                                                }
-                                            },
-                                            content));
+            actions->addWidget(bubbleAction(
+                QStringLiteral("assets/svgs/search.svg"), words.core_memory_view_detail(), accent,
+                20,
+                [page, item] {
+                    if (page) {
+                        page->openDetail(item);
+                    }
+                },
+                content));
         }
-        actions->addWidget(bubbleAction(QStringLiteral("assets/svgs/copy_icon.svg"), texts.copy(),
-                                        accent, 16,
-                                        [page, item] {
-                                            if (page) {
-                                                page->copyMemory(item);
-                                            }
-                                        },
-                                        content));
+        actions->addWidget(bubbleAction(
+            QStringLiteral("assets/svgs/copy_icon.svg"), texts.copy(), accent, 16,
+            [page, item] {
+                if (page) {
+                    page->copyMemory(item);
+                }
+            },
+            content));
         if (deleting_) {
             deleteSlot_ = new AppLoadingIndicator(16, 2, QColor::fromRgba(kDeleteRed), content);
             deleteSlot_->setObjectName(QStringLiteral("coreMemoryDeleting"));
         } else {
-            deleteSlot_ = bubbleAction(QStringLiteral("assets/svgs/trash_icon.svg"),
-                                       texts.delete_item(), QColor::fromRgba(kDeleteRed), 16,
-                                       [page, item] {
-                                           if (page) {
-                                               page->confirmDelete(item);
-                                           }
-                                       },
-                                       content);
+            deleteSlot_ = bubbleAction(
+                QStringLiteral("assets/svgs/trash_icon.svg"), texts.delete_item(),
+                QColor::fromRgba(kDeleteRed), 16,
+                [page, item] {
+                    if (page) {
+                        page->confirmDelete(item);
+                    }
+                },
+                content);
         }
         actions->addWidget(deleteSlot_);
         auto* time = new QLabel(formatMessageTimestamp(memory_.createdAt));
@@ -197,8 +199,9 @@ private:
         QFont small = time->font();
         small.setPointSizeF(10);
         time->setFont(small);
-        actions->addWidget(new CommonTooltip(UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt),
-                                             time, TooltipDirection::up, content));
+        actions->addWidget(
+            new CommonTooltip(UtilDateTimeParser::formatDateWithAmPm(memory_.createdAt), time,
+                              TooltipDirection::up, content));
         column->addLayout(actions);
 
         MessageBubbleShell::Inputs inputs;
@@ -314,8 +317,8 @@ CoreMemoryDetailPage::CoreMemoryDetailPage(ProviderContainer& container, QWidget
     createGate_ = new PermissionGate(
         container_, QStringLiteral("create_core_memory"),
         [this, accent, label = words.core_memory_create()]() -> QWidget* {
-            auto* create = new InkIconButton(QStringLiteral("assets/icons/lucide/square-pen.svg"),
-                                             label);
+            auto* create =
+                new InkIconButton(QStringLiteral("assets/icons/lucide/square-pen.svg"), label);
             create->setObjectName(QStringLiteral("coreMemoryCreate"));
             create->setIconSize(22);
             create->setIconColor(accent);
@@ -422,13 +425,14 @@ void CoreMemoryDetailPage::onState(const CoreMemoryListState& state) {
         AppToast::Options toast;
         toast.isError = true;
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, *state.error), toast);
-        QTimer::singleShot(0, this, [this] { container_.read(coreMemoryListProvider).clearError(); });
+        QTimer::singleShot(0, this,
+                           [this] { container_.read(coreMemoryListProvider).clearError(); });
     }
     lastError_ = state.error;
     if (state.successMessageKey && state.successMessageKey != lastSuccess_) {
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, *state.successMessageKey));
-        QTimer::singleShot(0, this,
-                           [this] { container_.read(coreMemoryListProvider).consumeSuccessMessage(); });
+        QTimer::singleShot(
+            0, this, [this] { container_.read(coreMemoryListProvider).consumeSuccessMessage(); });
     }
     lastSuccess_ = state.successMessageKey;
     count_->setText(texts.conversationTexts().core_memory_count(QString::number(state.total)));
@@ -516,7 +520,8 @@ QCoro::Task<void> CoreMemoryDetailPage::confirmDelete(CoreMemory memory) {
     if (!confirmed || !self) {
         co_return;
     }
-    QCoro::Task<void> deleting = self->container_.read(coreMemoryListProvider).deleteMemory(memory.id);
+    QCoro::Task<void> deleting =
+        self->container_.read(coreMemoryListProvider).deleteMemory(memory.id);
     co_await deleting;
 }
 
@@ -530,12 +535,11 @@ QCoro::Task<void> CoreMemoryDetailPage::openEditor(std::optional<CoreMemory> exi
 
 QCoro::Task<void> CoreMemoryDetailPage::openDetail(CoreMemory memory) {
     const QPointer<CoreMemoryDetailPage> self(this);
-    QCoro::Task<void> shown =
-        CoreMemoryDetailSheet::open(this, container_, memory, [self, memory] {
-            if (self) {
-                self->openEditor(memory);
-            }
-        });
+    QCoro::Task<void> shown = CoreMemoryDetailSheet::open(this, container_, memory, [self, memory] {
+        if (self) {
+            self->openEditor(memory);
+        }
+    });
     co_await shown;
 }
 
