@@ -69,22 +69,44 @@ TEST(CoreMemoryDocumentSyncTest, TitleBodyAndMentionsFollowTheMode) {
         Sheet::Synced expected;
     };
     const Case cases[] = {
-        {"two lines give title and body", R"([{"insert":"Gate code is 4411\n"}])", "Office",
-         true, {}, {"Office", R"([{"insert":"Gate code is 4411\n"}])", true}},
+        {"two lines give title and body",
+         R"([{"insert":"Gate code is 4411\n"}])",
+         "Office",
+         true,
+         {},
+         {"Office", R"([{"insert":"Gate code is 4411\n"}])", true}},
         {"a title without a body", {}, "Office", true, {}, {"Office", lineBreak, true}},
-        {"an empty first line leaves the title empty", R"([{"insert":"Body only\n"}])", {}, true,
-         {}, {"", R"([{"insert":"Body only\n"}])", true}},
-        {"mention tokens come back as tokens", R"([{"insert":"Ask @[Hnin Wai](42) first\n"}])",
-         "Who", true, {}, {"Who", R"([{"insert":"Ask @[Hnin Wai](42) first\n"}])", true}},
-        {"plain stored text shows as text", "Not [a delta", "T", true, {},
+        {"an empty first line leaves the title empty",
+         R"([{"insert":"Body only\n"}])",
+         {},
+         true,
+         {},
+         {"", R"([{"insert":"Body only\n"}])", true}},
+        {"mention tokens come back as tokens",
+         R"([{"insert":"Ask @[Hnin Wai](42) first\n"}])",
+         "Who",
+         true,
+         {},
+         {"Who", R"([{"insert":"Ask @[Hnin Wai](42) first\n"}])", true}},
+        {"plain stored text shows as text",
+         "Not [a delta",
+         "T",
+         true,
+         {},
          {"T", R"([{"insert":"Not [a delta\n"}])", true}},
-        {"bracketed text that is no delta shows as text", "[not json", "T", true, {},
+        {"bracketed text that is no delta shows as text",
+         "[not json",
+         "T",
+         true,
+         {},
          {"T", R"([{"insert":"[not json\n"}])", true}},
         {"announcement: the field is the title, the document the content",
-         R"([{"insert":"Hall closed\n"}])", {}, false, "  Notice  ",
+         R"([{"insert":"Hall closed\n"}])",
+         {},
+         false,
+         "  Notice  ",
          {"Notice", R"([{"insert":"Hall closed\n"}])", true}},
-        {"announcement: an empty form has no content", {}, {}, false, "  ",
-         {"", lineBreak, false}},
+        {"announcement: an empty form has no content", {}, {}, false, "  ", {"", lineBreak, false}},
     };
     for (const Case& c : cases) {
         const Sheet::Synced got = roundTrip(c.content, c.title, c.memoryMode, c.titleField);
@@ -102,17 +124,18 @@ TEST(CoreMemoryDocumentSyncTest, TitleBodyAndMentionsFollowTheMode) {
     EXPECT_EQ(single, (Sheet::Synced{"Only a title", lineBreak, true}));
 
     // While editing, the mention is one embed position, not the token's text.
-    RichTextController withMention(Sheet::documentFrom(
-        R"([{"insert":"Ask @[Hnin Wai](42)\n"}])", QStringLiteral("Who"), true));
+    RichTextController withMention(Sheet::documentFrom(R"([{"insert":"Ask @[Hnin Wai](42)\n"}])",
+                                                       QStringLiteral("Who"), true));
     EXPECT_TRUE(withMention.plainText().contains(QChar(0xFFFC)));
     EXPECT_FALSE(withMention.plainText().contains(QStringLiteral("@[Hnin")));
 }
 
 TEST(CoreMemoryDocumentSyncTest, TheBodySliceKeepsAttributesAndCountsEmbedsAsOne) {
-    const QJsonArray source = QJsonDocument::fromJson(
-                                  R"([{"insert":"Ti"},{"insert":"tle\nBo","attributes":{"bold":true}},)"
-                                  R"({"insert":{"mention":"x"}},{"insert":"dy\n"}])")
-                                  .array();
+    const QJsonArray source =
+        QJsonDocument::fromJson(
+            R"([{"insert":"Ti"},{"insert":"tle\nBo","attributes":{"bold":true}},)"
+            R"({"insert":{"mention":"x"}},{"insert":"dy\n"}])")
+            .array();
     EXPECT_EQ(ops(Sheet::deltaFrom(source, 6)),
               R"([{"attributes":{"bold":true},"insert":"Bo"},{"insert":{"mention":"x"}},)"
               R"({"insert":"dy\n"}])");
@@ -129,22 +152,22 @@ public:
         AppToast::setTimeSource(&socket.time);
         drafts = std::make_shared<CoreMemoryDraftPersistenceService>(prefs);
         extraOverrides.push_back(coreMemoryDraftServiceProvider.overrideWithValue(drafts));
-        extraOverrides.push_back(memberRemoteDatasourceProvider.overrideWith([this](Ref&) {
-            return std::make_shared<MemberRemoteDatasource>(*api, socket.time);
-        }));
+        extraOverrides.push_back(memberRemoteDatasourceProvider.overrideWith(
+            [this](Ref&) { return std::make_shared<MemberRemoteDatasource>(*api, socket.time); }));
         socket.backend.onJson(
             "GET", "/company/member-list/select", 200,
-            QJsonObject{{"data", QJsonArray{
-                                     QJsonObject{{"id", "42"},
-                                                 {"name", "Hnin Wai"},
-                                                 {"email", "hnin@velmora.test"},
-                                                 {"status", "active"}},
-                                     QJsonObject{{"id", "43"},
-                                                 {"name", "Kyaw Zin"},
-                                                 {"email", "kz@office.test"},
-                                                 {"status", "active"}},
-                                     QJsonObject{{"id", "44"}, {"name", "Zaw"}, {"status", "active"}},
-                                 }}});
+            QJsonObject{
+                {"data", QJsonArray{
+                             QJsonObject{{"id", "42"},
+                                         {"name", "Hnin Wai"},
+                                         {"email", "hnin@velmora.test"},
+                                         {"status", "active"}},
+                             QJsonObject{{"id", "43"},
+                                         {"name", "Kyaw Zin"},
+                                         {"email", "kz@office.test"},
+                                         {"status", "active"}},
+                             QJsonObject{{"id", "44"}, {"name", "Zaw"}, {"status", "active"}},
+                         }}});
     }
     void TearDown() override {
         delete window;
@@ -166,8 +189,8 @@ public:
         window->show();
     }
     Sheet* open(Sheet::Params params = {}) {
-        opening.push_back(std::make_unique<TaskResult<void>>(
-            Sheet::open(home, *container, std::move(params))));
+        opening.push_back(
+            std::make_unique<TaskResult<void>>(Sheet::open(home, *container, std::move(params))));
         settle(40);
         return sheet();
     }
@@ -224,9 +247,8 @@ public:
     }
     QStringList actionLabels() {
         QStringList labels;
-        for (const QString& label :
-             {"Save Draft", "Record", "Edit", "Send Now", "Update", "Release Later", "Reschedule",
-              "Release"}) {
+        for (const QString& label : {"Save Draft", "Record", "Edit", "Send Now", "Update",
+                                     "Release Later", "Reschedule", "Release"}) {
             if (sheet()->actionButton(label)) {
                 labels << label;
             }
@@ -292,8 +314,8 @@ TEST_F(CoreMemorySideSheetTest, CloseRequestsFollowTheGuard) {
         {"upload still running",
          [&heldUploads](auto& t) {
              t.type("With a file");
-             TaskResult<void> adding(t.sheet()->addPicked(t.writeFile("a.pdf"), "a.pdf", 12,
-                                                          FileSource::file));
+             TaskResult<void> adding(
+                 t.sheet()->addPicked(t.writeFile("a.pdf"), "a.pdf", 12, FileSource::file));
              SocketHarness::spin([&] { return !heldUploads.empty(); });
          },
          std::nullopt, "Can't save yet", "Close Anyway", "Cancel", false},
@@ -342,7 +364,7 @@ TEST_F(CoreMemorySideSheetTest, CloseRequestsFollowTheGuard) {
         drafts->clear(QStringLiteral("1"), CoreMemoryType::memory);
         for (auto& [name, responder] : heldUploads) {
             if (responder) {
-                responder->send(FakeHttpReply::json(500, QJsonObject{}));
+                responder->send(FakeHttpReply::json(422, QJsonObject{{"message", "Refused"}}));
             }
         }
         heldUploads.clear();
@@ -350,10 +372,9 @@ TEST_F(CoreMemorySideSheetTest, CloseRequestsFollowTheGuard) {
     }
 
     // A running submission ignores close requests.
-    socket.backend.onDeferred("POST", "/core-company-memories",
-                              [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                  heldSave = responder;
-                              });
+    socket.backend.onDeferred(
+        "POST", "/core-company-memories",
+        [&](const FakeHttpRequest&, FakeHttpResponder* responder) { heldSave = responder; });
     ASSERT_NE(open(), nullptr);
     type("Running\nsave");
     click(sheet()->actionButton("Save Draft"));
@@ -361,8 +382,8 @@ TEST_F(CoreMemorySideSheetTest, CloseRequestsFollowTheGuard) {
     requestClose();
     EXPECT_EQ(prompt(), nullptr);
     EXPECT_NE(sheet(), nullptr);
-    heldSave->send(FakeHttpReply::json(200, QJsonObject{{"data", memoryRow("n1", minuteStamp(1),
-                                                                           "draft")}}));
+    heldSave->send(
+        FakeHttpReply::json(200, QJsonObject{{"data", memoryRow("n1", minuteStamp(1), "draft")}}));
     EXPECT_TRUE(closed()) << "a successful save closes the sheet";
     EXPECT_FALSE(hasDraft()) << "and drops the local draft";
 }
@@ -375,7 +396,8 @@ TEST_F(CoreMemorySideSheetTest, NotNowThenReopenRestoresTitleBodyAndMentionChips
     ASSERT_TRUE(SocketHarness::spin([&] { return overlay->isVisible(); }));
     key(Qt::Key_Return);
     type("at the gate");
-    EXPECT_TRUE(draftBody().contains(QStringLiteral("@[Hnin Wai](42)"))) << draftBody().toStdString();
+    EXPECT_TRUE(draftBody().contains(QStringLiteral("@[Hnin Wai](42)")))
+        << draftBody().toStdString();
     requestClose();
     CommonConfirmDialog* dialog = prompt();
     ASSERT_NE(dialog, nullptr);
@@ -407,18 +429,48 @@ TEST_F(CoreMemorySideSheetTest, ActionRowsFollowTypeStatusAndBaseline) {
         bool forceToRead;
     };
     const Case cases[] = {
-        {"new memory", std::nullopt, CoreMemoryType::memory, false, {"Save Draft", "Record"},
-         {}, false},
-        {"draft memory", stored("memory", "draft"), CoreMemoryType::memory, false,
-         {"Edit", "Send Now"}, {"Send Now"}, false},
-        {"sent memory", stored("memory", "sent"), CoreMemoryType::memory, false, {"Update"}, {},
+        {"new memory",
+         std::nullopt,
+         CoreMemoryType::memory,
+         false,
+         {"Save Draft", "Record"},
+         {},
          false},
-        {"new announcement", std::nullopt, CoreMemoryType::announcement, true,
-         {"Save Draft", "Release Later", "Release"}, {}, true},
-        {"scheduled announcement", stored("announcement", "scheduled"),
-         CoreMemoryType::announcement, true, {"Update", "Reschedule"}, {}, true},
-        {"announcement from the memory page", stored("announcement", "sent"),
-         CoreMemoryType::memory, false, {"Update", "Reschedule"}, {}, true},
+        {"draft memory",
+         stored("memory", "draft"),
+         CoreMemoryType::memory,
+         false,
+         {"Edit", "Send Now"},
+         {"Send Now"},
+         false},
+        {"sent memory",
+         stored("memory", "sent"),
+         CoreMemoryType::memory,
+         false,
+         {"Update"},
+         {},
+         false},
+        {"new announcement",
+         std::nullopt,
+         CoreMemoryType::announcement,
+         true,
+         {"Save Draft", "Release Later", "Release"},
+         {},
+         true},
+        {"scheduled announcement",
+         stored("announcement", "scheduled"),
+         CoreMemoryType::announcement,
+         true,
+         {"Update", "Reschedule"},
+         {},
+         true},
+        {"announcement from the memory page",
+         stored("announcement", "sent"),
+         CoreMemoryType::memory,
+         false,
+         {"Update", "Reschedule"},
+         {},
+         true},
     };
     openWindow();
     for (const Case& c : cases) {
@@ -436,14 +488,16 @@ TEST_F(CoreMemorySideSheetTest, ActionRowsFollowTypeStatusAndBaseline) {
         expected.sort();
         EXPECT_EQ(labels, expected);
         for (const QString& label : c.labels) {
-            EXPECT_EQ(sheet()->isActionEnabled(label), c.enabledAtFirst.contains(label)) << label.toStdString();
+            EXPECT_EQ(sheet()->isActionEnabled(label), c.enabledAtFirst.contains(label))
+                << label.toStdString();
         }
         EXPECT_EQ(sheet()->body()->editor()->optionCheckbox() != nullptr, c.forceToRead);
         if (c.existing) {
             // Any change in the form enables every action.
             type("x");
             for (const QString& label : c.labels) {
-                EXPECT_TRUE(sheet()->isActionEnabled(label)) << label.toStdString() << " after a change";
+                EXPECT_TRUE(sheet()->isActionEnabled(label))
+                    << label.toStdString() << " after a change";
             }
         } else {
             type("Something");
@@ -467,8 +521,8 @@ TEST_F(CoreMemorySideSheetTest, ReleaseAfterAFailedScheduledSubmissionSendsNoTim
         if (posts == 1) {
             return FakeHttpReply::json(500, QJsonObject{{"message", "Scheduling is down"}});
         }
-        return FakeHttpReply::json(200, QJsonObject{{"data", memoryRow("a1", minuteStamp(2),
-                                                                       "sent", "announcement")}});
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", memoryRow("a1", minuteStamp(2), "sent", "announcement")}});
     });
     openWindow();
     Sheet::Params params;
@@ -493,8 +547,7 @@ TEST_F(CoreMemorySideSheetTest, ReleaseAfterAFailedScheduledSubmissionSendsNoTim
     ASSERT_TRUE(closed());
     const QJsonObject released =
         socket.backend.requestsTo("/core-company-memories", "POST").last().jsonObject();
-    EXPECT_FALSE(released.contains("scheduled_at") &&
-                 !released.value("scheduled_at").isNull())
+    EXPECT_FALSE(released.contains("scheduled_at") && !released.value("scheduled_at").isNull())
         << QJsonDocument(released).toJson().toStdString();
 }
 
@@ -596,7 +649,7 @@ TEST_F(CoreMemorySideSheetTest, OnePickUploadsOneAfterAnotherAndClearAllKeepsFil
     ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 1; }));
     settle(40);
     EXPECT_EQ(names(), QStringList{"1.png"}) << "the second waits for the first upload";
-    held.at(0).second->send(FakeHttpReply::json(500, QJsonObject{}));
+    held.at(0).second->send(FakeHttpReply::json(422, QJsonObject{{"message", "Refused"}}));
     ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 2; }));
     EXPECT_EQ(names(), (QStringList{"1.png", "2.png"})) << "a failed upload lets the next one go";
     // Another pick meanwhile uploads beside it.
@@ -611,12 +664,14 @@ TEST_F(CoreMemorySideSheetTest, OnePickUploadsOneAfterAnotherAndClearAllKeepsFil
     ASSERT_EQ(strip->tiles().size(), 3);
     EXPECT_TRUE(strip->tiles().at(0)->showsFailure());
 
-    click(strip->removeAllButton());
+    QWidget* removeAll = strip->removeAllButton();
+    CommonInkWell* well = removeAll->findChild<CommonInkWell*>();
+    click(well ? static_cast<QWidget*>(well) : removeAll);
     EXPECT_EQ(names(), QStringList{"plan.pdf"});
     EXPECT_TRUE(prompt() == nullptr) << "clearing the pictures asks nothing";
     for (auto& [name, responder] : held) {
         if (responder) {
-            responder->send(FakeHttpReply::json(500, QJsonObject{}));
+            responder->send(FakeHttpReply::json(422, QJsonObject{{"message", "Refused"}}));
         }
     }
     settle(40);
@@ -653,7 +708,8 @@ TEST_F(CoreMemorySideSheetTest, ServerPicturesOfAnExistingItemNeverReadTheDisk) 
         image.type = FileType::image;
         image.uploadStatus = UploadStatus::completed;
         ComposerImageTile tile(*container, image);
-        EXPECT_EQ(tile.findChild<CommonCachedImage*>() != nullptr, c.network) << c.path.toStdString();
+        EXPECT_EQ(tile.findChild<CommonCachedImage*>() != nullptr, c.network)
+            << c.path.toStdString();
     }
     QDir::setCurrent(before);
 }
@@ -670,8 +726,9 @@ TEST_F(CoreMemorySideSheetTest, ACameraFailureIsToastedAndAddsNothing) {
     openWindow(700);
     ASSERT_NE(open(), nullptr);
     TaskResult<void> camera(ComposerAttachmentPicker::pickCameraPhoto(
-        sheet(), [this](QString path, QString name, std::optional<qint64> size,
-                        FileSource source) { return sheet()->addPicked(path, name, size, source); }));
+        sheet(), [this](QString path, QString name, std::optional<qint64> size, FileSource source) {
+            return sheet()->addPicked(path, name, size, source);
+        }));
     ASSERT_TRUE(SocketHarness::spin([&] { return camera.isDone(); }));
     EXPECT_TRUE(toasts.texts().contains(QStringLiteral("Failed to take photo: Lens is covered")))
         << toasts.texts().join('|').toStdString();

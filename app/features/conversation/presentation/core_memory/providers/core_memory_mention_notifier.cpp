@@ -4,6 +4,11 @@
 #include "features/member/presentation/member_providers.h"
 #include "framework/state/ref.h"
 
+#include <QCoroFuture>
+#include <QPromise>
+
+#include <memory>
+
 CoreMemoryMentionNotifier::CoreMemoryMentionNotifier(const QString&)
     : MentionPickerNotifier<MentionableUser>(
           [this] { return fetchCompanyMentionables(); }, QString::fromUtf8(logName),
@@ -20,6 +25,25 @@ CoreMemoryMentionNotifier::State CoreMemoryMentionNotifier::build(Ref&) {
 }
 
 QCoro::Task<Result<QList<MentionableUser>>> CoreMemoryMentionNotifier::fetchCompanyMentionables() {
+    if (inFlight_) {
+        const QFuture<Result<QList<MentionableUser>>> joined = *inFlight_;
+        co_return co_await joined;
+    }
+    const LifetimeToken alive = guard();
+    auto promise = std::make_shared<QPromise<Result<QList<MentionableUser>>>>();
+    promise->start();
+    inFlight_ = promise->future();
+    QCoro::Task<Result<QList<MentionableUser>>> fetching = fetchOnce();
+    Result<QList<MentionableUser>> fetched = co_await fetching;
+    if (alive) {
+        inFlight_.reset();
+    }
+    promise->addResult(fetched);
+    promise->finish();
+    co_return fetched;
+}
+
+QCoro::Task<Result<QList<MentionableUser>>> CoreMemoryMentionNotifier::fetchOnce() {
     const std::shared_ptr<MemberRemoteDatasource> source =
         ref().read(memberRemoteDatasourceProvider);
     QCoro::Task<Result<CompanyMemberListResponse>> fetching =

@@ -5,8 +5,11 @@
 #include "framework/state/notifier_provider.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The "@" picker of one open core memory editor: the company's active members, loaded once
 // the first time it opens (again after a failed load), matched by name, else by e-mail.
@@ -24,7 +27,11 @@ protected:
     State build(Ref& ref) override;
 
 private:
+    // Joins a fetch already running: text changes while the list loads ask for it again.
     QCoro::Task<Result<QList<MentionableUser>>> fetchCompanyMentionables();
+    QCoro::Task<Result<QList<MentionableUser>>> fetchOnce();
+
+    std::optional<QFuture<Result<QList<MentionableUser>>>> inFlight_;
 };
 
 // One picker per open editor, keyed by the editor's own key; dropped when the editor goes.

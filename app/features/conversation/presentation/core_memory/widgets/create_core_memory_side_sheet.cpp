@@ -752,7 +752,14 @@ void CreateCoreMemorySideSheet::handleMentionFromQuill() {
     if (text.endsWith(QLatin1Char('\n'))) {
         text.chop(1);
     }
-    picker().onTextChanged(text, controller_->selectionBase());
+    const int caret = controller_->selectionBase();
+    // An edit reports its content and its caret: the picker hears of it once.
+    if (text == lastMentionText_ && caret == lastMentionCaret_) {
+        return;
+    }
+    lastMentionText_ = text;
+    lastMentionCaret_ = caret;
+    picker().onTextChanged(text, caret);
 }
 
 void CreateCoreMemorySideSheet::refreshSuggestions() {

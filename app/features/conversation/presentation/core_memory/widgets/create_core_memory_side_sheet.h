@@ -166,6 +166,8 @@ private:
     QMetaObject::Connection documentSubscription_;
     std::shared_ptr<PickBatch> currentBatch_;
     std::optional<QString> lastError_;
+    QString lastMentionText_;
+    int lastMentionCaret_ = -1;
     bool started_ = false;
     bool closing_ = false;
 };
