@@ -20,6 +20,8 @@ public:
     struct Author {
         QString id;
         QString name;
+        // The server sends this file's address without a host.
+        bool relative = false;
     };
     struct File {
         QString id;
