@@ -20,13 +20,13 @@ public:
     struct Author {
         QString id;
         QString name;
-        // The server sends this file's address without a host.
-        bool relative = false;
     };
     struct File {
         QString id;
         QString kind; // "image", "audio" or "file"
         QString name;
+        // The server sends this file's address without a host.
+        bool relative = false;
     };
     struct Memory {
         QString id;
