@@ -3168,7 +3168,15 @@ def core_memory_written_recorded_and_deleted(world):
     sign_in(world, FIRST_USER)
 
     world.step("the pinned row opens the page with the seeded memories")
-    press(find(world, "push button", "My Core Memory", timeout=20))
+    # The chat list's row on the Report tab; the sidebar's pin of that name opens the editor.
+    press(find(world, "page tab", "Report", timeout=20))
+
+    def pinned_row():
+        rows = [node for node in find_all(world.app_root(), None, re.compile(r"^My Core Memory"))
+                if role_name(node) != "push button"]
+        return rows[0] if rows else None
+    eventually(pinned_row, "the pinned My Core Memory row", timeout=20)
+    click(pinned_row())
     count_label = find(world, None, re.compile(r"^\d+ Memories$"), timeout=20)
     seeded = int(count_label.name.split()[0])
     find(world, None, re.compile(r"Lock the cash drawer"), timeout=20)
@@ -3176,7 +3184,10 @@ def core_memory_written_recorded_and_deleted(world):
     world.step("write a title and a body with a mention, then close with Not Now")
     press(find(world, "push button", "New memory", timeout=10))
     editor = find(world, "text", "", timeout=20)
-    click(editor)
+    # Into the title line: a click on the body's placeholder starts the body instead.
+    box = extents_of(editor)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 40), str(box.y + 18),
+                    "click", "1"], check=True)
     subprocess.run(["xdotool", "type", "--delay", "15", "Visitor parking"], check=True)
     subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
     subprocess.run(["xdotool", "type", "--delay", "15", "Ask @Hnin"], check=True)
@@ -3191,8 +3202,11 @@ def core_memory_written_recorded_and_deleted(world):
 
     world.step("the create button again: the title and the body are back")
     press(find(world, "push button", "New memory", timeout=10))
-    find(world, None, re.compile(r"Visitor parking"), timeout=20)
-    find(world, None, re.compile(r"for the gate pass"), timeout=10)
+
+    def restored():
+        text = find(world, "text", "", timeout=10).queryText()
+        return text.getText(0, -1).startswith("Visitor parking\nAsk ")
+    eventually(restored, "the title line and the body back in the editor", timeout=20)
 
     world.step("Record and confirm: the memory is the newest and the count is one higher")
     press(find(world, "push button", "Record", timeout=10))
