@@ -160,16 +160,18 @@ void benchKeystroke() {
     QJsonArray ops{QJsonObject{{"insert", QStringLiteral("Weekly stock rules")},
                                {"attributes", QJsonObject{{"bold", true}, {"size", "large"}}}},
                    QJsonObject{{"insert", QStringLiteral("\n")}}};
+    // 5,000 characters of body with a mention about every 600.
     QString body;
+    int written = 0;
     int mentions = 0;
-    while (body.size() < 5000) {
-        body += QStringLiteral("Count the shelves in row %1 and write the totals down. ")
-                    .arg(body.size());
-        if (body.size() / 600 > mentions) {
+    while (written < 5000) {
+        const QString sentence =
+            QStringLiteral("Count the shelves in row %1 and write the totals down. ").arg(written);
+        body += sentence;
+        written += int(sentence.size());
+        if (written / 600 > mentions) {
             ops.append(QJsonObject{{"insert", body}});
-            ops.append(QJsonObject{
-                {"insert", QStringLiteral("@[Hnin Wai Phyo](104)")},
-            });
+            ops.append(QJsonObject{{"insert", QStringLiteral("@[Hnin Wai Phyo](104)")}});
             body.clear();
             ++mentions;
         }
@@ -185,8 +187,7 @@ void benchKeystroke() {
         timer.start();
         const CreateCoreMemorySideSheet::Synced synced = CreateCoreMemorySideSheet::syncedFrom(
             controller.toDelta(), controller.plainText(), true, QString());
-        drafts.saveBody(synced.content, QStringLiteral("1"), synced.title,
-                        CoreMemoryType::memory);
+        drafts.saveBody(synced.content, QStringLiteral("1"), synced.title, CoreMemoryType::memory);
         sync.push_back(double(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }

@@ -144,11 +144,13 @@ private:
             titleView->setObjectName(QStringLiteral("coreMemoryBubbleTitle"));
             column->addWidget(titleView);
         }
-        DeltaContentOptions bodyOptions;
-        bodyOptions.content = memory_.content;
-        auto* bodyView = new DeltaContent(&container_, bodyOptions, content);
-        bodyView->setObjectName(QStringLiteral("coreMemoryBubbleContent"));
-        column->addWidget(bodyView);
+        if (!memory_.content.trimmed().isEmpty()) {
+            DeltaContentOptions bodyOptions;
+            bodyOptions.content = memory_.content;
+            auto* bodyView = new DeltaContent(&container_, bodyOptions, content);
+            bodyView->setObjectName(QStringLiteral("coreMemoryBubbleContent"));
+            column->addWidget(bodyView);
+        }
         for (const AttachmentModel& attachment : memory_.attachments) {
             column->addWidget(
                 CoreMemoryAttachmentsSection::buildAttachment(container_, attachment, content), 0,
@@ -207,6 +209,8 @@ private:
         MessageBubbleShell::Inputs inputs;
         inputs.child = content;
         inputs.isMe = false;
+        const int side = desktop ? 16 : 8;
+        inputs.outerPadding = QMargins(side, 0, side, 0);
         if (!memory_.author.name.isEmpty()) {
             auto* footer = new QWidget;
             auto* row = new QHBoxLayout(footer);
@@ -295,11 +299,9 @@ CoreMemoryDetailPage::CoreMemoryDetailPage(ProviderContainer& container, QWidget
                                        28, 28, QColor(), header_));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto* title = new QLabel(texts.my_core_memory(), header_);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() + 2);
-    title->setFont(bold);
+    auto* title = CoreMemoryTypeHelpers::plainLabel(texts.my_core_memory(), 15, QFont::Bold,
+                                                    theme.colorScheme.onSurface, header_);
+    title->setObjectName(QStringLiteral("coreMemoryTitle"));
     titles->addWidget(title);
     count_ = new QLabel(words.core_memory_count(QStringLiteral("0")), header_);
     count_->setObjectName(QStringLiteral("coreMemoryCount"));
@@ -349,6 +351,8 @@ CoreMemoryDetailPage::CoreMemoryDetailPage(ProviderContainer& container, QWidget
     list_ = new PositionedList(bodyHolder);
     list_->setObjectName(QStringLiteral("coreMemoryList"));
     list_->setReversed(true);
+    // Rows that only move are copied, not painted again.
+    list_->setBackgroundColor(theme.colorScheme.surface);
     list_->setScrollController(&scroll_);
     list_->setPositionsListener(&positions_);
     list_->setDelegate({
@@ -557,11 +561,30 @@ QCoro::Task<void> CoreMemoryDetailPage::openPending() {
 void CoreMemoryDetailPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     back_->setVisible(isPushedRoute(this));
+    refreshSizeClass();
+}
+
+void CoreMemoryDetailPage::refreshSizeClass() {
+    // Bubbles built before the page knew its window, or across the desktop threshold, are
+    // built again for their size (actions and padding differ).
+    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
+    if (desktop != desktop_) {
+        desktop_ = desktop;
+        list_->reload();
+    }
+}
+
+void CoreMemoryDetailPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        list_->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surface);
+    }
+    QWidget::changeEvent(event);
 }
 
 void CoreMemoryDetailPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyHeaderPadding();
+    refreshSizeClass();
 }
 
 void CoreMemoryDetailPage::applyHeaderPadding() {

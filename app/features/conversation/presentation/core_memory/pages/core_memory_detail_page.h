@@ -62,12 +62,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void onState(const CoreMemoryListState& state);
     void onItemPositionsChanged();
     QWidget* buildRow(int index, QWidget* recycled);
     void applyHeaderPadding();
+    void refreshSizeClass();
 
     ProviderContainer& container_;
     ItemScrollController scroll_;
@@ -84,6 +86,7 @@ private:
     QList<CoreMemory> memories_;
     QSet<QString> deleting_;
     bool showsLoadingRow_ = false;
+    std::optional<bool> desktop_;
     std::optional<QString> lastError_;
     std::optional<QString> lastSuccess_;
 };
