@@ -3183,7 +3183,7 @@ def core_memory_written_recorded_and_deleted(world):
 
     world.step("write a title and a body with a mention, then close with Not Now")
     press(find(world, "push button", "New memory", timeout=10))
-    editor = find(world, "text", "", timeout=20)
+    editor = find(world, "text", "Write something...", timeout=20)
     # Into the title line: a click on the body's placeholder starts the body instead.
     box = extents_of(editor)
     subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 40), str(box.y + 18),
@@ -3204,7 +3204,7 @@ def core_memory_written_recorded_and_deleted(world):
     press(find(world, "push button", "New memory", timeout=10))
 
     def restored():
-        text = find(world, "text", "", timeout=10).queryText()
+        text = find(world, "text", "Write something...", timeout=10).queryText()
         return text.getText(0, -1).startswith("Visitor parking\nAsk ")
     eventually(restored, "the title line and the body back in the editor", timeout=20)
 

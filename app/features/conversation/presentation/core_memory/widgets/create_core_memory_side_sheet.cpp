@@ -180,6 +180,8 @@ CreateCoreMemorySideSheet::CreateCoreMemorySideSheet(ProviderContainer& containe
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(body_);
     body_->editor()->editor()->installEventFilter(this);
+    // Screen readers name the text by what it asks for; the title line is its first line.
+    body_->editor()->editor()->setAccessibleName(texts.write_something());
 
     documentSubscription_ = connect(controller_, &RichTextController::documentChanged, this,
                                     [this] { syncFromDocument(); });
