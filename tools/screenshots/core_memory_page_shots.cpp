@@ -48,10 +48,19 @@ QString ops(const QJsonArray& array) {
 
 CreateCoreMemorySideSheet* openSheet(QWidget* navigator, ProviderContainer& container,
                                      CreateCoreMemorySideSheet::Params params) {
+    // A sheet closed a moment ago may still be on its way out: take the new one.
+    const QList<CreateCoreMemorySideSheet*> before =
+        navigator->window()->findChildren<CreateCoreMemorySideSheet*>();
     QCoro::Task<void> shown = CreateCoreMemorySideSheet::open(navigator, container, params);
     Q_UNUSED(shown);
     settleFor(500);
-    return navigator->window()->findChild<CreateCoreMemorySideSheet*>();
+    for (CreateCoreMemorySideSheet* sheet :
+         navigator->window()->findChildren<CreateCoreMemorySideSheet*>()) {
+        if (!before.contains(sheet)) {
+            return sheet;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace

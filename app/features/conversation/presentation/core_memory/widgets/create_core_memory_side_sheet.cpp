@@ -4,6 +4,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/composer/composer_side_sheet.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/myanmar_syllable_formatter.h"
 #include "common_widget/mention_picker/mention_picker_host.h"
@@ -819,6 +820,13 @@ bool CreateCoreMemorySideSheet::eventFilter(QObject* watched, QEvent* event) {
 void CreateCoreMemorySideSheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     rebuildAudience();
+    // The sheet learns its width only once shown: the drop-down follows its column.
+    if (audienceDropdown_) {
+        const bool desktop = ScreenSizeUtil::isDesktopSize(this);
+        const double available = std::max(300.0, double(width()) - 10 * 2);
+        audienceDropdown_->select()->setFieldWidth(
+            desktop ? std::max(160.0, (available - 2 * kAudienceGap) / 3) : available);
+    }
     arrangeActions();
     refreshActions();
 }
