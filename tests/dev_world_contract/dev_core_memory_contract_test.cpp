@@ -48,11 +48,11 @@ TEST(DevCoreMemoryContract, TheFeedIsTwoPagesAndThePendingListHoldsBothTypes) {
     ASSERT_TRUE(first.success()) << first.error().value_or("").toStdString();
     EXPECT_EQ(first.success()->data.memories.size(), 30);
     EXPECT_TRUE(first.success()->data.meta.hasNextPage());
-    EXPECT_EQ(first.success()->data.meta.total, 45);
+    EXPECT_EQ(first.success()->data.meta.total, 48);
     const auto second =
         world.done(world.remote.getCoreMemories(2, 30, {"sent"}, QStringLiteral("memory")));
     ASSERT_TRUE(second.success());
-    EXPECT_EQ(second.success()->data.memories.size(), 15);
+    EXPECT_EQ(second.success()->data.memories.size(), 18);
     EXPECT_FALSE(second.success()->data.meta.hasNextPage());
     EXPECT_GT(first.success()->data.memories.last().createdAt,
               second.success()->data.memories.first().createdAt)

@@ -3303,6 +3303,82 @@ def forced_announcement_read_and_acknowledged(world):
 
 
 
+def core_memory_written_recorded_and_deleted(world):
+    """The chat list's pinned "My Core Memory" row opens the page with the seeded memories
+    and their count. A memory is written with a title line and a body mentioning a member,
+    closed with "Not Now" and reopened with its text back, then recorded: it is the newest
+    bubble and the count is one higher. "Copy" says "Message copied"; deleting it brings the
+    count back."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the pinned row opens the page with the seeded memories")
+    # The chat list's row on the Report tab; the sidebar's pin of that name opens the editor.
+    press(find(world, "page tab", "Report", timeout=20))
+
+    def pinned_row():
+        rows = [node for node in find_all(world.app_root(), None, re.compile(r"^My Core Memory"))
+                if role_name(node) != "push button"]
+        return rows[0] if rows else None
+    eventually(pinned_row, "the pinned My Core Memory row", timeout=20)
+    click(pinned_row())
+    count_label = find(world, None, re.compile(r"^\d+ Memories$"), timeout=20)
+    seeded = int(count_label.name.split()[0])
+    find(world, None, re.compile(r"Lock the cash drawer"), timeout=20)
+
+    world.step("write a title and a body with a mention, then close with Not Now")
+    press(find(world, "push button", "New memory", timeout=10))
+    editor = find(world, "text", "Write something...", timeout=20)
+    # Into the title line: a click on the body's placeholder starts the body instead.
+    box = extents_of(editor)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 40), str(box.y + 18),
+                    "click", "1"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", "Visitor parking"], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", "Ask @Hnin"], check=True)
+    click(find(world, "list item", re.compile(r"^Hnin Wai Phyo"), timeout=20))
+    subprocess.run(["xdotool", "type", "--delay", "15", "for the gate pass"], check=True)
+    time.sleep(0.3)
+    press(find(world, "push button", "Close", timeout=10))
+    find(world, None, "Save Changes?", timeout=10)
+    press(find(world, "push button", "Not Now", timeout=10))
+    wait_gone(world, None, "Save Changes?", timeout=10)
+    wait_gone(world, "push button", "Record", timeout=10)
+
+    world.step("the create button again: the title and the body are back")
+    press(find(world, "push button", "New memory", timeout=10))
+
+    def restored():
+        text = find(world, "text", "Write something...", timeout=10).queryText()
+        return text.getText(0, -1).startswith("Visitor parking\nAsk ")
+    eventually(restored, "the title line and the body back in the editor", timeout=20)
+
+    world.step("Record and confirm: the memory is the newest and the count is one higher")
+    press(find(world, "push button", "Record", timeout=10))
+    find(world, None, "Are you sure to Record?", timeout=10)
+    press(find_all(world.app_root(), "push button", "Record")[-1])
+    find(world, None, f"{seeded + 1} Memories", timeout=20)
+    bubble = find(world, None, re.compile(r"for the gate pass"), timeout=20)
+
+    world.step("point at it and copy it")
+    x, y = center_of(bubble)
+    move_to(x + 1, y)
+    move_to(x, y)
+    copies = [node for node in find_all(world.app_root(), "push button", "Copy")]
+    press(copies[-1])
+    find(world, None, "Message copied", timeout=10)
+
+    world.step("delete it: it is gone and the count is back")
+    move_to(x + 1, y)
+    move_to(x, y)
+    press(find_all(world.app_root(), "push button", "Delete")[-1])
+    find(world, None, "Delete memory?", timeout=10)
+    press(find_all(world.app_root(), "push button", "Delete")[-1])
+    find(world, None, f"{seeded} Memories", timeout=20)
+    wait_gone(world, None, re.compile(r"for the gate pass"), timeout=20)
+
+
 def signature_scan_png(path):
     """A small scan of a signature: a dark stroke on light grey paper, written as a PNG."""
     import struct
@@ -3619,6 +3695,7 @@ SCENARIOS = {
     "keyboard_only_road": (keyboard_only_road, {}),
     "signature_template_created": (signature_template_created, {}),
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
+    "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),
 }

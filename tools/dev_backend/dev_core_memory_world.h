@@ -25,6 +25,8 @@ public:
         QString id;
         QString kind; // "image", "audio" or "file"
         QString name;
+        // The server sends this file's address without a host.
+        bool relative = false;
     };
     struct Memory {
         QString id;

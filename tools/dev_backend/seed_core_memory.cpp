@@ -147,6 +147,39 @@ void DevCoreMemoryWorld::seed() {
         }
         memories_.append(m);
     }
+    // Rows the page must show as they are: a picture whose address has no host, a title
+    // without a body, and a text that opens with "[" but is no delta.
+    struct Odd {
+        const char* title;
+        const char* content;
+        bool relativePicture;
+    };
+    const Odd odd[] = {
+        {"Warehouse gate photo", "The new gate, as the contractor left it.", true},
+        {"Inventory day is the last Friday", "", false},
+        {"", "[Reminder] Lock the cash drawer before leaving.", false},
+    };
+    int oddIndex = 0;
+    for (const Odd& o : odd) {
+        Memory m;
+        m.id = QString::number(5046 + oddIndex);
+        m.companyId = company;
+        m.type = QStringLiteral("memory");
+        m.title = QString::fromUtf8(o.title);
+        m.content = QString::fromUtf8(o.content);
+        m.status = QStringLiteral("sent");
+        m.author = authors.at((oddIndex + 1) % authors.size());
+        m.audienceMode = QStringLiteral("all");
+        m.createdAt = base.addSecs(qint64(45 + oddIndex) * 3600 * 30);
+        m.updatedAt = m.createdAt;
+        m.sentAt = m.createdAt;
+        if (o.relativePicture) {
+            m.attachments.append({QStringLiteral("cm-img-rel"), QStringLiteral("image"),
+                                  QStringLiteral("gate.png"), true});
+        }
+        memories_.append(m);
+        ++oddIndex;
+    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     struct Draft {
         const char* title;
@@ -249,7 +282,9 @@ QJsonObject DevCoreMemoryWorld::json(const Memory& m, const QString& host) const
     QJsonArray attachments;
     for (const File& file : m.attachments) {
         const QString url =
-            QStringLiteral("http://%1/dev-core-memory-files/%2/%3").arg(host, file.id, file.name);
+            file.relative ? QStringLiteral("dev-core-memory-files/%1/%2").arg(file.id, file.name)
+                          : QStringLiteral("http://%1/dev-core-memory-files/%2/%3")
+                                .arg(host, file.id, file.name);
         attachments.append(QJsonObject{{"id", file.id},
                                        {"data_type", file.kind},
                                        {"file_url", url},

@@ -20,6 +20,7 @@
 #include "composer_shots.h"
 #include "contact_book_shots.h"
 #include "core_memory_editor_shots.h"
+#include "core_memory_page_shots.h"
 #include "core_memory_shots.h"
 #include "create_event_sheet_shots.h"
 #include "deposit_shots.h"
@@ -583,6 +584,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("core_memory_editor")) {
         dropLeftoverToast();
         ok = saveCoreMemoryEditorShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("core_memory_page")) {
+        dropLeftoverToast();
+        ok = saveCoreMemoryPageShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

@@ -9,6 +9,7 @@
 #include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/theme_controller.h"
+#include "utils/common/full_file_url.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,6 +26,13 @@ const QColor kLightRed = QColor::fromRgba(0xFFFEE2E2);
 
 bool isRemoteAddress(const QString& path) {
     return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://"));
+}
+
+// A file of an item already on the server carries its upload address as its path: that
+// path names the server's copy, never a file on this machine, whatever it looks like.
+bool isServerRecord(const UploadedFile& image) {
+    return isRemoteAddress(image.filePath) ||
+           (image.uploadUrl && !image.uploadUrl->isEmpty() && image.filePath == *image.uploadUrl);
 }
 
 // A local picture decoded at the tile's size in device pixels.
@@ -84,8 +92,10 @@ ComposerImageTile::ComposerImageTile(ProviderContainer& container, const Uploade
     setObjectName(QStringLiteral("ComposerImageTile"));
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
-    if (isRemoteAddress(image.filePath)) {
-        auto* remote = new CommonCachedImage(container, image.filePath, this);
+    if (isServerRecord(image)) {
+        // Relative addresses resolve against the content host; without one the tile shows
+        // the broken-image mark rather than reading the disk.
+        auto* remote = new CommonCachedImage(container, resolveFullFileUrl(image.filePath), this);
         remote->setWidth(kSide);
         remote->setHeight(kSide);
         remote->setBorderRadius(CornerRadii::all(kImageTileRadius));

@@ -73,6 +73,12 @@ ComposerSideSheet::ComposerSideSheet(ProviderContainer& container, ComposerSideS
         editor.showFontSize = false;
         editor.editorHeader = params_.editorHeader;
         editor.editorPadding = QMargins(0, 0, 0, 24);
+        editor.titleMode = params_.titleMode;
+        editor.bodyPlaceholder = params_.bodyPlaceholder;
+        editor.showOptionCheckbox = params_.optionLabel.has_value();
+        editor.optionLabel = params_.optionLabel;
+        editor.optionValue = params_.optionValue;
+        editor.onOptionChanged = params_.onOptionChanged;
         editor.imageCache = container.read(imageCacheProvider);
         editor.toolbarButtons = {
             {QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), texts.emoji(),

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ComposerFilePreview;
 class ComposerImagePreview;
@@ -34,6 +35,14 @@ struct ComposerSideSheetParams {
     std::function<QCoro::Task<void>(QString id)> onRetryUpload;
     std::function<void()> onClearImages;
     QWidget* footer = nullptr;
+    // The first line is a title with `hintText` as its placeholder; `bodyPlaceholder`
+    // (empty: "Write something...") stands under it.
+    bool titleMode = false;
+    QString bodyPlaceholder;
+    // A checkbox under the text (as QuillEditorWithToolbar offers it).
+    std::optional<QString> optionLabel;
+    bool optionValue = false;
+    std::function<void(bool)> onOptionChanged;
 };
 
 // The body of an editor sheet that writes a rich-text entry with attachments:

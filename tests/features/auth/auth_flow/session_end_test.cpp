@@ -10,6 +10,7 @@
 #include "features/auth/presentation/logout_confirm_sheet_body.h"
 #include "features/auth/presentation/offered/auth_controller.h"
 #include "features/auth/presentation/offered/logout_confirm.h"
+#include "features/conversation/data/services/core_memory_draft_persistence_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
 
@@ -163,6 +164,33 @@ TEST(SessionHandover, WipesUnsentWorkOnlyWhenAnotherUserSignsIn) {
                 : QStringLiteral("SessionHandoverUseCase: handover done — owner unchanged "
                                  "(unsent work kept)")));
     }
+}
+
+// The core memory drafts name the company and the type, not the user: what keeps one user's
+// unsent memory from the next is the hand-over's cleaning.
+TEST(SessionHandover, AnUnsentCoreMemoryOfOneUserIsNotOfferedToTheNext) {
+    AuthFlowHarness h;
+    seedSignedInDevice(h);
+    CoreMemoryDraftPersistenceService drafts(h.prefs);
+    drafts.saveBody(QStringLiteral(R"([{"insert":"Gate code 4411\n"}])"), QStringLiteral("c-1"),
+                    QStringLiteral("A's memory"), CoreMemoryType::memory);
+    drafts.saveTagNames(QStringLiteral("c-1"), {{QStringLiteral("t1"), QStringLiteral("HR")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return drafts.loadBody(QStringLiteral("c-1"), CoreMemoryType::memory).has_value() &&
+               !drafts.loadTagNames(QStringLiteral("c-1"), CoreMemoryType::announcement).isEmpty();
+    }));
+
+    ForcedLogoutUseCase forced(h.container->read(forcedLogoutCleanersProvider), h.scopeController,
+                               [](std::function<void()> run) { run(); });
+    ASSERT_TRUE(runTask(forced.call()));
+    EXPECT_TRUE(drafts.loadBody(QStringLiteral("c-1"), CoreMemoryType::memory).has_value())
+        << "a forced logout keeps the draft for the same user";
+
+    ASSERT_TRUE(
+        runTask(h.container->read(sessionHandoverUseCaseProvider)->call(QStringLiteral("u-2"))));
+    EXPECT_FALSE(drafts.loadBody(QStringLiteral("c-1"), CoreMemoryType::memory).has_value())
+        << "the next user's editor starts empty";
+    EXPECT_TRUE(drafts.loadTagNames(QStringLiteral("c-1"), CoreMemoryType::announcement).isEmpty());
 }
 
 TEST(LogoutConfirm, TheMessageListsWhatTheLogoutWouldDelete) {

@@ -1,4 +1,6 @@
 #include "features/conversation/presentation/pages/chat_report_page.h"
+#include "features/conversation/presentation/core_memory/pages/core_memory_detail_page.h"
+#include "features/conversation/presentation/core_memory/widgets/create_core_memory_side_sheet.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/fields/common_search_field.h"
@@ -21,7 +23,6 @@
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
-#include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
 #include "features/conversation/presentation/providers/buzz_providers.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
@@ -959,11 +960,16 @@ void ChatReportPage::consumePendingCollection() {
 
 void ChatReportPage::consumeCreateMemoryTrigger(bool afterFrame) {
     container_.read(chatReportTriggerCreateMemoryProvider).set(false);
+    const auto open = [this] {
+        QCoro::Task<void> shown =
+            CreateCoreMemorySideSheet::open(this, container_, CreateCoreMemorySideSheet::Params{});
+        Q_UNUSED(shown);
+    };
     if (!afterFrame) {
-        showCreateCoreMemorySideSheet(this);
+        open();
         return;
     }
-    QTimer::singleShot(0, this, [this] { showCreateCoreMemorySideSheet(this); });
+    QTimer::singleShot(0, this, open);
 }
 
 void ChatReportPage::maybeAutoSelectReport(const QList<Conversation>& rows) {

@@ -9,7 +9,6 @@
 #include "common_widget/scaffold/common_app_bar.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
-#include "features/conversation/presentation/pages/chat_report_stand_ins.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
