@@ -139,7 +139,10 @@ NoteListView::NoteListView(QWidget* parent)
 NoteListView::~NoteListView() = default;
 
 int NoteListView::cardWidth() const {
-    return std::max(80, viewport()->width());
+    // The scroll bar's room is kept whether or not it shows, so the cards' width (and their
+    // layouts) stay put when a page makes the list scroll.
+    const int room = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+    return std::max(80, viewport()->width() - room);
 }
 
 void NoteListView::dropLayouts() {
