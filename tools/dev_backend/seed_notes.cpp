@@ -166,8 +166,9 @@ public:
                 {"title", note.title.isEmpty() ? QJsonValue() : QJsonValue(note.title)},
                 {"context", note.locked() && !withBody ? QString() : note.context},
                 {"is_pinned", note.pinned},
-                {"pined_at", note.pinned && note.pinnedAt.isValid() ? QJsonValue(noteIsoTime(note.pinnedAt))
-                                                                  : QJsonValue()},
+                {"pined_at", note.pinned && note.pinnedAt.isValid()
+                                 ? QJsonValue(noteIsoTime(note.pinnedAt))
+                                 : QJsonValue()},
                 {"is_locked", note.locked()},
                 {"tags", tagRows},
                 {"created_at", noteIsoTime(note.createdAt)},

@@ -70,7 +70,7 @@ NoteSearchPage::NoteSearchPage(ProviderContainer& container, QWidget* parent)
     fields->setSpacing(10);
     search_ = new CommonSearchField(this, &container_.timeSource());
     search_->setObjectName(QStringLiteral("noteSearchField"));
-    search_->setOnChanged([this](const QString&) { searchButton_->setEnabled(canSearch()); });
+    search_->setOnChanged([this](const QString&) { refreshSearchButton(); });
     fields->addWidget(search_);
     tagText_ = new TextController(this);
     tagField_ = new TagTypeAhead(
@@ -78,7 +78,7 @@ NoteSearchPage::NoteSearchPage(ProviderContainer& container, QWidget* parent)
         [this](const Tag& tag) {
             chosen_ = tag;
             tagText_->setText(tag.name.value_or(QString()));
-            searchButton_->setEnabled(canSearch());
+            refreshSearchButton();
         },
         tagText_, this, &container_.timeSource());
     tagField_->setObjectName(QStringLiteral("noteSearchTag"));
@@ -144,15 +144,23 @@ NoteSearchPage::NoteSearchPage(ProviderContainer& container, QWidget* parent)
     searchButton_->setBgColor(QColor::fromRgba(kSearchBrand));
     searchButton_->setDisabledColor(ThemeController::themeOf(this).disabledColor);
     searchButton_->setButtonHeight(48);
-    searchButton_->setOnPressed([this] { onSearch(); });
     bottom->addWidget(searchButton_);
     column->addLayout(bottom);
 
     container_.listen(noteListProvider, this, [this] { buildResults(); });
     container_.listen(noteUnlockedStoreProvider, this, [this] { buildResults(); });
     retranslate();
-    searchButton_->setEnabled(canSearch());
+    refreshSearchButton();
     buildResults();
+}
+
+void NoteSearchPage::refreshSearchButton() {
+    // A button without an action is the disabled one.
+    if (canSearch()) {
+        searchButton_->setOnPressed([this] { onSearch(); });
+    } else {
+        searchButton_->clearOnPressed();
+    }
 }
 
 NoteSearchPage::~NoteSearchPage() {
@@ -173,6 +181,7 @@ bool NoteSearchPage::canSearch() const {
 }
 
 void NoteSearchPage::onSearch() {
+    refreshSearchButton();
     if (!canSearch()) {
         return;
     }
@@ -180,6 +189,7 @@ void NoteSearchPage::onSearch() {
     container_.read(noteSelectedTagIdsProvider)
         .set(chosen_ && chosen_->id ? QStringList{*chosen_->id} : QStringList());
     searched_ = true;
+    refreshSearchButton();
     buildResults();
 }
 

@@ -44,6 +44,7 @@ protected:
 
 private:
     void buildResults();
+    void refreshSearchButton();
     void retranslate();
 
     ProviderContainer& container_;

@@ -178,6 +178,7 @@ void NotesPage::build() {
         fab_->setObjectName(QStringLiteral("notesCreateFab"));
         fab_->setTooltip(texts.nt_create_note());
         fab_->setAccessibleName(texts.nt_create_note());
+        placeFab();
     }
     refreshPinButtons();
     buildContent();
@@ -595,8 +596,18 @@ void NotesPage::retranslate() {
     bar_->setTitle(AppLocalizations::orEnglish(this).notesTexts().nt_notes());
 }
 
+void NotesPage::placeFab() {
+    if (fab_) {
+        const QSize size = fab_->sizeHint();
+        fab_->setGeometry(width() - size.width() - 20, height() - size.height() - 20, size.width(),
+                          size.height());
+        fab_->raise();
+    }
+}
+
 void NotesPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeFab();
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     if (desktop != desktop_) {
         desktop_ = desktop;

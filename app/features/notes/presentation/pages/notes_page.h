@@ -81,6 +81,7 @@ private:
     void resetSelection();
     void openEditor(std::optional<Note> note);
     void refreshPinButtons();
+    void placeFab();
     void retranslate();
 
     ProviderContainer& container_;

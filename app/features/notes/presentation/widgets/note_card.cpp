@@ -191,11 +191,12 @@ NoteCardLayout::NoteCardLayout(const NoteCardInput& input, int width, QWidget* c
         view_ = std::make_unique<DeltaTextView>(nullptr, std::move(options), context, false,
                                                 DeltaTextView::Hooks{});
         view_->rebuild();
-        const int height = view_->heightForWidth(inner);
-        preview_ = QRect(kPadding, y, inner, height);
-    } else {
-        preview_ = QRect(kPadding, y, inner, 2 * kPlaceholderBar + 8);
     }
+    // Two lines' room whether the body shows or the bars stand in for it, so a lock or a
+    // relock keeps the card's height (and the rows below in place).
+    const int twoLines = 2 * QFontMetrics(cardFont(context, 14, 400)).lineSpacing();
+    const int height = view_ ? std::max(twoLines, view_->heightForWidth(inner)) : twoLines;
+    preview_ = QRect(kPadding, y, inner, height);
     y = preview_.bottom() + 1;
 
     // Tags as pills in a wrapping row.

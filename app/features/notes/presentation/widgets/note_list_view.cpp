@@ -147,7 +147,33 @@ int NoteListView::cardWidth() const {
 
 void NoteListView::dropLayouts() {
     entries_.clear();
+    drawnOrder_.clear();
     laidOutWidth_ = -1;
+}
+
+const QPixmap& NoteListView::drawnCard(const QString& id, Entry& entry) const {
+    if (entry.drawn.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap drawn(QSize(entry.layout->width(), entry.layout->height()) * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        entry.layout->paint(painter, viewport(), 1.0);
+        painter.end();
+        entry.drawn = std::move(drawn);
+        drawnOrder_.push_back(id);
+        // The oldest drawn cards give their pictures back.
+        while (drawnOrder_.size() > size_t(kDrawnCards)) {
+            const QString oldest = drawnOrder_.front();
+            drawnOrder_.erase(drawnOrder_.begin());
+            const auto found = entries_.find(oldest);
+            if (found != entries_.end() && oldest != id) {
+                found->second.drawn = QPixmap();
+            }
+        }
+    }
+    return entry.drawn;
 }
 
 const NoteCardLayout& NoteListView::ensureLayout(int row) const {
@@ -156,6 +182,8 @@ const NoteCardLayout& NoteListView::ensureLayout(int row) const {
     const int width = cardWidth();
     if (!entry.layout || entry.layout->width() != width || !(entry.input == shown.card)) {
         entry.input = shown.card;
+        entry.drawn = QPixmap();
+        std::erase(drawnOrder_, shown.note.id);
         entry.layout = std::make_unique<NoteCardLayout>(
             shown.card, width, const_cast<QWidget*>(static_cast<const QWidget*>(viewport())));
         ++layoutCount_;
@@ -177,6 +205,7 @@ void NoteListView::setRows(QList<NoteListRow> rows) {
             ids.insert(row.note.id);
         }
         std::erase_if(entries_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+        std::erase_if(drawnOrder_, [&ids](const QString& id) { return !ids.contains(id); });
     }
     if (openSwipe_ && (*openSwipe_ >= rows_.size() ||
                        before.value(*openSwipe_).note.id != rows_.at(*openSwipe_).note.id)) {
@@ -585,10 +614,11 @@ void NoteListView::paintEvent(QPaintEvent* event) {
             painter.drawLine(QPointF(9, 3), QPointF(15, 3));
             painter.restore();
         }
-        painter.save();
-        painter.translate(placed.left() + shift, placed.top());
-        layout.paint(painter, viewport(), shown.dimmed ? 0.7 : 1.0);
-        painter.restore();
+        Q_UNUSED(layout);
+        const QPixmap& drawn = drawnCard(shown.note.id, entries_[shown.note.id]);
+        painter.setOpacity(shown.dimmed ? 0.7 : 1.0);
+        painter.drawPixmap(QPoint(placed.left() + shift, placed.top()), drawn);
+        painter.setOpacity(1.0);
         ++painted;
     }
     if (footer_ != Footer::none) {

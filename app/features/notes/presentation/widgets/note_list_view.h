@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -98,7 +99,11 @@ private:
     struct Entry {
         NoteCardInput input;
         std::unique_ptr<NoteCardLayout> layout;
+        // The card drawn once, for the rows near the screen (see kDrawnCards).
+        QPixmap drawn;
     };
+    // Cards kept drawn: a screenful and some, so a scroll mostly copies pictures.
+    static constexpr int kDrawnCards = 48;
 
     int cardWidth() const;
     const NoteCardLayout& ensureLayout(int row) const;
@@ -110,6 +115,7 @@ private:
     void showLockMenu(int row);
     void checkNearEnd();
     void dropLayouts();
+    const QPixmap& drawnCard(const QString& id, Entry& entry) const;
 
     QList<NoteListRow> rows_;
     // Made lazily for the rows painted or measured; kept by note id.
@@ -126,6 +132,8 @@ private:
     QTimer* spinner_;
     qreal spinAngle_ = 0;
     mutable int layoutCount_ = 0;
+    // Ids of the entries holding a drawn card, oldest first.
+    mutable std::vector<QString> drawnOrder_;
     int lastPainted_ = 0;
     // Pointer tracking between press and release.
     std::optional<int> pressRow_;

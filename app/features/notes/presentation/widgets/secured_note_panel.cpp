@@ -7,6 +7,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/notes_texts.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -67,8 +69,6 @@ SecuredNotePanel::SecuredNotePanel(ProviderContainer& container, QString noteId,
     title_ = new QLabel(this);
     applyTextStyle(title_, AppTextStyle{16, 700, 1.2});
     title_->setAlignment(Qt::AlignCenter);
-    title_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(QColor::fromRgba(kPanelBrand).name(QColor::HexArgb)));
     column->addWidget(title_, 0, Qt::AlignHCenter);
     column->addSpacing(6);
     hint_ = new QLabel(this);
@@ -141,6 +141,10 @@ void SecuredNotePanel::refresh() {
 
 void SecuredNotePanel::retranslate() {
     const NotesTexts& texts = AppLocalizations::orEnglish(this).notesTexts();
+    // The brand blue reads poorly on the dark surface: the theme's accent there.
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const QColor brand = theme.isDark() ? appColors(theme).accent : QColor::fromRgba(kPanelBrand);
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(brand.name(QColor::HexArgb)));
     title_->setText(texts.nt_note_secured());
     hint_->setText(texts.nt_enter_pin_to_unlock());
     field_->input()->setAccessibleName(texts.nt_pin_field());

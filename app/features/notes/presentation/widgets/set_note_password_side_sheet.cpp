@@ -155,10 +155,7 @@ SetNotePasswordSideSheet::SetNotePasswordSideSheet(ProviderContainer& container,
     confirm_->setButtonWidth(160);
     confirm_->setButtonHeight(50);
     confirm_->setBgColor(QColor::fromRgba(kSheetBrand));
-    confirm_->setOnPressed([this] {
-        QCoro::Task<void> confirming = confirm();
-        Q_UNUSED(confirming);
-    });
+    confirm_->setDisabledColor(ThemeController::themeOf(this).disabledColor);
     footer->addWidget(confirm_);
     column->addLayout(footer);
 
@@ -204,7 +201,15 @@ bool SetNotePasswordSideSheet::canSubmit() const {
 void SetNotePasswordSideSheet::refresh() {
     const bool loading = container_.read(noteFormProvider).state().isLoading;
     confirm_->setIsLoading(loading);
-    confirm_->setEnabled(canSubmit() && !loading);
+    // A button without an action is the disabled one.
+    if (canSubmit() && !loading) {
+        confirm_->setOnPressed([this] {
+            QCoro::Task<void> confirming = confirm();
+            Q_UNUSED(confirming);
+        });
+    } else {
+        confirm_->clearOnPressed();
+    }
 }
 
 QCoro::Task<void> SetNotePasswordSideSheet::confirm() {
