@@ -599,8 +599,8 @@ TEST_F(NotesPageTest, BrokenAndHugeBodiesPreviewInTwoLines) {
     const NoteCardLayout* second = list()->layoutOf(1);
     ASSERT_TRUE(first->preview() && second->preview());
     EXPECT_TRUE(first->preview()->readableText().contains(QLatin1String("unterminated")));
-    const int lineHeight = QFontMetrics(list()->font()).height();
-    EXPECT_LE(second->previewRect().height(), 3 * lineHeight + 8);
+    // 200 KB of text takes the room of two lines, as a one-line body does.
+    EXPECT_LE(second->previewRect().height(), list()->layoutOf(2)->previewRect().height() + 4);
     EXPECT_EQ(list()->layoutOf(2)->tagTexts(), QStringList{"-"});
     // The detail renders the broken body as text.
     auto* detail = qobject_cast<NoteDetailView*>(page->detailArea());
