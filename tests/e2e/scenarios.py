@@ -3590,9 +3590,13 @@ def note_written_locked_and_found(world):
 
     world.step("another device adds a note; the notes open from the cache and take it in")
     debug_notes(world, {"action": "create", "title": "Added on the phone"})
+    answered = len(world.backend.lines)
     press(find(world, "page tab", "Note"))
     find(world, "list item", re.compile(r"^Supplier call: cement prices #"), timeout=20)
     find(world, "list item", "Added on the phone", timeout=20)
+    # It came with the check whisper's answer, not with a reload of the list.
+    world.backend.wait_line(r"NOTE check answered need_to_sync=1", timeout=20,
+                            since=answered)
 
     world.step("write a note with a bold line and a tag")
     press(find(world, "push button", "Create Note"))
@@ -3647,11 +3651,23 @@ def note_written_locked_and_found(world):
     press(find(world, "push button", "Delete"))
     wait_gone(world, "list item", "Harbour visit", timeout=20)
 
+    world.step("after a restart the notes open from the cache and catch up by the check")
+    world.quit_app()
+    debug_notes(world, {"action": "create", "title": "Added while it was closed"})
+    world.start_app()
+    answered = len(world.backend.lines)
+    press(find(world, "page tab", "Note", timeout=20))
+    find(world, "list item", "Added on the phone", timeout=20)
+    find(world, "list item", "Added while it was closed", timeout=20)
+    world.backend.wait_line(r"NOTE check answered need_to_sync=1", timeout=20,
+                            since=answered)
+
 
 SCENARIOS = {
     "main_road": (main_road, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),
-    "note_written_locked_and_found": (note_written_locked_and_found, {}),
+    # The sign-in survives the restart (a fresh sign-in would start with empty caches).
+    "note_written_locked_and_found": (note_written_locked_and_found, {"keyring": True}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
