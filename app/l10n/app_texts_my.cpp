@@ -1859,7 +1859,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::nt_pin_action, "ပင်ထိုးမည်"},
     {K::nt_unpin_action, "ပင်ဖြုတ်မည်"},
     {K::nt_more, "နောက်ထပ်"},
-    {K::nt_pin_field, "PIN"},
+    {K::nt_pin_field, "PIN နံပါတ်"},
     {K::nt_edit, "ပြင်မည်"},
     {K::signature_upload_image, "ပုံတင်ရန်"},
     {K::signature_gallery_failed, "ဓာတ်ပုံပြခန်းကို ဖွင့်၍ မရပါ။ ထပ်စမ်းကြည့်ပါ။"},

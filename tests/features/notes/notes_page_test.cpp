@@ -344,6 +344,11 @@ TEST_F(NotesPageTest, LoadingShowsOverAnEmptyListAndTheOfflineViewRetries) {
     heldPages.insert(1);
     open();
     EXPECT_EQ(page->content(), NotesPage::Content::loading);
+    // Held before the route below takes the next requests.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto found = held.find(1);
+        return found != held.end() && found->second;
+    }));
     // The server cannot be reached: the no-connection view, whose retry loads again.
     h.backend.onDeferred(
         "GET", QStringLiteral("/notes"),
