@@ -682,6 +682,16 @@ TEST_F(NotesPageMobileTest, ClosingTheDetailSearchOrTagPageAsksForOneNoteCheck) 
 
     page->showSearchNotePage();
     ASSERT_TRUE(spinUntil([&] { return onTop<NoteSearchPage>(); }));
+    // A result's own detail page asks for no check when it closes.
+    auto* search = onTop<NoteSearchPage>();
+    search->searchField()->setText(QStringLiteral("Plans"));
+    search->onSearch();
+    ASSERT_TRUE(spinUntil([&] { return search->results() == NoteSearchPage::Results::list; }));
+    search->list()->act(0, NoteCardAction::tap);
+    ASSERT_TRUE(spinUntil([&] { return onTop<NoteDetailPage>(); }));
+    closeTop();
+    EXPECT_EQ(port->whispers, 1);
+    ASSERT_TRUE(spinUntil([&] { return onTop<NoteSearchPage>(); }));
     closeTop();
     EXPECT_EQ(port->whispers, 2);
 
