@@ -249,6 +249,7 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::note_tag_not_found, "Note tag not found"},
     {E::note_tag_already_exists, "This tag name is already in use"},
     {E::note_password_incorrect, "Incorrect password"},
+    {E::invalid_note_password, "Incorrect PIN"},
     {E::title_required, "Enter a title"},
     {E::forbidden, "You are not authorized to access this"},
     // AI answers and providers

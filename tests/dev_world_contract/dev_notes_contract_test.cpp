@@ -74,10 +74,12 @@ TEST(DevNotesContract, ShwePyiHoldsFortyFiveNotesOnTwoPages) {
     EXPECT_FALSE(second.hasNext());
 
     int pinned = 0;
+    int pinnedWithTime = 0;
     int locked = 0;
     int plain = 0;
     for (const Note& note : first.data + second.data) {
         pinned += note.isPinned;
+        pinnedWithTime += note.isPinned && note.pinnedAt.has_value();
         if (note.isLocked) {
             ++locked;
             EXPECT_TRUE(note.context.isEmpty()) << "a locked body stays on the server";
@@ -87,7 +89,9 @@ TEST(DevNotesContract, ShwePyiHoldsFortyFiveNotesOnTwoPages) {
         EXPECT_FALSE(note.tags.isEmpty());
         EXPECT_TRUE(note.tags.first().createdBy);
     }
-    EXPECT_EQ(pinned, 3);
+    // Three with their pin time, one pinned before pin times were kept.
+    EXPECT_EQ(pinned, 4);
+    EXPECT_EQ(pinnedWithTime, 3);
     EXPECT_EQ(locked, 2);
     EXPECT_EQ(plain, 1);
     const QList<Tag> tagList = w.ok(w.tags.getTags(std::nullopt, std::nullopt, std::nullopt));

@@ -3631,10 +3631,119 @@ def collection_created_and_filled(world):
     press(find(world, "page tab", "Internal Chat"))
     find(world, "list item", "Yard B", timeout=20)
 
+def debug_notes(world, body):
+    """Changes Aung Min Thu's notes as another device would."""
+    request = urllib.request.Request(world.backend.url("/debug/notes"), method="POST",
+                                     data=json.dumps(body).encode("utf-8"))
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def row_action(row, name):
+    """Runs a painted row's named action, as a screen reader calls it."""
+    actions = row.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if name not in names:
+        raise ScenarioFailure(f"row {row.name!r} offers {names}, not {name!r}")
+    actions.doAction(names.index(name))
+    time.sleep(0.2)
+
+
+def note_written_locked_and_found(world):
+    """The notes section opens from the cache and takes in a note another device added
+    through the note check; a note written with a bold line and a tag comes first; locked
+    with a PIN it shows the PIN panel, where a wrong PIN reads the server's message and the
+    right one the body; "Lock Note" locks it again; the tag filter finds it; it is deleted."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the notes once, so they are cached")
+    press(find(world, "page tab", "Note", timeout=20))
+    find(world, "list item", re.compile(r"^Supplier call: cement prices #"), timeout=20)
+    press(find(world, "page tab", "Meeting Minutes"))
+    wait_gone(world, "list item", re.compile(r"^Supplier call: cement prices #"), timeout=20)
+
+    world.step("another device adds a note; the notes open from the cache and take it in")
+    debug_notes(world, {"action": "create", "title": "Added on the phone"})
+    answered = len(world.backend.lines)
+    press(find(world, "page tab", "Note"))
+    find(world, "list item", re.compile(r"^Supplier call: cement prices #"), timeout=20)
+    find(world, "list item", "Added on the phone", timeout=20)
+    # It came with the check whisper's answer, not with a reload of the list.
+    world.backend.wait_line(r"NOTE check answered need_to_sync=1", timeout=20,
+                            since=answered)
+
+    world.step("write a note with a bold line and a tag")
+    press(find(world, "push button", "Create Note"))
+    type_into(find(world, "text", "Note Title", timeout=10), "Harbour visit")
+    # The rich-text body is the one unnamed text field of the sheet.
+    click(find_all(world.app_root(), "text", re.compile(r"^$"))[-1])
+    press(find(world, "push button", "Bold"))
+    subprocess.run(["xdotool", "type", "--delay", "15", "Bring the crane papers"], check=True)
+    sheet_tag = find_all(world.app_root(), "text", "Choose Tags")
+    type_into(sheet_tag[-1], "Logi")
+    click(find(world, "label", "Logistics", timeout=10))
+    press(find(world, "push button", "Save"))
+    wait_gone(world, "text", "Note Title", timeout=20)
+    row = find(world, "list item", "Harbour visit", timeout=20)
+    rows = [r for r in find_all(world.app_root(), "list item") if r.name]
+    if not rows or rows[0].name != "Harbour visit":
+        raise ScenarioFailure(f"the new note is not the first row: {[r.name for r in rows[:3]]}")
+    find(world, None, "Bring the crane papers", timeout=10)
+
+    world.step("lock it with a PIN")
+    row_action(row, "Do you want to lock this message?")
+    find(world, "label", "Set up PIN to lock this note.", timeout=10)
+    type_into(find(world, "password text", "PIN", timeout=10), "123456")
+    press(find(world, "push button", "Confirm"))
+    wait_gone(world, "label", "Set up PIN to lock this note.", timeout=20)
+    find(world, "label", "This note is currently secured.", timeout=20)
+
+    world.step("a wrong PIN reads the server's message, the right one shows the body")
+    type_into(find(world, "password text", "PIN", timeout=10), "111111")
+    find(world, "label", "Incorrect PIN", timeout=20)
+    type_into(find(world, "password text", "PIN"), "123456")
+    find(world, None, "Bring the crane papers", timeout=20)
+    wait_gone(world, "label", "This note is currently secured.", timeout=10)
+
+    world.step("lock it again from its card")
+    row_action(find(world, "list item", "Harbour visit"), "Lock Note")
+    find(world, "label", "This note is currently secured.", timeout=20)
+
+    world.step("filter by its tag")
+    filter_field = find_all(world.app_root(), "text", "Choose Tags")[0]
+    type_into(filter_field, "Logi")
+    click(find(world, "label", "Logistics", timeout=10))
+    find(world, "list item", "Harbour visit", timeout=20)
+    wait_gone(world, "list item", "Added on the phone", timeout=20)
+
+    world.step("unlock and delete it")
+    click(find(world, "list item", "Harbour visit"))
+    type_into(find(world, "password text", "PIN", timeout=10), "123456")
+    find(world, None, "Bring the crane papers", timeout=20)
+    row_action(find(world, "list item", "Harbour visit"), "Delete")
+    find(world, "label", "Are you sure you want to delete this note?", timeout=10)
+    press(find(world, "push button", "Delete"))
+    wait_gone(world, "list item", "Harbour visit", timeout=20)
+
+    world.step("after a restart the notes open from the cache and catch up by the check")
+    world.quit_app()
+    debug_notes(world, {"action": "create", "title": "Added while it was closed"})
+    world.start_app()
+    answered = len(world.backend.lines)
+    press(find(world, "page tab", "Note", timeout=20))
+    find(world, "list item", "Added on the phone", timeout=20)
+    find(world, "list item", "Added while it was closed", timeout=20)
+    world.backend.wait_line(r"NOTE check answered need_to_sync=1", timeout=20,
+                            since=answered)
+
 
 SCENARIOS = {
     "main_road": (main_road, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),
+    # The sign-in survives the restart (a fresh sign-in would start with empty caches).
+    "note_written_locked_and_found": (note_written_locked_and_found, {"keyring": True}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),

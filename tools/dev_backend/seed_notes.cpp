@@ -166,7 +166,9 @@ public:
                 {"title", note.title.isEmpty() ? QJsonValue() : QJsonValue(note.title)},
                 {"context", note.locked() && !withBody ? QString() : note.context},
                 {"is_pinned", note.pinned},
-                {"pined_at", note.pinned ? QJsonValue(noteIsoTime(note.pinnedAt)) : QJsonValue()},
+                {"pined_at", note.pinned && note.pinnedAt.isValid()
+                                 ? QJsonValue(noteIsoTime(note.pinnedAt))
+                                 : QJsonValue()},
                 {"is_locked", note.locked()},
                 {"tags", tagRows},
                 {"created_at", noteIsoTime(note.createdAt)},
@@ -301,6 +303,10 @@ void seedNoteWorld(DevAccounts& accounts, DevNotes& world) {
         }
         if (i == 2 || i == 9) {
             world.setPin(note, QStringLiteral("123456"));
+        }
+        // Pinned before pin times were kept: the pinned-only filter leaves it out.
+        if (i == 11) {
+            note.pinned = true;
         }
     }
     for (int i = 0; i < 5 && !goldenLand.isEmpty(); ++i) {

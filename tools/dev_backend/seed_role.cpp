@@ -75,6 +75,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Tickets", "View tickets", "view_work_request", "YYYYY--"},
     {"Workspace", "Tickets", "Raise tickets", "create_work_request", "YYYY---"},
     {"Workspace", "Signatures", "View signature", "view_signature", "Y------"},
+    {"Workspace", "Notes", "View note", "view_note", "YYYYYYY"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -41,6 +41,7 @@
 #include "member_invite_shots.h"
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
+#include "notes_shots.h"
 #include "organization_shots.h"
 #include "pdf_signing_shots.h"
 #include "phone_page_shots.h"
@@ -836,6 +837,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("google_calendar")) {
         ok = saveGoogleCalendarShots(window, *app, saveInto) && ok;
+    }
+    if (wantedModule("notes")) {
+        ok = saveNotesShots(window, *app, backend, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     shotClock = nullptr;

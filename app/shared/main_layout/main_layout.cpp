@@ -31,6 +31,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
+#include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/todo/presentation/todo_hub_page.h"
@@ -341,6 +342,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new MeetingMinuteCalendarPage(container_, pages_);
         } else if (tab == AppTab::contactBook) {
             page = new ContactBookPage(container_, pages_);
+        } else if (tab == AppTab::note) {
+            page = new NotesPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -358,14 +361,16 @@ void MainLayout::showSelectedTab() {
         return;
     }
     const AppTab tab = container_.read(selectedTabProvider).state();
-    // The contact book starts afresh on every visit (tab, search, selection): its page goes
-    // when the section is left, and its state with it.
-    QPointer<QWidget>& contactBook = pageByTab_[int(AppTab::contactBook)];
-    if (tab != AppTab::contactBook && contactBook) {
-        pages_->removeWidget(contactBook);
-        contactBook->hide();
-        contactBook->deleteLater();
-        contactBook = nullptr;
+    // The contact book and the notes start afresh on every visit (tab, search, filters,
+    // selection): their page goes when the section is left, and its state with it.
+    for (const AppTab fresh : {AppTab::contactBook, AppTab::note}) {
+        QPointer<QWidget>& page = pageByTab_[int(fresh)];
+        if (tab != fresh && page) {
+            pages_->removeWidget(page);
+            page->hide();
+            page->deleteLater();
+            page = nullptr;
+        }
     }
     pages_->setCurrentWidget(pageFor(tab));
     if (appBar_) {

@@ -122,11 +122,9 @@ TEST(MainLayoutShell, HeaderExpandsAndASectionTapSelectsAndCollapses) {
     EXPECT_FALSE(container.read(sidebarExpandedProvider).state());
     EXPECT_EQ(sidebar->width(), MainSidebar::kCollapsedWidth);
     EXPECT_TRUE(note->isSelected());
-    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->tab(), AppTab::note);
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("sectionTitle"))->text(),
-              QStringLiteral("Note"));
+    // The notes section shows its page.
+    ASSERT_NE(layout.currentPage(), nullptr);
+    EXPECT_EQ(layout.currentPage()->objectName(), QStringLiteral("notesPage"));
 
     // Collapsed, a tap selects and leaves it collapsed.
     click(sidebar->items().first());

@@ -3,6 +3,7 @@
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -18,11 +19,18 @@ struct NoteUnlockState {
     bool operator==(const NoteUnlockState&) const = default;
 };
 
-// The PIN entry of one locked note, over the repository and the unlocked store. Its submit
-// comes with the PIN screens; until then it only holds its starting state.
+// The PIN entry of one locked note, over the repository and the unlocked store. The PIN
+// itself is never kept or logged.
 class NoteUnlockNotifier : public Notifier<NoteUnlockState> {
 public:
+    static constexpr char logName[] = "NoteUnlockNotifier";
+
     explicit NoteUnlockNotifier(QString noteId) : noteId_(std::move(noteId)) {}
+
+    // True when the server gave the body, which then goes to the unlocked store; a reply
+    // that comes after the notifier was released is dropped.
+    QCoro::Task<bool> submit(QString pin);
+    void clearError();
 
     const QString& noteId() const { return noteId_; }
 
