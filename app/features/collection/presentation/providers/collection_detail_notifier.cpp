@@ -11,6 +11,7 @@
 #include "features/collection/presentation/providers/collection_providers.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "framework/state/provider_disposed_error.h"
 
 #include <QObject>
 
@@ -74,6 +75,12 @@ bool CollectionDetailNotifier::isCurrent(const LifetimeToken& alive,
     return alive && generation == generation_;
 }
 
+void CollectionDetailNotifier::throwIfGone(const LifetimeToken& alive) {
+    if (!alive) {
+        throw ProviderDisposedError("the collection detail outlived its provider");
+    }
+}
+
 bool CollectionDetailNotifier::isAwaitingReply() const {
     return time_ && fallbackTimer_ != 0 && time_->isActive(fallbackTimer_);
 }
@@ -93,14 +100,19 @@ QCoro::Task<CollectionWithChats> CollectionDetailNotifier::build(Ref& ref) {
                        Q_UNUSED(applying);
                    }
                });
+    // A cache read can end after the provider went (the database drains its queue as it
+    // closes): nothing more may be asked of the network then.
+    const LifetimeToken alive = guard();
     QCoro::Task<std::optional<Collection>> reading = cachedMetadata();
     const std::optional<Collection> metadata = co_await std::move(reading);
+    throwIfGone(alive);
     if (metadata && metadata->isPasswordProtected) {
         QCoro::Task<CollectionWithChats> fetching = fetch();
         co_return co_await std::move(fetching);
     }
     QCoro::Task<QList<ConversationModel>> listing = readCachedConversations();
     QList<ConversationModel> cached = co_await std::move(listing);
+    throwIfGone(alive);
     if (metadata && !cached.isEmpty()) {
         QCoro::Task<void> checking = requestCheck(generation);
         Q_UNUSED(checking);

@@ -53,6 +53,7 @@ protected:
 
 private:
     bool isCurrent(const LifetimeToken& alive, std::uint64_t generation) const;
+    static void throwIfGone(const LifetimeToken& alive);
     QCoro::Task<std::optional<Collection>> cachedMetadata();
     QCoro::Task<QList<ConversationModel>> readCachedConversations();
     QCoro::Task<CollectionWithChats> fetch();
