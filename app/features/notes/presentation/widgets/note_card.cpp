@@ -9,9 +9,12 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -203,11 +206,15 @@ NoteCardLayout::NoteCardLayout(const NoteCardInput& input, int width, QWidget* c
     if (!input_.tags.isEmpty()) {
         y += kTagsGap;
         const QFontMetrics tagMetrics(cardFont(context, 12, 500));
+        const QFontMetricsF tagMetricsF(cardFont(context, 12, 500));
         int x = kPadding;
         int rowTop = y;
         for (const Tag& tag : input_.tags) {
             const QString text = noteCardTagText(tag);
-            const int pill = std::min(inner, tagMetrics.horizontalAdvance(text) + 2 * kTagPadX);
+            // Rounded up, and a pixel more: elidedText() cuts a text given exactly its
+            // rounded width.
+            const int natural = int(std::ceil(tagMetricsF.horizontalAdvance(text))) + 1;
+            const int pill = std::min(inner, natural + 2 * kTagPadX);
             if (x > kPadding && x + pill > kPadding + inner) {
                 x = kPadding;
                 rowTop += kTagHeight + kTagGapY;
