@@ -183,7 +183,11 @@ void CommonAppBar::relayout() {
         if (!action || action->isHidden()) {
             continue;
         }
-        const QSize size = action->sizeHint().boundedTo(QSize(w, barHeight));
+        // A spacer (a plain widget of a fixed width) has no size hint of its own.
+        const QSize hint = action->sizeHint();
+        const QSize size = (hint.isValid() ? hint : QSize(0, 0))
+                               .expandedTo(action->minimumSize())
+                               .boundedTo(QSize(w, barHeight));
         end -= size.width();
         action->setGeometry(end, (barHeight - size.height()) / 2, size.width(), size.height());
     }

@@ -103,6 +103,21 @@ TEST_F(AppBarTest, ActionsSitOnTheRightAndTheTitleCentresOnlyAtDesktopSize) {
     EXPECT_NEAR(title.center().x(), 640, 1);
 }
 
+TEST_F(AppBarTest, AFixedWidthSpacerKeepsItsGapBetweenAndAfterTheActions) {
+    auto* bar = new CommonAppBar(QStringLiteral("Contact Book"));
+    auto* first = new QPushButton(QStringLiteral("A"));
+    auto* second = new QPushButton(QStringLiteral("B"));
+    const auto gap = [](int width) {
+        auto* spacer = new QWidget;
+        spacer->setFixedWidth(width);
+        return spacer;
+    };
+    bar->setActions({first, gap(8), second, gap(16)});
+    navigator_->setHome(page(bar));
+    EXPECT_EQ(second->geometry().right(), bar->width() - 1 - 16);
+    EXPECT_EQ(first->geometry().right() + 1 + 8, second->x());
+}
+
 TEST_F(AppBarTest, LongTitlesAreElidedBeforeTheActions) {
     const QString long_ = QString(QStringLiteral("Quarterly planning ")).repeated(12);
     auto* bar = new CommonAppBar(long_);
