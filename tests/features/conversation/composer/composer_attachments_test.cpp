@@ -37,6 +37,15 @@
 
 namespace {
 
+// The editor's answer when the user sends the images untouched.
+QCoro::Task<ImageMarkupResult> handBackUnchanged(ImageMarkupRequest request) {
+    ImageMarkupResult result;
+    for (const ImageEditItem& item : request.items) {
+        result.images.append(EditedImage{item.path, item.name, item.size, item.source});
+    }
+    co_return result;
+}
+
 // The upload server as the composer sees it: half the progress at once, the answer after
 // `uploadMs` of virtual time; names listed in `failing` fail.
 class ScriptedComposerUpload final : public UploadFileUseCase {
@@ -251,7 +260,7 @@ TEST_F(ComposerAttachmentsTest, DroppedImagesPassTheEditorAndAreDownscaled) {
     QList<QList<ImageEditItem>> opened;
     composer->openImageEditor = [&](ImageMarkupRequest request) -> QCoro::Task<ImageMarkupResult> {
         opened.append(request.items);
-        return ImageMarkupEditorPage::push(std::move(request));
+        return handBackUnchanged(std::move(request));
     };
     drop({image("wide.png", 2400, 600), file("doc.pdf"), image("small.png", 40, 30)});
     // The document uploads first, then the images together in the editor's order.
@@ -412,7 +421,7 @@ TEST_F(ComposerAttachmentsTest, FilesFromTheFilePickerGoAsTheyAre) {
     bool edited = false;
     composer->openImageEditor = [&](ImageMarkupRequest request) {
         edited = true;
-        return ImageMarkupEditorPage::push(std::move(request));
+        return handBackUnchanged(std::move(request));
     };
     const QUrl wide = image("wide.png", 2400, 600);
     file("pdf");
