@@ -37,15 +37,6 @@
 
 namespace {
 
-// The editor's answer when the user sends the images untouched.
-QCoro::Task<ImageMarkupResult> handBackUnchanged(ImageMarkupRequest request) {
-    ImageMarkupResult result;
-    for (const ImageEditItem& item : request.items) {
-        result.images.append(EditedImage{item.path, item.name, item.size, item.source});
-    }
-    co_return result;
-}
-
 // The upload server as the composer sees it: half the progress at once, the answer after
 // `uploadMs` of virtual time; names listed in `failing` fail.
 class ScriptedComposerUpload final : public UploadFileUseCase {

@@ -105,7 +105,7 @@ ImageMarkupEditorPage::ImageMarkupEditorPage(ProviderContainer& container, Image
                 AppToast::Options options;
                 options.isError = true;
                 AppToast::show(
-                    AppLocalizations::of(this)->imageMarkupTexts().im_failed_to_edit_image() +
+                    AppLocalizations::orEnglish(this).imageMarkupTexts().im_failed_to_edit_image() +
                         state.failure->message,
                     options);
             }
@@ -189,7 +189,7 @@ void ImageMarkupEditorPage::build() {
         background_->setGeometry(rect());
         background_->show();
     }
-    const ImageMarkupTexts& texts = AppLocalizations::of(this)->imageMarkupTexts();
+    const ImageMarkupTexts& texts = AppLocalizations::orEnglish(this).imageMarkupTexts();
     body_ = new QWidget(this);
     body_->setGeometry(rect());
     MarkupCircleButton::Look closeLook;
@@ -277,7 +277,7 @@ void ImageMarkupEditorPage::rebuildRailSlot(const RailShape& shape) {
         look.glyphSize = {18, 18};
         look.flat = horizontal;
         auto* edit = new MarkupCircleButton(look, railSlot_);
-        edit->setLabel(AppLocalizations::of(this)->imageMarkupTexts().im_edit());
+        edit->setLabel(AppLocalizations::orEnglish(this).imageMarkupTexts().im_edit());
         edit->setAction(
             [this] { container_.read(imageEditNotifierProvider(key_)).openToolRail(); });
         layout->addWidget(edit);
@@ -316,12 +316,12 @@ QCoro::Task<void> ImageMarkupEditorPage::handleClose() {
     }
     discardPromptOpen_ = true;
     const QPointer<ImageMarkupEditorPage> self(this);
-    const AppLocalizations* texts = AppLocalizations::of(this);
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonConfirmDialogOptions options;
-    options.title = texts->discard_changes_title();
-    options.message = texts->image_markup_will_be_lost();
-    options.confirmText = texts->imageMarkupTexts().im_discard();
-    options.cancelText = texts->cancel();
+    options.title = texts.discard_changes_title();
+    options.message = texts.image_markup_will_be_lost();
+    options.confirmText = texts.imageMarkupTexts().im_discard();
+    options.cancelText = texts.cancel();
     std::optional<bool> confirmed;
     try {
         QCoro::Task<std::optional<bool>> asking = showCommonConfirmDialogOrNull(this, options);

@@ -44,6 +44,7 @@ QImage decodePhoto(const QString& path) {
 PreviewSizes previewSizesFor(QSizeF pixelSize, int quarterTurns, const MarkupRect& crop,
                              bool showsWhole, QSizeF available) {
     PreviewSizes sizes;
+    sizes.fitted = sizes.whole = QSizeF(0, 0);
     sizes.shown = quarterTurns % 2 == 1 ? pixelSize.transposed() : pixelSize;
     const bool whole = showsWhole || crop == MarkupRect::full();
     sizes.visible =
@@ -202,7 +203,7 @@ ImageEditPreview::ImageEditPreview(ProviderContainer& container, ImageMarkupEdit
     look.glyphSize = {16, 16};
     look.diameter = 34;
     confirm_ = new MarkupCircleButton(look, this);
-    confirm_->setLabel(AppLocalizations::of(this)->imageMarkupTexts().im_done());
+    confirm_->setLabel(AppLocalizations::orEnglish(this).imageMarkupTexts().im_done());
     confirm_->setAction([this] { container_.read(imageEditNotifierProvider(key_)).closeCrop(); });
     confirm_->hide();
     listenSelected(

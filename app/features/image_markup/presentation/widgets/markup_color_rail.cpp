@@ -30,7 +30,7 @@ MarkupColorRail::MarkupColorRail(ProviderContainer& container, ImageMarkupEditor
                                  bool horizontal, QWidget* parent)
     : QWidget(parent), container_(container), key_(std::move(key)), horizontal_(horizontal) {
     setMouseTracking(true);
-    setAccessibleName(AppLocalizations::of(this)->imageMarkupTexts().im_pen_colour());
+    setAccessibleName(AppLocalizations::orEnglish(this).imageMarkupTexts().im_pen_colour());
     listenSelected(
         container_, imageEditNotifierProvider(key_), this,
         [](const ImageEditState& state) {

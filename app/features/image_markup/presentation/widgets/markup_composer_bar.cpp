@@ -41,7 +41,7 @@ MarkupComposerBar::MarkupComposerBar(ProviderContainer& container, ImageMarkupEd
         imageEditNotifierProvider(key), this,
         [this, &container, key](const ImageEditState& state) {
             strip_->adjustSize();
-            const ImageMarkupTexts& texts = AppLocalizations::of(this)->imageMarkupTexts();
+            const ImageMarkupTexts& texts = AppLocalizations::orEnglish(this).imageMarkupTexts();
             const QString label = state.hasEdits() ? texts.im_save() : texts.im_send();
             confirm_->setText(label);
             confirm_->setAccessibleName(label);

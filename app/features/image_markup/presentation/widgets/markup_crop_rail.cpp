@@ -28,7 +28,7 @@ constexpr std::array<CropAspect, 7> kFixed{CropAspect::r3x2, CropAspect::r4x3, C
 QString aspectLabel(CropAspect aspect, const QWidget* widget) {
     switch (aspect) {
     case CropAspect::custom:
-        return AppLocalizations::of(widget)->imageMarkupTexts().im_custom();
+        return AppLocalizations::orEnglish(widget).imageMarkupTexts().im_custom();
     case CropAspect::r3x2:
         return QStringLiteral("3:2");
     case CropAspect::r4x3:
@@ -146,7 +146,7 @@ void MarkupAspectCell::paintEvent(QPaintEvent*) {
 MarkupCropRail::MarkupCropRail(ProviderContainer& container, ImageMarkupEditorKey key,
                                bool horizontal, QWidget* parent)
     : QWidget(parent), container_(container), key_(std::move(key)), horizontal_(horizontal) {
-    const ImageMarkupTexts& texts = AppLocalizations::of(this)->imageMarkupTexts();
+    const ImageMarkupTexts& texts = AppLocalizations::orEnglish(this).imageMarkupTexts();
     const Qt::Orientation along = horizontal ? Qt::Horizontal : Qt::Vertical;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -24,7 +24,7 @@ MarkupHistoryControls::MarkupHistoryControls(ProviderContainer& container, Image
     redo_ = new MarkupCircleButton(look, this);
     row->addWidget(undo_);
     row->addWidget(redo_);
-    const ImageMarkupTexts& texts = AppLocalizations::of(this)->imageMarkupTexts();
+    const ImageMarkupTexts& texts = AppLocalizations::orEnglish(this).imageMarkupTexts();
     undo_->setLabel(texts.im_undo());
     redo_->setLabel(texts.im_redo());
     container.listen(

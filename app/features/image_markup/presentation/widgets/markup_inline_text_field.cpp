@@ -36,7 +36,7 @@ MarkupInlineTextField::MarkupInlineTextField(ProviderContainer& container, Image
     edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 0; }"));
     edit_->document()->setDocumentMargin(0);
     edit_->setCursorWidth(2);
-    edit_->setAccessibleName(AppLocalizations::of(this)->imageMarkupTexts().im_type_text());
+    edit_->setAccessibleName(AppLocalizations::orEnglish(this).imageMarkupTexts().im_type_text());
     edit_->installEventFilter(this);
     new TextInputFilter(edit_, {TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     connect(edit_->document(), &QTextDocument::contentsChanged, this, [this] { relayout(); });

@@ -163,7 +163,7 @@ MarkupSizeSlider::MarkupSizeSlider(ProviderContainer& container, ImageMarkupEdit
     pill->box()->setSpacing(10);
     pill->box()->addWidget(bubble_, 0, Qt::AlignCenter);
     pill->box()->addWidget(track_, 0, Qt::AlignCenter);
-    const QString tip = AppLocalizations::of(this)->imageMarkupTexts().im_pen_size();
+    const QString tip = AppLocalizations::orEnglish(this).imageMarkupTexts().im_pen_size();
     track_->setToolTip(tip);
     track_->setAccessibleName(tip);
     listenSelected(

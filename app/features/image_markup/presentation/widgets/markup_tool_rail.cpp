@@ -116,7 +116,7 @@ MarkupToolRail::MarkupToolRail(ProviderContainer& container, ImageMarkupEditorKe
 }
 
 void MarkupToolRail::retranslate() {
-    const ImageMarkupTexts& texts = AppLocalizations::of(this)->imageMarkupTexts();
+    const ImageMarkupTexts& texts = AppLocalizations::orEnglish(this).imageMarkupTexts();
     cells_[0]->setLabel(texts.im_crop());
     cells_[1]->setLabel(texts.im_draw());
     cells_[2]->setLabel(texts.im_text());
