@@ -17,6 +17,7 @@
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
 #include "collection_shots.h"
+#include "image_markup_editor_shots.h"
 #include "composer_shots.h"
 #include "contact_book_shots.h"
 #include "core_memory_editor_shots.h"
@@ -572,6 +573,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("deposit")) {
         dropLeftoverToast();
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("image_markup_editor")) {
+        dropLeftoverToast();
+        ok = saveImageMarkupEditorShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();
