@@ -21,6 +21,7 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -146,10 +147,28 @@ void ImageMarkupEditorPage::showEvent(QShowEvent* event) {
         return;
     }
     loadRequested_ = true;
-    // After the first frame, so the route shows before the batch is read.
-    QTimer::singleShot(0, this, [this] {
-        container_.read(imageEditNotifierProvider(key_)).load(items_, maxItems_, opensToolRail_);
-    });
+    // After the first frame (the spinner's), so the route shows before the batch is read; a
+    // page that never paints still loads.
+    if (loading_) {
+        loading_->installEventFilter(this);
+    }
+    QTimer::singleShot(100, this, [this] { loadBatch(); });
+}
+
+bool ImageMarkupEditorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == loading_ && event->type() == QEvent::Paint) {
+        loading_->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { loadBatch(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImageMarkupEditorPage::loadBatch() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    container_.read(imageEditNotifierProvider(key_)).load(items_, maxItems_, opensToolRail_);
 }
 
 void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {

@@ -72,6 +72,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RailShape {
@@ -83,6 +84,7 @@ private:
         bool operator==(const RailShape&) const = default;
     };
 
+    void loadBatch();
     void build();
     void rebuildRailSlot(const RailShape& shape);
     void finish(const ImageMarkupResult& result);
@@ -97,6 +99,7 @@ private:
     bool allowsExpiry_ = false;
     bool discardPromptOpen_ = false;
     bool loadRequested_ = false;
+    bool loaded_ = false;
     bool closed_ = false;
     std::optional<bool> desktop_;
     RailShape railShape_;

@@ -21,16 +21,25 @@
 
 namespace {
 
-// The photo is decoded once, no larger than any screen shows it.
-constexpr int kPhotoLongSide = 2560;
+// The photo is decoded once, at least this long on its long side where it is, so a
+// full-screen preview stays sharp.
+constexpr int kPhotoLongSide = 1600;
 
 QImage decodePhoto(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kPhotoLongSide) {
-        size.scale(kPhotoLongSide, kPhotoLongSide, Qt::KeepAspectRatio);
-        reader.setScaledSize(size);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        // Halving steps: the JPEG decoder scales by powers of two while decoding, so a
+        // 12 MP photo never lands in memory whole.
+        int step = 1;
+        while (step < 8 &&
+               std::max(stored.width(), stored.height()) / (step * 2) >= kPhotoLongSide) {
+            step *= 2;
+        }
+        if (step > 1) {
+            reader.setScaledSize(stored / step);
+        }
     }
     QImage image = reader.read();
     if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied) {
