@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         spinUntil([&] { return frame.painted; });
         const double first = timer.nsecsElapsed() / 1e6;
         spinUntil([&] {
-            return page->preview() && page->preview()->window()->isVisible() &&
+            return page->preview() && page->preview()->clipBox()->isVisible() &&
                    page->preview()->canvasPaints() > 0;
         });
         const double shown = timer.nsecsElapsed() / 1e6;

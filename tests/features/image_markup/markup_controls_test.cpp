@@ -165,9 +165,9 @@ TEST(ImageEditPreviewTest, LaysTheLayersOutAndShowsBrokenImages) {
     ImageEditPreview preview(editor.container(), EditorHarness::key, false);
     preview.resize(1000, 1000);
     preview.show();
-    spinEventsUntil([&] { return preview.window()->isVisible(); });
-    ASSERT_TRUE(preview.window()->isVisible());
-    EXPECT_EQ(preview.window()->geometry(), QRect(0, 125, 1000, 750));
+    spinEventsUntil([&] { return preview.clipBox()->isVisible(); });
+    ASSERT_TRUE(preview.clipBox()->isVisible());
+    EXPECT_EQ(preview.clipBox()->geometry(), QRect(0, 125, 1000, 750));
     EXPECT_EQ(preview.surface(), nullptr);
 
     // Cropping: the crop surface over the whole image and the "Done" button below its corner.
@@ -183,7 +183,7 @@ TEST(ImageEditPreviewTest, LaysTheLayersOutAndShowsBrokenImages) {
     editor.notifier().select(1);
     spinEventsUntil([&] { return preview.showsBrokenImage(); });
     EXPECT_TRUE(preview.showsBrokenImage());
-    EXPECT_FALSE(preview.window()->isVisible());
+    EXPECT_FALSE(preview.clipBox()->isVisible());
 }
 
 TEST(MarkupControlsTest, SizeTrackLevelsFromPresses) {

@@ -59,7 +59,8 @@ public:
     ~ImageEditPreview() override;
 
     const PreviewSizes& sizes() const { return sizes_; }
-    QWidget* window() const { return window_; }
+    // The fitted box that clips the layers to the crop.
+    QWidget* clipBox() const { return window_; }
     QWidget* canvas() const;
     QWidget* surface() const { return surface_; }
     MarkupInlineTextField* textField() const;
