@@ -99,6 +99,7 @@ BEGIN {
   # The signature template cards and their capture, placed by the PDF signing picker.
   faces["features/signature/presentation/widgets/signature_card.h"] = 1
   faces["features/signature/presentation/utils/signature_capture.h"] = 1
+  faces["features/image_markup/presentation/pages/image_markup_editor_page.h"] = 1  # the composers open the markup editor
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

@@ -21,6 +21,7 @@
 #include "l10n/texts/document_texts.h"
 #include "l10n/texts/event_calendar_texts.h"
 #include "l10n/texts/expense_approver_texts.h"
+#include "l10n/texts/image_markup_texts.h"
 #include "l10n/texts/meeting_minute_texts.h"
 #include "l10n/texts/member_texts.h"
 #include "l10n/texts/notes_texts.h"
@@ -82,7 +83,7 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts) {}
+          widgets(texts), notes(texts), image_markup(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -115,6 +116,7 @@ struct AppTextGroups {
     VoiceAiIntegrationTexts voice_ai_integration;
     WidgetTexts widgets;
     NotesTexts notes;
+    ImageMarkupTexts image_markup;
 };
 
 namespace {
@@ -213,6 +215,10 @@ const ConversationTexts& AppLocalizations::conversationTexts() const {
 
 const NotesTexts& AppLocalizations::notesTexts() const {
     return groups_->notes;
+}
+
+const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {
+    return groups_->image_markup;
 }
 
 const DocumentTexts& AppLocalizations::documentTexts() const {

@@ -3739,6 +3739,88 @@ def note_written_locked_and_found(world):
                             since=answered)
 
 
+def site_photo_png(path):
+    """A 640 x 480 photo of a sky over a green field, written as a PNG."""
+    import struct
+    import zlib
+    width, height = 640, 480
+    rows = []
+    sky, field = bytes((120, 170, 230)), bytes((70, 140, 60))
+    for y in range(height):
+        rows.append(b"\0" + (sky if y < height * 3 // 5 else field) * width)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(b"".join(rows))))
+        out.write(chunk(b"IEND", b""))
+
+
+def image_edited_in_the_composer_and_sent(world):
+    """Attach a picture from the composer's attach menu: the markup editor opens on it.
+    "Edit" opens the tools; "Crop" and "1:1", "Done"; a stroke drawn with "Draw"; a text
+    typed with "Text"; "Save" hands the edited picture to the composer and "Send" posts
+    it: the conversation shows one picture more."""
+    photo = os.path.join(os.environ.get("TMPDIR", "/tmp"), "yard-photo.png")
+    site_photo_png(photo)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open Site Updates and attach a picture through the attach menu")
+    open_conversation(world, "Site Updates")
+    find(world, None, "Say something...", timeout=20)
+    before = len(find_all(world.app_root(), None, "Open image"))
+    button, _ = composer_button(world, re.compile(r"attach", re.I), 0)
+    press(button)
+    press(find(world, None, re.compile(r"^Image$"), timeout=10))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, photo)
+    key("Return")
+
+    world.step("the editor opens on it: Edit shows the tools")
+    press(find(world, "push button", "Edit", timeout=20))
+    press(find(world, "push button", "Crop", timeout=10))
+
+    world.step("crop to 1:1 and press Done")
+    press(find(world, "push button", "1:1", timeout=10))
+    press(find(world, "push button", "Done", timeout=10))
+    wait_gone(world, "push button", "1:1", timeout=10)
+
+    world.step("draw a stroke across the picture")
+    press(find(world, "push button", "Draw", timeout=10))
+    find(world, None, "Pen size", timeout=10)
+    editor = find(world, None, "Image markup editor", timeout=10)
+    cx, cy = center_of(editor)
+    drag((cx - 80, cy - 40), (cx + 80, cy + 30))
+    find(world, "push button", "Undo", timeout=10)
+
+    world.step("type a text onto the picture")
+    press(find(world, "push button", "Text", timeout=10))
+    click_at(cx, cy + 60)
+    find(world, "text", "Type something", timeout=10)
+    subprocess.run(["xdotool", "type", "--delay", "30", "Yard B"], check=True)
+    key("Return")
+    wait_gone(world, "text", "Type something", timeout=10)
+
+    world.step("Save hands the picture to the composer; Send posts it")
+    press(find(world, "push button", "Save", timeout=10))
+    wait_gone(world, None, "Image markup editor", timeout=30)
+    world.wait_app_line(r"AttachmentUploadNotifier: completed ", timeout=40)
+    press(find(world, "push button", "Send", timeout=10))
+    eventually(lambda: len(find_all(world.app_root(), None, "Open image")) > before,
+               "the sent picture in the conversation", timeout=40)
+
+
+def click_at(x, y):
+    """A left click at a point of the screen, through the X server."""
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),
@@ -3754,6 +3836,7 @@ SCENARIOS = {
     "storage_screens": (storage_screens, {}),
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
+    "image_edited_in_the_composer_and_sent": (image_edited_in_the_composer_and_sent, {}),
     "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
     "docx_sheet_and_video_opened": (docx_sheet_and_video_opened, {}),
     "pdf_signed_and_sent": (pdf_signed_and_sent, {}),

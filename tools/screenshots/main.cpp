@@ -28,6 +28,7 @@
 #include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
 #include "google_calendar_shots.h"
+#include "image_markup_editor_shots.h"
 #include "image_markup_shots.h"
 #include "keyboard_focus_shots.h"
 #include "main_window.h"
@@ -572,6 +573,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("deposit")) {
         dropLeftoverToast();
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("image_markup_editor")) {
+        dropLeftoverToast();
+        ok = saveImageMarkupEditorShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();

@@ -23,6 +23,7 @@ public:
     ImageEditNotifier& notifier();
     const ImageEditState& state() { return notifier().state(); }
     ProviderContainer& container() { return *container_; }
+    VirtualTimeSource& time() { return time_; }
     // Every published state, in order.
     int publishedCount() const { return *published_; }
     // Lets the editor go, as closing the page does.

@@ -251,7 +251,7 @@ TEST_F(ComposerAttachmentsTest, DroppedImagesPassTheEditorAndAreDownscaled) {
     QList<QList<ImageEditItem>> opened;
     composer->openImageEditor = [&](ImageMarkupRequest request) -> QCoro::Task<ImageMarkupResult> {
         opened.append(request.items);
-        return ImageMarkupEditorPage::push(std::move(request));
+        return handBackUnchanged(std::move(request));
     };
     drop({image("wide.png", 2400, 600), file("doc.pdf"), image("small.png", 40, 30)});
     // The document uploads first, then the images together in the editor's order.
@@ -412,7 +412,7 @@ TEST_F(ComposerAttachmentsTest, FilesFromTheFilePickerGoAsTheyAre) {
     bool edited = false;
     composer->openImageEditor = [&](ImageMarkupRequest request) {
         edited = true;
-        return ImageMarkupEditorPage::push(std::move(request));
+        return handBackUnchanged(std::move(request));
     };
     const QUrl wide = image("wide.png", 2400, 600);
     file("pdf");

@@ -65,6 +65,9 @@ MessageInputParams ComposerTest::chatParams(const QString& slug) {
 MessageInputWidget* ComposerTest::makeComposer(MessageInputParams params) {
     dropComposer();
     composer = new MessageInputWidget(*container, std::move(params), window.get());
+    // The markup editor's own tests drive its page; here every image comes back untouched,
+    // as when the user sends without editing.
+    composer->openImageEditor = &ComposerTest::handBackUnchanged;
     auto* column = static_cast<QVBoxLayout*>(window->layout());
     if (!page && column->count() == 0) {
         // The composer sits at the foot of the window, as on the page.
@@ -74,6 +77,14 @@ MessageInputWidget* ComposerTest::makeComposer(MessageInputParams params) {
     composer->show();
     frame();
     return composer;
+}
+
+QCoro::Task<ImageMarkupResult> ComposerTest::handBackUnchanged(ImageMarkupRequest request) {
+    ImageMarkupResult result;
+    for (const ImageEditItem& item : request.items) {
+        result.images.append(EditedImage{item.path, item.name, item.size, item.source});
+    }
+    co_return result;
 }
 
 void ComposerTest::dropComposer() {

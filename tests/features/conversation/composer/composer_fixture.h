@@ -32,6 +32,8 @@ protected:
     MessageInputParams chatParams(const QString& slug = QStringLiteral("team"));
     MessageInputWidget* makeComposer(MessageInputParams params);
     MessageInputWidget* makeComposer() { return makeComposer(chatParams()); }
+    // The editor's answer when the images are sent unedited.
+    static QCoro::Task<ImageMarkupResult> handBackUnchanged(ImageMarkupRequest request);
     // Deletes the composer (leaving the conversation).
     void dropComposer();
 

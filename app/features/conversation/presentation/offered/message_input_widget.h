@@ -9,9 +9,9 @@
 #include "features/conversation/presentation/providers/composer_key.h"
 #include "features/conversation/presentation/widgets/composer/composer_content.h"
 #include "features/conversation/presentation/widgets/composer/composer_voice_preview.h"
-#include "features/conversation/presentation/widgets/composer/image_markup_editor_page.h"
 #include "features/conversation/presentation/widgets/composer/recording_input_bar.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
+#include "features/image_markup/presentation/pages/image_markup_editor_page.h"
 #include "utils/spell/spell_checker.h"
 
 #include "framework/async/time_source.h"

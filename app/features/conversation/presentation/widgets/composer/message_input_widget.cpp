@@ -108,7 +108,9 @@ MessageInputWidget::MessageInputWidget(ProviderContainer& container, MessageInpu
     textController_ = new MentionTextEditingController(this);
     readClipboardText = [] { return QString(); };
     handlePasteImage = [this]() { return pasteImageFromClipboard(); };
-    openImageEditor = &ImageMarkupEditorPage::push;
+    openImageEditor = [this](ImageMarkupRequest request) {
+        return ImageMarkupEditorPage::push(container_, this, std::move(request));
+    };
     conversationRepository_ = container_.read(conversationRepositoryProvider);
     const QString userId = container_.read(sessionProvider).state().userId();
     if (!userId.isEmpty()) {

@@ -169,9 +169,17 @@ QCoro::Task<bool> MessageInputWidget::previewAndAttachImages(QList<ImageEditItem
     imagePreviewOpen_ = true;
     ImageMarkupRequest request;
     request.items = items;
-    request.freeSlots = freeSlots();
+    request.key = ImageMarkupEditorKey{QStringLiteral("chat_input"), params_.slug};
+    request.maxItems = freeSlots();
+    request.onPickMore = [self](int alreadyQueued) -> QCoro::Task<QList<ImageEditItem>> {
+        if (!self) {
+            co_return QList<ImageEditItem>{};
+        }
+        QCoro::Task<QList<ImageEditItem>> picking = self->collectGalleryCandidates(alreadyQueued);
+        co_return co_await picking;
+    };
     request.opensToolRail = opensToolRail;
-    request.isPrivate = params_.isPrivate;
+    request.allowsExpiry = params_.isPrivate;
     ImageMarkupResult result;
     try {
         QCoro::Task<ImageMarkupResult> editing = openImageEditor(std::move(request));
