@@ -42,6 +42,7 @@ class TranslateTexts;
 class VoiceAiIntegrationTexts;
 class WidgetTexts;
 class NotesTexts;
+class KnowledgeTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
@@ -98,6 +99,7 @@ public:
     const VoiceAiIntegrationTexts& voiceAiIntegrationTexts() const;
     const WidgetTexts& widgetTexts() const;
     const NotesTexts& notesTexts() const;
+    const KnowledgeTexts& knowledgeTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;

@@ -2,10 +2,14 @@
 
 #include "api_harness.h"
 #include "fake_http_responder.h"
+#include "held_image_cache.h"
 #include "recording_toasts.h"
 #include "test_dirs.h"
 #include "upload_harness.h"
 
+#include "common_widget/images/image_cache_provider.h"
+#include "features/conversation/data/datasources/message_refactor_remote_data_source.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/knowledge/data/datasources/knowledge_remote_datasource.h"
 #include "features/knowledge/data/datasources/knowledge_tag_remote_datasource.h"
 #include "features/knowledge/data/repositories/knowledge_repository_impl.h"
@@ -129,6 +133,10 @@ protected:
                 std::static_pointer_cast<KnowledgeTagRepository>(
                     std::make_shared<KnowledgeTagRepositoryImpl>(
                         std::make_shared<KnowledgeTagRemoteDatasource>(*h.service)))),
+            messageRefactorRemoteDataSourceProvider.overrideWithValue(
+                std::shared_ptr<MessageRefactorRemoteDataSource>(
+                    std::make_shared<MessageRefactorRemoteDataSourceImpl>(*h.service))),
+            imageCacheProvider.overrideWithValue(std::static_pointer_cast<ImageCache>(pictures)),
         };
     }
     void start() { container = std::make_unique<ProviderContainer>(overrides(), &h.time); }
@@ -161,6 +169,7 @@ protected:
     ApiHarness h;
     RecordingToasts toasts;
     QTemporaryDir files;
+    std::shared_ptr<HeldImageCache> pictures = std::make_shared<HeldImageCache>();
     std::unique_ptr<ProviderContainer> container;
     std::vector<ProviderSubscription> subscriptions;
     std::map<int, QJsonObject> pages{{1, knowledgePage(1, 1, 3, 2)}};
