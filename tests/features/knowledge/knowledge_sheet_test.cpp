@@ -196,7 +196,7 @@ TEST_F(KnowledgeSheetTest, ClosingWhileAFileUploadsShowsTheBlockedPrompt) {
 TEST_F(KnowledgeSheetTest, TheRewriteRespectsTheWordLimitAndRenamesTheButtons) {
     CreateKnowledgeSideSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->releaseButton()->text(), "Skip & Release");
+    EXPECT_EQ(sheet->releaseButton()->text(), "Skip && Release") << "shown as Skip & Release";
     EXPECT_EQ(sheet->aiButton()->text(), "AI Generate");
     QTest::keyClicks(sheet->titleField(), "Title only");
     settle();

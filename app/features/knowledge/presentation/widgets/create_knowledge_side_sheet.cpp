@@ -19,6 +19,7 @@
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/delta/rich_text_document.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/string_utils.h"
 #include "utils/layout/screen_size_util.h"
@@ -31,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -109,6 +111,8 @@ CreateKnowledgeSideSheet::CreateKnowledgeSideSheet(ProviderContainer& container,
     title_ = new QLineEdit(existing_ ? existing_->title.value_or(QString()) : QString());
     title_->setObjectName(QStringLiteral("KnowledgeTitleField"));
     title_->setFrame(false);
+    title_->setStyleSheet(QStringLiteral(
+        "QLineEdit#KnowledgeTitleField { border: none; background: transparent; padding: 0; }"));
     QFont bold = title_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
@@ -249,7 +253,7 @@ void CreateKnowledgeSideSheet::buildActionRow() {
 
     saveDraft_ = new QPushButton(actionRow_);
     saveDraft_->setObjectName(QStringLiteral("KnowledgeSaveDraftButton"));
-    saveDraft_->setMinimumHeight(44);
+    saveDraft_->setMinimumHeight(kButtonHeight);
     connect(saveDraft_, &QPushButton::clicked, this, [this] {
         body_->setFocus();
         QCoro::Task<void> saving = notifier().saveDraft();
@@ -258,7 +262,7 @@ void CreateKnowledgeSideSheet::buildActionRow() {
 
     release_ = new QPushButton(actionRow_);
     release_->setObjectName(QStringLiteral("KnowledgeReleaseButton"));
-    release_->setMinimumHeight(44);
+    release_->setMinimumHeight(kButtonHeight);
     release_->setDefault(true);
     connect(release_, &QPushButton::clicked, this, [this] {
         body_->setFocus();
@@ -268,7 +272,7 @@ void CreateKnowledgeSideSheet::buildActionRow() {
 
     ai_ = new QPushButton(actionRow_);
     ai_->setObjectName(QStringLiteral("KnowledgeAiButton"));
-    ai_->setMinimumHeight(44);
+    ai_->setMinimumHeight(kButtonHeight);
     ai_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/ai_extension_icon.svg"),
                                          QSize(20, 20), devicePixelRatioF(), QColor())));
     ai_->setStyleSheet(QString::fromLatin1(kKnowledgeAiStyle));
@@ -366,7 +370,10 @@ void CreateKnowledgeSideSheet::retranslate() {
     } else {
         release = texts.knowledgeTexts().knowledge_skip_and_release();
     }
-    release_->setText(s.isReleasing ? QStringLiteral("…") : release);
+    // "&" would mark a shortcut letter.
+    release_->setText(s.isReleasing
+                          ? QStringLiteral("…")
+                          : QString(release).replace(QLatin1Char('&'), QStringLiteral("&&")));
     ai_->setText(ai.isLoading
                      ? QStringLiteral("…")
                      : (ai.hasRefactoredOnce ? texts.conversationTexts().report_regenerate()
@@ -381,6 +388,8 @@ void CreateKnowledgeSideSheet::resizeEvent(QResizeEvent* event) {
 void CreateKnowledgeSideSheet::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    }
+    if (event->type() == QEvent::StyleChange) {
     }
     QWidget::changeEvent(event);
 }

@@ -32,6 +32,7 @@ class CreateKnowledgeSideSheet : public QWidget, public ComposerCloseMixin {
 public:
     static constexpr char logName[] = "CreateKnowledgeSideSheet";
     static constexpr int kWordLimit = 800;
+    static constexpr int kButtonHeight = 46;
 
     CreateKnowledgeSideSheet(ProviderContainer& container, std::optional<Knowledge> existing,
                              QWidget* parent = nullptr);
