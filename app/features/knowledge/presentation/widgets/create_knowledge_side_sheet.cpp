@@ -161,6 +161,7 @@ CreateKnowledgeSideSheet::CreateKnowledgeSideSheet(ProviderContainer& container,
                       [this](const MessageRefactorState& next) { applyRefactorState(next); });
     ComposerRouteGuard::install(*this);
     retranslate();
+    applyButtonLooks();
     applyState(state());
     QTimer::singleShot(0, this, [this] { seedAfterFirstFrame(); });
 }
@@ -356,6 +357,23 @@ void CreateKnowledgeSideSheet::applyRefactorState(const MessageRefactorState& s)
     applyState(state());
 }
 
+void CreateKnowledgeSideSheet::applyButtonLooks() {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const QString primary = theme.colorScheme.primary.name();
+    const QString disabled = theme.disabledColor.name();
+    saveDraft_->setStyleSheet(
+        QStringLiteral("QPushButton#KnowledgeSaveDraftButton { border: 1px solid %1; "
+                       "border-radius: 8px; color: %1; background: transparent; padding: 0 16px; }"
+                       "QPushButton#KnowledgeSaveDraftButton:disabled { border-color: %2; "
+                       "color: %2; }")
+            .arg(primary, disabled));
+    release_->setStyleSheet(
+        QStringLiteral("QPushButton#KnowledgeReleaseButton { border: none; border-radius: 8px; "
+                       "color: %1; background: %2; padding: 0 16px; }"
+                       "QPushButton#KnowledgeReleaseButton:disabled { background: %3; }")
+            .arg(theme.colorScheme.onPrimary.name(), primary, disabled));
+}
+
 void CreateKnowledgeSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const CreateKnowledgeState& s = state();
@@ -388,6 +406,9 @@ void CreateKnowledgeSideSheet::resizeEvent(QResizeEvent* event) {
 void CreateKnowledgeSideSheet::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    }
+    if (event->type() == QEvent::PaletteChange) {
+        applyButtonLooks();
     }
     if (event->type() == QEvent::StyleChange) {
     }

@@ -77,6 +77,8 @@ private:
     void applyState(const CreateKnowledgeState& state);
     void applyRefactorState(const MessageRefactorState& state);
     void retranslate();
+    // Outlined "Save Draft", filled release, in the theme colours.
+    void applyButtonLooks();
     void seedAfterFirstFrame();
     void subscribeToDocument();
     void syncFromDocument();
