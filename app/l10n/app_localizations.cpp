@@ -22,6 +22,7 @@
 #include "l10n/texts/event_calendar_texts.h"
 #include "l10n/texts/expense_approver_texts.h"
 #include "l10n/texts/image_markup_texts.h"
+#include "l10n/texts/knowledge_texts.h"
 #include "l10n/texts/meeting_minute_texts.h"
 #include "l10n/texts/member_texts.h"
 #include "l10n/texts/notes_texts.h"
@@ -83,7 +84,7 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts), image_markup(texts) {}
+          widgets(texts), notes(texts), image_markup(texts), knowledge(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -117,6 +118,7 @@ struct AppTextGroups {
     WidgetTexts widgets;
     NotesTexts notes;
     ImageMarkupTexts image_markup;
+    KnowledgeTexts knowledge;
 };
 
 namespace {
@@ -211,6 +213,10 @@ const ContactBookTexts& AppLocalizations::contactBookTexts() const {
 
 const ConversationTexts& AppLocalizations::conversationTexts() const {
     return groups_->conversation;
+}
+
+const KnowledgeTexts& AppLocalizations::knowledgeTexts() const {
+    return groups_->knowledge;
 }
 
 const NotesTexts& AppLocalizations::notesTexts() const {

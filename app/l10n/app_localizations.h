@@ -43,6 +43,7 @@ class VoiceAiIntegrationTexts;
 class WidgetTexts;
 class NotesTexts;
 class ImageMarkupTexts;
+class KnowledgeTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
@@ -100,6 +101,7 @@ public:
     const WidgetTexts& widgetTexts() const;
     const NotesTexts& notesTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
+    const KnowledgeTexts& knowledgeTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;

@@ -2032,6 +2032,11 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::business_infra_reset_view, "Reset view"},
     {K::business_infra_zoom_in, "Zoom in"},
     {K::business_infra_zoom_out, "Zoom out"},
+    {K::knowledge_channel_public, "Public"},
+    {K::knowledge_channel_private, "Private"},
+    {K::knowledge_title_hint, "Title"},
+    {K::knowledge_skip_and_release, "Skip & Release"},
+    {K::knowledge_release, "Release"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1980,6 +1980,11 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::business_infra_reset_view, "မြင်ကွင်း ပြန်စ"},
     {K::business_infra_zoom_in, "ချဲ့ရန်"},
     {K::business_infra_zoom_out, "ချုံ့ရန်"},
+    {K::knowledge_channel_public, "အများသုံး"},
+    {K::knowledge_channel_private, "ကိုယ်ပိုင်"},
+    {K::knowledge_title_hint, "ခေါင်းစဉ်"},
+    {K::knowledge_skip_and_release, "ကျော်၍ ထုတ်ပြန်မည်"},
+    {K::knowledge_release, "ထုတ်ပြန်မည်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -56,6 +56,7 @@ void seedWorld(FakeBackend& backend) {
     seedContacts(backend);
     seedMemberImport(backend);
     seedTranslate(backend);
+    seedKnowledge(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

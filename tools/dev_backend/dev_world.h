@@ -110,3 +110,6 @@ bool devImportRosterMember(FakeBackend& backend, const QString& companyId, const
 // The member import's template, check and import over an uploaded sheet.
 void seedMemberImport(FakeBackend& backend);
 void seedKeyword(FakeBackend& backend);
+// The knowledge base entries and tags, and POST "/debug/uploads" (loopback only), which
+// blocks extensions on the upload server.
+void seedKnowledge(FakeBackend& backend);

@@ -44,6 +44,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Contacts", "Share contact with company", "share_contact_with_company",
      "YYYY---"},
     {"Workspace", "Knowledge", "View core knowledge", "view_core_knowledge", "YYYYY-Y"},
+    {"Workspace", "Knowledge", "Create core knowledge", "create_core_knowledge", "YYY----"},
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "View event calendar", "view_event_calendar", "YYYYYYY"},
     {"Workspace", "Calendar", "Create event calendar", "create_event_calendar", "YYY----"},

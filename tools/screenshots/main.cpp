@@ -31,6 +31,7 @@
 #include "image_markup_editor_shots.h"
 #include "image_markup_shots.h"
 #include "keyboard_focus_shots.h"
+#include "knowledge_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
 #include "meeting_minute_calendar_shots.h"
@@ -565,6 +566,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("pdf_signing")) {
         dropLeftoverToast();
         ok = savePdfSigningShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("knowledge")) {
+        dropLeftoverToast();
+        ok = saveKnowledgeShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("collection")) {
         dropLeftoverToast();

@@ -1,6 +1,7 @@
 #include "features/client_invitation/data/models/client_invitation_models.h"
 
 #include "core/types/json_fields.h"
+#include "utils/format/date_or_epoch.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ QStringList invitationTemplateIds(const QJsonObject& json) {
 
 } // namespace
 
-QDateTime ClientInvitationModel::parseDate(const std::optional<QString>& text) {
-    if (text) {
-        if (const std::optional<QDateTime> parsed = json_fields::parseIsoDateTime(*text)) {
-            return *parsed;
-        }
-    }
-    return QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
-}
-
 ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
     ClientInvitation invitation;
     invitation.id = json_fields::looseText(json, QLatin1String("id")).value_or(QString());
@@ -55,7 +47,7 @@ ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
     }
     invitation.status =
         client_invitation_status_api::fromApi(strictText(json, QStringLiteral("status")));
-    invitation.createdAt = parseDate(strictText(json, QStringLiteral("created_at")));
+    invitation.createdAt = dateOrEpoch(strictText(json, QStringLiteral("created_at")));
     if (const std::optional<QString> approved = strictText(json, QStringLiteral("approved_at"))) {
         invitation.approvedAt = json_fields::parseIsoDateTime(*approved);
     }

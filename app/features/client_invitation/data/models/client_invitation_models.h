@@ -9,9 +9,8 @@
 // or a `templates` that is neither a list nor null, throws JsonShapeError; `companies`,
 // `items` and `agreement` of the wrong kind read as empty.
 struct ClientInvitationModel {
+    // A missing or unreadable `created_at` is the Unix epoch (`dateOrEpoch`).
     static ClientInvitation fromJson(const QJsonObject& json);
-    // A missing or unreadable time is the Unix epoch, held as a local time.
-    static QDateTime parseDate(const std::optional<QString>& text);
 };
 
 struct ClientCompanyOptionModel {
