@@ -33,6 +33,11 @@ QCoro::Task<void> GoogleCalendarNotifier::loadStatus() {
     GoogleCalendarState loading = state();
     loading.isLoading = true;
     setState(loading);
+    QCoro::Task<void> reading = readStatus(&GoogleCalendarState::isLoading);
+    co_await reading;
+}
+
+QCoro::Task<void> GoogleCalendarNotifier::readStatus(bool GoogleCalendarState::*pending) {
     const std::shared_ptr<GoogleCalendarRepository> repository = repository_;
     const LifetimeToken alive = guard();
     QCoro::Task<Result<GoogleCalendarConnection>> reading = repository->getStatus();
@@ -41,7 +46,7 @@ QCoro::Task<void> GoogleCalendarNotifier::loadStatus() {
         co_return;
     }
     GoogleCalendarState next = state();
-    next.isLoading = false;
+    next.*pending = false;
     if (const Failure* failure = result.failure()) {
         next.error = failure->message;
     } else {
@@ -108,21 +113,9 @@ QCoro::Task<void> GoogleCalendarNotifier::refreshAfterReturn() {
     if (!state().isConnecting) {
         co_return;
     }
-    const std::shared_ptr<GoogleCalendarRepository> repository = repository_;
-    const LifetimeToken alive = guard();
-    QCoro::Task<Result<GoogleCalendarConnection>> reading = repository->getStatus();
-    const Result<GoogleCalendarConnection> result = co_await reading;
-    if (!alive) {
-        co_return;
-    }
-    GoogleCalendarState next = state();
-    next.isConnecting = false;
-    if (const Failure* failure = result.failure()) {
-        next.error = failure->message;
-    } else {
-        next.connection = result.success()->data;
-    }
-    setState(std::move(next));
+    // The loading flag stays as it is: only the pending link ends.
+    QCoro::Task<void> reading = readStatus(&GoogleCalendarState::isConnecting);
+    co_await reading;
 }
 
 QCoro::Task<void> GoogleCalendarNotifier::disconnect() {

@@ -47,6 +47,8 @@ protected:
     GoogleCalendarState build(Ref& ref) override;
 
 private:
+    // Reads the status into the state and clears `pending` (the flag of the reading's cause).
+    QCoro::Task<void> readStatus(bool GoogleCalendarState::*pending);
     // Opens only web addresses, outside the app; the address is never logged.
     static QCoro::Task<bool> launch(QString url);
 
