@@ -473,7 +473,7 @@ QWidget* EventDetailPopup::buildBody() {
             const EventType type = EventType::fromApiCode(*values_.detail->type);
             auto* pill = new PopupPill(line);
             pill->setObjectName(QStringLiteral("popupTypePill"));
-            pill->setEnabled(false);
+            pill->setAttribute(Qt::WA_TransparentForMouseEvents);
             pill->content()->addWidget(
                 popupIcon(popupKindIcon(type), 16, AppColors::eventAccent(this), pill));
             pill->content()->addWidget(
@@ -638,7 +638,7 @@ QWidget* EventDetailPopup::buildMembers(QWidget* parent) {
     const qsizetype n = values_.invitees.size();
     auto chip = [&](const EventInvitee& invitee, const QString& label) {
         auto* pill = new PopupPill(box);
-        pill->setEnabled(false);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
         pill->content()->addWidget(new CommonCachedAvatar(
             container_, invitee.profile.value_or(QString()), 12, invitee.name, pill));
         auto* name = new ElidedLabel(label, pill);

@@ -200,7 +200,7 @@ void EventMembersSection::rebuild() {
     const bool collapsed = !expanded_ && n >= 4;
     const qsizetype shown = collapsed ? 2 : n;
     for (qsizetype i = 0; i < shown; ++i) {
-        add(&members_.at(i), members_.at(i).name)->setEnabled(false);
+        add(&members_.at(i), members_.at(i).name)->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (collapsed) {
         overflow_ = add(&members_.at(2), QStringLiteral("+%1").arg(n - 3));
@@ -315,7 +315,7 @@ QWidget* EventDetailSideSheet::buildLeftPanel() {
     const EventType type = EventType::fromApiCode(detail_.type.value_or(QString()));
     auto* typeChip = new SheetChip(typeLine);
     typeChip->setObjectName(QStringLiteral("detailTypeChip"));
-    typeChip->setEnabled(false);
+    typeChip->setAttribute(Qt::WA_TransparentForMouseEvents);
     typeChip->content()->addWidget(
         sheetIcon(sheetKindIcon(type), 16, AppColors::eventAccent(this), typeChip));
     typeChip->content()->addWidget(
