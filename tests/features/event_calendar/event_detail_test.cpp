@@ -13,8 +13,11 @@
 #include "features/event_calendar/data/datasources/event_calendar_remote_datasource.h"
 #include "features/event_calendar/presentation/pages/event_calendar_page.h"
 #include "features/event_calendar/presentation/providers/event_calendar_providers.h"
+#include "features/event_calendar/presentation/widgets/create_event_side_sheet.h"
 #include "features/event_calendar/presentation/widgets/event_detail_popup.h"
 #include "features/event_calendar/presentation/widgets/event_detail_side_sheet.h"
+#include "features/event_calendar/presentation/widgets/event_list_widget.h"
+#include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "shared/toast/app_toast.h"
 
@@ -415,4 +418,138 @@ TEST(EventPopup, ARefusedReplyRollsBackWithOneToastAndLongNamesAreCut) {
     EXPECT_FALSE(h.popup->rsvpOptions().first()->isSelected()) << "rolled back";
     ASSERT_EQ(h.toasts.shown.size(), 1u);
     EXPECT_FALSE(h.replies().state().error) << "cleared once shown";
+}
+
+namespace {
+
+QJsonObject monthRow(const QString& id, const QString& startsAt, const QString& endsAt) {
+    QJsonObject json = jsonFixture(qEnvironmentVariable("EVENT_CALENDAR_FIXTURES_DIR"),
+                                   QStringLiteral("records/row.json"))
+                           .toObject();
+    json.insert(QStringLiteral("id"), id);
+    json.insert(QStringLiteral("starts_at"), startsAt);
+    json.insert(QStringLiteral("ends_at"), endsAt);
+    return json;
+}
+
+// The page on a navigator over the real repositories against the fake backend, March 2025
+// shown, virtual time; the list answers one event on 12 March.
+struct PageHarness {
+    explicit PageHarness(QSet<QString> permissions, QSize size = {1440, 900}) {
+        api.time.setNow(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
+        container = std::make_unique<ProviderContainer>(
+            std::vector<ProviderOverride>{
+                reverbServiceProvider.overrideWithValue(nullptr),
+                currentPermissionsProvider.overrideWithValue(std::move(permissions)),
+                eventCalendarDatasourceProvider.overrideWith([this](Ref&) {
+                    return std::make_shared<EventCalendarRemoteDatasource>(*api.service);
+                })},
+            &api.time);
+        api.backend.onJson(
+            "GET", "/calendar/events", 200,
+            QJsonObject{{"data", QJsonArray{monthRow("41", "2025-03-12T03:30:00.000000Z",
+                                                     "2025-03-12T04:30:00.000000Z")}}});
+        Navigator::setAnimationsEnabled(false);
+        AppToast::setOverlayService(&toasts);
+        AppToast::setTimeSource(&api.time);
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(size);
+        page = new EventCalendarPage(*container);
+        navigator->setHome(page);
+        navigator->show();
+        EXPECT_TRUE(spinUntil([this] { return listQueries().size() == 1; }));
+        settle();
+    }
+    ~PageHarness() {
+        navigator.reset();
+        AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
+    }
+    QStringList listQueries() const {
+        QStringList queries;
+        for (const FakeHttpRequest& request : api.backend.requestsTo("/calendar/events", "GET")) {
+            queries << request.query.queryItemValue("from") + ".." +
+                           request.query.queryItemValue("to");
+        }
+        return queries;
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EventCalendarUiNotifier& ui() { return container->read(eventCalendarUiProvider); }
+
+    PinnedLocalZone zone{"Asia/Yangon"};
+    ApiHarness api;
+    std::unique_ptr<ProviderContainer> container;
+    RecordingToasts toasts;
+    std::unique_ptr<Navigator> navigator;
+    QPointer<EventCalendarPage> page;
+};
+
+} // namespace
+
+TEST(EventCalendarPage, PagingMonthsFetchesEachMonthsRangeAgain) {
+    PageHarness h({});
+    EXPECT_EQ(h.listQueries(), QStringList({"2025-02-19..2025-04-10"}));
+    h.ui().navigateToNextMonth();
+    ASSERT_TRUE(spinUntil([&] { return h.listQueries().size() == 2; }));
+    h.ui().navigateToPreviousMonth();
+    ASSERT_TRUE(spinUntil([&] { return h.listQueries().size() == 3; }));
+    EXPECT_EQ(h.listQueries(), QStringList({"2025-02-19..2025-04-10", "2025-03-22..2025-05-10",
+                                            "2025-02-19..2025-04-10"}));
+    EXPECT_EQ(h.page->controller().displayDate().month(), 3);
+}
+
+TEST(EventCalendarPage, AnEmptyDayOpensTheCreateSheetOnlyWithThePermission) {
+    for (const bool allowed : {false, true}) {
+        PageHarness h(allowed ? QSet<QString>{"create_event_calendar"} : QSet<QString>{});
+        ASSERT_TRUE(spinUntil(
+            [&] { return !h.container->read(eventListProvider).state().events.isEmpty(); }));
+        EXPECT_EQ(h.page->createButton() != nullptr, allowed);
+        h.page->onDateTapped(QDate(2025, 3, 20));
+        h.settle();
+        EXPECT_EQ(h.ui().state().selectedDate.date(), QDate(2025, 3, 20));
+        EXPECT_EQ(h.navigator->findChild<CreateEventSideSheet*>() != nullptr, allowed) << allowed;
+
+        // A day with an event on a desktop-size window: the list beside the grid shows it.
+        h.page->onDateTapped(QDate(2025, 3, 12));
+        h.settle();
+        EXPECT_EQ(h.page->eventList()->cardCount(), 1);
+    }
+}
+
+TEST(EventCalendarPage, ASecondEditTapWhileTheRecordLoadsDoesNothing) {
+    PageHarness h({"edit_event_calendar"});
+    FakeHttpResponder* waiting = nullptr;
+    h.api.backend.onDeferred(
+        "GET", "/calendar/events/41",
+        [&](const FakeHttpRequest&, FakeHttpResponder* responder) { waiting = responder; });
+    ASSERT_TRUE(
+        spinUntil([&] { return !h.container->read(eventListProvider).state().events.isEmpty(); }));
+    const EventCalendarUiModel event = h.container->read(eventListProvider).state().events.first();
+    h.ui().showPopup(event);
+    h.settle();
+    ASSERT_NE(h.page->popup(), nullptr);
+    // The pop-up's own load of the record is the first request.
+    ASSERT_TRUE(spinUntil([&] { return waiting != nullptr; }));
+    waiting->send(FakeHttpReply::json(500, QJsonObject{{"message", "down"}}));
+    waiting = nullptr;
+    h.settle();
+
+    QCoro::Task<void> first = h.page->onEditEvent(event);
+    ASSERT_TRUE(spinUntil([&] { return waiting != nullptr; }));
+    EXPECT_EQ(h.page->pendingAction(), EventCalendarPage::PopupFetchAction::edit);
+    QCoro::Task<void> second = h.page->onEditEvent(event);
+    EXPECT_TRUE(second.isReady()) << "ignored while the first loads";
+    h.settle();
+    EXPECT_EQ(h.api.backend.requestsTo("/calendar/events/41", "GET").size(), 2);
+
+    waiting->send(FakeHttpReply::json(500, QJsonObject{{"message", "down"}}));
+    ASSERT_TRUE(spinUntil([&] { return first.isReady(); }));
+    EXPECT_FALSE(h.page->pendingAction()) << "cleared whatever the outcome";
+    EXPECT_NE(h.page->popup(), nullptr) << "the pop-up stays open after a failed fetch";
+    EXPECT_EQ(h.toasts.shown.size(), 1u);
 }

@@ -181,6 +181,10 @@ bool EventCalendarPage::mayCreate() {
 
 void EventCalendarPage::bootstrap() {
     fetchCurrentMonth();
+    // No socket service (a container without the session's socket): nothing to subscribe to.
+    if (!container_.read(reverbServiceProvider)) {
+        return;
+    }
     // The subscription waits for the connection attempt, whatever its outcome.
     if (!container_.read(reverbConnectionProvider).state().isLoading()) {
         QCoro::Task<void> subscribing = subscribe();
