@@ -13,9 +13,9 @@
 #include "framework/state/provider_container.h"
 
 #include <QCoreApplication>
-#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 
