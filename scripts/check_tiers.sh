@@ -84,6 +84,7 @@ BEGIN {
   # as they are, with why.
   faces["features/request_ticket/presentation/widgets/request_ticket_avatar.h"] = 1  # the person discs of the task cards
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_card.h"] = 1  # the cards of the task detail page
+  faces["features/meeting_minute/presentation/widgets/meeting_key_note_side_sheet.h"] = 1  # the key-note sheet the event detail opens
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"] = 1  # the icon-and-text chips of the task cards and detail page
   faces["features/todo/presentation/widgets/todo_empty_view.h"] = 1  # the empty task and ticket lists
   faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation

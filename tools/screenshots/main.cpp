@@ -25,6 +25,7 @@
 #include "create_event_sheet_shots.h"
 #include "deposit_shots.h"
 #include "document_viewer_shots.h"
+#include "event_calendar_page_shots.h"
 #include "event_calendar_shots.h"
 #include "expense_approver_shots.h"
 #include "google_calendar_shots.h"
@@ -145,6 +146,9 @@ QList<Company> sampleCompanies() {
                                    "view_note",
                                    "view_contact",
                                    "view_event_calendar",
+                                   "create_event_calendar",
+                                   "edit_event_calendar",
+                                   "delete_event_calendar",
                                    "view_meeting_minute",
                                    "view_announcement",
                                    "view_company_setting",
@@ -469,6 +473,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("event_calendar_sheet")) {
         dropLeftoverToast();
         ok = saveCreateEventSheetShots(app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("event_calendar_page")) {
+        dropLeftoverToast();
+        ok = saveEventCalendarPageShots(app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
         dropLeftoverToast();

@@ -48,7 +48,9 @@ bool drawsOwnTopBar(AppTab tab) {
     // "Chat & Report" page has its own header with the drawer button and the bell; the phone
     // page has its own app bar with the dial-pad action; the assistant's bar holds its model
     // menu; the meeting-minute calendar's holds the templates action; the contact book's
-    // holds its search, add and archive actions; the notes' its pin filter and menu.
+    // holds its search, add and archive actions; the notes' its pin filter and menu; the
+    // event calendar's its create button (on phones it has its own header instead).
     return tab == AppTab::chat || tab == AppTab::phoneCall || tab == AppTab::ask ||
-           tab == AppTab::meetingMinute || tab == AppTab::contactBook || tab == AppTab::note;
+           tab == AppTab::meetingMinute || tab == AppTab::contactBook || tab == AppTab::note ||
+           tab == AppTab::eventCalendar;
 }

@@ -30,6 +30,7 @@
 #include "features/contact_book/presentation/pages/contact_book_page.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/event_calendar/presentation/pages/event_calendar_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
@@ -344,6 +345,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new ContactBookPage(container_, pages_);
         } else if (tab == AppTab::note) {
             page = new NotesPage(container_, pages_);
+        } else if (tab == AppTab::eventCalendar) {
+            page = new EventCalendarPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -362,8 +365,9 @@ void MainLayout::showSelectedTab() {
     }
     const AppTab tab = container_.read(selectedTabProvider).state();
     // The contact book and the notes start afresh on every visit (tab, search, filters,
-    // selection): their page goes when the section is left, and its state with it.
-    for (const AppTab fresh : {AppTab::contactBook, AppTab::note}) {
+    // selection): their page goes when the section is left, and its state with it. The
+    // calendar likewise: its providers go with the page, ending its socket subscription.
+    for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);

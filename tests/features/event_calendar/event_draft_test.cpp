@@ -3,6 +3,7 @@
 #include "dev_log_capture.h"
 #include "features/event_calendar/data/datasources/event_calendar_remote_datasource.h"
 #include "features/event_calendar/data/models/event_calendar_model.h"
+#include "features/event_calendar/domain/repositories/event_calendar_repository.h"
 #include "features/event_calendar/presentation/providers/event_calendar_providers.h"
 #include "json_fixture.h"
 #include "pinned_local_zone.h"

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // The full record of one event, as its detail call gives it.
@@ -27,6 +28,19 @@ struct EventCalendarDetail {
     QList<EventInvitee> invitees;
     QList<EventReminder> reminders;
     std::optional<EventCreatedBy> createdBy;
+
+    // The reminders in their order, the first of each offset only.
+    QList<EventReminder> distinctReminders() const {
+        QList<EventReminder> kept;
+        for (const EventReminder& reminder : reminders) {
+            if (std::none_of(kept.begin(), kept.end(), [&](const EventReminder& seen) {
+                    return seen.offsetMinutes == reminder.offsetMinutes;
+                })) {
+                kept.append(reminder);
+            }
+        }
+        return kept;
+    }
 
     bool operator==(const EventCalendarDetail&) const = default;
 };

@@ -43,3 +43,5 @@ const NotifierProvider<CreateEventDraftNotifier>
     createEventDraftProvider({.name = "createEventDraft", .autoDispose = true});
 const NotifierProvider<EventFormNotifier> eventFormProvider({.name = "eventForm",
                                                              .autoDispose = true});
+
+const NotifierProvider<EventRespondNotifier> eventRespondProvider({.name = "eventRespond"});

@@ -9,6 +9,7 @@
 #include "features/event_calendar/presentation/providers/event_detail_fetcher_notifier.h"
 #include "features/event_calendar/presentation/providers/event_form_notifier.h"
 #include "features/event_calendar/presentation/providers/event_list_notifier.h"
+#include "features/event_calendar/presentation/providers/event_respond_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
@@ -48,3 +49,7 @@ extern const NotifierProvider<ValueNotifier<bool>> yearStripOpenProvider;
 // starts afresh.
 extern const NotifierProvider<CreateEventDraftNotifier> createEventDraftProvider;
 extern const NotifierProvider<EventFormNotifier> eventFormProvider;
+
+// The replies chosen since sign-in: kept for the session, so a reply keeps overriding the list
+// row's in every later pop-up.
+extern const NotifierProvider<EventRespondNotifier> eventRespondProvider;
