@@ -3575,6 +3575,78 @@ def members_imported_from_a_spreadsheet(world):
     find(world, None, "Import Data from Excel", timeout=10)
 
 
+def pick_dial_time(world, picker, hour, minute):
+    """A time field whose dialog opens on its dial: switched to text input, then typed."""
+    press(picker)
+    press(find(world, "push button", "Switch to text input mode", timeout=10))
+    ok = find(world, "push button", "OK", timeout=10)
+    dialog = ok.parent
+    fields = []
+    for _ in range(5):
+        fields = sorted(find_all(dialog, "text"), key=lambda f: center_of(f)[0])
+        if len(fields) == 2:
+            break
+        dialog = dialog.parent
+    if len(fields) != 2:
+        raise ScenarioFailure(f"the time dialog shows {len(fields)} fields in text input mode")
+    type_into(fields[0], hour)
+    type_into(fields[1], minute)
+    press(ok)
+    wait_gone(world, "push button", "Switch to text input mode", timeout=10)
+
+
+def calendar_event_created_answered_and_deleted(world):
+    """"Calendar" shows the seeded month; tomorrow's "Pricing committee", where the user is
+    invited, opens "Meeting Detail" and "Yes" answers it (the server keeps the answer: opened
+    again, the pop-up still shows it). "Create Event" with a title and times saves ("Event
+    created successfully") and the event appears; "Edit event" renames it ("Event updated
+    successfully"); "Delete event" and "Delete" remove it ("Event deleted successfully")."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the calendar shows the seeded month")
+    press(find(world, "page tab", "Calendar", timeout=20))
+    find(world, "push button", "Create Event", timeout=20)
+    event = find(world, "push button", "Pricing committee", timeout=20)
+
+    world.step("answer tomorrow's invitation")
+    press(event)
+    find(world, "label", "Meeting Detail", timeout=20)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Yes", timeout=10))
+    world.backend.wait_line(r"^POST /calendar/events/[^/ ]+/respond 200", since=since, timeout=20)
+    # Escape closes the pop-up it opened.
+    key("Escape")
+    wait_gone(world, "label", "Meeting Detail", timeout=10)
+
+    world.step("create an event")
+    press(find(world, "push button", "Create Event"))
+    type_into(find(world, "text", "Add title", timeout=20), "Scenario planning")
+    pick_dial_time(world, find(world, "combo box", "Set Time", timeout=10), "10", "00")
+    pick_dial_time(world, find(world, "combo box", "End Time", timeout=10), "11", "00")
+    press(find(world, "push button", "Save"))
+    find(world, None, "Event created successfully", timeout=20)
+    find(world, "push button", "Scenario planning", timeout=20)
+
+    world.step("rename it")
+    press(find(world, "push button", "Scenario planning"))
+    press(find(world, "push button", "Edit event", timeout=20))
+    title = find(world, "text", "Add title", timeout=20)
+    type_into(title, "Scenario planning, renamed")
+    press(find(world, "push button", "Save"))
+    find(world, None, "Event updated successfully", timeout=20)
+    find(world, "push button", "Scenario planning, renamed", timeout=20)
+
+    world.step("delete it")
+    press(find(world, "push button", "Scenario planning, renamed"))
+    press(find(world, "push button", "Delete event", timeout=20))
+    find(world, None, "Delete event?", timeout=10)
+    press(find_all(world.app_root(), "push button", "Delete")[-1])
+    find(world, None, "Event deleted successfully", timeout=20)
+    wait_gone(world, "push button", "Scenario planning, renamed", timeout=20)
+
+
 def right_click(accessible):
     """A right click in the middle of the control's shown part, through the X server."""
     x, y = shown_center_of(accessible)
@@ -3871,6 +3943,8 @@ SCENARIOS = {
     "client_contact_added_archived_and_restored": (client_contact_added_archived_and_restored,
                                                    {}),
     "members_imported_from_a_spreadsheet": (members_imported_from_a_spreadsheet, {}),
+    "calendar_event_created_answered_and_deleted": (calendar_event_created_answered_and_deleted,
+                                                    {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
     "a_call_note_raises_a_ticket_and_a_task": (a_call_note_raises_a_ticket_and_a_task, {}),

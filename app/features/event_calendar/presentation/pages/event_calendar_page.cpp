@@ -32,6 +32,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -63,9 +64,19 @@ public:
         : QWidget(parent), onTap_(std::move(onTap)) {
         setObjectName(QStringLiteral("eventPopupLayer"));
         setAttribute(Qt::WA_NoSystemBackground);
+        // Holds the keyboard while the pop-up is open: Escape closes it, Tab walks into it.
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && onTap_) {
+            event->accept();
+            QTimer::singleShot(0, this, [tap = onTap_] { tap(); });
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override {
         event->accept();
         if (onTap_) {
@@ -780,6 +791,7 @@ void EventCalendarPage::syncPopup() {
     placePopup();
     layer_->show();
     layer_->raise();
+    layer_->setFocus(Qt::PopupFocusReason);
 }
 
 void EventCalendarPage::placePopup() {

@@ -474,6 +474,7 @@ QWidget* EventDetailPopup::buildBody() {
             auto* pill = new PopupPill(line);
             pill->setObjectName(QStringLiteral("popupTypePill"));
             pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+            pill->setAccessibleName(popupKindLabel(texts, type));
             pill->content()->addWidget(
                 popupIcon(popupKindIcon(type), 16, AppColors::eventAccent(this), pill));
             pill->content()->addWidget(
@@ -503,6 +504,7 @@ QWidget* EventDetailPopup::buildBody() {
                     auto* chip = new PopupPill(declined_);
                     chip->setObjectName(QStringLiteral("popupRescheduleChip"));
                     chip->setCursor(Qt::PointingHandCursor);
+                    chip->setAccessibleName(texts.eventCalendarTexts().ec_reschedule());
                     chip->content()->setContentsMargins(10, 2, 10, 2);
                     chip->content()->addWidget(
                         popupLabel(texts.eventCalendarTexts().ec_reschedule(), 11, QFont::Medium,
@@ -639,6 +641,8 @@ QWidget* EventDetailPopup::buildMembers(QWidget* parent) {
     auto chip = [&](const EventInvitee& invitee, const QString& label) {
         auto* pill = new PopupPill(box);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A member's name for screen readers (the "+n" chip names the third member too).
+        pill->setAccessibleName(label == invitee.name ? invitee.name : label);
         pill->content()->addWidget(new CommonCachedAvatar(
             container_, invitee.profile.value_or(QString()), 12, invitee.name, pill));
         auto* name = new ElidedLabel(label, pill);
