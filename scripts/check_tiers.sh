@@ -76,7 +76,7 @@ BEGIN {
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
   unported["features/member/data/datasources/member_remote_datasource.h"] = 1  # the member sheet of the announcement audience pages the roster
-  unported["features/conversation/data/services/core_memory_draft_persistence_service.h"] = 1  # the announcement page reads the draft's tag names
+  unported["features/conversation/data/services/core_memory_draft_persistence_service.h"] = 1  # the announcement page reads the tag names of the draft
   # The conversation rows of a collection, cached as the conversation cache keeps them.
   unported["features/conversation/data/models/conversation_model.h"] = 1
   unported["features/conversation/data/models/conversation_sync_response_model.h"] = 1
