@@ -27,6 +27,7 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -44,16 +45,18 @@ namespace {
 constexpr qreal kUnselectedOpacity = 0.7;
 
 // One chip of the tab row: highlighted and underlined by a 2-px bar when chosen.
-class AnnouncementTabChip : public QWidget {
+class AnnouncementTabChip : public QAbstractButton {
 public:
     AnnouncementTabChip(const QString& text, bool chosen, std::function<void()> onTap,
                         QWidget* parent)
-        : QWidget(parent), text_(text), chosen_(chosen), onTap_(std::move(onTap)) {
+        : QAbstractButton(parent), chosen_(chosen) {
         setObjectName(QStringLiteral("announcementTab"));
+        setText(text);
         setAccessibleName(text);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(38);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
     }
     bool isChosen() const { return chosen_; }
 
@@ -72,18 +75,11 @@ protected:
         font.setWeight(chosen_ ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(chosen_ ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant());
-        painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text_);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && onTap_) {
-            onTap_();
-        }
+        painter.drawText(rect().adjusted(0, 0, 0, -2), Qt::AlignCenter, text());
     }
 
 private:
-    QString text_;
     bool chosen_ = false;
-    std::function<void()> onTap_;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -52,6 +54,32 @@ QLabel* textLabel(const QString& text, qreal size, QFont::Weight weight, const Q
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
+}
+
+// A card reads as a list item named by its title; pressing it taps it.
+class AnnouncementCardAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementCardAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::ListItem) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return widget()->accessibleName();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<AnnouncementCard*>(widget())->tap();
+        }
+    }
+};
+
+QAccessibleInterface* announcementCardFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("AnnouncementCard") && object && object->isWidgetType()) {
+        return new AnnouncementCardAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -108,6 +136,11 @@ QWidget* buildAnnouncementForcedBadge(QWidget* parent) {
 AnnouncementCard::AnnouncementCard(CoreMemory item, std::function<void()> onTap, bool selected,
                                    bool compact, int previewLines, QWidget* parent)
     : QWidget(parent), item_(std::move(item)), onTap_(std::move(onTap)), selected_(selected) {
+    static const bool registered = [] {
+        QAccessible::installFactory(announcementCardFactory);
+        return true;
+    }();
+    Q_UNUSED(registered);
     setObjectName(QStringLiteral("announcementCard"));
     setAccessibleName(item_.title.value_or(QString()));
     setCursor(Qt::PointingHandCursor);
@@ -119,8 +152,10 @@ AnnouncementCard::AnnouncementCard(CoreMemory item, std::function<void()> onTap,
     row->setSpacing(10);
     auto* mark = new QWidget(this);
     mark->setFixedSize(kMark, kMark);
-    mark->setStyleSheet(QStringLiteral("background:%1;border-radius:16px;")
-                            .arg(theme.colorScheme.primaryContainer().name(QColor::HexArgb)));
+    QColor markFill = theme.colorScheme.primary;
+    markFill.setAlphaF(0.12);
+    mark->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:16px;").arg(markFill.name(QColor::HexArgb)));
     auto* icon = new CommonSvg(QStringLiteral("assets/svgs/announcement_icon.svg"), 18, 18,
                                theme.colorScheme.primary, mark);
     icon->move(7, 7);
@@ -141,6 +176,7 @@ AnnouncementCard::AnnouncementCard(CoreMemory item, std::function<void()> onTap,
         auto* body = textLabel(preview, 13, QFont::Normal, muted, this);
         body->setObjectName(QStringLiteral("announcementCardPreview"));
         body->setWordWrap(true);
+        body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         const int lineHeight = body->fontMetrics().lineSpacing();
         body->setMaximumHeight(lineHeight * std::max(1, previewLines));
@@ -211,10 +247,18 @@ void AnnouncementCard::paintEvent(QPaintEvent*) {
     }
 }
 
+void AnnouncementCard::tap() {
+    if (onTap_) {
+        // The callback may take this card down with the list it redraws.
+        const std::function<void()> onTap = onTap_;
+        onTap();
+    }
+}
+
 void AnnouncementCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onTap_) {
-        onTap_();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        tap();
+        return;
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -43,6 +43,7 @@ public:
                      int previewLines, QWidget* parent = nullptr);
 
     const CoreMemory& item() const { return item_; }
+    void tap();
     bool isSelected() const { return selected_; }
     QLabel* dateLine() const { return date_; }
     // The corner badge of the full form; null when compact or not forced.
