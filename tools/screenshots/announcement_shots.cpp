@@ -102,10 +102,13 @@ bool saveAnnouncementShots(QWidget& window, MyApp& app, ProviderContainer& conta
     }
     container.invalidate(coreMemoryRemoteDataSourceProvider);
     const QSize wide = window.size();
+    // The search follows the desktop page: a page is built before it joins the window, at a
+    // small size first, and a feed left by a mobile scene would append pages before the
+    // window's size reaches it.
     const std::pair<Scene, const char*> scenes[] = {
-        {Scene::desktop, "announcement_desktop"}, {Scene::empty, "announcement_empty"},
-        {Scene::mobile, "announcement_mobile"},   {Scene::detail, "announcement_detail"},
-        {Scene::search, "announcement_search"},
+        {Scene::desktop, "announcement_desktop"}, {Scene::search, "announcement_search"},
+        {Scene::empty, "announcement_empty"},     {Scene::mobile, "announcement_mobile"},
+        {Scene::detail, "announcement_detail"},
     };
     bool ok = true;
     for (const auto& [scene, name] : scenes) {

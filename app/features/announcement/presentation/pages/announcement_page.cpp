@@ -190,8 +190,10 @@ void AnnouncementPage::build(Mode mode) {
 
     if (mode == Mode::desktopEmpty) {
         column_->addWidget(buildHeader(true));
+        column_->addStretch(1);
         empty_ = newEmpty(this);
-        column_->addWidget(empty_, 1);
+        column_->addWidget(empty_, 0, Qt::AlignHCenter);
+        column_->addStretch(1);
         return;
     }
 
@@ -226,8 +228,14 @@ void AnnouncementPage::build(Mode mode) {
     listStack_ = new QStackedWidget(listColumn);
     loading_ = AppLoadingIndicator::centered(35, listStack_);
     listStack_->addWidget(loading_);
-    empty_ = newEmpty(listStack_);
-    listStack_->addWidget(empty_);
+    // The empty state is centred in its page of the stack.
+    auto* emptyPage = new QWidget(listStack_);
+    auto* emptyColumn = new QVBoxLayout(emptyPage);
+    emptyColumn->addStretch(1);
+    empty_ = newEmpty(emptyPage);
+    emptyColumn->addWidget(empty_, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    listStack_->addWidget(emptyPage);
     scroll_ = new QScrollArea(listStack_);
     scroll_->setObjectName(QStringLiteral("announcementList"));
     scroll_->setWidgetResizable(true);
@@ -391,7 +399,7 @@ void AnnouncementPage::showCards() {
                                 permissions_.hasPermission(QStringLiteral("create_announcement"));
             empty_->setTexts(texts.an_empty_title(),
                              invite ? texts.an_empty_subtitle() : QString());
-            listStack_->setCurrentWidget(empty_);
+            listStack_->setCurrentWidget(empty_->parentWidget());
         }
         return;
     }
@@ -522,7 +530,8 @@ void AnnouncementPage::showFooter() {
 }
 
 void AnnouncementPage::maybeLoadMore() {
-    if (mode_ != Mode::mobile || !scroll_) {
+    // A page not on screen yet has no end to scroll near (its size is not the window's).
+    if (mode_ != Mode::mobile || !scroll_ || !isVisible()) {
         return;
     }
     const QScrollBar* bar = scroll_->verticalScrollBar();

@@ -21,12 +21,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QString& AnnouncementSearchFilter::readableText(const CoreMemory& item) {
-    // Keyed by the version too: an edited body is read again.
-    const QString key = item.id + QLatin1Char('@') + item.updatedAt.toString(Qt::ISODateWithMs);
-    auto found = readable_.find(key);
-    if (found == readable_.end()) {
-        found = readable_.insert(key, deltaToPlainText(item.content).toLower());
+const AnnouncementSearchFilter::Readable&
+AnnouncementSearchFilter::readableText(const CoreMemory& item) {
+    auto found = readable_.find(item.id);
+    // An edited item is read again.
+    if (found == readable_.end() || found->updatedAt != item.updatedAt) {
+        found = readable_.insert(item.id,
+                                 Readable{item.updatedAt, item.title.value_or(QString()).toLower(),
+                                          deltaToPlainText(item.content).toLower()});
     }
     return *found;
 }
@@ -40,9 +42,11 @@ QList<CoreMemory> AnnouncementSearchFilter::filter(const QList<CoreMemory>& item
         if (day && AnnouncementValues::shownDate(item).toLocalTime().date() != *day) {
             continue;
         }
-        if (!needle.isEmpty() && !item.title.value_or(QString()).toLower().contains(needle) &&
-            !readableText(item).contains(needle)) {
-            continue;
+        if (!needle.isEmpty()) {
+            const Readable& text = readableText(item);
+            if (!text.title.contains(needle) && !text.body.contains(needle)) {
+                continue;
+            }
         }
         found.append(item);
     }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -33,9 +34,15 @@ public:
     int cachedTexts() const { return int(readable_.size()); }
 
 private:
-    const QString& readableText(const CoreMemory& item);
+    struct Readable {
+        QDateTime updatedAt;
+        QString title;
+        QString body;
+    };
+    const Readable& readableText(const CoreMemory& item);
 
-    QHash<QString, QString> readable_;
+    // By id; the version tells an edited item.
+    QHash<QString, Readable> readable_;
 };
 
 // "Search Announcement": a query written on every change and a day, over what the list has
