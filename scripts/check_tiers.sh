@@ -76,6 +76,7 @@ BEGIN {
   unported["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the personal AI chats
   unported["features/ai_api/data/datasources/llm_answer_stream.h"] = 1
   unported["features/member/data/datasources/member_remote_datasource.h"] = 1  # the member sheet of the announcement audience pages the roster
+  unported["features/conversation/data/services/core_memory_draft_persistence_service.h"] = 1  # the announcement page reads the tag names of the draft
   # The conversation rows of a collection, cached as the conversation cache keeps them.
   unported["features/conversation/data/models/conversation_model.h"] = 1
   unported["features/conversation/data/models/conversation_sync_response_model.h"] = 1
@@ -91,6 +92,12 @@ BEGIN {
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
   faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions
   faces["features/conversation/presentation/core_memory/widgets/core_memory_department_dropdown.h"] = 1  # the department picker of the request templates
+  # The announcement page opens the core memory editor in announcement mode with the audience
+  # section, and its cards and views show the audience mark and the attachments.
+  faces["features/conversation/presentation/core_memory/widgets/create_core_memory_side_sheet.h"] = 1
+  faces["features/conversation/presentation/core_memory/widgets/announcement_audience_section.h"] = 1
+  faces["features/conversation/presentation/core_memory/widgets/core_memory_type_helpers.h"] = 1
+  faces["features/conversation/presentation/core_memory/widgets/core_memory_attachments_section.h"] = 1
   faces["features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"] = 1  # the rows of an opened collection
   faces["features/conversation/presentation/widgets/chat_list/conversation_list_model.h"] = 1  # their selection
   faces["features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"] = 1  # archiving from the move-to-collection pop-over

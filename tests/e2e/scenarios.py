@@ -3303,6 +3303,54 @@ def forced_announcement_read_and_acknowledged(world):
 
 
 
+def announcement_scheduled_and_found(world):
+    """The sidebar's "Announcement" lists the seeded announcements under "All" with the newest
+    in the pane; "Scheduled" lists the waiting ones with "SCHEDULED"; the search icon finds one
+    by its title; an announcement written and released is listed under "Released" with
+    "RELEASED"."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the sidebar's Announcement: the seeded list under All, the newest in the pane")
+    press(find(world, "page tab", "Announcement", timeout=20))
+    newest = "Company trip to Ngapali (3)"
+    find(world, "list item", newest, timeout=20)
+    eventually(lambda: len(find_all(world.app_root(), None, newest)) >= 2,
+               "the newest announcement in the list and in the pane", timeout=20)
+
+    world.step("Scheduled: the waiting announcements with their badge")
+    press(find(world, "push button", "Scheduled", timeout=10))
+    waiting = "Customer visit from Yangon Steel (3)"
+    find(world, "list item", waiting, timeout=20)
+    wait_gone(world, "list item", newest, timeout=20)
+    find(world, None, "SCHEDULED", timeout=10)
+
+    world.step("the search icon: the title finds it")
+    press(find(world, "push button", "Search", timeout=10))
+    find(world, None, "Search Announcement", timeout=10)
+    find(world, None, "Type something to search announcement", timeout=10)
+    type_into(find_all(world.app_root(), "text", re.compile(r"^Search$"))[-1], "yangon steel (3")
+    eventually(lambda: len(find_all(world.app_root(), "list item", waiting)) >= 2,
+               "the search result beside the listed card", timeout=20)
+    press(find(world, "push button", "Close", timeout=10))
+    wait_gone(world, None, "Search Announcement", timeout=20)
+
+    world.step("write an announcement and release it: Released lists it")
+    title = "Warehouse closed on Monday"
+    press(find_all(world.app_root(), "push button", "Announcement")[-1])
+    type_into(find(world, "text", "Title", timeout=20), title)
+    click(find(world, "text", "Write something...", timeout=10))
+    subprocess.run(["xdotool", "type", "--delay", "15", "Stock moves to Warehouse 2."],
+                   check=True)
+    time.sleep(0.3)
+    press(find(world, "push button", "Release", timeout=10))
+    wait_gone(world, "text", "Title", timeout=20)
+    press(find(world, "push button", "Released", timeout=10))
+    find(world, "list item", title, timeout=20)
+    find(world, None, "RELEASED", timeout=10)
+
+
 def core_memory_written_recorded_and_deleted(world):
     """The chat list's pinned "My Core Memory" row opens the page with the seeded memories
     and their count. A memory is written with a title line and a body mentioning a member,
@@ -3964,6 +4012,7 @@ SCENARIOS = {
     "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),
+    "announcement_scheduled_and_found": (announcement_scheduled_and_found, {}),
 }
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@ void seedWorld(FakeBackend& backend) {
     seedReportPage(backend);
     seedCoreMemory(backend);
     seedCoreMemoryWrites(backend);
+    seedAnnouncement(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

@@ -47,6 +47,8 @@ void seedCore(FakeBackend& backend);
 // Core memories and announcements (dev_core_memory_world.h), POST "/debug/core-memories".
 void seedCoreMemory(FakeBackend& backend);
 void seedCoreMemoryWrites(FakeBackend& backend);
+// GET "/announcements" by tab over the core-memory world (seed_announcement.cpp).
+void seedAnnouncement(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
 void seedMeetingMinuteTemplates(FakeBackend& backend);

@@ -4,6 +4,7 @@
 #include "ai_api_shots.h"
 #include "ai_behavior_shots.h"
 #include "ai_mention_shots.h"
+#include "announcement_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
 #include "ask_behavior_shots.h"
@@ -607,6 +608,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("core_memory_page")) {
         dropLeftoverToast();
         ok = saveCoreMemoryPageShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("announcement")) {
+        dropLeftoverToast();
+        ok = saveAnnouncementShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

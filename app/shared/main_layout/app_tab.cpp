@@ -49,8 +49,9 @@ bool drawsOwnTopBar(AppTab tab) {
     // page has its own app bar with the dial-pad action; the assistant's bar holds its model
     // menu; the meeting-minute calendar's holds the templates action; the contact book's
     // holds its search, add and archive actions; the notes' its pin filter and menu; the
-    // event calendar's its create button (on phones it has its own header instead).
+    // event calendar's its create button (on phones it has its own header instead); the
+    // announcements' its header with search and create.
     return tab == AppTab::chat || tab == AppTab::phoneCall || tab == AppTab::ask ||
            tab == AppTab::meetingMinute || tab == AppTab::contactBook || tab == AppTab::note ||
-           tab == AppTab::eventCalendar;
+           tab == AppTab::eventCalendar || tab == AppTab::announcement;
 }

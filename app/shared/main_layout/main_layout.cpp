@@ -18,6 +18,7 @@
 #include "core/socket/families/company_list_socket_provider.h"
 #include "core/socket/families/conversation_list_socket_provider.h"
 #include "core/socket/reverb_providers.h"
+#include "features/announcement/presentation/pages/announcement_page.h"
 #include "features/ask/presentation/pages/ask_page.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
@@ -347,6 +348,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new NotesPage(container_, pages_);
         } else if (tab == AppTab::eventCalendar) {
             page = new EventCalendarPage(container_, pages_);
+        } else if (tab == AppTab::announcement) {
+            page = new AnnouncementPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -364,10 +367,12 @@ void MainLayout::showSelectedTab() {
         return;
     }
     const AppTab tab = container_.read(selectedTabProvider).state();
-    // The contact book and the notes start afresh on every visit (tab, search, filters,
-    // selection): their page goes when the section is left, and its state with it. The
-    // calendar likewise: its providers go with the page, ending its socket subscription.
-    for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar}) {
+    // The contact book, the notes and the announcements start afresh on every visit (tab,
+    // search, filters, selection): their page goes when the section is left, and its state
+    // with it. The calendar likewise: its providers go with the page, ending its socket
+    // subscription.
+    for (const AppTab fresh :
+         {AppTab::contactBook, AppTab::note, AppTab::eventCalendar, AppTab::announcement}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);
