@@ -539,7 +539,7 @@ TEST(DevTicketContract, ATicketSentBackForRevisionIsResubmittedToTheSameStep) {
     EXPECT_EQ(after.history.last().changedKeys, QStringList{"description"});
 
     const Result<WorkRequest> twice = world.done(world.tickets.resubmit(again));
-    EXPECT_EQ(twice.error(), "work_request_not_resubmittable");
+    EXPECT_EQ(twice.error(), "work_request_not_awaiting_revision");
 }
 
 TEST(DevTicketContract, TheDeskBacklogFillsTheLanesAndOneTicketRefusesTheBoard) {

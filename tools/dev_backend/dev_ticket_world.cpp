@@ -512,6 +512,21 @@ DevTicketWorld::ticketFromTemplate(const QString& companyId, const QString& temp
         t.handlerIds = {"105", "107"};
         break;
     }
+    case 11: {
+        t.templateName = QStringLiteral("Bug report");
+        t.kind = QStringLiteral("support");
+        t.approvals = {
+            ticketStep(1, QStringLiteral("IT desk"), QStringList{"107"} + ownerAlso, {}, {})};
+        t.handlerIds = {"107"};
+        break;
+    }
+    case 12: {
+        t.templateName = QStringLiteral("Client service request");
+        t.kind = QStringLiteral("internal");
+        t.approvals = {ticketStep(1, QStringLiteral("Account manager"), {"106"}, {"Accepted"},
+                                  {"Out of scope"})};
+        break;
+    }
     default:
         if (number != 0 || !templateId.mid(prefix.size()).startsWith(u'n')) {
             return std::nullopt;

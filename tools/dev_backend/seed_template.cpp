@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <optional>
+
 #include <memory>
 
 // The work-request templates of each company: request forms and support tickets, internal
@@ -261,6 +263,21 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     oldHelpdesk.detail["audiences"] = QJsonArray{devAudience("everyone")};
     oldHelpdesk.detail["steps"] = QJsonArray{devStep(1, {devActor("user", "107")}, {}, {})};
     seeds.append(oldHelpdesk);
+    // The two default layouts of the ticket form.
+    DevTemplate bug =
+        devTemplate(p + "11", "Bug report", "support", false, "2026-11-20T06:10:00.000000Z");
+    bug.detail["layout"] = "default_2";
+    bug.detail["audiences"] = QJsonArray{devAudience("everyone")};
+    bug.detail["steps"] = QJsonArray{devStep(1, {devActor("user", "107")}, {}, {})};
+    seeds.append(bug);
+
+    DevTemplate service = devTemplate(p + "12", "Client service request", "internal", false,
+                                      "2026-11-18T04:00:00.000000Z");
+    service.detail["layout"] = "default_1";
+    service.detail["audiences"] = QJsonArray{devAudience("everyone")};
+    service.detail["steps"] =
+        QJsonArray{devStep(1, {devActor("user", "106")}, {"Accepted"}, {"Out of scope"})};
+    seeds.append(service);
     for (DevTemplate& seed : seeds) {
         seed.detail["fields"] = devNumbered(seed.detail.value("fields").toArray());
     }
@@ -279,6 +296,40 @@ QStringList devAudienceTypes(const DevTemplate& t) {
         }
     }
     return types;
+}
+
+bool devHasExpenseStep(const DevTemplate& t) {
+    for (const QJsonValue& step : t.detail.value("steps").toArray()) {
+        if (step.toObject().value("origin").toString() == QLatin1String("expense")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Templates other companies have opened to this one, as the picker lists them.
+QJsonArray devExternalTemplates() {
+    const auto row = [](const char* id, const char* name, const char* kind,
+                        std::optional<QString> host, const char* createdAt) {
+        QJsonObject r{{"id", id},
+                      {"name", name},
+                      {"kind", kind},
+                      {"status", "active"},
+                      {"created_at", createdAt},
+                      {"has_expense_step", false}};
+        if (host) {
+            r.insert("host_company_name", *host);
+        }
+        return r;
+    };
+    return QJsonArray{
+        row("ext-gl-1", "Freight booking", "internal", QStringLiteral("Golden Land Logistics"),
+            "2026-11-10T02:00:00.000000Z"),
+        row("ext-it-1", "Stock enquiry", "support", QStringLiteral("Irrawaddy Traders"),
+            "2026-11-08T03:30:00.000000Z"),
+        row("ext-gl-2", "Warehouse slot", "internal", QStringLiteral("Golden Land Logistics"),
+            "2026-11-05T09:00:00.000000Z"),
+        row("ext-x-1", "Shared helpdesk", "support", std::nullopt, "2026-10-30T01:00:00.000000Z")};
 }
 
 QJsonObject devTemplateRow(const DevTemplate& t) {
@@ -631,10 +682,22 @@ void seedTemplate(FakeBackend& backend) {
         if (!templates) {
             return failure;
         }
+        // The ticket form's picker asks for the usable ones and reads their layout, expense
+        // step and creation time (the system template has none).
+        const bool usable =
+            request.query.queryItemValue(QStringLiteral("usable_only")) == QLatin1String("1");
         QJsonArray rows;
         for (const DevTemplate& t : *templates) {
             if (devListed(t, request.query)) {
-                rows.append(devTemplateRow(t));
+                QJsonObject row = devTemplateRow(t);
+                if (usable) {
+                    row.insert("layout", t.detail.value("layout"));
+                    row.insert("has_expense_step", devHasExpenseStep(t));
+                    if (t.detail.value("is_system").toBool()) {
+                        row.remove("created_at");
+                    }
+                }
+                rows.append(row);
             }
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
@@ -653,6 +716,16 @@ void seedTemplate(FakeBackend& backend) {
             }
             return FakeHttpReply::json(200, QJsonObject{{"data", devTemplateDetail(*t)}});
         });
+
+    // After "/{id}", so that "external" is not taken for an id.
+    backend.on("GET", collection + QStringLiteral("/external"),
+               [world](const FakeHttpRequest& request) {
+                   FakeHttpReply failure;
+                   if (!world->templatesFor(request, &failure)) {
+                       return failure;
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", devExternalTemplates()}});
+               });
 
     backend.on("POST", collection, [world](const FakeHttpRequest& request) {
         FakeHttpReply failure;

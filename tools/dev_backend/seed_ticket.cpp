@@ -237,6 +237,12 @@ void seedTicket(FakeBackend& backend) {
         }
         const TicketForm form(request);
         const QString templateId = form.value("template_id");
+        const int templateNumber = templateId.section(u'-', 2).toInt();
+        // The seeded archived templates ("Old purchase form", "Old helpdesk").
+        if (templateNumber == 9 || templateNumber == 10) {
+            return DevAccounts::error(422, QStringLiteral("work_request_template_archived"),
+                                      QStringLiteral("template_id"));
+        }
         std::optional<DevTicketWorld::Ticket> made =
             world.ticketFromTemplate(caller->companyId, templateId);
         if (!made) {
@@ -248,6 +254,26 @@ void seedTicket(FakeBackend& backend) {
         if (t.title.isEmpty()) {
             return DevAccounts::error(422, QStringLiteral("The title field is required."),
                                       QStringLiteral("title"));
+        }
+        // What the real server refuses: a required answer missing, an expense without amount.
+        static const QMap<int, QStringList> required = {{5, {"f_1", "f_2"}}};
+        const auto answers = form.bracketed(QStringLiteral("fields"));
+        for (const QString& key : required.value(templateNumber)) {
+            const bool answered =
+                std::any_of(answers.cbegin(), answers.cend(), [&key](const auto& a) {
+                    return a.first == key && !a.second.trimmed().isEmpty();
+                });
+            if (!answered) {
+                return DevAccounts::error(422, QStringLiteral("work_request_field_required"),
+                                          QStringLiteral("fields.") + key);
+            }
+        }
+        const bool expense =
+            std::any_of(t.approvals.cbegin(), t.approvals.cend(),
+                        [](const DevTicketWorld::Approval& a) { return a.expense; });
+        if (expense && form.value("amount").trimmed().isEmpty()) {
+            return DevAccounts::error(422, QStringLiteral("work_request_amount_required"),
+                                      QStringLiteral("amount"));
         }
         static const QStringList priorities = {"low", "medium", "high", "urgent"};
         const QString priority = form.value("priority");
@@ -401,8 +427,11 @@ void seedTicket(FakeBackend& backend) {
         if (!t) {
             return ticketNotFound();
         }
-        if (t->status != QLatin1String("awaiting_revision") || t->requesterId != caller->user->id) {
-            return DevAccounts::error(422, QStringLiteral("work_request_not_resubmittable"));
+        if (t->requesterId != caller->user->id) {
+            return DevAccounts::error(422, QStringLiteral("work_request_not_requester"));
+        }
+        if (t->status != QLatin1String("awaiting_revision")) {
+            return DevAccounts::error(422, QStringLiteral("work_request_not_awaiting_revision"));
         }
         const TicketForm form(request);
         QStringList keys;

@@ -121,7 +121,7 @@ TEST(RequestTicketFormPageStateTest, TheFormKeyIsSetOnceFromTheFirstInputs) {
     RequestTicketFormPageState state;
     EXPECT_FALSE(state.hasFormKey());
     EXPECT_EQ(state.container, nullptr);
-    const QString first =
+    const RequestTicketFormKey first =
         state.formKey(true, RequestTicketLayout::standard, QStringLiteral("wr-1"), "tpl-1");
     EXPECT_EQ(state.formKey(false, RequestTicketLayout::default1, std::nullopt, "tpl-2"), first);
     RequestTicketFormPageState other;

@@ -7,7 +7,7 @@
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/views/async_value_widget.h"
-#include "features/request_ticket/presentation/pages/request_ticket_raise_flow.h"
+#include "features/request_ticket/presentation/pages/request_ticket_form_page.h"
 #include "features/request_ticket/presentation/providers/tickets_providers.h"
 #include "features/request_ticket/presentation/widgets/board/ticket_board.h"
 #include "features/request_ticket/presentation/widgets/list/ticket_list_row.h"

@@ -1,13 +1,11 @@
 #include "features/request_ticket/presentation/widgets/form/request_ticket_form_page_state.h"
 
-const QString& RequestTicketFormPageState::formKey(bool resubmit, RequestTicketLayout layout,
-                                                   const std::optional<QString>& ticketId,
-                                                   const QString& templateId) {
+const RequestTicketFormKey&
+RequestTicketFormPageState::formKey(bool resubmit, RequestTicketLayout layout,
+                                    const std::optional<QString>& ticketId,
+                                    const QString& templateId) {
     if (!formKey_) {
-        formKey_ = QStringList{resubmit ? QStringLiteral("resubmit") : QStringLiteral("submit"),
-                               request_ticket_enums::toString(layout), ticketId.value_or(QString()),
-                               templateId}
-                       .join(QLatin1Char('|'));
+        formKey_ = RequestTicketFormKey{resubmit, layout, ticketId, templateId};
     }
     return *formKey_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/request_ticket/domain/entities/request_ticket_enums.h"
+#include "features/request_ticket/presentation/providers/request_ticket_form_notifier.h"
 
 #include <QString>
 
@@ -13,12 +14,13 @@ class ProviderContainer;
 // the template's layout, the ticket being edited or resubmitted and the template.
 class RequestTicketFormPageState {
 public:
-    const QString& formKey(bool resubmit, RequestTicketLayout layout,
-                           const std::optional<QString>& ticketId, const QString& templateId);
+    const RequestTicketFormKey& formKey(bool resubmit, RequestTicketLayout layout,
+                                        const std::optional<QString>& ticketId,
+                                        const QString& templateId);
     bool hasFormKey() const { return formKey_.has_value(); }
 
     ProviderContainer* container = nullptr;
 
 private:
-    std::optional<QString> formKey_;
+    std::optional<RequestTicketFormKey> formKey_;
 };
