@@ -207,7 +207,8 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
         }
         return found;
     };
-    EXPECT_EQ(names({}).size(), 8);
+    // With the two templates of the default form layouts.
+    EXPECT_EQ(names({}).size(), 10);
     EXPECT_EQ(names({.tab = TicketTemplateTab::archived}),
               (QStringList{"Old purchase form", "Old helpdesk"}));
     EXPECT_EQ(names({.tab = TicketTemplateTab::external}),
@@ -215,7 +216,7 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
     EXPECT_EQ(names({.search = QStringLiteral("LEAVE")}), QStringList{"Leave request"});
     EXPECT_EQ(
         names({.kind = TicketTemplateKind::supportTicket, .tab = TicketTemplateTab::internal}),
-        (QStringList{"Facilities request", "General enquiry"}));
+        (QStringList{"Facilities request", "General enquiry", "Bug report"}));
     EXPECT_EQ(names({.audienceType = TicketTemplateAudience::position}),
               QStringList{"Leave request"});
 

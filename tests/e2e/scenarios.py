@@ -3695,6 +3695,66 @@ def calendar_event_created_answered_and_deleted(world):
     wait_gone(world, "push button", "Scenario planning, renamed", timeout=20)
 
 
+def ticket_raised_from_a_template(world):
+    """As the first user open the To Do List's "My Tickets" and press "Create": the picker
+    finds "IT support" by "Search Template"; its card chosen, "Create Ticket Request" opens the
+    form. The title, the description, the required "What happened?" and a picture attached
+    through the open dialog; once "Create Ticket Request" is enabled it sends the ticket, its
+    tracking code shows as a toast and the ticket is first in "Pending"."""
+    picture = os.path.join(os.environ.get("TMPDIR", "/tmp"), "printer-photo.png")
+    signature_scan_png(picture)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    title = "Printer on the third floor jams"
+
+    world.step("My Tickets, then Create opens the template picker")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "My Tickets", timeout=20))
+    press(find(world, "push button", "Create", timeout=20))
+    find(world, None, "Choose Templates", timeout=20)
+    type_into(find(world, "text", "Search Template", timeout=10), "IT sup")
+    wait_gone(world, None, "Leave request", timeout=20)
+
+    world.step("the card chosen, Create Ticket Request opens the form")
+    click(find(world, None, "IT support", timeout=20))
+    create = find(world, "push button", "Create Ticket Request", timeout=10)
+    eventually(lambda: is_enabled(create), "Create Ticket Request offered", timeout=10)
+    press(create)
+    wait_gone(world, None, "Choose Templates", timeout=20)
+    find(world, None, "Priority", timeout=20)
+
+    world.step("title, description, the required attribute and a picture")
+    type_into(find(world, "text", "Title", timeout=10), title)
+    type_into(find(world, "text", "Enter description", timeout=10),
+              "Paper jams on every second page since Monday.")
+    type_into(find(world, "text", "What happened?", timeout=10), "It stopped printing.")
+    click(find(world, None, "Drop your attachment here", timeout=10))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, picture)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+
+    world.step("Create Ticket Request once enabled: the tracking code, first in Pending")
+    def sendable():
+        return [b for b in find_all(world.app_root(), "push button", "Create Ticket Request")
+                if is_enabled(b)]
+    eventually(lambda: sendable(), "the form may be sent", timeout=40)
+    since = len(world.backend.lines)
+    press(sendable()[0])
+    submitted = world.backend.wait_line(
+        r'^TICKET submitted (\S+) "' + re.escape(title) +
+        r'" \(IT support\) by .*: \d+ fields, 1 attachments$', since=since, timeout=20)
+    find(world, None, submitted.group(1), timeout=20)
+    wait_gone(world, "text", "Enter description", timeout=20)
+    # The list went back to page 1, newest first: the new ticket leads "Pending".
+    rows = backend_get_as(world, "1", "/work-requests?page=1&per_page=30").get("data", [])
+    if not rows or rows[0].get("title") != title or rows[0].get("board_status") != "pending":
+        raise ScenarioFailure("the new ticket is not first in Pending on the server")
+    find(world, None, title, timeout=30)
+
+
+
 def right_click(accessible):
     """A right click in the middle of the control's shown part, through the X server."""
     x, y = shown_center_of(accessible)
@@ -3942,6 +4002,7 @@ def click_at(x, y):
 
 
 SCENARIOS = {
+    "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "main_road": (main_road, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),
     # The sign-in survives the restart (a fresh sign-in would start with empty caches).

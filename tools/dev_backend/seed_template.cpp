@@ -196,7 +196,7 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     itSupport.detail["assignees"] = QJsonArray{devActor("department", "dep-2")};
     itSupport.detail["fields"] =
         QJsonArray{devField("f_1", "radio", "Urgency", {"Low", "Medium", "High"}),
-                   devField("f_2", "text", "What happened?", {}, "Describe the problem")};
+                   devField("f_2", "text", "What happened?", {}, "Describe the problem", true)};
     itSupport.detail["steps"] = QJsonArray{devStep(1, {devActor("user", "107")}, {}, {})};
     seeds.append(itSupport);
 

@@ -256,7 +256,7 @@ void seedTicket(FakeBackend& backend) {
                                       QStringLiteral("title"));
         }
         // What the real server refuses: a required answer missing, an expense without amount.
-        static const QMap<int, QStringList> required = {{5, {"f_1", "f_2"}}};
+        static const QMap<int, QStringList> required = {{3, {"f_2"}}, {5, {"f_1", "f_2"}}};
         const auto answers = form.bracketed(QStringLiteral("fields"));
         for (const QString& key : required.value(templateNumber)) {
             const bool answered =

@@ -27,6 +27,19 @@
 using request_ticket_sheets::template_picker::TemplateGroup;
 using request_ticket_sheets::template_picker::TemplateList;
 
+namespace {
+
+// A picker opened right after another closed would otherwise find the old state, whose
+// disposal waits for a later turn.
+ProviderSubscription freshPicker(ProviderContainer& container) {
+    if (container.exists(requestTicketPickerNotifierProvider)) {
+        container.invalidate(requestTicketPickerNotifierProvider);
+    }
+    return container.listen(requestTicketPickerNotifierProvider, [] {});
+}
+
+} // namespace
+
 // The picker's state and both lists live while the picker is shown.
 struct RequestTicketTemplatePicker::Holds {
     ProviderSubscription picker;
@@ -37,7 +50,7 @@ RequestTicketTemplatePicker::RequestTicketTemplatePicker(
     ProviderContainer& container, std::function<void(const RequestTicketTemplateOption&)> onChosen,
     QWidget* parent)
     : QWidget(parent), container_(container), onChosen_(std::move(onChosen)),
-      holds_(new Holds{container.listen(requestTicketPickerNotifierProvider, [] {}),
+      holds_(new Holds{freshPicker(container),
                        container.listen(requestTicketTemplateGroupsProvider, [] {})}) {
     setObjectName(QStringLiteral("requestTicketTemplatePicker"));
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
