@@ -3722,18 +3722,25 @@ def ticket_raised_from_a_template(world):
     eventually(lambda: is_enabled(create), "Create Ticket Request offered", timeout=10)
     press(create)
     wait_gone(world, None, "Choose Templates", timeout=20)
-    find(world, None, "Priority", timeout=20)
+    find(world, "text", "Enter description", timeout=20)
 
     world.step("title, description, the required attribute and a picture")
     type_into(find(world, "text", "Title", timeout=10), title)
     type_into(find(world, "text", "Enter description", timeout=10),
               "Paper jams on every second page since Monday.")
-    type_into(find(world, "text", "What happened?", timeout=10), "It stopped printing.")
     click(find(world, None, "Drop your attachment here", timeout=10))
     file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
     type_into(file_name, picture)
     key("Return")
     wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    # The template's own fields sit below the fold: the form is scrolled to them.
+    description = find(world, "text", "Enter description", timeout=10)
+    x, y = shown_center_of(description)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    for _ in range(12):
+        subprocess.run(["xdotool", "click", "5"], check=True)
+    time.sleep(0.3)
+    type_into(find(world, "text", "What happened?", timeout=10), "It stopped printing.")
 
     world.step("Create Ticket Request once enabled: the tracking code, first in Pending")
     def sendable():
@@ -3751,6 +3758,7 @@ def ticket_raised_from_a_template(world):
     rows = backend_get_as(world, "1", "/work-requests?page=1&per_page=30").get("data", [])
     if not rows or rows[0].get("title") != title or rows[0].get("board_status") != "pending":
         raise ScenarioFailure("the new ticket is not first in Pending on the server")
+    press(find(world, "page tab", "Pending", timeout=10))
     find(world, None, title, timeout=30)
 
 
