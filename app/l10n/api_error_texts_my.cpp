@@ -91,25 +91,27 @@ constexpr ApiErrorEntry kApiErrorsMy[] = {
     {E::work_request_template_inactive, "ဤပုံစံကို ပိတ်ထားပါသည်"},
     {E::work_request_template_archived, "ဤပုံစံကို မှတ်တမ်းတိုက်သို့ ပို့ထားပါသည်"},
     {E::work_request_template_not_archived, "ဤပုံစံကို မှတ်တမ်းတိုက်သို့ ပို့ထားခြင်း မရှိပါ"},
-    {E::work_request_template_not_found, "ပုံစံကို ရှာမတွေ့ပါ"},
+    {E::work_request_template_not_found, "ဤပုံစံ မရှိတော့ပါ"},
     {E::work_request_template_required, "ပုံစံတစ်ခု ရွေးချယ်ပါ"},
     // Tickets
-    {E::work_request_field_required, "လိုအပ်သော အကွက်အားလုံးကို ဖြည့်ပါ"},
-    {E::work_request_amount_required, "တောင်းဆိုသည့် ပမာဏကို ထည့်ပါ"},
+    {E::work_request_field_required, "လိုအပ်သော အကွက်တိုင်းကို ဖြည့်ပါ"},
+    {E::work_request_amount_required, "ပမာဏကို ထည့်ပါ"},
     {E::work_request_already_moved,
-     "This ticket has already moved on"},                              // English in both languages
-    {E::work_request_not_requester, "Only the requester can do this"}, // English in both languages
-    {E::work_request_not_awaiting_revision, "ဤတောင်းဆိုလွှာသည် ပြင်ဆင်ရန် စောင့်ဆိုင်းနေခြင်း မဟုတ်ပါ"},
+     "Someone has already acted on this ticket, so it can no longer be changed"}, // English in both
+                                                                                  // languages
+    {E::work_request_not_requester,
+     "Only the person who raised this ticket can do this"}, // English in both languages
+    {E::work_request_not_awaiting_revision, "ဤလက်မှတ်သည် ပြင်ဆင်ရန် စောင့်ဆိုင်းနေခြင်း မဟုတ်တော့ပါ"},
     {E::work_request_step_tasks_open,
      "Finish the open tasks of this step first"}, // English in both languages
     {E::work_request_step_field_required,
-     "Fill in all required fields"},                     // English in both languages
+     "Please fill in every required field"},             // English in both languages
     {E::work_request_remark_required, "Enter a remark"}, // English in both languages
     {E::work_request_board_status_not_settable,
      "This status cannot be set from the board"}, // English in both languages
     {E::work_request_task_not_verified,
-     "The task has not been verified yet"},                   // English in both languages
-    {E::work_request_amount_invalid, "Enter a valid amount"}, // English in both languages
+     "The task has not been verified yet"},                          // English in both languages
+    {E::work_request_amount_invalid, "Please enter a valid amount"}, // English in both languages
     // Tasks linked to tickets
     {E::task_linked_single_assignee,
      "A task linked to a ticket can have only one assignee"}, // English in both languages
@@ -135,10 +137,10 @@ constexpr ApiErrorEntry kApiErrorsMy[] = {
     {E::task_step_not_yours, "This step is not assigned to you"}, // English in both languages
     {E::work_request_task_on_step_only,
      "This task can only be created from a ticket step"}, // English in both languages
-    {E::work_request_attachment_not_claimable, "ဤပူးတွဲဖိုင်ကို အသုံးပြု၍ မရပါ။ ပြန်လည်တင်ပြီး ထပ်မံကြိုးစားပါ။"},
+    {E::work_request_attachment_not_claimable, "ဖိုင်တစ်ခု သို့မဟုတ် အများကို ပူးတွဲ၍ မရပါ။ ပြန်လည်တင်ပါ"},
     // Projects
     {E::project_id_invalid, "ဤပရောဂျက် မမှန်ကန်ပါ"},
-    {E::project_not_found, "ပရောဂျက်ကို ရှာမတွေ့ပါ"},
+    {E::project_not_found, "ဤပရောဂျက် မရှိတော့ပါ"},
     {E::project_inactive, "ဤပရောဂျက်ကို ပိတ်ထားပါသည်"},
     // Expense approvers
     {E::expense_approver_role_not_found, "ရွေးချယ်ထားသော ရာထူးတစ်ခု မရှိတော့ပါ"},
