@@ -65,6 +65,7 @@
 #include "template_shots.h"
 #include "ticket_card_shots.h"
 #include "ticket_detail_shots.h"
+#include "ticket_form_shots.h"
 #include "ticket_intake_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
@@ -664,6 +665,12 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_detail")) {
         dropLeftoverToast();
         ok = saveTicketDetailShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("ticket_form")) {
+        dropLeftoverToast();
+        ok = saveTicketFormShots(
+                 window, app, *container, backend, [] { dropLeftoverToast(); }, saveInto) &&
+             ok;
     }
     if (wantedModule("ticket_intake")) {
         dropLeftoverToast();
