@@ -36,7 +36,9 @@ bool sameInBothLanguages(std::string_view key) {
            // writes in English only.
            key == "deposit_paste_slip" || key == "deposit_date_hint" ||
            key == "deposit_success_text" || key == "deposit_failed_text" ||
-           key == "deposit_reject_reason" || key == "deposit_receipt_coming_soon";
+           key == "deposit_reject_reason" || key == "deposit_receipt_coming_soon" ||
+           // The ticket form's assignee hint is the same text in both.
+           key == "request_ticket_select_assignee";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {
