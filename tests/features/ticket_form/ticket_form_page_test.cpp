@@ -16,11 +16,13 @@
 #include "features/request_ticket/presentation/widgets/form/request_ticket_form_pieces.h"
 #include "features/request_ticket/presentation/widgets/picker/request_ticket_template_picker.h"
 #include "features/request_ticket/presentation/widgets/review/request_ticket_top_bar.h"
+#include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
 #include "shared/theme/app_theme.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -239,4 +241,56 @@ TEST(RequestTicketFormWidgets, DependentSelectsAndTheAffectedAppChip) {
               QColor::fromRgba(0xFFCDD2FF))
         << "the light outline";
     delete body;
+}
+
+namespace {
+
+class FixedProjects : public RequestTicketProjectsNotifier {
+protected:
+    QCoro::Task<QList<RequestTicketProject>> build(Ref&) override {
+        co_return QList<RequestTicketProject>{{QStringLiteral("p-1"), QStringLiteral("Desktop")},
+                                              {QStringLiteral("p-2"), QStringLiteral("Mobile")}};
+    }
+};
+
+QList<request_ticket_form::AppChip*> chipsOf(QWidget* body) {
+    QList<request_ticket_form::AppChip*> shown;
+    for (auto* chip : body->findChildren<request_ticket_form::AppChip*>()) {
+        if (!chip->isHidden()) {
+            shown << chip;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST(RequestTicketFormWidgets, TheSelectedAffectedAppChipIsClearedByASecondTap) {
+    VirtualTimeSource time;
+    ProviderContainer container({requestTicketProjectsProvider.overrideWith(
+                                    [] { return std::make_unique<FixedProjects>(); })},
+                                &time);
+    Navigator::setAnimationsEnabled(false);
+    QWidget window;
+    window.resize(1400, 900);
+    const RequestTicketFormKey key{.layout = RequestTicketLayout::default2,
+                                   .templateId = QStringLiteral("tpl-3")};
+    const ProviderSubscription open =
+        container.listen(requestTicketFormNotifierProvider(key), [] {});
+    auto* body = new RequestTicketDefaultLayoutBody(
+        container, key, "Bug report", [] {}, &window);
+    window.show();
+    spinUntil([&] { return chipsOf(body).size() == 2; });
+    ASSERT_EQ(chipsOf(body).size(), 2);
+    const auto tap = [&](int index) {
+        request_ticket_form::AppChip* chip = chipsOf(body)[index];
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        spinUntil([] { return false; }, 20);
+    };
+    tap(1);
+    EXPECT_EQ(container.read(requestTicketFormNotifierProvider(key)).state().projectId, "p-2");
+    EXPECT_TRUE(chipsOf(body)[1]->isSelected());
+    tap(1);
+    EXPECT_FALSE(container.read(requestTicketFormNotifierProvider(key)).state().projectId);
+    EXPECT_FALSE(chipsOf(body)[1]->isSelected());
 }

@@ -73,11 +73,53 @@ QWidget* centred(QScrollArea* area, int maxWidth, QWidget* content) {
     return holder;
 }
 
+// "Due Date" over the due-date field, the label carrying the required mark while the priority is
+// scheduled.
+class DueSlot : public QWidget {
+public:
+    DueSlot(ProviderContainer& container, const RequestTicketFormKey& key, QWidget* parent)
+        : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        scheduled_ = container.read(requestTicketFormNotifierProvider(key)).state().priority ==
+                     RequestTicketPriority::scheduled;
+        label_ = makeLabel();
+        column->addWidget(label_);
+        column->addWidget(new RequestTicketDueDateField(container, key, this));
+        container.listen(
+            requestTicketFormNotifierProvider(key), this,
+            [this](const RequestTicketFormState& form) {
+                const bool scheduled = form.priority == RequestTicketPriority::scheduled;
+                if (scheduled == scheduled_) {
+                    return;
+                }
+                scheduled_ = scheduled;
+                RequestTicketFieldLabel* fresh = makeLabel();
+                layout()->replaceWidget(label_, fresh);
+                label_->deleteLater();
+                label_ = fresh;
+            },
+            false);
+    }
+
+private:
+    RequestTicketFieldLabel* makeLabel() {
+        return new RequestTicketFieldLabel(AppLocalizations::orEnglish(parentWidget())
+                                               .requestTicketTexts()
+                                               .request_ticket_key_due_date(),
+                                           scheduled_, this);
+    }
+
+    RequestTicketFieldLabel* label_ = nullptr;
+    bool scheduled_ = false;
+};
+
 // The priority and due-date card of the standard body.
 class PriorityCard : public QWidget {
 public:
     PriorityCard(ProviderContainer& container, const RequestTicketFormKey& key, QWidget* parent)
-        : QWidget(parent), container_(container), key_(key) {
+        : QWidget(parent) {
         const RequestTicketTexts& texts = AppLocalizations::orEnglish(parent).requestTicketTexts();
         const bool desktop = ScreenSizeUtil::isDesktopSize(parent);
         auto* row =
@@ -87,30 +129,7 @@ public:
         row->addWidget(labelled(texts.request_ticket_key_priority(), true,
                                 new RequestTicketPriorityField(container, key, this), this),
                        1);
-        auto* due = new QWidget(this);
-        auto* dueColumn = new QVBoxLayout(due);
-        dueColumn->setContentsMargins(0, 0, 0, 0);
-        dueColumn->setSpacing(8);
-        const bool scheduled =
-            container.read(requestTicketFormNotifierProvider(key)).state().priority ==
-            RequestTicketPriority::scheduled;
-        dueLabel_ =
-            new RequestTicketFieldLabel(texts.request_ticket_key_due_date(), scheduled, due);
-        dueColumn->addWidget(dueLabel_);
-        dueColumn->addWidget(new RequestTicketDueDateField(container, key, due));
-        row->addWidget(due, 1);
-        scheduled_ = scheduled;
-        container.listen(
-            requestTicketFormNotifierProvider(key), this,
-            [this](const RequestTicketFormState& form) {
-                const bool scheduled = form.priority == RequestTicketPriority::scheduled;
-                if (scheduled == scheduled_) {
-                    return;
-                }
-                scheduled_ = scheduled;
-                relabel();
-            },
-            false);
+        row->addWidget(new DueSlot(container, key, this), 1);
     }
 
 protected:
@@ -121,21 +140,6 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-
-private:
-    void relabel() {
-        const RequestTicketTexts& texts = AppLocalizations::orEnglish(this).requestTicketTexts();
-        auto* fresh = new RequestTicketFieldLabel(texts.request_ticket_key_due_date(), scheduled_,
-                                                  dueLabel_->parentWidget());
-        dueLabel_->parentWidget()->layout()->replaceWidget(dueLabel_, fresh);
-        dueLabel_->deleteLater();
-        dueLabel_ = fresh;
-    }
-
-    ProviderContainer& container_;
-    RequestTicketFormKey key_;
-    RequestTicketFieldLabel* dueLabel_;
-    bool scheduled_ = false;
 };
 
 struct Choice {
@@ -474,9 +478,7 @@ RequestTicketDefaultLayoutBody::RequestTicketDefaultLayoutBody(
         twoColumn->addWidget(new Labelled(texts.request_ticket_key_priority(),
                                           new RequestTicketPriorityField(container, key), true,
                                           false));
-        twoColumn->addWidget(new Labelled(texts.request_ticket_key_due_date(),
-                                          new RequestTicketDueDateField(container, key), false,
-                                          false));
+        twoColumn->addWidget(new DueSlot(container, key, two));
         twoColumn->addWidget(new Labelled(texts.request_ticket_assignee(), assignee, false, false));
         twoColumn->addWidget(
             new Labelled(texts.request_ticket_department(), department, true, false));

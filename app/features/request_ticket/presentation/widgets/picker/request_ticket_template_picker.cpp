@@ -177,7 +177,12 @@ void RequestTicketTemplatePicker::showGroups() {
                 return new NoDataWidget(noData);
             }
             return new TemplateList(shown, [container](const RequestTicketTemplateOption& option) {
-                return new RequestTicketTemplateCard(*container, option);
+                // 12 below each card.
+                auto* slot = new QWidget;
+                auto* column = new QVBoxLayout(slot);
+                column->setContentsMargins(0, 0, 0, 12);
+                column->addWidget(new RequestTicketTemplateCard(*container, option, slot));
+                return slot;
             });
         });
 }
