@@ -263,6 +263,7 @@ private:
         stored.type = session.type;
         stored.size = end - start;
         stored.path = out.fileName();
+        stored.ownerId = session.ownerId;
         stored.url = uploads_.baseUrl() + QStringLiteral("/files/%1/%2").arg(session.id, name);
         stored.signedUrl =
             stored.url + QStringLiteral("?expires=%1&signature=%2")
@@ -416,7 +417,8 @@ QString DevUploads::signatureFor(const QString& id) const {
 void DevUploads::registerRoutes() {
     backend_.on(
         "POST", QStringLiteral("/api/uploads/init"), [this](const FakeHttpRequest& request) {
-            if (!DevAccounts::of(backend_).signedInUser(request)) {
+            const DevAccounts::User* uploader = DevAccounts::of(backend_).signedInUser(request);
+            if (!uploader) {
                 return DevAccounts::unauthenticated();
             }
             const QJsonObject body = request.jsonObject();
@@ -436,6 +438,7 @@ void DevUploads::registerRoutes() {
             session.name = name.toString();
             session.type = type.toString();
             session.fileSize = qint64(size.toDouble());
+            session.ownerId = uploader->id;
             const QString jwt = randomHex(24);
             pending_.insert(jwt, session);
             const QString url =

@@ -45,6 +45,8 @@ public:
         QString path; // on disk
         QString url;
         QString signedUrl;
+        // The signed-in user who opened the upload's session.
+        QString ownerId;
     };
 
     static DevUploads& of(FakeBackend& backend);
@@ -66,6 +68,7 @@ private:
         QString name;
         QString type;
         qint64 fileSize = 0;
+        QString ownerId;
     };
     friend class DevUploadConnection;
 

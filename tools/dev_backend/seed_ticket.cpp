@@ -188,6 +188,25 @@ QString ticketLine(const DevTicketWorld::Ticket& t) {
 
 } // namespace
 
+namespace {
+
+// A file in a request must be one the sender uploaded; another's is refused as the server
+// refuses a file it cannot claim.
+template <class Form>
+std::optional<FakeHttpReply> ticketForeignUpload(FakeBackend& backend, const Form& form,
+                                                 const QString& senderId) {
+    for (const auto& [index, uploadId] : form.bracketed(QStringLiteral("attachment_ids"))) {
+        const DevUploads::Stored* upload = DevUploads::of(backend).stored(uploadId);
+        if (upload && !upload->ownerId.isEmpty() && upload->ownerId != senderId) {
+            return DevAccounts::error(422, QStringLiteral("work_request_attachment_not_claimable"),
+                                      QStringLiteral("attachment_ids"));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void seedTicket(FakeBackend& backend) {
     DevTicketWorld& world = DevTicketWorld::of(backend);
     const QString collection = QStringLiteral("/work-requests");
@@ -274,6 +293,9 @@ void seedTicket(FakeBackend& backend) {
         if (expense && form.value("amount").trimmed().isEmpty()) {
             return DevAccounts::error(422, QStringLiteral("work_request_amount_required"),
                                       QStringLiteral("amount"));
+        }
+        if (const auto refused = ticketForeignUpload(backend, form, caller->user->id)) {
+            return *refused;
         }
         static const QStringList priorities = {"low", "medium", "high", "urgent"};
         const QString priority = form.value("priority");
@@ -377,6 +399,9 @@ void seedTicket(FakeBackend& backend) {
             change("amount", t->amount, form.value("amount").trimmed());
         }
         keys += ticketApplyAnswers(*t, form.bracketed(QStringLiteral("fields")));
+        if (const auto refused = ticketForeignUpload(backend, form, caller->user->id)) {
+            return *refused;
+        }
         const auto uploads = form.bracketed(QStringLiteral("attachment_ids"));
         if (!uploads.isEmpty()) {
             keys.append(QStringLiteral("attachments"));
