@@ -2071,6 +2071,11 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::knowledge_title_hint, "Title"},
     {K::knowledge_skip_and_release, "Skip & Release"},
     {K::knowledge_release, "Release"},
+    {K::knowledge_knowledges, "Knowledges"},
+    {K::knowledge_created_by, "Created By"},
+    {K::knowledge_empty_title, "No knowledge yet!"},
+    {K::knowledge_empty_subtitle, "Create your first knowledge article to get started."},
+    {K::knowledge_write, "Write"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
