@@ -80,8 +80,6 @@ TEST_F(KnowledgePageTest, RowsAreNamedByTitlesAndTheFirstEntryIsShownBeside) {
 
     // A picked id no longer listed falls back to the first entry.
     container->read(selectedKnowledgeIdProvider).set(QStringLiteral("gone"));
-    list().upsert(listState().items.at(1));
-    settle();
     EXPECT_EQ(page->detailTitle()->text(), "Entry p1-0");
 
     page->list()->clicked(model->index(1, 0));

@@ -108,7 +108,6 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         container_.read(selectedKnowledgeIdProvider).set(index.data(Qt::UserRole).toString());
-        apply(container_.read(knowledgeListProvider).state());
     });
 
     QFont detailFont = detailTitle_->font();
@@ -143,6 +142,9 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
 
     container_.listen(knowledgeListProvider, this,
                       [this](const KnowledgeListState& next) { apply(next); });
+    container_.listen(selectedKnowledgeIdProvider, this, [this](const std::optional<QString>&) {
+        apply(container_.read(knowledgeListProvider).state());
+    });
     container_.listen(hasPermissionProvider(kCreatePermission), this,
                       [this](bool) { apply(container_.read(knowledgeListProvider).state()); });
     retranslate();
