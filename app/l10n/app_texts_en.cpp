@@ -2075,7 +2075,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::knowledge_created_by, "Created By"},
     {K::knowledge_empty_title, "No knowledge yet!"},
     {K::knowledge_empty_subtitle, "Create your first knowledge article to get started."},
-    {K::knowledge_write, "Write"},
+    {K::knowledge_drafts, "Drafts"},
+    {K::knowledge_delete_draft_title, "Delete draft?"},
+    {K::knowledge_delete_draft_message, "This draft will be permanently removed."},
+    {K::knowledge_tooltip, "Knowledge"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

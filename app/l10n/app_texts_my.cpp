@@ -2022,7 +2022,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::knowledge_created_by, "ဖန်တီးသူ"},
     {K::knowledge_empty_title, "အသိပညာ မရှိသေးပါ!"},
     {K::knowledge_empty_subtitle, "စတင်ရန် ပထမဆုံး အသိပညာ ဆောင်းပါးကို ဖန်တီးပါ။"},
-    {K::knowledge_write, "ရေးမည်"},
+    {K::knowledge_drafts, "မူကြမ်းများ"},
+    {K::knowledge_delete_draft_title, "မူကြမ်းကို ဖျက်မလား?"},
+    {K::knowledge_delete_draft_message, "ဤမူကြမ်းကို အပြီးတိုင် ဖယ်ရှားပါမည်။"},
+    {K::knowledge_tooltip, "အသိပညာ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

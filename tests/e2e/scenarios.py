@@ -3943,7 +3943,7 @@ def click_at(x, y):
 
 def knowledge_drafted_released_and_found(world):
     """"Knowledges" in "Company Settings" lists the published entries ("list item"s named by
-    their titles) with the newest beside them; "Write" opens the editor, a new entry with a
+    their titles) with the newest beside them; the write icon ("Knowledge") opens the editor, a new entry with a
     title and a body is released with "Skip & Release": it is first in the list and shown
     beside it."""
     world.backend.start()
@@ -3956,7 +3956,7 @@ def knowledge_drafted_released_and_found(world):
     find(world, "label", "Onboarding checklist", timeout=20)
 
     world.step("write and release an entry")
-    press(find(world, "push button", "Write", timeout=20))
+    press(find(world, "push button", "Knowledge", timeout=20))
     type_into(find(world, "text", "Title", timeout=20), "Cold store rota")
     click(find(world, "label", "Write something...", timeout=10))
     type_into(find(world, "text", "", timeout=10), "Night shifts check the freezers.")

@@ -2,11 +2,14 @@
 
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/knowledge/domain/repositories/knowledge_repository.h"
 #include "features/knowledge/presentation/providers/knowledge_providers.h"
 #include "features/knowledge/presentation/widgets/create_knowledge_side_sheet.h"
+#include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/knowledge_texts.h"
 #include "shared/delta/delta_text.h"
+#include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
 
@@ -14,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -22,6 +26,7 @@
 namespace {
 constexpr int kListWidth = 340;
 const QString kCreatePermission = QStringLiteral("create_core_knowledge");
+const QString kEditPermission = QStringLiteral("edit_core_knowledge");
 } // namespace
 
 void KnowledgeListModel::setEntries(const QList<Knowledge>& entries) {
@@ -70,9 +75,10 @@ QVariant KnowledgeListModel::data(const QModelIndex& index, int role) const {
 }
 
 KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), title_(new QLabel(this)), drafts_(new QLabel(this)),
-      write_(new QToolButton(this)), body_(new QStackedWidget(this)), status_(new QLabel(body_)),
-      empty_(new QLabel(body_)), listArea_(new QWidget(body_)), list_(new QListView(listArea_)),
+    : QWidget(parent), container_(container), title_(new QLabel(this)),
+      drafts_(new QToolButton(this)), badge_(new QLabel(drafts_)), write_(new QToolButton(this)),
+      body_(new QStackedWidget(this)), status_(new QLabel(body_)), empty_(new QLabel(body_)),
+      listArea_(new QWidget(body_)), list_(new QListView(listArea_)),
       model_(new KnowledgeListModel(this)), detailTitle_(new QLabel(listArea_)),
       detailMeta_(new QLabel(listArea_)), detailBody_(new DeltaContent(&container, {}, nullptr)) {
     setObjectName(QStringLiteral("knowledgeSettingsPage"));
@@ -80,7 +86,15 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     bold.setBold(true);
     bold.setPixelSize(20);
     title_->setFont(bold);
-    drafts_->setObjectName(QStringLiteral("knowledgeDraftCount"));
+    drafts_->setObjectName(QStringLiteral("knowledgeDraftsButton"));
+    drafts_->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
+    drafts_->setFixedSize(32, 32);
+    connect(drafts_, &QToolButton::clicked, this, [this] { openDrafts(); });
+    badge_->setObjectName(QStringLiteral("knowledgeDraftBadge"));
+    badge_->setAlignment(Qt::AlignCenter);
+    badge_->setMinimumWidth(16);
+    badge_->setStyleSheet(QStringLiteral("background:#EF4444;color:white;border-radius:8px;"
+                                         "font-size:10px;font-weight:600;padding:0 3px;"));
     write_->setObjectName(QStringLiteral("knowledgeWriteButton"));
     write_->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
     connect(write_, &QToolButton::clicked, this, [this] { openEditor(); });
@@ -145,19 +159,26 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     container_.listen(selectedKnowledgeIdProvider, this, [this](const std::optional<QString>&) {
         apply(container_.read(knowledgeListProvider).state());
     });
-    container_.listen(hasPermissionProvider(kCreatePermission), this,
-                      [this](bool) { apply(container_.read(knowledgeListProvider).state()); });
+    for (const QString& slug : {kCreatePermission, kEditPermission}) {
+        container_.listen(hasPermissionProvider(slug), this,
+                          [this](bool) { apply(container_.read(knowledgeListProvider).state()); });
+    }
     retranslate();
     apply(container_.read(knowledgeListProvider).state());
 }
 
 void KnowledgeSettingsPage::apply(const KnowledgeListState& state) {
     const bool canCreate = container_.read(hasPermissionProvider(kCreatePermission));
+    // Editors reach their drafts without being able to start a new entry.
+    const bool canOpenComposer =
+        canCreate || container_.read(hasPermissionProvider(kEditPermission));
     write_->setVisible(canCreate);
-    // The badge counts the member's drafts; without the right to write there is none.
-    drafts_->setVisible(canCreate && state.draftCount > 0);
-    drafts_->setText(state.draftCount > 99 ? QStringLiteral("99+")
-                                           : QString::number(state.draftCount));
+    drafts_->setVisible(canOpenComposer);
+    const int count = canOpenComposer ? state.draftCount : 0;
+    badge_->setVisible(count != 0);
+    badge_->setText(count > 99 ? QStringLiteral("99+") : QString::number(count));
+    badge_->adjustSize();
+    badge_->move(drafts_->width() - badge_->width(), 0);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (state.items.isEmpty()) {
         if (state.isLoading) {
@@ -214,6 +235,33 @@ void KnowledgeSettingsPage::openEditor() {
     QCoro::Task<void> sheet = showCreateKnowledgeSideSheet(this, container_);
 }
 
+void KnowledgeSettingsPage::openDrafts() {
+    QPointer<KnowledgeSettingsPage> self(this);
+    QCoro::Task<void> sheet =
+        KnowledgeDraftsSheet::open(this, container_, [self](const Knowledge& draft) {
+            if (self) {
+                QCoro::Task<void> opening = self->openDraftComposer(draft.id);
+            }
+        });
+}
+
+QCoro::Task<void> KnowledgeSettingsPage::openDraftComposer(QString id) {
+    QPointer<KnowledgeSettingsPage> self(this);
+    const std::shared_ptr<KnowledgeRepository> repository =
+        container_.read(knowledgeRepositoryProvider);
+    QCoro::Task<Result<Knowledge>> call = repository->getKnowledge(id);
+    const Result<Knowledge> result = co_await std::move(call);
+    if (!self) {
+        co_return;
+    }
+    if (const Failure* failure = result.failure()) {
+        AppToast::show(failure->message, AppToast::Options{.isError = true});
+        co_return;
+    }
+    QCoro::Task<void> sheet =
+        showCreateKnowledgeSideSheet(this, container_, result.success()->data);
+}
+
 void KnowledgeSettingsPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -224,8 +272,10 @@ void KnowledgeSettingsPage::changeEvent(QEvent* event) {
 void KnowledgeSettingsPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(texts.knowledgeTexts().knowledge_knowledges());
-    write_->setToolTip(texts.knowledgeTexts().knowledge_write());
-    write_->setAccessibleName(texts.knowledgeTexts().knowledge_write());
+    write_->setToolTip(texts.knowledgeTexts().knowledge_tooltip());
+    write_->setAccessibleName(texts.knowledgeTexts().knowledge_tooltip());
+    drafts_->setToolTip(texts.knowledgeTexts().knowledge_drafts());
+    drafts_->setAccessibleName(texts.knowledgeTexts().knowledge_drafts());
     apply(container_.read(knowledgeListProvider).state());
 }
 

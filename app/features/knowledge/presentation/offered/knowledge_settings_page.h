@@ -3,6 +3,7 @@
 #include "features/knowledge/domain/entities/knowledge.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QHash>
 #include <QWidget>
 
@@ -41,7 +42,9 @@ public:
 
     QListView* list() const { return list_; }
     QToolButton* writeButton() const { return write_; }
-    QLabel* draftCountLabel() const { return drafts_; }
+    QToolButton* draftsButton() const { return drafts_; }
+    // The red count on the drafts icon; hidden at 0.
+    QLabel* draftBadge() const { return badge_; }
     QLabel* detailTitle() const { return detailTitle_; }
     QLabel* emptyLabel() const { return empty_; }
     KnowledgeListModel* model() const { return model_; }
@@ -55,11 +58,15 @@ private:
     void apply(const KnowledgeListState& state);
     void showEntry(const Knowledge& entry);
     void openEditor();
+    void openDrafts();
+    // The editor over the server's copy of the draft.
+    QCoro::Task<void> openDraftComposer(QString id);
     void retranslate();
 
     ProviderContainer& container_;
     QLabel* title_;
-    QLabel* drafts_;
+    QToolButton* drafts_;
+    QLabel* badge_;
     QToolButton* write_;
     QStackedWidget* body_;
     QLabel* status_;
