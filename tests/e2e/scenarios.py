@@ -3957,9 +3957,15 @@ def knowledge_drafted_released_and_found(world):
 
     world.step("write and release an entry")
     press(find(world, "push button", "Knowledge", timeout=20))
-    type_into(find(world, "text", "Title", timeout=20), "Cold store rota")
-    click(find(world, "label", "Write something...", timeout=10))
-    type_into(find(world, "text", "", timeout=10), "Night shifts check the freezers.")
+    title = find(world, "text", "Title", timeout=20)
+    type_into(title, "Cold store rota")
+    # The body starts below the title and the tag pill.
+    box = extents_of(title)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 60),
+                    str(box.y + box.height + 80), "click", "1"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", "Night shifts check the freezers."],
+                   check=True)
+    time.sleep(0.3)
     press(find(world, "push button", "Skip & Release", timeout=20))
     wait_gone(world, "push button", "Skip & Release", timeout=20)
     find(world, "list item", "Cold store rota", timeout=20)
