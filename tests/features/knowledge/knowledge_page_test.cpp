@@ -4,9 +4,9 @@
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 #include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include <QLabel>
 #include <QListView>
-#include <QToolButton>
 
 // The knowledge base page over the fake backend: what the header offers by permission,
 // the list rows and the entry beside them.

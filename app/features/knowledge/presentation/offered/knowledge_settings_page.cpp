@@ -1,5 +1,6 @@
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/knowledge/domain/repositories/knowledge_repository.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,7 +76,9 @@ QVariant KnowledgeListModel::data(const QModelIndex& index, int role) const {
 
 KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), title_(new QLabel(this)),
-      drafts_(new QToolButton(this)), badge_(new QLabel(drafts_)), write_(new QToolButton(this)),
+      drafts_(new InkIconButton(QStringLiteral("assets/svgs/pending_report_icon.svg"), this)),
+      badge_(new QLabel(drafts_)),
+      write_(new InkIconButton(QStringLiteral("assets/svgs/write_icon.svg"), this)),
       body_(new QStackedWidget(this)), status_(new QLabel(body_)), empty_(new QLabel(body_)),
       listArea_(new QWidget(body_)), list_(new QListView(listArea_)),
       model_(new KnowledgeListModel(this)), detailTitle_(new QLabel(listArea_)),
@@ -87,17 +89,20 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     bold.setPixelSize(20);
     title_->setFont(bold);
     drafts_->setObjectName(QStringLiteral("knowledgeDraftsButton"));
-    drafts_->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
+    drafts_->setIconSize(22);
+    drafts_->setThemeTinted(true);
     drafts_->setFixedSize(32, 32);
-    connect(drafts_, &QToolButton::clicked, this, [this] { openDrafts(); });
+    drafts_->setOnTap([this] { openDrafts(); });
     badge_->setObjectName(QStringLiteral("knowledgeDraftBadge"));
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setMinimumWidth(16);
     badge_->setStyleSheet(QStringLiteral("background:#EF4444;color:white;border-radius:8px;"
                                          "font-size:10px;font-weight:600;padding:0 3px;"));
     write_->setObjectName(QStringLiteral("knowledgeWriteButton"));
-    write_->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
-    connect(write_, &QToolButton::clicked, this, [this] { openEditor(); });
+    write_->setIconSize(22);
+    write_->setThemeTinted(true);
+    write_->setFixedSize(32, 32);
+    write_->setOnTap([this] { openEditor(); });
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 16, 12);
@@ -273,9 +278,9 @@ void KnowledgeSettingsPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(texts.knowledgeTexts().knowledge_knowledges());
     write_->setToolTip(texts.knowledgeTexts().knowledge_tooltip());
-    write_->setAccessibleName(texts.knowledgeTexts().knowledge_tooltip());
+    write_->setName(texts.knowledgeTexts().knowledge_tooltip());
     drafts_->setToolTip(texts.knowledgeTexts().knowledge_drafts());
-    drafts_->setAccessibleName(texts.knowledgeTexts().knowledge_drafts());
+    drafts_->setName(texts.knowledgeTexts().knowledge_drafts());
     apply(container_.read(knowledgeListProvider).state());
 }
 

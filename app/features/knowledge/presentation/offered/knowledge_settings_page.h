@@ -12,7 +12,7 @@ class ProviderContainer;
 class QLabel;
 class QListView;
 class QStackedWidget;
-class QToolButton;
+class InkIconButton;
 struct KnowledgeListState;
 
 // The published entries as list rows: the title, then the outline preview (computed once
@@ -41,8 +41,8 @@ public:
     explicit KnowledgeSettingsPage(ProviderContainer& container, QWidget* parent = nullptr);
 
     QListView* list() const { return list_; }
-    QToolButton* writeButton() const { return write_; }
-    QToolButton* draftsButton() const { return drafts_; }
+    InkIconButton* writeButton() const { return write_; }
+    InkIconButton* draftsButton() const { return drafts_; }
     // The red count on the drafts icon; hidden at 0.
     QLabel* draftBadge() const { return badge_; }
     QLabel* detailTitle() const { return detailTitle_; }
@@ -65,9 +65,9 @@ private:
 
     ProviderContainer& container_;
     QLabel* title_;
-    QToolButton* drafts_;
+    InkIconButton* drafts_;
     QLabel* badge_;
-    QToolButton* write_;
+    InkIconButton* write_;
     QStackedWidget* body_;
     QLabel* status_;
     QLabel* empty_;
