@@ -2104,6 +2104,14 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::knowledge_title_hint, "Title"},
     {K::knowledge_skip_and_release, "Skip & Release"},
     {K::knowledge_release, "Release"},
+    {K::knowledge_knowledges, "Knowledges"},
+    {K::knowledge_created_by, "Created By"},
+    {K::knowledge_empty_title, "No knowledge yet!"},
+    {K::knowledge_empty_subtitle, "Create your first knowledge article to get started."},
+    {K::knowledge_drafts, "Drafts"},
+    {K::knowledge_delete_draft_title, "Delete draft?"},
+    {K::knowledge_delete_draft_message, "This draft will be permanently removed."},
+    {K::knowledge_tooltip, "Knowledge"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

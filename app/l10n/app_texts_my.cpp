@@ -2050,6 +2050,14 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::knowledge_title_hint, "ခေါင်းစဉ်"},
     {K::knowledge_skip_and_release, "ကျော်၍ ထုတ်ပြန်မည်"},
     {K::knowledge_release, "ထုတ်ပြန်မည်"},
+    {K::knowledge_knowledges, "အသိပညာများ"},
+    {K::knowledge_created_by, "ဖန်တီးသူ"},
+    {K::knowledge_empty_title, "အသိပညာ မရှိသေးပါ!"},
+    {K::knowledge_empty_subtitle, "စတင်ရန် ပထမဆုံး အသိပညာ ဆောင်းပါးကို ဖန်တီးပါ။"},
+    {K::knowledge_drafts, "မူကြမ်းများ"},
+    {K::knowledge_delete_draft_title, "မူကြမ်းကို ဖျက်မလား?"},
+    {K::knowledge_delete_draft_message, "ဤမူကြမ်းကို အပြီးတိုင် ဖယ်ရှားပါမည်။"},
+    {K::knowledge_tooltip, "အသိပညာ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -4009,9 +4009,41 @@ def click_at(x, y):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
 
 
+def knowledge_drafted_released_and_found(world):
+    """"Knowledges" in "Company Settings" lists the published entries ("list item"s named by
+    their titles) with the newest beside them; the write icon ("Knowledge") opens the editor, a new entry with a
+    title and a body is released with "Skip & Release": it is first in the list and shown
+    beside it."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the knowledge base through the company menu")
+    open_company_settings(world, "Knowledges")
+    find(world, "list item", "Onboarding checklist", timeout=20)
+    find(world, "label", "Onboarding checklist", timeout=20)
+
+    world.step("write and release an entry")
+    press(find(world, "push button", "Knowledge", timeout=20))
+    title = find(world, "text", "Title", timeout=20)
+    type_into(title, "Cold store rota")
+    # The body starts below the title and the tag pill.
+    box = extents_of(title)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 60),
+                    str(box.y + box.height + 80), "click", "1"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", "Night shifts check the freezers."],
+                   check=True)
+    time.sleep(0.3)
+    press(find(world, "push button", "Skip & Release", timeout=20))
+    wait_gone(world, "push button", "Skip & Release", timeout=20)
+    find(world, "list item", "Cold store rota", timeout=20)
+    find(world, "label", "Cold store rota", timeout=20)
+
+
 SCENARIOS = {
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "main_road": (main_road, {}),
+    "knowledge_drafted_released_and_found": (knowledge_drafted_released_and_found, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),
     # The sign-in survives the restart (a fresh sign-in would start with empty caches).
     "note_written_locked_and_found": (note_written_locked_and_found, {"keyring": True}),

@@ -6,7 +6,10 @@
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
+#include "features/knowledge/presentation/offered/knowledge_settings_page.h"
+#include "features/knowledge/presentation/providers/knowledge_providers.h"
 #include "features/knowledge/presentation/widgets/create_knowledge_side_sheet.h"
+#include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -121,6 +124,56 @@ bool saveKnowledgeShots(QWidget& window, MyApp& app, ProviderContainer& containe
             settleFor(500);
             const QString shot =
                 QString::fromLatin1(baseName) +
+                (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
+                (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+            ok = save(window, shot) && ok;
+            navigator->popUntilFirst();
+            settleFor(150);
+        }
+    }
+    // The knowledge base page with its first entry beside the list, and the drafts sheet.
+    auto row = [](const Knowledge& entry, const QString& author) {
+        return QJsonObject{
+            {"id", entry.id},
+            {"title", entry.title.value_or(QString())},
+            {"content", entry.content},
+            {"channel", entry.channel == KnowledgeChannel::publicChannel ? "public" : "private"},
+            {"status", entry.status == KnowledgeStatus::draft ? "draft" : "published"},
+            {"is_mine", true},
+            {"created_at", "2026-12-20T09:30:00.000Z"},
+            {"updated_at", "2026-12-20T09:30:00.000Z"},
+            {"author", QJsonObject{{"id", 1}, {"name", author}}}};
+    };
+    QJsonArray rows;
+    const char* titles[] = {"Onboarding checklist", "Expense claims",   "Leave policy",
+                            "Warehouse safety",     "Customer refunds", "Travel booking"};
+    for (int i = 0; i < 6; ++i) {
+        Knowledge entry = knowledgeShotEntry(KnowledgeStatus::published);
+        entry.id = QString::number(5001 + i);
+        entry.title = QString::fromLatin1(titles[i]);
+        entry.channel = i % 2 ? KnowledgeChannel::privateChannel : KnowledgeChannel::publicChannel;
+        rows.append(row(entry, QStringLiteral("Aung Min Thu")));
+    }
+    backend.serveJson("/core-company-knowledges",
+                      QJsonObject{{"data", rows},
+                                  {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}},
+                                  {"draft_count", 4}});
+    container.invalidate(knowledgeListProvider);
+    container.read(selectedKnowledgeIdProvider).set(std::nullopt);
+    for (const bool drafts : {false, true}) {
+        for (const auto& [mode, myanmar] : looks) {
+            ThemeController::instance().setThemeMode(mode);
+            app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            auto* page = makeKnowledgeSettingsPage(container, &window);
+            navigator->push(new PageRoute(page));
+            settleFor(600);
+            std::optional<TaskResult<void>> sheet;
+            if (drafts) {
+                sheet.emplace(KnowledgeDraftsSheet::open(page, container, nullptr));
+                settleFor(600);
+            }
+            const QString shot =
+                QString::fromLatin1(drafts ? "knowledge_drafts_sheet" : "knowledge_page") +
                 (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
                 (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
             ok = save(window, shot) && ok;

@@ -14,6 +14,7 @@
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
+#include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
@@ -21,6 +22,7 @@
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ai_mention_texts.h"
+#include "l10n/texts/knowledge_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/main_layout/section_stack.h"
 #include "utils/layout/page_pusher.h"
@@ -164,6 +166,19 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         return entry;
     });
     addSettingsEntry(aiMentionEntry_);
+    knowledgeEntry_ = new PermissionGate(container_, QStringLiteral("view_core_knowledge"), [this] {
+        auto* entry = new CommonButton(
+            AppLocalizations::orEnglish(this).knowledgeTexts().knowledge_knowledges());
+        entry->setObjectName(QStringLiteral("knowledgeEntry"));
+        entry->setProperty("entryKey", QStringLiteral("knowledges"));
+        entry->setOnPressed([this] {
+            showPolicyPage(knowledgePage_, [this](bool) -> QWidget* {
+                return makeKnowledgeSettingsPage(container_);
+            });
+        });
+        return entry;
+    });
+    addSettingsEntry(knowledgeEntry_);
     return column;
 }
 

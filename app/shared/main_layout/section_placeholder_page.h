@@ -61,6 +61,9 @@ public:
     // "AI Mention", for holders of view_ai_mention; it shows the keyword administration.
     PermissionGate* aiMentionEntry() const { return aiMentionEntry_; }
     QWidget* aiMentionPage() const { return aiMentionPage_; }
+    // "Knowledges", for holders of view_core_knowledge: the knowledge base page.
+    PermissionGate* knowledgeEntry() const { return knowledgeEntry_; }
+    QWidget* knowledgePage() const { return knowledgePage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -114,4 +117,6 @@ private:
     QWidget* memberListPage_ = nullptr;
     PermissionGate* aiMentionEntry_ = nullptr;
     QWidget* aiMentionPage_ = nullptr;
+    PermissionGate* knowledgeEntry_ = nullptr;
+    QWidget* knowledgePage_ = nullptr;
 };

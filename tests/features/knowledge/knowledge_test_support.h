@@ -80,6 +80,12 @@ protected:
                                      held[page].push_back(responder);
                                      return;
                                  }
+                                 const auto drafts = draftPages.find(page);
+                                 if (request.query.queryItemValue("status") == "draft" &&
+                                     drafts != draftPages.end()) {
+                                     responder->send(FakeHttpReply::json(200, drafts->second));
+                                     return;
+                                 }
                                  responder->send(pageReply(page));
                              });
         h.backend.on("GET", QStringLiteral("/core-company-knowledge-tags"),
@@ -173,6 +179,8 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     std::vector<ProviderSubscription> subscriptions;
     std::map<int, QJsonObject> pages{{1, knowledgePage(1, 1, 3, 2)}};
+    // Answers of status=draft requests, when given.
+    std::map<int, QJsonObject> draftPages;
     std::set<int> failPages;
     std::set<int> heldPages;
     std::map<int, std::vector<QPointer<FakeHttpResponder>>> held;

@@ -23,3 +23,6 @@ const AsyncNotifierProviderFamily<KnowledgeDetailNotifier, QString>
 
 const NotifierProvider<CreateKnowledgeNotifier> createKnowledgeProvider({.name = "createKnowledge",
                                                                          .autoDispose = true});
+
+const NotifierProvider<KnowledgeDraftsNotifier> knowledgeDraftsProvider({.name = "knowledgeDrafts",
+                                                                         .autoDispose = true});

@@ -2,6 +2,7 @@
 
 #include "features/knowledge/presentation/providers/create_knowledge_notifier.h"
 #include "features/knowledge/presentation/providers/knowledge_detail_notifier.h"
+#include "features/knowledge/presentation/providers/knowledge_drafts_notifier.h"
 #include "features/knowledge/presentation/providers/knowledge_list_notifier.h"
 
 #include "framework/state/async_notifier_provider.h"
@@ -26,3 +27,5 @@ extern const NotifierProvider<ValueNotifier<std::optional<QString>>> selectedKno
 extern const AsyncNotifierProviderFamily<KnowledgeDetailNotifier, QString> knowledgeDetailProvider;
 // Each opening of the editor starts empty and private.
 extern const NotifierProvider<CreateKnowledgeNotifier> createKnowledgeProvider;
+// The drafts sheet's list: loads at creation, dropped when the sheet closes.
+extern const NotifierProvider<KnowledgeDraftsNotifier> knowledgeDraftsProvider;

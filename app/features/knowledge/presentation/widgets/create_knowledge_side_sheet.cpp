@@ -379,6 +379,8 @@ void CreateKnowledgeSideSheet::retranslate() {
     const CreateKnowledgeState& s = state();
     const MessageRefactorState& ai = refactor().state();
     title_->setPlaceholderText(texts.knowledgeTexts().knowledge_title_hint());
+    // Screen readers do not read a placeholder as the field's name.
+    title_->setAccessibleName(texts.knowledgeTexts().knowledge_title_hint());
     saveDraft_->setText(s.isSavingDraft ? QStringLiteral("…") : texts.save_draft());
     QString release;
     if (isPublishedEntry()) {
