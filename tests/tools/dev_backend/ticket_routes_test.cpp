@@ -1,4 +1,5 @@
 #include "dev_accounts.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 #include "stdout_capture.h"
@@ -146,6 +147,58 @@ TEST_F(DevTicketRoutes, TwoWorldsSeedTheSameTickets) {
                 << key.toStdString() << " of row " << i;
         }
     }
+}
+
+TEST_F(DevTicketRoutes, AFileUploadedBySomeoneElseCannotBeAttached) {
+    DevUploads& uploads = DevUploads::of(backend_);
+    ASSERT_TRUE(uploads.listen());
+    DevAccounts& accounts = DevAccounts::of(backend_);
+    // Opens an upload session as `token`'s user and sends a small file into it.
+    const auto uploadAs = [&](const QString& token) {
+        QNetworkRequest init(QUrl(backend_.httpBaseUrl() + "/api/uploads/init"));
+        init.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        init.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const auto opened = wait(nam_.post(init, QJsonDocument(QJsonObject{{"name", "quote.txt"},
+                                                                           {"type", "work_request"},
+                                                                           {"file_size", 5}})
+                                                     .toJson()));
+        EXPECT_EQ(opened.first, 200);
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"file\"; filename=\"quote.txt\""));
+        file.setBody("hello");
+        multipart->append(file);
+        QNetworkRequest send(QUrl(uploads.baseUrl() + "/upload"));
+        send.setRawHeader("Authorization",
+                          "Bearer " + opened.second.value("jwt").toString().toUtf8());
+        QNetworkReply* reply = nam_.post(send, multipart);
+        multipart->setParent(reply);
+        EXPECT_EQ(wait(reply).first, 200);
+        return opened.second.value("upload_id").toString();
+    };
+    DevAccounts::User* other = accounts.userWith(
+        {QStringLiteral("email"), QStringLiteral("sumyatnoe@goldenlandlogistics.com.mm")});
+    ASSERT_NE(other, nullptr);
+    const QString foreign = uploadAs(accounts.signIn(
+        *other, QStringLiteral("device-other"), QStringLiteral("desktop"), QStringLiteral("Desk")));
+    const QString own = uploadAs(token_);
+    const QList<QPair<QString, QString>> form{{"template_id", "tpl-1-2"},
+                                              {"title", "Laptop for the new accountant"},
+                                              {"priority", "high"},
+                                              {"amount", "2100000"},
+                                              {"fields[f_2]", "New"}};
+    auto withFile = [&](const QString& uploadId) {
+        QList<QPair<QString, QString>> all = form;
+        all.append({QStringLiteral("attachment_ids[0]"), uploadId});
+        return all;
+    };
+    const auto refused = send("POST", QStringLiteral("/work-requests"), withFile(foreign));
+    EXPECT_EQ(refused.first, 422);
+    EXPECT_EQ(refused.second.value("message").toString(),
+              QStringLiteral("work_request_attachment_not_claimable"));
+    const auto accepted = send("POST", QStringLiteral("/work-requests"), withFile(own));
+    EXPECT_EQ(accepted.first, 201);
 }
 
 TEST_F(DevTicketRoutes, EveryWritePrintsOneTicketLine) {
