@@ -36,21 +36,13 @@
 
 #include <QPainter>
 
+#include "recording_link_launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-class RecordingLauncher final : public ExternalLinkLauncher {
-public:
-    QCoro::Task<bool> launch(QUrl url) override {
-        launched.append(url.toString());
-        co_return answer;
-    }
-    QStringList launched;
-    bool answer = true;
-};
 
 // The format of the character at `position` of a document.
 QTextCharFormat formatAt(const QTextDocument* document, int position) {
@@ -137,7 +129,7 @@ protected:
     QColor linkColour() const { return appColors(window_.get()).accent; }
 
     ProviderContainer container_;
-    std::shared_ptr<RecordingLauncher> launcher_ = std::make_shared<RecordingLauncher>();
+    std::shared_ptr<RecordingLinkLauncher> launcher_ = std::make_shared<RecordingLinkLauncher>();
     RecordingToasts toasts_;
     std::unique_ptr<QWidget> window_;
 };

@@ -1,5 +1,6 @@
 #include "ai_api_fixture.h"
 #include "qt_printers.h"
+#include "recording_link_launcher.h"
 
 #include "common_widget/admin/api_disconnect_sheet.h"
 #include "common_widget/buttons/common_check_box.h"
@@ -28,15 +29,6 @@
 #include <QVariantAnimation>
 
 namespace {
-
-class RecordingLauncher final : public ExternalLinkLauncher {
-public:
-    QCoro::Task<bool> launch(QUrl url) override {
-        opened << url.toString();
-        co_return true;
-    }
-    QStringList opened;
-};
 
 QJsonObject connectedConfig(const QString& key, const QString& apiKey) {
     return {{"provider", key}, {"id", "cfg-" + key}, {"api_key", apiKey}, {"is_setup", true}};
@@ -87,7 +79,7 @@ protected:
         return page_.get();
     }
 
-    std::shared_ptr<RecordingLauncher> launcher_ = std::make_shared<RecordingLauncher>();
+    std::shared_ptr<RecordingLinkLauncher> launcher_ = std::make_shared<RecordingLinkLauncher>();
     std::unique_ptr<AiApiPage> page_;
 };
 
@@ -147,7 +139,7 @@ TEST_F(AiApiWidgetsTest, AnEmptyLinkDoesNothingWhileTheCardStillOpensItsTile) {
     QTest::mouseClick(chatgpt, Qt::LeftButton, {}, chatgpt->linkLabel()->geometry().center());
     QTest::mouseClick(superai, Qt::LeftButton, {}, superai->linkLabel()->geometry().center());
     settle();
-    EXPECT_EQ(launcher_->opened, QStringList{AiProvider::providerUrl("chatgpt")});
+    EXPECT_EQ(launcher_->launched, QStringList{AiProvider::providerUrl("chatgpt")});
     EXPECT_EQ(find<AiProviderBottomSheet>(), nullptr);
 
     QTest::mouseClick(superai, Qt::LeftButton, {}, QPoint(10, 10));
@@ -380,7 +372,7 @@ TEST_F(AiApiWidgetsTest, OnANarrowWindowRowsOpenTheirLinksOrTheConnectSheet) {
     QTest::mouseClick(chatgpt, Qt::LeftButton, {}, linkIconOf(chatgpt));
     QTest::mouseClick(superai, Qt::LeftButton, {}, linkIconOf(superai));
     settle();
-    EXPECT_EQ(launcher_->opened, QStringList{AiProvider::providerUrl("chatgpt")});
+    EXPECT_EQ(launcher_->launched, QStringList{AiProvider::providerUrl("chatgpt")});
     EXPECT_EQ(find<AiProviderBottomSheet>(), nullptr);
 
     QTest::mouseClick(superai, Qt::LeftButton, {}, QPoint(60, 10));

@@ -111,7 +111,7 @@ std::optional<GeoStamp> stampFromExif(const QByteArray& bytes) {
     if (!data) {
         return std::nullopt;
     }
-    // As stored: "following the specification" would mend the tags this reads.
+    // The tags as the camera wrote them: libexif's repair option would rewrite what this reads.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(payload->constData()),
                         static_cast<unsigned int>(payload->size()));

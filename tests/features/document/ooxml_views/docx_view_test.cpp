@@ -2,6 +2,7 @@
 #include "features/document/presentation/widgets/document_preview_notice.h"
 #include "features/document/presentation/widgets/docx_document_view.h"
 #include "l10n/app_localizations_scope.h"
+#include "recording_link_launcher.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
 
@@ -69,15 +70,6 @@ QByteArray png(int width, int height) {
     return bytes;
 }
 
-class RecordingLauncher final : public ExternalLinkLauncher {
-public:
-    QCoro::Task<bool> launch(QUrl url) override {
-        launched.append(url.toString());
-        co_return true;
-    }
-    QStringList launched;
-};
-
 class DocxViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +109,7 @@ protected:
     }
 
     RecordingToasts toasts;
-    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    std::shared_ptr<RecordingLinkLauncher> launcher = std::make_shared<RecordingLinkLauncher>();
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> host;
 };

@@ -168,6 +168,7 @@ void ContactBookPage::buildActions() {
     searchField_ = nullptr;
     const bool membersTab =
         container_.read(contactBookTabProvider).state() == ContactBookTab::companyMember;
+    actionsForMembers_ = membersTab;
     const auto iconAction = [this](const QString& icon, const QString& tip, const QColor& tint,
                                    const QString& name, std::function<void()> tap) {
         auto* button = new InkIconButton(icon, tip, bar_);
@@ -272,7 +273,9 @@ void ContactBookPage::followTab() {
     const ContactBookTab tab = container_.read(contactBookTabProvider).state();
     tabs_->setSelected(tab);
     // The member template's action is in the bar on the member tab only.
-    buildActions();
+    if ((tab == ContactBookTab::companyMember) != actionsForMembers_) {
+        buildActions();
+    }
     if (tab == ContactBookTab::companyMember) {
         if (!memberBook_) {
             memberBook_ = container_.listen(companyMemberBookProvider,

@@ -72,6 +72,8 @@ private:
     ProviderContainer& container_;
     std::unique_ptr<Debouncer> debouncer_;
     bool desktop_ = true;
+    // Which tab the bar's actions were made for.
+    bool actionsForMembers_ = false;
     CommonAppBar* bar_ = nullptr;
     ContactBookTabBar* tabs_ = nullptr;
     QStackedWidget* bodyStack_ = nullptr;
