@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test. Arguments go to CTest
+# Installs what is needed, builds what the tests need, and runs every test. Arguments go to CTest
 # (scripts/test.sh -R Socket); a -R pattern builds only the test programs holding a
 # test whose name it matches, with what they start (the program, plug-ins, helpers).
 set -euo pipefail
@@ -17,7 +17,9 @@ for ((i = 0; i < ${#args[@]}; i++)); do
 done
 
 if [ -z "$pattern" ]; then
-  "$root/scripts/build.sh"
+  # Everything the tests build and start; the benchmarks and the screenshot tools come
+  # with a full build (scripts/build.sh).
+  "$root/scripts/build.sh" targets_for_tests
 else
   "$root/scripts/build.sh" --configure
   # test_programs.txt (written by tests/CMakeLists.txt): a program, then its sources.
