@@ -171,7 +171,11 @@ TEST_F(DepositStateTest, PollingStopsWhenNobodyWatches) {
     h.backend.onJson("GET", "/deposit/requests/dep-9", 200,
                      QJsonObject{{"data", request("dep-9", "pending_verification")}});
     watch(depositRequestSettlementProvider("dep-9"));
-    ASSERT_TRUE(until([&] { return requestsTo("/deposit/requests/dep-9") == 1; }));
+    // Answered first: until then the request's own connect timer is also due in 10 s.
+    ASSERT_TRUE(until([&] {
+        return requestsTo("/deposit/requests/dep-9") == 1 &&
+               !container->read(depositRequestSettlementProvider("dep-9")).isLoading();
+    }));
     ASSERT_TRUE(waitForOnlyTimerDueIn(h.time, 10000));
     subscriptions.clear();
     // The auto-dispose delay, then well past the poll.
