@@ -174,10 +174,14 @@ RecordCommentComposer::RecordCommentComposer(ProviderContainer& container,
 }
 
 RecordCommentComposer::~RecordCommentComposer() {
+    disconnect(controller_, nullptr, this, nullptr);
     if (editor_ && editor_->editor()) {
         editor_->editor()->removeEventFilter(this);
     }
-    disconnect(controller_, nullptr, this, nullptr);
+    // The editor goes before the controller whose document it shows.
+    delete box_;
+    box_ = nullptr;
+    editor_ = nullptr;
 }
 
 RecordCommentComposerNotifier& RecordCommentComposer::notifier() const {
