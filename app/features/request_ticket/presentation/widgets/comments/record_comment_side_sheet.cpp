@@ -224,8 +224,8 @@ void ThreadView::layoutBody(CommentCard& card, CommentBody& body, int x, int wid
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
-        const qreal line = QFontMetricsF(font).height();
-        const qreal step = font.pixelSize() > 0 ? font.pixelSize() * kLineHeight : line;
+        const qreal step =
+            font.pixelSize() > 0 ? font.pixelSize() * kLineHeight : QFontMetricsF(font).height();
         layout->beginLayout();
         qreal lineY = 0;
         while (true) {
@@ -234,8 +234,10 @@ void ThreadView::layoutBody(CommentCard& card, CommentBody& body, int x, int wid
                 break;
             }
             each.setLineWidth(room);
-            each.setPosition(QPointF(0, lineY + (step - line) / 2));
-            lineY += std::max(step, line);
+            // A line of Myanmar script (a fallback font) is taller than the Latin step.
+            const qreal height = std::max(step, each.height());
+            each.setPosition(QPointF(0, lineY + (height - each.height()) / 2));
+            lineY += height;
         }
         layout->endLayout();
         body.text = std::move(layout);
@@ -256,9 +258,12 @@ void ThreadView::layoutBody(CommentCard& card, CommentBody& body, int x, int wid
         const RequestTicketTexts& texts = l10n.requestTicketTexts();
         const QFontMetricsF linkMetrics(linkFont_);
         qreal lx = left;
+        qreal linkHeight = linkMetrics.height();
         const auto add = [&](LinkKind kind, const QString& label) {
             const qreal w = linkMetrics.horizontalAdvance(label);
-            card.links.append({kind, label, QRectF(lx, at, w, linkMetrics.height()), bodyIndex});
+            // Myanmar labels come from a taller fallback font.
+            linkHeight = std::max(linkHeight, linkMetrics.boundingRect(label).height() + 2);
+            card.links.append({kind, label, QRectF(lx, at, w, linkHeight), bodyIndex});
             lx += w + kLinkGap;
         };
         add(LinkKind::reply, texts.request_ticket_reply());
@@ -268,7 +273,12 @@ void ThreadView::layoutBody(CommentCard& card, CommentBody& body, int x, int wid
         if (comment.editCount > 0) {
             add(LinkKind::history, l10n.action_edit_history());
         }
-        at += linkMetrics.height();
+        for (CardLink& link : card.links) {
+            if (link.body == bodyIndex) {
+                link.rect.setHeight(linkHeight);
+            }
+        }
+        at += linkHeight;
     }
     body.composer = QRect();
     if (!composerHost_.isEmpty() && composerHost_ == comment.id) {
