@@ -260,7 +260,7 @@ TEST(RecordCommentComposerNotifier, EachSubmitSendsItsFieldsAndReloadsTheThread)
                    w.container->read(recordCommentHistoryProvider(w.thread)).state().hasValue() &&
                    !w.container->read(recordCommentHistoryProvider(w.thread)).state().isLoading();
         }));
-        EXPECT_GE(w.requestsTo(RecordCommentWorld::threadPath() + QStringLiteral("/history")),
+        EXPECT_EQ(w.requestsTo(RecordCommentWorld::threadPath() + QStringLiteral("/history")),
                   histories + 1);
     }
 }

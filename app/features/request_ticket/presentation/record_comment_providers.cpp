@@ -4,6 +4,7 @@
 #include "core/types/api_message_exception.h"
 #include "features/request_ticket/data/datasources/record_comment_remote_datasource.h"
 #include "features/request_ticket/data/repositories/record_comment_repository_impl.h"
+#include "framework/state/provider_family.h"
 #include "framework/state/ref.h"
 #include "shared/env.h"
 
@@ -27,6 +28,7 @@ const Provider<std::shared_ptr<RecordCommentRepository>> recordCommentRepository
     {.name = "recordCommentRepository"});
 
 QCoro::Task<QList<RecordComment>> RecordCommentsNotifier::build(Ref& ref) {
+    ++loads_;
     const std::shared_ptr<RecordCommentRepository> repository =
         ref.watch(recordCommentRepositoryProvider);
     QCoro::Task<Result<QList<RecordComment>>> loading = repository->getComments(thread_);
@@ -41,9 +43,21 @@ QCoro::Task<QList<RecordComment>> RecordCommentsNotifier::build(Ref& ref) {
 const AsyncNotifierProviderFamily<RecordCommentsNotifier, RecordCommentThread>
     recordCommentsProvider({.name = "recordComments", .autoDispose = true});
 
+namespace {
+
+// Which load of the thread's comments is under way: it changes when a reload begins and not
+// again when that load ends, so the history loads once per reload of the comments.
+const ProviderFamily<int, RecordCommentThread> recordCommentsLoadProvider(
+    [](Ref& ref, const RecordCommentThread& thread) {
+        return ref.watch(recordCommentsProvider(thread)).loadCount();
+    },
+    {.name = "recordCommentsLoad", .autoDispose = true});
+
+} // namespace
+
 QCoro::Task<QList<RecordCommentHistoryEntry>> RecordCommentHistoryNotifier::build(Ref& ref) {
     // Watched for its reloads only: a new comment or an edit adds history entries.
-    ref.watch(recordCommentsProvider(thread_));
+    ref.watch(recordCommentsLoadProvider(thread_));
     const std::shared_ptr<RecordCommentRepository> repository =
         ref.watch(recordCommentRepositoryProvider);
     QCoro::Task<Result<QList<RecordCommentHistoryEntry>>> loading = repository->getHistory(thread_);

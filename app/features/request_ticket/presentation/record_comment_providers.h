@@ -23,11 +23,15 @@ class RecordCommentsNotifier : public AsyncNotifier<QList<RecordComment>> {
 public:
     explicit RecordCommentsNotifier(RecordCommentThread thread) : thread_(std::move(thread)) {}
 
+    // Counts the loads begun: one per build, whatever phases each goes through.
+    int loadCount() const { return loads_; }
+
 protected:
     QCoro::Task<QList<RecordComment>> build(Ref& ref) override;
 
 private:
     RecordCommentThread thread_;
+    int loads_ = 0;
 };
 
 extern const AsyncNotifierProviderFamily<RecordCommentsNotifier, RecordCommentThread>
