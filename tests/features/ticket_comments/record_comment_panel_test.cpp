@@ -270,3 +270,20 @@ TEST(RecordCommentSheet, TheHistorySheetKeepsOnlyThisCommentsChanges) {
         }
     }
 }
+
+TEST(RecordCommentPanel, APreviewOfALongCommentStopsAtThreeLinesWithAnEllipsis) {
+    RecordCommentWorld w;
+    const QString words =
+        QStringLiteral("The second batch of desks moves to Thursday. ").repeated(12);
+    w.threadJson = QJsonObject{
+        {"data",
+         QJsonArray{QJsonObject{{"id", "l-1"}, {"content", words}, {"author_name", "Su"}}}}};
+    auto* panel = new RecordCommentPanel(*w.container, w.thread, true);
+    w.place(panel, 420);
+    ASSERT_TRUE(spinUntil([&] { return !panel->previewCard()->previewedId().isEmpty(); }));
+    QApplication::processEvents();
+    QLabel* body = panel->previewCard()->bodyLabel();
+    EXPECT_EQ(panel->previewCard()->bodyText(), words);
+    EXPECT_TRUE(body->text().endsWith(QChar(0x2026))) << body->text().toStdString();
+    EXPECT_LE(body->heightForWidth(body->width()), body->fontMetrics().lineSpacing() * 3 + 4);
+}

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using record_comment_pieces::LinkAction;
@@ -46,6 +47,63 @@ LinkAction* styledLink(const QString& text, const AppTextStyle& style, std::func
     }
     return link;
 }
+
+// A text of at most three lines, the last one ending in an ellipsis when more was cut.
+class ClampedText : public QLabel {
+public:
+    ClampedText(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setText(full_);
+    }
+    const QString& fullText() const { return full_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = clamp(width());
+        if (shown != text()) {
+            setText(shown);
+        }
+    }
+
+private:
+    QString clamp(int width) const {
+        if (width <= 0) {
+            return full_;
+        }
+        QTextLayout layout(full_, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        int cut = -1;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(width);
+            if (++lines == kLines) {
+                cut = line.textStart();
+            } else if (lines > kLines) {
+                break;
+            }
+        }
+        layout.endLayout();
+        if (lines <= kLines || cut < 0) {
+            return full_;
+        }
+        const QString last = full_.mid(cut).simplified();
+        return full_.left(cut) +
+               fontMetrics().elidedText(last + QStringLiteral(" …"), Qt::ElideRight, width);
+    }
+
+    static constexpr int kLines = 3;
+    QString full_;
+};
 
 void openSheet(QWidget* context, ProviderContainer& container, const RecordCommentThread& thread) {
     showRecordCommentSideSheet(context, container, thread);
@@ -104,7 +162,7 @@ RecordCommentPreviewCard::RecordCommentPreviewCard(ProviderContainer& container,
 }
 
 QString RecordCommentPreviewCard::bodyText() const {
-    return body_ ? body_->text() : QString();
+    return body_ ? static_cast<const ClampedText*>(body_)->fullText() : QString();
 }
 
 QStringList RecordCommentPreviewCard::actionLabels() const {
@@ -195,19 +253,10 @@ void RecordCommentPreviewCard::rebuild() {
     }
     column->addLayout(header);
     if (comment.isDeleted || !comment.content.isEmpty()) {
-        body_ = new QLabel(content_);
-        body_->setTextFormat(Qt::PlainText);
-        body_->setWordWrap(true);
-        body_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont font = body_->font();
-        font.setItalic(comment.isDeleted);
-        body_->setFont(font);
+        body_ = new ClampedText(comment.isDeleted ? QStringLiteral("This comment was deleted")
+                                                  : comment.content,
+                                content_);
         applyTextStyle(body_, AppTextStyle{12, 400});
-        // At most three lines: the label is cut to their height, the rest elided below.
-        const QString text =
-            comment.isDeleted ? QStringLiteral("This comment was deleted") : comment.content;
-        body_->setText(text);
-        body_->setMaximumHeight(body_->fontMetrics().lineSpacing() * 3);
         if (comment.isDeleted) {
             QFont italic = body_->font();
             italic.setItalic(true);
