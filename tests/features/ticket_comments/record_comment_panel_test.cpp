@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -286,4 +289,44 @@ TEST(RecordCommentPanel, APreviewOfALongCommentStopsAtThreeLinesWithAnEllipsis) 
     EXPECT_EQ(panel->previewCard()->bodyText(), words);
     EXPECT_TRUE(body->text().endsWith(QChar(0x2026))) << body->text().toStdString();
     EXPECT_LE(body->heightForWidth(body->width()), body->fontMetrics().lineSpacing() * 3 + 4);
+}
+
+TEST(RecordCommentSheet, AResizeLaysOutOnlyTheCardsInViewAndTheRestWhenTheyScrollIn) {
+    RecordCommentWorld w;
+    QJsonArray rows;
+    for (int i = 0; i < 60; ++i) {
+        rows.append(
+            QJsonObject{{"id", QStringLiteral("c-%1").arg(i)},
+                        {"content", QStringLiteral("Comment number %1 with a few words").arg(i)},
+                        {"author_name", "Min Thu"}});
+    }
+    w.threadJson = QJsonObject{{"data", rows}};
+    const ProviderSubscription held = w.container->listen(recordCommentsProvider(w.thread), [] {});
+    ASSERT_TRUE(spinUntil(
+        [&] { return w.container->read(recordCommentsProvider(w.thread)).state().hasValue(); }));
+    auto* view = new ThreadView(*w.container, w.thread);
+    view->setParent(w.home);
+    view->resize(688, 400);
+    view->show();
+    view->setComments(w.container->read(recordCommentsProvider(w.thread)).state().value());
+    QApplication::processEvents();
+    const int first = view->layoutCount();
+    // Every card once; those in view again when the scroll bar came and narrowed the view.
+    EXPECT_GE(first, 60);
+    EXPECT_LT(first, 75);
+
+    view->resize(520, 400);
+    QApplication::processEvents();
+    const int relaid = view->layoutCount() - first;
+    EXPECT_GT(relaid, 0);
+    EXPECT_LT(relaid, 15) << "only the cards in view";
+    for (int i = 0; i < view->cardCount(); ++i) {
+        const bool inView = view->card(i).laidWidth == view->cardWidth();
+        EXPECT_EQ(inView, i < relaid) << i;
+    }
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(view->card(view->cardCount() - 1).laidWidth, view->cardWidth());
+    EXPECT_LT(view->layoutCount() - first, 60);
 }
