@@ -64,6 +64,7 @@
 #include "task_view_shots.h"
 #include "template_shots.h"
 #include "ticket_card_shots.h"
+#include "ticket_comment_shots.h"
 #include "ticket_detail_shots.h"
 #include "ticket_form_shots.h"
 #include "ticket_intake_shots.h"
@@ -675,6 +676,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_intake")) {
         dropLeftoverToast();
         ok = saveTicketIntakeShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("ticket_comments")) {
+        dropLeftoverToast();
+        ok = saveTicketCommentShots(window, app, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();
