@@ -13,10 +13,12 @@ struct TaskFormHarness : CallUiHarness {
         User user;
         user.id = QStringLiteral("u-me");
         container.read(sessionProvider).updateUser(user);
-        sheet = container.listen(requestTicketCreateTaskNotifierProvider, [] {});
+        sheet = container.listen(
+            requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}), [] {});
     }
     RequestTicketCreateTaskNotifier& form() {
-        return container.read(requestTicketCreateTaskNotifierProvider);
+        return container.read(
+            requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}));
     }
     void fillValid() {
         form().setTitle(QStringLiteral(" Send the quote "));

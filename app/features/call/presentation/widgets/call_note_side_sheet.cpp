@@ -380,10 +380,10 @@ void CallNoteFormTab::listen() {
         return;
     case CallNoteTab::task:
         container_.listen(
-            requestTicketCreateTaskNotifierProvider, this,
+            requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}), this,
             [this](const RequestTicketCreateTaskState& state) {
-                const RequestTicketCreateTaskNotifier& form =
-                    container_.read(requestTicketCreateTaskNotifierProvider);
+                const RequestTicketCreateTaskNotifier& form = container_.read(
+                    requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}));
                 const View view = dueFormViewOf(state, form.isDueAtPast(), form.canSave());
                 apply(view);
                 outcome(view);
@@ -450,7 +450,8 @@ void CallNoteFormTab::submit() {
         container_.read(callTicketFormProvider).submit();
         return;
     case CallNoteTab::task:
-        container_.read(requestTicketCreateTaskNotifierProvider).submit();
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .submit();
         return;
     }
 }
@@ -468,7 +469,8 @@ void CallNoteFormTab::setTitle(const QString& text) {
         container_.read(callTicketFormProvider).setTitle(text);
         return;
     case CallNoteTab::task:
-        container_.read(requestTicketCreateTaskNotifierProvider).setTitle(text);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setTitle(text);
         return;
     }
 }
@@ -482,7 +484,8 @@ void CallNoteFormTab::setDescription(const QString& text) {
         container_.read(callTicketFormProvider).setDescription(text);
         return;
     case CallNoteTab::task:
-        container_.read(requestTicketCreateTaskNotifierProvider).setDescription(text);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setDescription(text);
         return;
     }
 }
@@ -491,7 +494,8 @@ void CallNoteFormTab::setPriority(RequestTicketPriority priority) {
     if (tab_ == CallNoteTab::ticket) {
         container_.read(callTicketFormProvider).setPriority(priority);
     } else if (tab_ == CallNoteTab::task) {
-        container_.read(requestTicketCreateTaskNotifierProvider).setPriority(priority);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setPriority(priority);
     }
 }
 
@@ -499,7 +503,8 @@ void CallNoteFormTab::setDueDate(std::optional<QDate> date) {
     if (tab_ == CallNoteTab::ticket) {
         container_.read(callTicketFormProvider).setDueDate(date);
     } else if (tab_ == CallNoteTab::task) {
-        container_.read(requestTicketCreateTaskNotifierProvider).setDueDate(date);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setDueDate(date);
     }
 }
 
@@ -507,7 +512,8 @@ void CallNoteFormTab::setDueTime(std::optional<QTime> time) {
     if (tab_ == CallNoteTab::ticket) {
         container_.read(callTicketFormProvider).setDueTime(time);
     } else if (tab_ == CallNoteTab::task) {
-        container_.read(requestTicketCreateTaskNotifierProvider).setDueTime(time);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setDueTime(time);
     }
 }
 
@@ -515,7 +521,8 @@ void CallNoteFormTab::setAssignToMe(bool toMe) {
     if (tab_ == CallNoteTab::ticket) {
         container_.read(callTicketFormProvider).setAssignToMe(toMe);
     } else if (tab_ == CallNoteTab::task) {
-        container_.read(requestTicketCreateTaskNotifierProvider).setAssignToMe(toMe);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setAssignToMe(toMe);
     }
 }
 
@@ -523,7 +530,8 @@ void CallNoteFormTab::setAssignees(const QStringList& ids) {
     if (tab_ == CallNoteTab::ticket) {
         container_.read(callTicketFormProvider).setAssignees(ids);
     } else if (tab_ == CallNoteTab::task) {
-        container_.read(requestTicketCreateTaskNotifierProvider).setAssignees(ids);
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .setAssignees(ids);
     }
 }
 
@@ -536,7 +544,8 @@ void CallNoteFormTab::clearError() {
         container_.read(callTicketFormProvider).clearError();
         return;
     case CallNoteTab::task:
-        container_.read(requestTicketCreateTaskNotifierProvider).clearError();
+        container_.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+            .clearError();
         return;
     }
 }
