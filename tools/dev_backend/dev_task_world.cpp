@@ -977,17 +977,22 @@ DevTaskWorld::Outcome DevTaskWorld::create(const Form& form, const QString& user
     const QString stepText = formValue(form, "step_no").trimmed();
     DevTicketWorld::Ticket* linked = nullptr;
     if (!trackingCode.isEmpty() || !stepText.isEmpty()) {
-        if (trackingCode.isEmpty() || stepText.toInt() < 1) {
+        linked = trackingCode.isEmpty() ? nullptr : ticketByCode(trackingCode);
+        // A support ticket has no steps: its tasks go to the ticket itself.
+        const bool support = linked && linked->kind == QLatin1String("support");
+        if (support && stepText.isEmpty()) {
+            // Linked without a step.
+        } else if (trackingCode.isEmpty() || stepText.toInt() < 1) {
             return refuse(422, QStringLiteral("work_request_task_on_step_only"));
-        }
-        linked = ticketByCode(trackingCode);
-        const bool hasStep =
-            linked && std::any_of(linked->approvals.begin(), linked->approvals.end(),
-                                  [&](const DevTicketWorld::Approval& approval) {
-                                      return approval.stepNo == stepText.toInt();
-                                  });
-        if (!hasStep) {
-            return refuse(422, QStringLiteral("task_step_not_linkable"));
+        } else {
+            const bool hasStep =
+                linked && std::any_of(linked->approvals.begin(), linked->approvals.end(),
+                                      [&](const DevTicketWorld::Approval& approval) {
+                                          return approval.stepNo == stepText.toInt();
+                                      });
+            if (!hasStep) {
+                return refuse(422, QStringLiteral("task_step_not_linkable"));
+            }
         }
         if (assignees.size() > 1) {
             return refuse(422, QStringLiteral("task_linked_single_assignee"));

@@ -415,6 +415,50 @@ TEST_F(DevTaskRoutes, CreatesTieToTicketStepsAndSubtasksWithinTheirRules) {
     EXPECT_EQ(split.assigneeId, kMe) << "no assignee: the creator's own";
 }
 
+TEST_F(DevTaskRoutes, ASupportTicketTakesItsTaskWithoutAStep) {
+    QList<DevTicketWorld::Ticket>& tickets =
+        DevTicketWorld::of(backend_).tickets(QStringLiteral("1"));
+    const auto support = std::find_if(tickets.begin(), tickets.end(), [](const auto& t) {
+        return t.kind == QLatin1String("support");
+    });
+    ASSERT_NE(support, tickets.end());
+    const int openTasks = support->openTaskCount;
+    const auto two = post(QStringLiteral("/tasks"), {{"title", "Swap the screen"},
+                                                     {"tracking_code", support->trackingCode},
+                                                     {"assignee_ids[0]", "108"},
+                                                     {"assignee_ids[1]", "107"}});
+    EXPECT_EQ(two.first, 422);
+    EXPECT_EQ(two.second.value("message").toString(), "task_linked_single_assignee");
+    const auto one = post(QStringLiteral("/tasks"), {{"title", "Swap the screen"},
+                                                     {"tracking_code", support->trackingCode},
+                                                     {"assignee_ids[0]", "108"}});
+    EXPECT_EQ(one.first, 201);
+    EXPECT_EQ(world().tasks().last().ticketId, support->id);
+    EXPECT_EQ(support->openTaskCount, openTasks + 1);
+}
+
+TEST_F(DevTaskRoutes, AnEditChangesOnlyTheFieldsSent) {
+    const auto made = post(QStringLiteral("/tasks"),
+                           {{"title", "Count the stock"},
+                            {"description", "Shelves A to C"},
+                            {"priority", "urgent"},
+                            {"due_date", QDateTime::currentDateTimeUtc().addDays(2).toString(
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    ASSERT_EQ(made.first, 201);
+    const QString id = world().tasks().last().id;
+    const QString path = QStringLiteral("/tasks/") + id;
+    ASSERT_EQ(post(path, {{"title", "Count the whole stock"}}).first, 200);
+    const Task* task = world().task(id);
+    EXPECT_EQ(task->title, "Count the whole stock");
+    EXPECT_EQ(task->description, "Shelves A to C");
+    EXPECT_EQ(task->priority, "urgent");
+    EXPECT_TRUE(task->dueAt.has_value());
+    ASSERT_EQ(post(path, {{"due_date", ""}}).first, 200);
+    task = world().task(id);
+    EXPECT_FALSE(task->dueAt.has_value()) << "an empty due date removes it";
+    EXPECT_EQ(task->title, "Count the whole stock");
+}
+
 TEST_F(DevTaskRoutes, ListsRefuseUnknownFiltersAndOtherCompaniesHaveNoTasks) {
     for (const char* query :
          {"board_status=later", "priority=soon", "lane%5B%5D=outside", "created_from=31-12-2026"}) {
