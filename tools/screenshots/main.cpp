@@ -68,6 +68,7 @@
 #include "ticket_detail_shots.h"
 #include "ticket_form_shots.h"
 #include "ticket_intake_shots.h"
+#include "ticket_task_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
 #include "translate_language_shots.h"
@@ -680,6 +681,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_comments")) {
         dropLeftoverToast();
         ok = saveTicketCommentShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("ticket_task")) {
+        dropLeftoverToast();
+        ok = saveTicketTaskShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("keyboard_focus")) {
         dropLeftoverToast();

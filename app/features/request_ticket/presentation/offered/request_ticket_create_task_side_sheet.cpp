@@ -29,8 +29,10 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -51,6 +53,31 @@ QLabel* lineLabel(const QString& text, AppTextColorRole role, QWidget* parent) {
     applyTextColor(label, role);
     return label;
 }
+
+// Keeps `pinned` at the right end of its parent, centred on the height.
+class EndPin : public QObject {
+public:
+    EndPin(QWidget* pinned, QWidget* host) : QObject(host), pinned_(pinned) {
+        host->installEventFilter(this);
+        place(host);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            place(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    void place(QWidget* host) {
+        const QSize size = pinned_->sizeHint();
+        pinned_->resize(size);
+        pinned_->move(host->width() - size.width() - 12, (host->height() - size.height()) / 2);
+    }
+
+    QWidget* pinned_;
+};
 
 RequestTicketCreateTaskKey keyOf(const RequestTicketCreateTaskSheetArgs& args) {
     return {.edit = args.edit,
@@ -88,9 +115,9 @@ RequestTicketCreateTaskSheet::RequestTicketCreateTaskSheet(ProviderContainer& co
         container_.listen(requestTicketCreateTaskNotifierProvider(key_),
                           [this](const RequestTicketCreateTaskState& state) { apply(state); });
 
-    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(desktop ? 44 : 16, 24, desktop ? 44 : 16, 24);
+    column_ = column;
+    applyPadding();
     column->setSpacing(0);
     header_ = new request_ticket_sheets::create_task::Header(
         isEdit() ? texts.request_ticket_edit_task() : texts.request_ticket_create_task(),
@@ -149,6 +176,17 @@ RequestTicketCreateTaskSheet::RequestTicketCreateTaskSheet(ProviderContainer& co
     }
     ComposerRouteGuard::install(*this);
     apply(form().state());
+}
+
+void RequestTicketCreateTaskSheet::applyPadding() {
+    // Known only once the sheet is placed in its window.
+    const int side = ScreenSizeUtil::isDesktopSize(this) ? 44 : 16;
+    column_->setContentsMargins(side, 24, side, 24);
+}
+
+void RequestTicketCreateTaskSheet::showEvent(QShowEvent* event) {
+    applyPadding();
+    QWidget::showEvent(event);
 }
 
 RequestTicketCreateTaskSheet::~RequestTicketCreateTaskSheet() {
@@ -227,14 +265,11 @@ QWidget* RequestTicketCreateTaskSheet::buildFields() {
         related_->setText(state.relatedTrackingCode);
         connect(related_, &CommonTextField::changed, this,
                 [this](const QString& text) { form().setRelatedTrackingCode(text); });
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        line->addWidget(related_, 1);
-        line->addWidget(new request_ticket_sheets::create_task::DownChevron(row), 0,
-                        Qt::AlignVCenter);
-        column->addWidget(labelled(texts.request_ticket_related_tickets(), false, row));
+        // The chevron sits inside the field's border, at its end.
+        QLineEdit* line = related_->lineEdit();
+        line->setTextMargins(0, 0, 20, 0);
+        new EndPin(new request_ticket_sheets::create_task::DownChevron(line), line);
+        column->addWidget(labelled(texts.request_ticket_related_tickets(), false, related_));
     }
 
     if (isWorkEditable()) {

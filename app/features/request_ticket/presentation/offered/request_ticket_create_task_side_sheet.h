@@ -22,6 +22,7 @@ class CommonTimePicker;
 class CompanyMemberTypeAhead;
 class ProviderContainer;
 class QLabel;
+class QShowEvent;
 class QVBoxLayout;
 class RequestTicketAvatarImages;
 template <class T> class CommonRadio;
@@ -88,6 +89,7 @@ public:
     bool isWorkEditable() const { return !key_.edit || key_.edit->isWorkEditable; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool isMutating() const override;
     bool canSave() const override;
     bool canCommit() const override;
@@ -97,6 +99,7 @@ protected:
     void closeWithoutSaving() override;
 
 private:
+    void applyPadding();
     QWidget* buildFields();
     QWidget* labelled(const QString& label, bool required, QWidget* field);
     QWidget* buildPriority();
@@ -112,6 +115,7 @@ private:
 
     ProviderContainer& container_;
     RequestTicketCreateTaskKey key_;
+    QVBoxLayout* column_ = nullptr;
     QList<WorkRequestCandidate> candidates_;
     ProviderSubscription formSubscription_;
     RequestTicketAvatarImages* avatars_ = nullptr;
