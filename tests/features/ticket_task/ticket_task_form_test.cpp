@@ -3,6 +3,9 @@
 #include "features/request_ticket/presentation/providers/request_ticket_review_notifier.h"
 #include "features/request_ticket/presentation/providers/tickets_providers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -574,4 +577,34 @@ TEST(RequestTicketCreateTaskSubmit, ASuccessAfterTheFormClosedStillReloadsTheLis
     }
     EXPECT_EQ(f.h.backend.requestsTo(QStringLiteral("/tasks"), "POST").size(), 1);
     EXPECT_EQ(f.container.read(workRequestsRevisionProvider).state(), 1);
+}
+
+TEST(RequestTicketCreateTaskSubmit, DroppedFilesGoAsIdsWithOneAssigneeOnly) {
+    TaskFormHarness f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shelf.png"));
+    QFile bytes(path);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write(QByteArray(256, 'x'));
+    bytes.close();
+
+    RequestTicketCreateTaskNotifier& form = f.open();
+    TaskFormHarness::fill(form);
+    form.setAssignToMe(false);
+    form.setAssignees({"m-1", "m-2"});
+    ASSERT_TRUE(form.canSubmit());
+    runTask(form.intake().dropAttachments({path}));
+    ASSERT_TRUE(spinUntil([&] {
+        return form.state().attachments.size() == 1 &&
+               form.state().attachments[0].uploadStatus == UploadStatus::completed;
+    }));
+    EXPECT_TRUE(form.state().attachmentsNeedOneAssignee());
+    EXPECT_FALSE(form.canSubmit()) << "one file, two people";
+    form.setAssignees({"m-2"});
+    ASSERT_TRUE(form.canSubmit());
+    runTask(form.submit());
+    const QMap<QString, QString> sent = f.sent(QStringLiteral("/tasks"));
+    EXPECT_EQ(sent.value("attachment_ids[0]"), "up-1");
+    EXPECT_EQ(sent.value("assignee_ids[0]"), "m-2");
+    EXPECT_FALSE(sent.contains("assignee_ids[1]"));
 }

@@ -398,3 +398,24 @@ TEST(RequestTicketCreateTaskSheet, ThePastAndOneAssigneeLinesFollowTheForm) {
     EXPECT_FALSE(sheet->pastLine()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->oneAssigneeLine()->isVisibleTo(sheet));
 }
+
+TEST(RequestTicketCreateTaskSheet, EscapeGoesThroughTheSameGuard) {
+    struct Case {
+        const char* name;
+        bool typed;
+        bool prompt;
+    };
+    const Case cases[] = {{"untouched", false, false}, {"a title typed", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetHarness f;
+        RequestTicketCreateTaskSheet* sheet = f.open();
+        if (c.typed) {
+            f.type(sheet->titleField(), QStringLiteral("Fit"));
+        }
+        QTest::keyClick(sheet->titleField()->lineEdit(), Qt::Key_Escape);
+        f.settle();
+        EXPECT_EQ(f.prompt() != nullptr, c.prompt);
+        EXPECT_EQ(f.isOpen(), c.prompt);
+    }
+}
