@@ -256,15 +256,18 @@ TEST(CallNoteSheet, ADueMomentInThePastWarnsAndTheTaskNeedsADate) {
     h.type(task->descriptionField(), "By e-mail");
     EXPECT_FALSE(task->submitButton()->hasAction()) << "a task needs its due date and time";
     const QDateTime now = h.api.time.now().toLocalTime();
-    h.container.read(requestTicketCreateTaskNotifierProvider).setDueDate(now.date());
-    h.container.read(requestTicketCreateTaskNotifierProvider).setDueTime(now.time().addSecs(-3600));
+    h.container.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+        .setDueDate(now.date());
+    h.container.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+        .setDueTime(now.time().addSecs(-3600));
     h.settle();
     if (now.time().hour() >= 1) {
         EXPECT_TRUE(task->pastWarning()->isVisibleTo(task));
         EXPECT_EQ(task->pastWarning()->text(), "This time has already passed. Pick a later time.");
         EXPECT_FALSE(task->submitButton()->hasAction());
     }
-    h.container.read(requestTicketCreateTaskNotifierProvider).setDueDate(now.date().addDays(2));
+    h.container.read(requestTicketCreateTaskNotifierProvider(RequestTicketCreateTaskKey{}))
+        .setDueDate(now.date().addDays(2));
     h.settle();
     EXPECT_FALSE(task->pastWarning()->isVisibleTo(task));
     EXPECT_TRUE(task->submitButton()->hasAction());

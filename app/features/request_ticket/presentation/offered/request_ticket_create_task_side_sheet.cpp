@@ -503,6 +503,7 @@ void RequestTicketCreateTaskSheet::refreshProjects() {
     const AsyncValue<QList<RequestTicketProject>>& projects =
         container_.read(requestTicketProjectsProvider).state();
     const std::optional<QString>& chosen = form().state().projectId;
+    shownProjectId_ = chosen;
     QList<CommonSelectOption> rows;
     QString value;
     if (projects.hasValue()) {
@@ -535,6 +536,7 @@ void RequestTicketCreateTaskSheet::refreshTicketAssignees() {
         }
     }
     const QStringList& chosen = form().state().assigneeIds;
+    shownAssigneeIds_ = chosen;
     QList<CommonSelectOption> rows;
     QString value;
     for (const WorkRequestCandidate& person : people) {
@@ -589,10 +591,11 @@ void RequestTicketCreateTaskSheet::apply(const RequestTicketCreateTaskState& sta
     if (picker_) {
         picker_->setSelectedIds(state.assigneeIds);
     }
-    if (ticketAssignee_) {
+    // The lists are rebuilt only when the choice they show changed.
+    if (ticketAssignee_ && state.assigneeIds != shownAssigneeIds_) {
         refreshTicketAssignees();
     }
-    if (project_) {
+    if (project_ && state.projectId != shownProjectId_) {
         refreshProjects();
     }
     if (proof_) {

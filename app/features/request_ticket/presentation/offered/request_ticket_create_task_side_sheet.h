@@ -142,6 +142,8 @@ private:
     QVBoxLayout* attachmentColumn_ = nullptr;
     QWidget* attachments_ = nullptr;
     QList<UploadedFile> shownFiles_;
+    QStringList shownAssigneeIds_;
+    std::optional<QString> shownProjectId_;
     QLabel* oneAssignee_ = nullptr;
     CommonButton* submit_ = nullptr;
     std::optional<QString> shownError_;
