@@ -66,6 +66,13 @@ public:
     // An announcement by Hnin Wai Phyo (104) put into every member's queue, with NewCompanyMemory
     // pushed to each; its id.
     QString publish(const QString& companyId, bool forced, bool longBody);
+    // A forced announcement just released goes into the queue of every member of its audience,
+    // the writer's too, with NewCompanyMemory pushed to each (the dev world keeps no departments
+    // per member, so a role or department audience reaches every member of the company).
+    void enqueueReleased(const Memory& memory);
+    // A plain sent announcement by Hnin Wai Phyo, newest of the list, in no queue: asked for
+    // between two page requests it makes the pages overlap. Its id.
+    QString addListed(const QString& companyId);
     QStringList queueOf(const QString& userId) const;
     void markSeen(const QString& userId, const QString& memoryId);
     QJsonObject debugJson() const;
@@ -81,6 +88,8 @@ public:
 
     // The next forced-queue request answers 500.
     bool failNextQueue = false;
+    // The next GET "/announcements" answers 500.
+    bool failNextList = false;
 
 private:
     explicit DevCoreMemoryWorld(FakeBackend& backend);

@@ -1,4 +1,5 @@
 #include "dev_accounts.h"
+#include "dev_console.h"
 #include "dev_core_memory_world.h"
 #include "dev_files.h"
 #include "dev_paging.h"
@@ -104,6 +105,11 @@ void seedAnnouncement(FakeBackend& backend) {
             DevAccounts::User* user = accounts.signedInUser(request);
             if (!user) {
                 return DevAccounts::unauthenticated();
+            }
+            if (world.failNextList) {
+                world.failNextList = false;
+                printLine(QStringLiteral("MEMORY announcement list of %1 refused").arg(user->name));
+                return DevAccounts::error(500, QStringLiteral("Server error."));
             }
             const QUrlQuery& query = request.query;
             const QString status = query.queryItemValue(QStringLiteral("status"));

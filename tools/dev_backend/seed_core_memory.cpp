@@ -380,6 +380,49 @@ QString DevCoreMemoryWorld::publish(const QString& companyId, bool forced, bool 
     return id;
 }
 
+void DevCoreMemoryWorld::enqueueReleased(const Memory& memory) {
+    if (memory.type != QLatin1String("announcement") || !memory.forceRead ||
+        memory.status != QLatin1String("sent")) {
+        return;
+    }
+    DevAccounts& accounts = DevAccounts::of(backend_);
+    for (const DevAccounts::User& user : accounts.users()) {
+        if (!accounts.membership(user.id, memory.companyId)) {
+            continue;
+        }
+        if (memory.audienceMode == QLatin1String("selected_users") &&
+            !memory.userIds.contains(user.id)) {
+            continue;
+        }
+        // An edit of a released announcement queues nobody again.
+        if (queues_[user.id].contains(memory.id) ||
+            seen_.contains(std::pair<QString, QString>(user.id, memory.id))) {
+            continue;
+        }
+        queues_[user.id].append(memory.id);
+        backend_.pushEvent(kMemoryUserChannel + user.id, QStringLiteral("NewCompanyMemory"),
+                           QJsonObject{{"id", memory.id}});
+        printLine(QStringLiteral("MEMORY %1 queued for %2").arg(memory.id, user.name));
+    }
+}
+
+QString DevCoreMemoryWorld::addListed(const QString& companyId) {
+    Memory m;
+    m.companyId = companyId;
+    m.type = QStringLiteral("announcement");
+    m.title = QStringLiteral("Canteen menu for next week");
+    m.content = richBody(m.title, QStringLiteral("Mohinga on Monday, noodles on Wednesday."));
+    m.status = QStringLiteral("sent");
+    m.audienceMode = QStringLiteral("all");
+    m.author = {QStringLiteral("104"), QStringLiteral("Hnin Wai Phyo")};
+    m.createdAt = QDateTime::currentDateTimeUtc();
+    m.updatedAt = m.createdAt;
+    m.sentAt = m.createdAt;
+    const QString id = add(m).id;
+    announceCheck(companyId);
+    return id;
+}
+
 void seedCoreMemory(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
     DevCoreMemoryWorld& world = DevCoreMemoryWorld::of(backend);
@@ -593,6 +636,10 @@ void seedCoreMemory(FakeBackend& backend) {
     // tells them (answered only over loopback):
     //   curl -s -X POST localhost:8080/debug/core-memories -d '{"forced":true,"long":true}'
     //   curl -s -X POST localhost:8080/debug/core-memories -d '{"fail_next":true}'
+    // "listed" adds a plain announcement first in the list (pages asked for before and after it
+    // overlap by one); "fail_next_list" makes the next GET "/announcements" answer 500:
+    //   curl -s -X POST localhost:8080/debug/core-memories -d '{"listed":true}'
+    //   curl -s -X POST localhost:8080/debug/core-memories -d '{"fail_next_list":true}'
     // `company_id` defaults to "1". GET lists each member's queue and what was marked seen.
     backend.on(
         "POST", QStringLiteral("/debug/core-memories"), [&world](const FakeHttpRequest& request) {
@@ -605,9 +652,18 @@ void seedCoreMemory(FakeBackend& backend) {
                 world.failNextQueue = true;
                 return FakeHttpReply::json(200, QJsonObject{{"fail_next", true}});
             }
+            if (body.value(QLatin1String("fail_next_list")).toBool()) {
+                world.failNextList = true;
+                return FakeHttpReply::json(200, QJsonObject{{"fail_next_list", true}});
+            }
             QString companyId = body.value(QLatin1String("company_id")).toString();
             if (companyId.isEmpty()) {
                 companyId = QStringLiteral("1");
+            }
+            if (body.value(QLatin1String("listed")).toBool()) {
+                const QString id = world.addListed(companyId);
+                printLine(QStringLiteral("MEMORY announcement %1 listed first").arg(id));
+                return FakeHttpReply::json(200, QJsonObject{{"id", id}, {"listed", true}});
             }
             const bool forced = body.value(QLatin1String("forced")).toBool();
             const bool longBody = body.value(QLatin1String("long")).toBool();

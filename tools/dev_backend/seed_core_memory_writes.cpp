@@ -117,6 +117,7 @@ void seedCoreMemoryWrites(FakeBackend& backend) {
                    const DevCoreMemoryWorld::Memory& stored = world.add(m);
                    printLine(QStringLiteral("MEMORY %1 created \"%2\" (%3, %4)")
                                  .arg(user.name, stored.title, stored.status, stored.audienceMode));
+                   world.enqueueReleased(stored);
                    world.announceCheck(user.currentCompanyId);
                    return FakeHttpReply::json(
                        201, QJsonObject{{"data", world.json(stored, devRequestHost(request))}});
@@ -134,6 +135,7 @@ void seedCoreMemoryWrites(FakeBackend& backend) {
                        return *refused;
                    }
                    *m = edited;
+                   world.enqueueReleased(*m);
                    printLine(QStringLiteral("MEMORY %1 updated \"%2\" (%3, %4 %5)")
                                  .arg(m->id, m->title, m->status, m->audienceMode,
                                       m->systemRoles.join(QLatin1Char(','))));
@@ -157,6 +159,7 @@ void seedCoreMemoryWrites(FakeBackend& backend) {
                        return *refused;
                    }
                    *m = edited;
+                   world.enqueueReleased(*m);
                    printLine(QStringLiteral("MEMORY %1 sent \"%2\"").arg(m->id, m->title));
                    world.announceCheck(user.currentCompanyId);
                    return FakeHttpReply::json(

@@ -9,6 +9,7 @@
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/views/empty_state_view.h"
 #include "features/announcement/presentation/offered/announcement_tag_section.h"
+#include "features/announcement/presentation/pages/announcement_tags_page.h"
 #include "features/announcement/presentation/providers/announcement_list_providers.h"
 #include "features/announcement/presentation/providers/announcement_tag_providers.h"
 #include "features/announcement/presentation/widgets/announcement_card.h"
@@ -25,6 +26,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
+#include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QAbstractButton>
@@ -219,6 +221,16 @@ void AnnouncementPage::build(Mode mode) {
             Q_UNUSED(searching);
         });
         actions.append(search);
+        if (mayCreate) {
+            auto* tags = new InkIconButton(QStringLiteral("assets/svgs/tag_create_icon.svg"),
+                                           texts.an_tags(), bar_);
+            tags->setObjectName(QStringLiteral("announcementTags"));
+            tags->setIconSize(22);
+            tags->setThemeTinted(true);
+            tags->setOnTap([this] { openTagsPage(); });
+            tagsButton_ = tags;
+            actions.append(tags);
+        }
         bar_->setActions(actions);
         column_->addWidget(bar_);
     }
@@ -331,6 +343,10 @@ QWidget* AnnouncementPage::buildHeader(bool emptyPage) {
                              QCoro::Task<void> opening = openEditor(std::nullopt);
                              Q_UNUSED(opening);
                          });
+        if (!emptyPage) {
+            tagsButton_ = action(QStringLiteral("assets/svgs/tag_create_icon.svg"), texts.an_tags(),
+                                 QStringLiteral("announcementTags"), [this] { openTagsPage(); });
+        }
     }
     return header;
 }
@@ -454,9 +470,10 @@ void AnnouncementPage::showCards() {
     Q_UNUSED(changed);
     shownIds_ = ids;
     if (desktop && pageBar_) {
-        pageBar_->setVisible(state.totalPages > 1 || state.currentPage > 1);
+        // After setPagination, which shows the bar for any item at all.
         pageBar_->setPagination(state.currentPage, state.totalPages, state.total,
                                 AnnouncementListNotifier::kPerPage);
+        pageBar_->setVisible(state.totalPages > 1 || state.currentPage > 1);
     }
 }
 
@@ -623,6 +640,11 @@ QCoro::Task<void> AnnouncementPage::openSearch() {
             Q_UNUSED(opening);
         });
     co_await shown;
+}
+
+void AnnouncementPage::openTagsPage() {
+    // Sized by this window: the page picks its layout when it is built.
+    pagePusher(this, new AnnouncementTagsPage(container_, window()));
 }
 
 void AnnouncementPage::placeFab() {

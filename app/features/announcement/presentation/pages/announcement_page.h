@@ -51,6 +51,7 @@ public:
     void chooseTab(AnnouncementTab tab);
     QCoro::Task<void> openEditor(std::optional<CoreMemory> existing);
     QCoro::Task<void> openSearch();
+    void openTagsPage();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
