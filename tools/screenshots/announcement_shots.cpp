@@ -6,7 +6,10 @@
 #include "common_widget/fields/common_search_field.h"
 #include "core/session/app_keys.h"
 #include "features/announcement/presentation/pages/announcement_page.h"
+#include "features/announcement/presentation/pages/announcement_tag_search_page.h"
+#include "features/announcement/presentation/pages/announcement_tags_page.h"
 #include "features/announcement/presentation/providers/announcement_list_providers.h"
+#include "features/announcement/presentation/providers/announcement_tag_providers.h"
 #include "features/announcement/presentation/widgets/announcement_card.h"
 #include "features/announcement/presentation/widgets/announcement_detail_panel.h"
 #include "features/announcement/presentation/widgets/announcement_search_sheet.h"
@@ -89,7 +92,24 @@ QJsonArray stillRows() {
     };
 }
 
-enum class Scene { desktop, empty, mobile, detail, search };
+QJsonObject stillTags() {
+    const char* const names[] = {"Launch",       "HR",     "Policy",   "Payroll",
+                                 "Branch news",  "Safety", "Training", "Customer visits",
+                                 "Holiday plan", "IT"};
+    QJsonArray rows;
+    int i = 0;
+    for (const char* name : names) {
+        rows.append(QJsonObject{{"id", QString::number(901 + i)},
+                                {"name", QString::fromLatin1(name)},
+                                {"created_at", QDateTime(QDate(2026, 12, 18), QTime(8, 15), Qt::UTC)
+                                                   .addSecs(qint64(-i) * 86400 * 3 - i * 1800)
+                                                   .toString(Qt::ISODate)}});
+        ++i;
+    }
+    return {{"data", rows}};
+}
+
+enum class Scene { desktop, empty, mobile, detail, search, tags, tagSearch };
 
 } // namespace
 
@@ -106,13 +126,16 @@ bool saveAnnouncementShots(QWidget& window, MyApp& app, ProviderContainer& conta
     // small size first, and a feed left by a mobile scene would append pages before the
     // window's size reaches it.
     const std::pair<Scene, const char*> scenes[] = {
-        {Scene::desktop, "announcement_desktop"}, {Scene::search, "announcement_search"},
-        {Scene::empty, "announcement_empty"},     {Scene::mobile, "announcement_mobile"},
-        {Scene::detail, "announcement_detail"},
+        {Scene::desktop, "announcement_desktop"},      {Scene::search, "announcement_search"},
+        {Scene::empty, "announcement_empty"},          {Scene::mobile, "announcement_mobile"},
+        {Scene::detail, "announcement_detail"},        {Scene::tags, "announcement_tags"},
+        {Scene::tagSearch, "announcement_tag_search"},
     };
+    backend.serveJson("/core-company-memory-tags", stillTags());
     bool ok = true;
     for (const auto& [scene, name] : scenes) {
-        const bool small = scene == Scene::mobile || scene == Scene::detail;
+        const bool small =
+            scene == Scene::mobile || scene == Scene::detail || scene == Scene::tagSearch;
         if (window.layout()) {
             window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
         }
@@ -125,7 +148,44 @@ bool saveAnnouncementShots(QWidget& window, MyApp& app, ProviderContainer& conta
         settleFor(200);
         for (const ShotLook& look : kShotLooks) {
             look.apply(app);
-            auto* page = new AnnouncementPage(container);
+            if (scene == Scene::tags || scene == Scene::tagSearch) {
+                // The session's tag list, fetched afresh from the still tags.
+                container.invalidate(announcementTagListProvider);
+                bool shown = false;
+                if (scene == Scene::tags) {
+                    navigator->push(new PageRoute(new AnnouncementTagsPage(container, &window)));
+                    shown = settleUntil(
+                        [&container] {
+                            const AnnouncementTagListState& tags =
+                                container.read(announcementTagListProvider).state();
+                            return !tags.isLoading && !tags.tags.isEmpty();
+                        },
+                        3000);
+                    // One day filter set, to show its clear icon.
+                    container.read(announcementTagListProvider)
+                        .setFilterEndDate(QDate(2026, 12, 18));
+                } else {
+                    auto* search = new AnnouncementTagSearchPage(container, &window);
+                    navigator->push(new PageRoute(search));
+                    shown = settleUntil(
+                        [&container] {
+                            const AnnouncementTagListState& tags =
+                                container.read(announcementTagListProvider).state();
+                            return !tags.isLoading && !tags.tags.isEmpty();
+                        },
+                        3000);
+                    container.read(announcementTagSearchProvider).setStartDate(QDate(2026, 12, 1));
+                    search->runSearch();
+                }
+                settleFor(600);
+                ok = shown && save(window, QString::fromLatin1(name) + look.suffix()) && ok;
+                navigator->popUntilFirst();
+                settleFor(150);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                continue;
+            }
+            // Built at the window's size: a page first laid out as a feed would append pages.
+            auto* page = new AnnouncementPage(container, &window);
             navigator->push(new PageRoute(page));
             bool shown = settleUntil(
                 [&container] {

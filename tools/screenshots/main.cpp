@@ -155,6 +155,8 @@ QList<Company> sampleCompanies() {
                                    "delete_event_calendar",
                                    "view_meeting_minute",
                                    "view_announcement",
+                                   "create_announcement",
+                                   "edit_announcement",
                                    "view_company_setting",
                                    "view_roles",
                                    "view_signature",

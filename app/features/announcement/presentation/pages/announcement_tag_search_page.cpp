@@ -117,6 +117,7 @@ AnnouncementTagSearchPage::AnnouncementTagSearchPage(ProviderContainer& containe
     // Watching it keeps the search state while the page lives; it goes with the page.
     container_.listen(announcementTagSearchProvider, this, [this] { onState(); });
     Q_UNUSED(search);
+    retranslate();
     onState();
 }
 
