@@ -3305,9 +3305,11 @@ def forced_announcement_read_and_acknowledged(world):
 
 def announcement_scheduled_and_found(world):
     """The sidebar's "Announcement" lists the seeded announcements under "All" with the newest
-    in the pane; "Scheduled" lists the waiting ones with "SCHEDULED"; the search icon finds one
-    by its title; an announcement written and released is listed under "Released" with
+    in the pane. An announcement for "Sales & Marketing", tagged with a new tag "Launch" and
+    forced to read, is released later: "Scheduled" lists it with "SCHEDULED" and the search
+    icon finds it by its title. Another one released at once is listed under "Released" with
     "RELEASED"."""
+    import pyatspi
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -3319,24 +3321,64 @@ def announcement_scheduled_and_found(world):
     eventually(lambda: len(find_all(world.app_root(), None, newest)) >= 2,
                "the newest announcement in the list and in the pane", timeout=20)
 
-    world.step("Scheduled: the waiting announcements with their badge")
+    world.step("write one for Sales & Marketing, tagged Launch and forced to read")
+    later = "Mandalay branch opening week"
+    press(find_all(world.app_root(), "push button", "Announcement")[-1])
+    type_into(find(world, "text", "Title", timeout=20), later)
+    click(find(world, "text", "Write something...", timeout=10))
+    subprocess.run(["xdotool", "type", "--delay", "15", "Doors open at nine on Monday."],
+                   check=True)
+    time.sleep(0.3)
+    press(find(world, "combo box", "All", timeout=10))
+    press(find(world, "menu item", "Department", timeout=10))
+    click(find(world, "combo box", "Select Department", timeout=20))
+    type_into(find(world, "text", "Search Department", timeout=10), "marketing")
+    eventually(lambda: not find_all(world.app_root(), "check box", "Head Office"),
+               "only the marketing departments listed", timeout=10)
+    press(find(world, "check box", "Sales & Marketing", timeout=10))
+    eventually(lambda: find(world, "check box", "Sales & Marketing").getState().contains(
+        pyatspi.STATE_CHECKED), "Sales & Marketing ticked", timeout=10)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.3)
+    press(find(world, "push button", "Choose Tag", timeout=10))
+    type_into(find(world, "text", "Search or create tag...", timeout=10), "Launch")
+    tags_before = len(world.backend.lines)
+    press(find(world, "push button", "+ Create Tag", timeout=10))
+    world.backend.wait_line(r'^TAG .* created "Launch"', since=tags_before, timeout=20)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.3)
+    find(world, None, "Launch", timeout=10)
+    force = find(world, "check box", "Force to Read", timeout=10)
+    press(force)
+    eventually(lambda: find(world, "check box", "Force to Read").getState().contains(
+        pyatspi.STATE_CHECKED), "Force to Read ticked", timeout=10)
+
+    world.step("Release Later, then Set: the sheet closes and the schedule is kept")
+    written_since = len(world.backend.lines)
+    press(find(world, "push button", "Release Later", timeout=10))
+    press(find(world, "push button", "Set", timeout=10))
+    wait_gone(world, "text", "Title", timeout=20)
+    world.backend.wait_line(r'^MEMORY Aung Min Thu created "' + re.escape(later) +
+                            r'" \(draft, selected_departments\)', since=written_since,
+                            timeout=20)
+
+    world.step("Scheduled: the new one with its badge")
     press(find(world, "push button", "Scheduled", timeout=10))
-    waiting = "Customer visit from Yangon Steel (3)"
-    find(world, "list item", waiting, timeout=20)
+    find(world, "list item", later, timeout=20)
     wait_gone(world, "list item", newest, timeout=20)
     find(world, None, "SCHEDULED", timeout=10)
 
-    world.step("the search icon: the title finds it")
+    world.step("the search icon: its title finds it")
     press(find(world, "push button", "Search", timeout=10))
     find(world, None, "Search Announcement", timeout=10)
     find(world, None, "Type something to search announcement", timeout=10)
-    type_into(find_all(world.app_root(), "text", re.compile(r"^Search$"))[-1], "yangon steel (3")
-    eventually(lambda: len(find_all(world.app_root(), "list item", waiting)) >= 2,
+    type_into(find_all(world.app_root(), "text", re.compile(r"^Search$"))[-1], "opening week")
+    eventually(lambda: len(find_all(world.app_root(), "list item", later)) >= 2,
                "the search result beside the listed card", timeout=20)
     press(find(world, "push button", "Close", timeout=10))
     wait_gone(world, None, "Search Announcement", timeout=20)
 
-    world.step("write an announcement and release it: Released lists it")
+    world.step("write another and release it: Released lists it")
     title = "Warehouse closed on Monday"
     press(find_all(world.app_root(), "push button", "Announcement")[-1])
     type_into(find(world, "text", "Title", timeout=20), title)
