@@ -1,5 +1,7 @@
 #include "features/conversation/presentation/core_memory/widgets/create_core_memory_side_sheet.h"
 
+#include "common_widget/buttons/common_check_box.h"
+
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/composer/composer_side_sheet.h"
@@ -154,6 +156,10 @@ CreateCoreMemorySideSheet::CreateCoreMemorySideSheet(ProviderContainer& containe
         sheet.onOptionChanged = [this](bool value) {
             if (notifier().state().forceToRead != value) {
                 notifier().toggleForceToRead();
+            }
+            // The box keeps no value of its own: it shows the state's.
+            if (body_ && body_->editor() && body_->editor()->optionCheckbox()) {
+                body_->editor()->optionCheckbox()->setValue(notifier().state().forceToRead);
             }
         };
     }
@@ -422,6 +428,10 @@ void CreateCoreMemorySideSheet::rebuildAudience() {
     if (shape == audienceShape_) {
         if (audienceDropdown_) {
             audienceDropdown_->setValue(s.audience, s.storedAudience.has_value());
+        }
+        // The department picker shows what the state holds: it keeps no choice of its own.
+        if (auto* departments = qobject_cast<CoreMemoryDepartmentDropdown*>(audiencePeer_)) {
+            departments->setSelectedIds(s.audienceDepartmentIds);
         }
         return;
     }
