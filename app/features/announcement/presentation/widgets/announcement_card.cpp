@@ -28,20 +28,62 @@ constexpr QRgb kScheduledPill = 0xFFFEF3C7;
 constexpr QRgb kForcedInk = 0xFFEA580C;
 constexpr QRgb kForcedPill = 0xFFFEF9C3;
 
+// A pill painted by hand: a style sheet per badge made every card slow to build.
+class PillLabel : public QLabel {
+public:
+    PillLabel(const QString& text, const QColor& fill, const QColor& rim, QWidget* parent)
+        : QLabel(text, parent), fill_(fill), rim_(rim) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(rim_, 1));
+            painter.setBrush(fill_);
+            const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.drawRoundedRect(box, 9, 9);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor fill_;
+    QColor rim_;
+};
+
 QLabel* pill(const QString& text, const QColor& ink, const QColor& fill, const QColor& rim,
              QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PillLabel(text, fill, rim, parent);
     QFont font = label->font();
     font.setPointSizeF(8);
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(
-        QStringLiteral("color:%1;background:%2;border:1px solid %3;"
-                       "border-radius:9px;padding:1px 8px;")
-            .arg(ink.name(QColor::HexArgb), fill.name(QColor::HexArgb), rim.name(QColor::HexArgb)));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    label->setContentsMargins(9, 2, 9, 2);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
+
+// The card's round mark behind its icon.
+class RoundMark : public QWidget {
+public:
+    RoundMark(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill_);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor fill_;
+};
 
 QLabel* textLabel(const QString& text, qreal size, QFont::Weight weight, const QColor& color,
                   QWidget* parent) {
@@ -150,12 +192,10 @@ AnnouncementCard::AnnouncementCard(CoreMemory item, std::function<void()> onTap,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(10);
-    auto* mark = new QWidget(this);
-    mark->setFixedSize(kMark, kMark);
     QColor markFill = theme.colorScheme.primary;
     markFill.setAlphaF(0.12);
-    mark->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:16px;").arg(markFill.name(QColor::HexArgb)));
+    auto* mark = new RoundMark(markFill, this);
+    mark->setFixedSize(kMark, kMark);
     auto* icon = new CommonSvg(QStringLiteral("assets/svgs/announcement_icon.svg"), 18, 18,
                                theme.colorScheme.primary, mark);
     icon->move(7, 7);

@@ -55,11 +55,14 @@ InkIconButton* roundAction(const QString& icon, const QString& tip, const QStrin
 
 QFrame* divider(QWidget* parent) {
     const AppThemeData& theme = ThemeController::themeOf(parent);
+    // Filled through its palette: a style sheet here made every pane slow to build.
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
+    line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;border:none;")
-                            .arg(theme.colorScheme.outlineVariant().name(QColor::HexArgb)));
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, theme.colorScheme.outlineVariant());
+    line->setPalette(palette);
     return line;
 }
 

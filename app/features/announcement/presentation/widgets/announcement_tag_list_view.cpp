@@ -6,10 +6,12 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QCache>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -32,9 +34,44 @@ public:
         return {0, AnnouncementTagListView::kRowHeight + gap};
     }
 
+    // Each row is drawn once into a picture and then copied: a keystroke shows mostly rows
+    // that were on screen a moment ago, and drawing their text and icons again costs more.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const AppThemeData& theme = ThemeController::themeOf(view_);
+        const bool lastRow = index.row() + 1 == index.model()->rowCount();
+        const qreal ratio = view_->devicePixelRatioF();
+        const QString key = index.data(AnnouncementTagListModel::idRole).toString() + u'|' +
+                            index.data(Qt::DisplayRole).toString() + u'|' +
+                            index.data(AnnouncementTagListModel::createdRole).toString() +
+                            QStringLiteral("|%1x%2|%3|%4|%5")
+                                .arg(option.rect.width())
+                                .arg(option.rect.height())
+                                .arg(theme.isDark())
+                                .arg(lastRow)
+                                .arg(ratio);
+        if (const QPixmap* cached = rows_.object(key)) {
+            painter->drawPixmap(option.rect.topLeft(), *cached);
+            return;
+        }
+        QPixmap row(option.rect.size() * ratio);
+        row.setDevicePixelRatio(ratio);
+        row.fill(Qt::transparent);
+        {
+            QPainter into(&row);
+            QStyleOptionViewItem local = option;
+            local.rect = QRect(QPoint(0, 0), option.rect.size());
+            paintRow(&into, local, index, theme, option.rect.topLeft());
+        }
+        painter->drawPixmap(option.rect.topLeft(), row);
+        rows_.insert(key, new QPixmap(row),
+                     std::max<int>(1, int(row.width() * row.height() / 256)));
+    }
+
+private:
+    // `origin`: where the row sits in the view (the button places are the view's).
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const AppThemeData& theme, const QPoint& origin) const {
         const bool results = view_->look() == AnnouncementTagListView::Look::results;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -95,16 +132,17 @@ public:
                 painter->drawEllipse(rect);
                 CommonSvg::paint(*painter, QRectF(rect).adjusted(5, 5, -5, -5), path, ink);
             };
-            button(view_->editButtonRect(index.row()), QStringLiteral("assets/svgs/edit.svg"),
-                   kEditBlue);
-            button(view_->deleteButtonRect(index.row()), QStringLiteral("assets/svgs/trash.svg"),
-                   kDeleteRed);
+            button(view_->editButtonRect(index.row()).translated(-origin),
+                   QStringLiteral("assets/svgs/edit.svg"), kEditBlue);
+            button(view_->deleteButtonRect(index.row()).translated(-origin),
+                   QStringLiteral("assets/svgs/trash.svg"), kDeleteRed);
         }
         painter->restore();
     }
 
-private:
     AnnouncementTagListView* view_;
+    // About 250 rows of a wide window.
+    mutable QCache<QString, QPixmap> rows_{30'000};
 };
 
 } // namespace
@@ -131,6 +169,8 @@ QVariant AnnouncementTagListModel::data(const QModelIndex& index, int role) cons
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return tag.name;
+    case idRole:
+        return tag.id;
     case createdRole:
         // Formatted only for rows on screen: a keystroke over thousands of tags stays cheap.
         return UtilDateTimeParser::formatDate(tag.createdAt.toLocalTime());
@@ -164,6 +204,7 @@ AnnouncementTagListView::AnnouncementTagListView(Look look, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     model_->setOnAction([this](int row, const QString& name) { runAction(row, name); });
 }
@@ -206,17 +247,49 @@ void AnnouncementTagListView::runAction(int row, const QString& name) {
 }
 
 void AnnouncementTagListView::paintEvent(QPaintEvent* event) {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    {
+        // Opaque: the page's surface painted here, so a repaint of the rows leaves the widgets
+        // beneath alone.
+        QPainter background(viewport());
+        background.fillRect(event->rect(), theme.colorScheme.surface);
+    }
     if (look_ == Look::rows && model_->rowCount() > 0) {
         // The rows sit on one rounded card as tall as they are (or the view).
-        const AppThemeData& theme = ThemeController::themeOf(this);
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
         const QRect first = visualRect(model_->index(0));
         const QRect last = visualRect(model_->index(model_->rowCount() - 1));
-        QRectF card(0.5, first.top() + 0.5, viewport()->width() - 1.0, last.bottom() - first.top());
+        const QRectF card(0.5, first.top() + 0.5, viewport()->width() - 1.0,
+                          last.bottom() - first.top());
+        // The large inside as plain rectangles and only the corners smoothed: a keystroke
+        // repaints the whole card, and a smoothed fill of all of it costs milliseconds.
+        constexpr int radius = 10;
+        const QColor fill = theme.colorScheme.surfaceContainerLowest();
+        const QRect inside = card.toAlignedRect();
+        painter.fillRect(inside.adjusted(0, radius, 0, -radius), fill);
+        painter.fillRect(inside.adjusted(radius, 0, -radius, 0), fill);
+        QRegion corners;
+        for (const QPoint& at : {inside.topLeft(), inside.topRight() - QPoint(radius, 0),
+                                 inside.bottomLeft() - QPoint(0, radius),
+                                 inside.bottomRight() - QPoint(radius, radius)}) {
+            corners += QRect(at, QSize(radius + 1, radius + 1));
+        }
+        painter.save();
+        painter.setClipRegion(corners, Qt::IntersectClip);
         painter.setPen(QPen(theme.dividerColor, 1));
-        painter.setBrush(theme.colorScheme.surfaceContainerLowest());
-        painter.drawRoundedRect(card, 10, 10);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(card, radius, radius);
+        painter.restore();
+        const QColor rim = theme.dividerColor;
+        painter.fillRect(
+            QRect(inside.left() + radius, inside.top(), inside.width() - 2 * radius, 1), rim);
+        painter.fillRect(
+            QRect(inside.left() + radius, inside.bottom(), inside.width() - 2 * radius, 1), rim);
+        painter.fillRect(
+            QRect(inside.left(), inside.top() + radius, 1, inside.height() - 2 * radius), rim);
+        painter.fillRect(
+            QRect(inside.right(), inside.top() + radius, 1, inside.height() - 2 * radius), rim);
     }
     QListView::paintEvent(event);
 }

@@ -16,6 +16,7 @@ class AnnouncementTagListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int createdRole = Qt::UserRole + 1;
+    static constexpr int idRole = Qt::UserRole + 2;
 
     explicit AnnouncementTagListModel(QObject* parent = nullptr);
 
