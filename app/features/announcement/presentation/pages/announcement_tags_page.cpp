@@ -46,8 +46,17 @@ AnnouncementTagDayField::AnnouncementTagDayField(QString placeholder, QWidget* p
 }
 
 void AnnouncementTagDayField::setValue(std::optional<QDate> value) {
+    if (value == value_) {
+        return;
+    }
     value_ = value;
     setAccessibleDescription(shownText());
+    update();
+}
+
+void AnnouncementTagDayField::setPlaceholder(QString placeholder) {
+    placeholder_ = std::move(placeholder);
+    setAccessibleName(placeholder_);
     update();
 }
 
@@ -369,6 +378,8 @@ void AnnouncementTagsPage::retranslate() {
     if (search_) {
         search_->setHintText(texts.an_search_tags());
         filter_->setHint(texts.an_choose_tags());
+        start_->setPlaceholder(texts.an_start_date());
+        end_->setPlaceholder(texts.an_end_date());
         create_->setTooltip(texts.announcement_tag_create_title());
         create_->setAccessibleName(texts.announcement_tag_create_title());
     }

@@ -32,6 +32,7 @@ public:
 
     void setValue(std::optional<QDate> value);
     std::optional<QDate> value() const { return value_; }
+    void setPlaceholder(QString placeholder);
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
     void setOnClear(std::function<void()> onClear) { onClear_ = std::move(onClear); }
     QString shownText() const;
