@@ -287,7 +287,7 @@ void BM_MemoryPerCachedRow(benchmark::State& state) {
         inputs.senderRoom = 424;
         inputs.receipt = params.message.isMe;
         auto layout = std::make_shared<MessageRowLayout>(warm.container, params, inputs, &context);
-        layout->attach(&context, nullptr, &context, nullptr, nullptr);
+        layout->attach(&context, nullptr, &context, nullptr);
         QPainter painter(&target);
         int top = 0;
         for (const MessageRowLayout::Part part :
@@ -303,7 +303,7 @@ void BM_MemoryPerCachedRow(benchmark::State& state) {
         }
         pictures += layout->pictureBytes();
         // Kept by the cache, no row drawing it: its pictures go.
-        layout->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        layout->attach(nullptr, nullptr, nullptr, nullptr);
         return layout;
     };
     for (auto _ : state) {

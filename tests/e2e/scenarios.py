@@ -586,7 +586,7 @@ def seen_by_on_hover(world):
     # Rows just outside the list are built too: scroll until the receipt is in view.
     bottom = center_of(find(world, "text", "Say something..."))[1] - 30
     for _ in range(30):
-        x, y = center_of(find(world, None, "+ 2", timeout=10))
+        x, y = center_of(find(world, None, re.compile(r"^Seen by .* \+ 2$"), timeout=10))
         if 120 <= y <= bottom:
             break
         subprocess.run(["xdotool", "click", "4" if y < 120 else "5"], check=True)

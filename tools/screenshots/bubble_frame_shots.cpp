@@ -181,32 +181,27 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
         expanded.set({QStringLiteral("f2")});
         settleFor(300);
-        SeenByTooltip* card = nullptr;
+        ChatReportMessageBubble* sample = nullptr;
         for (auto* bubble : page->findChildren<ChatReportMessageBubble*>()) {
-            if (bubble->params().message.id == QStringLiteral("f2")) {
-                // A theme or language switch rebuilt the bubble; the old card may linger.
-                for (auto* candidate : bubble->findChildren<SeenByTooltip*>()) {
-                    if (candidate->isVisible()) {
-                        card = candidate;
-                    }
-                }
+            // A theme or language switch rebuilt the bubble; the old one may linger hidden.
+            if (bubble->params().message.id == QStringLiteral("f2") && bubble->isVisible() &&
+                bubble->seenByReceipt()) {
+                sample = bubble;
             }
         }
-        if (!card) {
-            std::fprintf(stderr, "no seen-by card on the sample message\n");
+        if (!sample) {
+            std::fprintf(stderr, "no seen-by receipt on the sample message\n");
             ok = false;
             continue;
         }
-        // The pointer rests on the anchor, as when a person taps it on a desktop window.
-        const QPoint anchor = card->rect().center();
-        QCursor::setPos(card->mapToGlobal(anchor));
-        QEnterEvent enter(anchor, anchor, card->mapToGlobal(QPointF(anchor)));
-        QApplication::sendEvent(card, &enter);
-        card->toggleTap();
+        // Tapped, as a person taps it on a desktop window.
+        sample->seenByReceipt()->press();
+        SeenByTooltip* card = sample->seenByCard();
         settleFor(300);
-        if (!card->isShown()) {
+        if (!card || !card->isShown()) {
             std::fprintf(stderr, "the seen-by card did not open\n");
             ok = false;
+            continue;
         }
         ok = save(window, framesName("rendering_bubble_seen_by", mode, myanmar)) && ok;
         card->hardHide();

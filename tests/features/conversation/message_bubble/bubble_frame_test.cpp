@@ -18,6 +18,7 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
@@ -44,6 +45,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -565,24 +567,32 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     ASSERT_NE(chips, nullptr);
     EXPECT_EQ(chips->chipTexts(), (QStringList{"👍", "❤️"}));
     EXPECT_EQ(chips->chip(1)->toolTip(), QStringLiteral("Member u4"));
-    const auto receipts = bubble->findChildren<SeenByTooltip*>();
-    ASSERT_EQ(receipts.size(), 1);
-    EXPECT_EQ(receipts.first()->facts().reactsCount, 2);
+    // The receipt's card is made when it is first opened, with the reactions as they are.
+    SeenByReceipt* seen = bubble->seenByReceipt();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(bubble->seenByCard(), nullptr);
+    seen->press();
+    ASSERT_NE(bubble->seenByCard(), nullptr);
+    EXPECT_TRUE(bubble->seenByCard()->isShown());
+    EXPECT_EQ(bubble->seenByCard()->facts().reactsCount, 2);
+    bubble->seenByCard()->hardHide();
     // Painted, yet named to screen readers: each chip, and the receipt by whom it shows.
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
     ASSERT_NE(box, nullptr);
     QStringList buttons;
+    QStringList menus;
     for (int i = 0; i < box->childCount(); ++i) {
-        if (box->child(i)->role() == QAccessible::Button && !box->child(i)->object()) {
+        if (box->child(i)->object()) {
+            continue;
+        }
+        if (box->child(i)->role() == QAccessible::Button) {
             buttons << box->child(i)->text(QAccessible::Name);
+        } else if (box->child(i)->role() == QAccessible::ButtonMenu) {
+            menus << box->child(i)->text(QAccessible::Name);
         }
     }
     EXPECT_EQ(buttons, (QStringList{"👍", "❤️"}));
-    auto* avatars = bubble->findChild<SeenByReceipt*>();
-    ASSERT_NE(avatars, nullptr);
-    QAccessibleInterface* receipt = QAccessible::queryAccessibleInterface(avatars);
-    ASSERT_NE(receipt, nullptr);
-    EXPECT_EQ(receipt->text(QAccessible::Name), QStringLiteral("Seen by Aye + 1"));
+    EXPECT_EQ(menus, QStringList{"Seen by Aye + 1"});
 
     // Every reaction taken back: the chips go.
     params.message.reactions.clear();
@@ -592,6 +602,8 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     QApplication::processEvents();
     EXPECT_EQ(bubble->shell(), shell);
     EXPECT_EQ(bubble->reactionChips(), nullptr);
+    // The card made before lists the old reactions: it went with them.
+    EXPECT_EQ(bubble->seenByCard(), nullptr);
 
     // Anything else is built anew.
     params.message.content = QStringLiteral("Shipped today");
@@ -841,6 +853,18 @@ TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
     delete reference;
 }
 
+// An element painted alone on an image of its rectangle filled as `under` grabs its own.
+QImage paintedAlone(const MessageLayoutElement& element, const MessageRowLook& look,
+                    const QWidget* under) {
+    QImage image(element.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(under->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.translate(-element.rect.topLeft());
+    element.paint(painter, look);
+    painter.end();
+    return image;
+}
+
 // The receipt's avatar is never shown itself: a picture that arrives later must still
 // reach the screen, drawn as a shown avatar draws it.
 TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
@@ -851,20 +875,32 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
         {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
          imageCacheProvider.overrideWithValue(std::shared_ptr<ImageCache>(pictures))},
         &time);
+    MessageRowLayout::clearCache();
     QWidget window;
-    window.resize(200, 100);
+    window.resize(800, 300);
+    auto* column = new QVBoxLayout(&window);
     const QString url = QStringLiteral("https://x.example/aye.png");
-    const SeenBy reader{QStringLiteral("u2"), QStringLiteral("Aye Chan"), url, {}};
-    auto* receipt = new SeenByReceipt(container, &reader, 0, &window);
-    receipt->move(10, 10);
+    ChatReportMessageBubble::Params params;
+    params.message = frameMessage("m1", true, QStringLiteral("seen"));
+    params.message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), url, {}}};
+    params.message.seenCount = 1;
+    auto* bubble = new ChatReportMessageBubble(container, params, &window);
+    column->addWidget(bubble);
     auto* shown = new CommonCachedAvatar(container, url, 9, QStringLiteral("Aye Chan"), &window);
     shown->setBackgroundColor(senderAvatarColor(QStringLiteral("Aye Chan")));
-    shown->move(10, 50);
+    column->addWidget(shown);
     window.show();
     QApplication::processEvents();
-    receipt->resize(receipt->sizeHint());
-    ASSERT_EQ(pictures->entries.size(), 1);
-    const QImage disc = receipt->grab(receipt->avatarRect()).toImage();
+    SeenByReceipt* receipt = bubble->seenByReceipt();
+    ASSERT_NE(receipt, nullptr);
+    QWidget* host = bubble->shell()->bubble();
+    const MessageRowLook& look = MessageRowLook::of(host);
+    ASSERT_FALSE(receipt->avatarRect().isEmpty());
+    // Painted a few times, so the footer keeps a picture of it.
+    for (int turn = 0; turn < 3; ++turn) {
+        host->repaint();
+    }
+    const QImage disc = host->grab(receipt->avatarRect()).toImage();
 
     QImage face(32, 32, QImage::Format_ARGB32);
     face.fill(QColor(20, 120, 220));
@@ -872,20 +908,22 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     face.save(&buffer, "PNG");
+    ASSERT_TRUE(pictures->entries.contains(url));
     pictures->entries.value(url)->setState(AsyncValue<QByteArray>::data(png));
     PaintCounter counter;
-    receipt->installEventFilter(&counter);
+    host->installEventFilter(&counter);
     for (int turn = 0; turn < 3; ++turn) {
         QApplication::processEvents();
     }
     EXPECT_GT(counter.paints, 0) << "the receipt is drawn again";
-    const QImage picture = receipt->grab(receipt->avatarRect()).toImage();
-    EXPECT_NE(picture, disc);
-    EXPECT_EQ(picture, shown->grab().toImage());
+    EXPECT_NE(host->grab(receipt->avatarRect()).toImage(), disc);
+    const QRect inReceipt = receipt->avatarRect().translated(-receipt->rect.topLeft());
+    EXPECT_EQ(paintedAlone(*receipt, look, shown).copy(inReceipt),
+              shown->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-// The seen-by receipt draws the reader's avatar and "+ n" itself; it must measure and look
-// as the row of an avatar and a 10 px label did, in both themes.
+// The seen-by receipt is painted by the footer; it must measure and look as the row of an
+// avatar and a 10 px label did, in both themes.
 TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -896,11 +934,13 @@ TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
         message.seenCount = 3;
         ChatReportMessageBubble* shown = bubble(message);
         QApplication::processEvents();
-        auto* receipt = shown->findChild<SeenByReceipt*>(QStringLiteral("seenByAvatars"));
+        SeenByReceipt* receipt = shown->seenByReceipt();
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(receipt->countText(), QStringLiteral("+ 2"));
+        QWidget* host = shown->shell()->bubble();
+        EXPECT_TRUE(host->rect().contains(receipt->rect));
 
-        auto* row = new QWidget(receipt->parentWidget());
+        auto* row = new QWidget(&window);
         row->setFixedHeight(18);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -912,18 +952,18 @@ TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
         QFont font = more->font();
         font.setPixelSize(10);
         more->setFont(font);
+        QPalette palette = more->palette();
+        palette.setColor(QPalette::WindowText, MessageRowLook::of(host).receipt.text);
+        more->setPalette(palette);
         layout->addWidget(more);
         EXPECT_EQ(receipt->sizeHint(), row->sizeHint());
-        EXPECT_EQ(receipt->minimumSizeHint(), row->minimumSizeHint());
-        // Also wider than it asks, as a footer row may make it.
-        for (const int extra : {0, 7}) {
-            receipt->resize(receipt->sizeHint() + QSize(extra, 0));
-            row->resize(receipt->size());
-            row->show();
-            QApplication::processEvents();
-            ASSERT_EQ(row->size(), receipt->size()) << extra;
-            EXPECT_EQ(receipt->grab().toImage(), row->grab().toImage()) << extra;
-        }
+        EXPECT_EQ(receipt->minimumSize(), row->minimumSizeHint());
+        EXPECT_EQ(receipt->rect.size(), row->sizeHint());
+        row->resize(row->sizeHint());
+        row->show();
+        QApplication::processEvents();
+        EXPECT_EQ(paintedAlone(*receipt, MessageRowLook::of(host), row),
+                  row->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
         delete row;
         delete shown;
     }

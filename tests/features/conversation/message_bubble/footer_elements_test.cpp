@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
+#include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 #include "test_dirs.h"
 
@@ -15,6 +16,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QHoverEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -186,12 +188,70 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     ChatReportMessageBubble* own = add(footerParams(true, &reacted));
     own->shell()->bubble()->setFocus(Qt::BacktabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), own->shell()->bubble());
-    auto* receipt = own->findChild<SeenByTooltip*>();
+    const SeenByReceipt* receipt = own->seenByReceipt();
     ASSERT_NE(receipt, nullptr);
-    for (int i = 0; i < 4 && QApplication::focusWidget() != receipt; ++i) {
+    const auto onReceipt = [receipt] {
+        MessageElementHost* host = MessageElementHost::of(QApplication::focusWidget());
+        return host && host->focused() == receipt;
+    };
+    for (int i = 0; i < 4 && !onReceipt(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(QApplication::focusWidget(), receipt);
+    EXPECT_TRUE(onReceipt());
+}
+
+// The receipt is painted, and its card of readers is made only when a person reaches for it:
+// by the pointer resting on it, a click, or Enter from the keyboard; it closes as it opened.
+TEST_F(FooterElementsTest, TheReceiptsCardOpensAndClosesByPointerClickAndKeys) {
+    VirtualTimeSource time;
+    ChatReportMessageBubble* own = add(footerParams(true, &reacted));
+    QWidget* box = own->shell()->bubble();
+    SeenByReceipt* receipt = own->seenByReceipt();
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_TRUE(box->rect().contains(receipt->rect));
+    // A row builds no control for it.
+    EXPECT_TRUE(own->findChildren<SeenByTooltip*>().isEmpty());
+    const QPoint on = receipt->rect.center();
+    const QPoint off = receipt->rect.topLeft() - QPoint(30, 0);
+    const auto point = [box](QPoint at) {
+        QHoverEvent move(QEvent::HoverMove, QPointF(at), QPointF(at), QPointF(-1, -1));
+        QApplication::sendEvent(box, &move);
+    };
+    const auto shown = [own] { return own->seenByCard() && own->seenByCard()->isShown(); };
+
+    // The pointer resting on it opens the card (on desktop sizes), leaving it closes it.
+    point(on);
+    ASSERT_TRUE(shown());
+    SeenByTooltip* card = own->seenByCard();
+    card->setTimeSource(&time);
+    EXPECT_FALSE(card->isPinned());
+    EXPECT_TRUE(card->cardRect().isValid());
+    // It stands where the receipt is drawn, so the card opens beside it.
+    EXPECT_EQ(card->targetRect(),
+              QRect(box->mapTo(box->window(), receipt->rect.topLeft()), receipt->rect.size()));
+    point(off);
+    time.advance(HoverPopover::kHideDelayMs);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(own->seenByCard(), card) << "made once";
+
+    // A click pins it; a click anywhere, also on the receipt, closes it.
+    QTest::mouseClick(box, Qt::LeftButton, {}, on);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(card->isPinned());
+    QTest::mouseClick(box, Qt::LeftButton, {}, on);
+    EXPECT_FALSE(shown());
+
+    // Enter on the focused receipt pins it, Escape closes it; Tab away closes it too.
+    ASSERT_TRUE(MessageElementHost::of(box)->focusElement(receipt, Qt::TabFocusReason));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(card->isPinned());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(shown());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(shown());
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(shown());
 }
 
 // While selecting messages the chips react to nothing: no click, no Tab stop, no "Press".
@@ -228,6 +288,7 @@ TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
             EXPECT_TRUE(onScreen.contains(child->rect()))
                 << child->text(QAccessible::Name).toStdString();
             const QString role = child->role() == QAccessible::Button ? QStringLiteral("button")
+                                 : child->role() == QAccessible::ButtonMenu ? QStringLiteral("menu")
                                  : child->role() == QAccessible::StaticText
                                      ? QStringLiteral("text")
                                      : QStringLiteral("picture");
@@ -235,12 +296,10 @@ TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
         }
         return found;
     };
-    EXPECT_EQ(painted(shell->bubble()), (QStringList{"button 👍 2", "button ❤️", "text Edited",
-                                                     "text Delete after seen", "text 9:05 AM"}));
+    EXPECT_EQ(painted(shell->bubble()),
+              (QStringList{"button 👍 2", "button ❤️", "text Edited", "text Delete after seen",
+                           "text 9:05 AM", "menu Seen by Aye Chan + 2"}));
     EXPECT_EQ(painted(shell), (QStringList{"picture Me Myself"}));
-    auto* receipt = bubble->findChild<SeenByReceipt*>();
-    ASSERT_NE(receipt, nullptr);
-    EXPECT_EQ(painted(receipt), (QStringList{"picture Aye Chan", "text + 2"}));
 
     params.reactionCounts = {{QStringLiteral("🙏"), 4}};
     params.message.reactions.append(reactionBy(QStringLiteral("🙏"), QStringLiteral("Di")));
@@ -248,7 +307,8 @@ TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
     bubble->setParams(params);
     QApplication::processEvents();
     EXPECT_EQ(painted(shell->bubble()),
-              (QStringList{"button 🙏 4", "text Edited", "text Delete after seen", "text 9:05 AM"}));
+              (QStringList{"button 🙏 4", "text Edited", "text Delete after seen", "text 9:05 AM",
+                           "menu Seen by Aye Chan + 2"}));
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
     QAccessibleInterface* chip = nullptr;
     for (int i = 0; i < box->childCount() && !chip; ++i) {

@@ -253,7 +253,7 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
     const struct {
         MessageStatus status;
         int seenCount;
-        const char* shown; // object name of the receipt, or "" for none
+        const char* shown; // "readMark", "seenByAvatars" for the receipt, or "" for none
         const char* more;  // the "+ n" text, or "" for none
     } cases[] = {
         {MessageStatus::sending, 0, "", ""},
@@ -276,10 +276,10 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
             QStringLiteral("%1/%2").arg(messageStatusName(c.status)).arg(c.seenCount);
         const bool mark =
             bubble->readMark() && bubble->readMark()->objectName() == QLatin1String("readMark");
-        const bool avatars = bubble->findChild<QWidget*>("seenByAvatars");
+        const SeenByReceipt* receipt = bubble->seenByReceipt();
+        const bool avatars = receipt != nullptr;
         EXPECT_EQ(mark, QLatin1String(c.shown) == "readMark") << where.toStdString();
         EXPECT_EQ(avatars, QLatin1String(c.shown) == "seenByAvatars") << where.toStdString();
-        auto* receipt = bubble->findChild<SeenByReceipt*>("seenByAvatars");
         EXPECT_EQ(receipt ? receipt->countText() : QString(), QLatin1String(c.more))
             << where.toStdString();
         if (avatars) {
@@ -293,7 +293,7 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
     others.message.seenCount = 2;
     others.message.seenBy = {reader};
     show(others);
-    EXPECT_FALSE(bubble->findChild<QWidget*>("seenByAvatars"));
+    EXPECT_FALSE(bubble->seenByReceipt());
     EXPECT_FALSE(bubble->readMark());
 }
 

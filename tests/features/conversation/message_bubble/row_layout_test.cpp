@@ -164,7 +164,7 @@ TEST_F(RowLayoutTest, ARecycledRowDropsItsLayout) {
 }
 
 // Every element the layout holds is where its host finds it, and a click there does what it
-// does; the receipt widget stands where the layout put it, after the time.
+// does; the receipt ends the footer, after the time.
 TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
     const struct {
         const char* what;
@@ -209,12 +209,14 @@ TEST_F(RowLayoutTest, EachElementAnswersWhereTheLayoutPutIt) {
         EXPECT_EQ(pressed.reacted.join(QString()), QString::fromUtf8(c.reacts));
         EXPECT_EQ(pressed.comments, c.comments);
         if (c.isMe && c.part == RowPart::footer) {
-            QWidget* receipt = layout->receipt();
+            const SeenByReceipt* receipt = layout->receipt();
             ASSERT_NE(receipt, nullptr);
-            EXPECT_EQ(receipt->parentWidget(), host);
-            const MessageLayoutElement* time = layout->elements(RowPart::footer).back();
-            EXPECT_GT(receipt->geometry().left(), time->rect.right());
-            EXPECT_LE(receipt->geometry().right(), host->rect().right());
+            const std::vector<MessageLayoutElement*> footer = layout->elements(RowPart::footer);
+            ASSERT_GE(footer.size(), 2U);
+            EXPECT_EQ(footer.back(), receipt) << "the receipt ends the footer";
+            const MessageLayoutElement* time = footer[footer.size() - 2];
+            EXPECT_GT(receipt->rect.left(), time->rect.right());
+            EXPECT_LE(receipt->rect.right(), host->rect().right());
         }
         delete row;
     }

@@ -296,7 +296,7 @@ bool MessageListKeyboard::pressAction(ChatPageMessageRow* row, QWidget* action) 
     }
     auto* button = qobject_cast<QAbstractButton*>(action);
     if (!button) {
-        // A control with keys of its own (the receipt's card opens on Enter or Space).
+        // A control with keys of its own (the sender's card opens on Enter or Space).
         return false;
     }
     // The message keeps the focus unless the action takes it (Reply: the composer).

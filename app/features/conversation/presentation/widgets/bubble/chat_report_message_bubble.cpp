@@ -17,7 +17,6 @@
 #include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
-#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
@@ -120,8 +119,9 @@ void ChatReportMessageBubble::setParams(Params params) {
                                onlyReactionsDiffer(params_, params);
     if (params.message.id != params_.message.id && rowLayout_) {
         // The row shows another message: its layout goes back to the cache.
-        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr);
         rowLayout_.reset();
+        dropReceiptCard();
     }
     params_ = std::move(params);
     if (keyChanged) {
@@ -165,16 +165,8 @@ bool ChatReportMessageBubble::onlyReactionsDiffer(const Params& current, const P
 
 void ChatReportMessageBubble::relayFooter() {
     MessageRowLayout& layout = *rowLayout_;
-    if (QWidget* old = layout.receipt()) {
-        // Its card lists the reactions too: a new one, in the old one's place. Deleted later:
-        // the change may come from inside it.
-        QWidget* receipt = buildReceipt(layout.footerHost());
-        layout.attach(layout.footerHost(), layout.footerLayout(), shell_, receipt,
-                      layout.senderWidget());
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
+    // Its card lists the reactions too: the next one is made with the new ones.
+    dropReceiptCard();
     layout.relayFooter(params_, this);
     // Kept under the new revision, so the row built again finds it.
     MessageRowLayout::keep({params_.message.id,
@@ -347,8 +339,9 @@ void ChatReportMessageBubble::rebuild() {
     }
     menuButtonKey_.clear();
     if (rowLayout_) {
-        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr, nullptr);
+        rowLayout_->attach(nullptr, nullptr, nullptr, nullptr);
         rowLayout_.reset();
+        dropReceiptCard();
     }
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
@@ -414,7 +407,7 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     if (showsFooter()) {
         shell->addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
     }
-    attachRowLayout(nullptr, nullptr, nullptr);
+    attachRowLayout(nullptr, nullptr);
     return shell;
 }
 
@@ -547,13 +540,12 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     }
     layout->addWidget(content_);
     if (params_.isEditing) {
-        attachRowLayout(nullptr, nullptr, nullptr);
+        attachRowLayout(nullptr, nullptr);
         return;
     }
     // The footer's control (the box, or the column while selecting) draws the row layout's
-    // chips, marks and time; the seen-by receipt stays a control, placed by it.
+    // chips, marks, time and receipt.
     layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::footer));
-    QWidget* receipt = rowLayout_->inputs().receipt ? buildReceipt(column) : nullptr;
     if (message.status == MessageStatus::failed) {
         auto* failed = new QWidget(column);
         failed->setObjectName(QStringLiteral("messageFailedRow"));
@@ -581,7 +573,7 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     if (rowLayout_->has(MessageRowLayout::Part::comments)) {
         layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::comments));
     }
-    attachRowLayout(column, layout, receipt);
+    attachRowLayout(column, layout);
 }
 
 void ChatReportMessageBubble::takeRowLayout(bool footer, int senderRoom) {
@@ -614,15 +606,17 @@ void ChatReportMessageBubble::takeRowLayout(bool footer, int senderRoom) {
     }
 }
 
-void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* footerLayout,
-                                              QWidget* receipt) {
+void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* footerLayout) {
     MessageRowLayout& layout = *rowLayout_;
     QWidget* senderWidget = shell_->findChild<QWidget*>(QStringLiteral("senderProfilePreview"),
                                                         Qt::FindDirectChildrenOnly);
-    layout.attach(footerHost, footerLayout, shell_, receipt, senderWidget);
+    layout.attach(footerHost, footerLayout, shell_, senderWidget);
     layout.actions().react = relay(&Params::onReact);
     layout.actions().openComments = relay(&Params::onOpenComments);
     QPointer<ChatReportMessageBubble> self(this);
+    layout.actions().receipt = [self](SeenByReceipt::Reach reach) {
+        return self && self->reachReceipt(reach);
+    };
     layout.actions().openProfile = [self] {
         if (self) {
             self->openProfilePage();
@@ -668,25 +662,42 @@ MessageExpiryElement* ChatReportMessageBubble::expiryChip() const {
     return rowLayout_ ? rowLayout_->expiry() : nullptr;
 }
 
-QWidget* ChatReportMessageBubble::buildReceipt(QWidget* parent) {
-    const ChatMessage& message = params_.message;
-    auto* avatars =
-        new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
-                          message.seenCount - 1);
-    // The avatar is drawn: the receipt says whom it shows.
-    QString seen = AppLocalizations::orEnglish(this).conversationTexts().bubble_seen_by();
-    if (!message.seenBy.isEmpty() && !message.seenBy.first().name.isEmpty()) {
-        seen += QLatin1Char(' ') + message.seenBy.first().name;
+SeenByReceipt* ChatReportMessageBubble::seenByReceipt() const {
+    return rowLayout_ ? rowLayout_->receipt() : nullptr;
+}
+
+SeenByTooltip* ChatReportMessageBubble::seenByCard() const {
+    return receiptCard_.data();
+}
+
+bool ChatReportMessageBubble::reachReceipt(SeenByReceipt::Reach reach) {
+    SeenByReceipt* receipt = rowLayout_ ? rowLayout_->receipt() : nullptr;
+    QWidget* host = rowLayout_ ? rowLayout_->footerHost() : nullptr;
+    if (!receipt || !host) {
+        return false;
     }
-    if (!avatars->countText().isEmpty()) {
-        seen += QLatin1Char(' ') + avatars->countText();
+    if (!receiptCard_ || receiptCard_->parentWidget() != host) {
+        if (reach != SeenByReceipt::Reach::pointerOn && reach != SeenByReceipt::Reach::pressed) {
+            // Nothing open to close.
+            return false;
+        }
+        dropReceiptCard();
+        const ChatMessage& message = params_.message;
+        SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
+                                   message.seenCount, message.unseenCount, message.reactsCount};
+        receiptCard_ = SeenByTooltip::overPainted(container_, std::move(facts), host, this);
     }
-    avatars->setAccessibleName(seen);
-    SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
-                               message.seenCount, message.unseenCount, message.reactsCount};
-    auto* receipt = new SeenByTooltip(container_, std::move(facts), avatars, this, parent);
-    receipt->show();
-    return receipt;
+    return receiptCard_->reach(reach, receipt->rect);
+}
+
+void ChatReportMessageBubble::dropReceiptCard() {
+    if (SeenByTooltip* card = receiptCard_.data()) {
+        // Later: the change may come from inside it.
+        card->hardHide();
+        card->hide();
+        card->deleteLater();
+    }
+    receiptCard_.clear();
 }
 
 QWidget* ChatReportMessageBubble::buildSenderWidget(QWidget* shell) {

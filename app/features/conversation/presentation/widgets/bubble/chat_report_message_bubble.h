@@ -3,6 +3,7 @@
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
 #include "features/conversation/presentation/widgets/bubble/message_selection_slot.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/translate/presentation/offered/text_translation_view.h"
 
 #include <QHash>
@@ -28,6 +29,7 @@ class MessageLayoutElement;
 class MessageLinkElement;
 class MessageRowLayout;
 class ReactionChipRow;
+class SeenByTooltip;
 class ProviderContainer;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -169,6 +171,9 @@ public:
     MessageLinkElement* commentsLink() const;
     // The self-delete chip; none for a message that stays.
     MessageExpiryElement* expiryChip() const;
+    // Who saw an own message; none before anyone did. Its card, once pointed at or pressed.
+    SeenByReceipt* seenByReceipt() const;
+    SeenByTooltip* seenByCard() const;
     // The painted parts outside the content, laid out once per message revision and width;
     // none for a system line.
     MessageRowLayout* rowLayout() const { return rowLayout_.get(); }
@@ -230,7 +235,7 @@ private:
     // Where it opens the hover card, the sender's avatar control; null where a disc is drawn.
     QWidget* buildSenderWidget(QWidget* shell);
     // The row's parts answer to this bubble's callbacks and draw in its controls.
-    void attachRowLayout(QWidget* footerHost, QLayout* footerLayout, QWidget* receipt);
+    void attachRowLayout(QWidget* footerHost, QLayout* footerLayout);
     // A reaction came or went: the layout lays out its footer again.
     void relayFooter();
     // Touch layouts: the sender's avatar pushes the profile page.
@@ -245,7 +250,10 @@ private:
     void fillHoverSlot();
     QWidget* buildHoverActionColumn();
     QWidget* buildFailedActionRow();
-    QWidget* buildReceipt(QWidget* parent);
+    // The seen-by receipt's card, made when the receipt is first pointed at or pressed.
+    bool reachReceipt(SeenByReceipt::Reach reach);
+    // The card goes (it lists the reactions as they were when it was made).
+    void dropReceiptCard();
     QList<PopupItem> popupItems();
     bool hasPopupMenuItems();
     bool canReact() const;
@@ -279,6 +287,7 @@ private:
     // The painted parts outside the content (footer, sender's band, comments link), shared
     // with the cache of layouts; dropped when the row shows another message.
     std::shared_ptr<MessageRowLayout> rowLayout_;
+    QPointer<SeenByTooltip> receiptCard_;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

@@ -364,7 +364,7 @@ QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardSt
             }
         } else if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
                    !widget->testAttribute(Qt::WA_InputMethodEnabled)) {
-            // A control of its own (the receipt's card, the sender's card, an attachment's).
+            // A control of its own (the sender's card, an attachment's).
             placed.push_back(
                 {{widget, nullptr}, QRect(widget->mapTo(this, QPoint()), widget->size())});
         }

@@ -3,7 +3,6 @@
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/painted_text_line.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
-#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/layout/screen_size_util.h"

@@ -280,6 +280,7 @@ void MessageElementHost::setHovered(int index, bool hovered) {
         if (all[std::size_t(index)]->isPressable()) {
             repaint(index);
         }
+        all[std::size_t(index)]->hoverChanged();
     }
 }
 
@@ -493,14 +494,26 @@ bool MessageElementHost::handle(QEvent* event) {
     }
     case QEvent::FocusOut:
         repaint(focused_);
+        if (MessageLayoutElement* element = focused()) {
+            element->focusLeft();
+        }
         return false;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool pressKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                               key->key() == Qt::Key_Space;
         MessageLayoutElement* element = focused();
-        if (!pressKey || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !element ||
-            !element->isPressable()) {
+        if (!element) {
+            return false;
+        }
+        if (!pressKey) {
+            if (element->keyPressed(key->key())) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !element->isPressable()) {
             return false;
         }
         event->accept();

@@ -45,6 +45,13 @@ public:
     virtual std::optional<Qt::CursorShape> cursor() const {
         return isPressable() ? std::optional(Qt::PointingHandCursor) : std::nullopt;
     }
+    // The pointer came onto it or left it (`hovered` says which), for a part that opens
+    // something while pointed at.
+    virtual void hoverChanged() {}
+    // A key other than Enter or Space while it holds the keyboard focus; true when taken.
+    virtual bool keyPressed(int /*key*/) { return false; }
+    // The keyboard focus left its host while on it.
+    virtual void focusLeft() {}
 };
 
 // What a widget that paints a row's elements needs from them: painting, the pointer's

@@ -155,6 +155,7 @@ MessageRowLayout::MessageRowLayout(ProviderContainer& container, const Params& p
 
 MessageRowLayout::~MessageRowLayout() {
     QObject::disconnect(discWatch_);
+    QObject::disconnect(receiptWatch_);
 }
 
 void MessageRowLayout::buildFooter(const Params& params, const QWidget* context) {
@@ -193,6 +194,16 @@ void MessageRowLayout::buildFooter(const Params& params, const QWidget* context)
             QStringLiteral("clockTime"), UtilDateTimeParser::formatClockTimeAmPm(message.createdAt),
             look.meta.font, dpi, look.meta.text);
     }
+    if (!receipt_ && inputs_.receipt) {
+        // The card lists the reactions too, but reads them when it opens: the receipt stays
+        // as made when they change.
+        receipt_ = std::make_unique<SeenByReceipt>(
+            container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
+            message.seenCount - 1, texts.conversationTexts().bubble_seen_by(), look, dpi,
+            [actions = actions_](SeenByReceipt::Reach reach) {
+                return actions->receipt && actions->receipt(reach);
+            });
+    }
     if (!readMark_ && message.isMe && ChatReportMessageBubble::showsReadReceipt(message) &&
         !inputs_.receipt) {
         // Before anyone else saw it: the read mark, or its empty place while sending.
@@ -217,6 +228,11 @@ size_t MessageRowLayout::revisionOf(const Params& params, const Inputs& inputs,
         message.createdAt.timeSpec() == Qt::OffsetFromUTC ? message.createdAt.offsetFromUtc() : 0,
         message.senderName, message.senderAvatar.value_or(QString()), message.senderId,
         message.seenCount, message.reactsCount);
+    if (!message.seenBy.isEmpty()) {
+        // The receipt shows the first reader.
+        seed = qHashMulti(seed, message.seenBy.first().name,
+                          message.seenBy.first().profile.value_or(QString()));
+    }
     for (const MessageReaction& reaction : message.reactions) {
         seed = qHashMulti(seed, reaction.type, reaction.userId, reaction.name.value_or(QString()));
     }
@@ -233,6 +249,7 @@ size_t MessageRowLayout::revisionOf(const Params& params, const Inputs& inputs,
     // whose colours and fonts the parts and their pictures keep.
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     return qHashMulti(seed, texts.conversationTexts().bubble_edited(),
+                      texts.conversationTexts().bubble_seen_by(),
                       ThemeController::themeOf(context).isDark(),
                       qHash(MessageRowLook::of(context).meta.font), context->logicalDpiY());
 }
@@ -294,13 +311,11 @@ bool MessageRowLayout::has(Part part) const {
 }
 
 void MessageRowLayout::attach(QWidget* footerHost, QLayout* footerLayout, QWidget* senderHost,
-                              QWidget* receipt, QWidget* senderWidget) {
+                              QWidget* senderWidget) {
     footerHost_ = footerHost;
     footerLayout_ = footerLayout;
     senderHost_ = senderHost;
-    receipt_ = receipt;
     senderWidget_ = senderWidget;
-    receiptItem_ = receipt ? std::make_unique<QWidgetItem>(receipt) : nullptr;
     senderItem_ = senderWidget ? std::make_unique<QWidgetItem>(senderWidget) : nullptr;
     if (!footerHost && !senderHost) {
         for (std::size_t i = 0; i < bands_.size(); ++i) {
@@ -325,6 +340,17 @@ void MessageRowLayout::attach(QWidget* footerHost, QLayout* footerLayout, QWidge
                                           }
                                       });
     }
+    QObject::disconnect(receiptWatch_);
+    if (receipt_ && receipt_->avatar() && footerHost) {
+        // The avatar is never shown itself: a picture that arrives later is drawn from here.
+        receiptWatch_ = QObject::connect(receipt_->avatar(), &CommonCachedAvatar::pictureChanged,
+                                         footerHost, [this] {
+                                             dropPicture(Part::footer);
+                                             if (footerHost_) {
+                                                 footerHost_->update(receipt_->rect);
+                                             }
+                                         });
+    }
 }
 
 std::vector<MessageLayoutElement*> MessageRowLayout::elements(Part part) const {
@@ -343,6 +369,7 @@ std::vector<MessageLayoutElement*> MessageRowLayout::elements(Part part) const {
         add(expiry_.get());
         add(time_.get());
         add(readMark_.get());
+        add(receipt_.get());
         break;
     case Part::sender:
         add(disc_.get());
@@ -374,13 +401,11 @@ QSize MessageRowLayout::hint(Part part) const {
         for (const MessageElementItem* each : {static_cast<MessageElementItem*>(edited_.get()),
                                                static_cast<MessageElementItem*>(expiry_.get()),
                                                static_cast<MessageElementItem*>(time_.get()),
-                                               static_cast<MessageElementItem*>(readMark_.get())}) {
+                                               static_cast<MessageElementItem*>(readMark_.get()),
+                                               static_cast<MessageElementItem*>(receipt_.get())}) {
             if (each) {
                 sizes.push_back(each->sizeHint());
             }
-        }
-        if (receiptItem_) {
-            sizes.push_back(receiptItem_->sizeHint());
         }
         return sum(sizes, footerSpacing_);
     }
@@ -406,12 +431,6 @@ QSize MessageRowLayout::hint(Part part) const {
 }
 
 QSize MessageRowLayout::minimum(Part part) const {
-    if (part == Part::footer && receiptItem_) {
-        const QSize full = hint(part);
-        const QSize receipt = receiptItem_->sizeHint();
-        const QSize least = receiptItem_->minimumSize();
-        return QSize(full.width() - receipt.width() + least.width(), full.height());
-    }
     if (part == Part::sender && senderItem_) {
         const QSize full = hint(part);
         return QSize(full.width() - senderItem_->sizeHint().width() +
@@ -433,13 +452,8 @@ void MessageRowLayout::place(Part part, const QRect& rect) {
                 QRect(rect.x(), rect.y(), chips_->sizeHint().width(), rect.height()));
         }
         int right = rect.x() + rect.width();
-        if (receiptItem_) {
-            const int width = receiptItem_->sizeHint().width();
-            right -= width;
-            receiptItem_->setGeometry(QRect(right, rect.y(), width, rect.height()));
-            right -= footerSpacing_;
-        }
-        for (MessageElementItem* each : {static_cast<MessageElementItem*>(readMark_.get()),
+        for (MessageElementItem* each : {static_cast<MessageElementItem*>(receipt_.get()),
+                                         static_cast<MessageElementItem*>(readMark_.get()),
                                          static_cast<MessageElementItem*>(time_.get()),
                                          static_cast<MessageElementItem*>(expiry_.get()),
                                          static_cast<MessageElementItem*>(edited_.get())}) {

@@ -3,6 +3,7 @@
 #include "features/conversation/domain/entities/expiring_message.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 
 #include <QHashFunctions>
 #include <QImage>
@@ -25,7 +26,7 @@ class QPainter;
 
 // The painted parts of one message row outside its content, made and measured once for a
 // message's revision and a window width: the footer under the content (reaction chips,
-// edited mark, self-delete chip, time, read mark, and where the seen-by receipt goes), the
+// edited mark, self-delete chip, time, read mark or seen-by receipt), the
 // sender's band under the bubble (disc, or where the hover card's avatar goes, and name),
 // and the comments link. Each part sits in its host's box layout as one item
 // (MessageRowLayout::item), which places the part's elements in the rectangle it is given;
@@ -44,6 +45,8 @@ public:
         std::function<void(QString emoji)> react;
         std::function<void()> openComments;
         std::function<void()> openProfile;
+        // The seen-by receipt's card: what the receipt met.
+        SeenByReceipt::OnReach receipt;
     };
 
     // What the row decides and the layout cannot read from Params.
@@ -55,7 +58,7 @@ public:
         bool discOpensProfile = false;
         // The hover card's avatar, a widget, stands where the disc would.
         bool senderWidget = false;
-        // The seen-by receipt, a widget, ends the footer.
+        // The seen-by receipt ends the footer.
         bool receipt = false;
         // The footer shows (not while editing).
         bool footer = true;
@@ -99,9 +102,9 @@ public:
     bool has(Part part) const;
     // The row now drawing the layout: `footerHost` draws the footer and the comments link
     // (the box, or the column while selecting), `footerLayout` is the box layout holding the
-    // footer's item, `senderHost` draws the sender's band. `receipt` and `senderWidget` are
-    // the widgets placed at the rectangles the layout gives them.
-    void attach(QWidget* footerHost, QLayout* footerLayout, QWidget* senderHost, QWidget* receipt,
+    // footer's item, `senderHost` draws the sender's band. `senderWidget` is the widget
+    // placed at the rectangle the layout gives it.
+    void attach(QWidget* footerHost, QLayout* footerLayout, QWidget* senderHost,
                 QWidget* senderWidget);
     QWidget* footerHost() const { return footerHost_; }
     QLayout* footerLayout() const { return footerLayout_; }
@@ -120,7 +123,7 @@ public:
     MessageExpiryElement* expiry() const { return expiry_.get(); }
     MessageLinkElement* commentsLink() const { return comments_.get(); }
     MessageAvatarDisc* senderDisc() const { return disc_.get(); }
-    QWidget* receipt() const { return receipt_; }
+    SeenByReceipt* receipt() const { return receipt_.get(); }
     QWidget* senderWidget() const { return senderWidget_; }
     // Bytes held by the layout's pictures.
     qsizetype pictureBytes() const;
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<MessageExpiryElement> expiry_;
     std::unique_ptr<BubbleBoxText> time_;
     std::unique_ptr<MessageIconElement> readMark_;
+    std::unique_ptr<SeenByReceipt> receipt_;
     std::unique_ptr<MessageAvatarDisc> disc_;
     std::unique_ptr<BubbleBoxText> name_;
     std::unique_ptr<MessageLinkElement> comments_;
@@ -165,10 +169,9 @@ private:
     QPointer<QWidget> footerHost_;
     QPointer<QLayout> footerLayout_;
     QPointer<QWidget> senderHost_;
-    QPointer<QWidget> receipt_;
     QPointer<QWidget> senderWidget_;
-    std::unique_ptr<QWidgetItem> receiptItem_;
     std::unique_ptr<QWidgetItem> senderItem_;
     QMetaObject::Connection discWatch_;
+    QMetaObject::Connection receiptWatch_;
     std::array<Band, 3> bands_;
 };

@@ -3,98 +3,94 @@
 #include "common_widget/images/common_cached_avatar.h"
 #include "features/conversation/domain/entities/seen_by.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
-#include "shared/theme/message_row_look.h"
-#include "shared/theme/text_look.h"
 #include "utils/common/sender_avatar_color.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 SeenByReceipt::SeenByReceipt(ProviderContainer& container, const SeenBy* first, int others,
-                             QWidget* parent)
-    : QWidget(parent), elements_(this, [this] { return elements(); }) {
-    static const bool registered = [] {
-        MessageElementHost::registerHostClass("SeenByReceipt", [](QWidget* widget) {
-            return &static_cast<SeenByReceipt*>(widget)->elements_;
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
-    const MessageRowLook::Receipt& look = MessageRowLook::of(this).receipt;
-    setObjectName(QStringLiteral("seenByAvatars"));
-    setFixedHeight(look.height);
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(look.spacing);
+                             const QString& seenBy, const MessageRowLook& look, int dpi,
+                             OnReach reach)
+    : spacing_(look.receipt.spacing), size_(0, look.receipt.height), name_(seenBy),
+      reach_(std::move(reach)) {
     if (!first) {
         return;
     }
     avatar_ = MessageAvatarDisc::avatarFor(container, first->profile.value_or(QString()),
-                                           look.avatarRadius, first->name,
+                                           look.receipt.avatarRadius, first->name,
                                            senderAvatarColor(first->name));
-    avatar_->setObjectName(QStringLiteral("seenByAvatar"));
+    // Never shown, so never laid out: it draws at the size it is given.
     avatar_->resize(avatar_->sizeHint());
-    connect(avatar_.get(), &CommonCachedAvatar::pictureChanged, this,
-            [this] { update(avatarRect()); });
-    disc_ = new MessageAvatarDisc(avatar_.get(), first->name, avatar_->sizeHint());
-    row_->addItem(disc_);
+    disc_ = std::make_unique<MessageAvatarDisc>(avatar_.get(), first->name, avatar_->sizeHint());
+    size_.setWidth(disc_->sizeHint().width());
+    size_.setHeight(std::max(size_.height(), disc_->sizeHint().height()));
+    if (!first->name.isEmpty()) {
+        name_ += QLatin1Char(' ') + first->name;
+    }
     if (others > 0) {
-        count_ = QStringLiteral("+ %1").arg(others);
-        makeCount();
+        count_ = std::make_unique<BubbleBoxText>(QStringLiteral("seenByMore"),
+                                                 QStringLiteral("+ %1").arg(others),
+                                                 look.receipt.font, dpi, look.receipt.text);
+        size_.rwidth() += spacing_ + count_->sizeHint().width();
+        name_ += QLatin1Char(' ') + count_->text();
     }
 }
 
 SeenByReceipt::~SeenByReceipt() = default;
 
 QString SeenByReceipt::countText() const {
-    return count_;
+    return count_ ? count_->text() : QString();
 }
 
 QRect SeenByReceipt::avatarRect() const {
     return disc_ ? disc_->rect : QRect();
 }
 
-std::vector<MessageLayoutElement*> SeenByReceipt::elements() const {
-    std::vector<MessageLayoutElement*> found;
-    collectLayoutElements(row_, found);
-    return found;
-}
-
-bool SeenByReceipt::event(QEvent* event) {
-    return elements_.handle(event) || QWidget::event(event);
-}
-
-QList<const BubbleBoxText*> SeenByReceipt::texts() const {
-    return countItem_ ? QList<const BubbleBoxText*>{countItem_} : QList<const BubbleBoxText*>{};
-}
-
-void SeenByReceipt::makeCount() {
-    const MessageRowLook::Receipt& look = MessageRowLook::of(this).receipt;
-    auto* made = new BubbleBoxText(QStringLiteral("seenByMore"), count_, look.font, logicalDpiY(),
-                                   look.text);
-    if (countItem_) {
-        delete row_->takeAt(row_->indexOf(countItem_));
+void SeenByReceipt::place(const QRect& area) {
+    // As a row of the disc and the count did: from the start, each the row's full height.
+    rect = QRect(area.topLeft(), QSize(std::min(area.width(), size_.width()), size_.height()));
+    if (!disc_) {
+        return;
     }
-    countItem_ = made;
-    row_->addItem(made);
-    row_->invalidate();
-    updateGeometry();
-}
-
-void SeenByReceipt::changeEvent(QEvent* event) {
-    // The count is drawn, not a control: it takes a new font or colour from here.
-    if (countItem_ &&
-        (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)) {
-        makeCount();
-        update();
+    const int discWidth = disc_->sizeHint().width();
+    disc_->setGeometry(QRect(rect.x(), rect.y(), discWidth, rect.height()));
+    if (count_) {
+        count_->setGeometry(QRect(rect.x() + discWidth + spacing_, rect.y(),
+                                  count_->sizeHint().width(), rect.height()));
     }
-    QWidget::changeEvent(event);
 }
 
-void SeenByReceipt::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    elements_.paint(painter, event->rect(), MessageRowLook::of(this));
+void SeenByReceipt::paint(QPainter& painter, const MessageRowLook& look) const {
+    for (const MessageLayoutElement* part :
+         {static_cast<const MessageLayoutElement*>(disc_.get()),
+          static_cast<const MessageLayoutElement*>(count_.get())}) {
+        if (part) {
+            painter.save();
+            part->paint(painter, look);
+            painter.restore();
+        }
+    }
+}
+
+bool SeenByReceipt::tell(Reach reach) const {
+    // The card may rebuild the row, this receipt with it: nothing is touched after.
+    const OnReach told = reach_;
+    return told && told(reach);
+}
+
+void SeenByReceipt::press() {
+    tell(Reach::pressed);
+}
+
+void SeenByReceipt::hoverChanged() {
+    tell(hovered ? Reach::pointerOn : Reach::pointerOff);
+}
+
+bool SeenByReceipt::keyPressed(int key) {
+    return key == Qt::Key_Escape && tell(Reach::escaped);
+}
+
+void SeenByReceipt::focusLeft() {
+    tell(Reach::focusLeft);
 }

@@ -1,32 +1,33 @@
 #pragma once
 
-#include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
+#include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 
-#include <QList>
 #include <QString>
-#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class BubbleBoxText;
 class CommonCachedAvatar;
-class MessageAvatarDisc;
 class ProviderContainer;
-class QHBoxLayout;
 struct SeenBy;
 
-// The receipt of an own message that was seen: the first reader's avatar disc, then "+ n"
-// for the others, laid out as a row of the two would be (2 px apart, 18 px high) and drawn
-// by this one control as painted elements, which screen readers see. Every read message of
-// a window shows one, and a control each for the avatar and the count cost more to make,
+// The receipt ending an own message's footer once others saw it: the first reader's avatar
+// disc, then "+ n" for the others, 2 px apart and 18 px high, one element the footer's host
+// paints. Pointer, keyboard and screen readers reach it as one button named by whom it
+// shows; the card of readers it opens (SeenByTooltip) is the row's, told through `reach`.
+// Every read message of a window shows one, and a control of its own cost more to make,
 // show and paint than the drawing.
-class SeenByReceipt final : public QWidget {
-    Q_OBJECT
+class SeenByReceipt final : public MessageLayoutElement, public MessageElementItem {
 public:
-    // `first`: the reader whose avatar shows (none: the row is empty); `others`: how many
-    // more saw it (below 1: no count).
+    enum class Reach { pointerOn, pointerOff, pressed, escaped, focusLeft };
+    // What the card made of it; true when it took the key (`escaped`).
+    using OnReach = std::function<bool(Reach)>;
+
+    // `first`: the reader whose avatar shows (none: the receipt is empty); `others`: how many
+    // more saw it (below 1: no count); `seenBy`: the words before the names ("Seen by").
     SeenByReceipt(ProviderContainer& container, const SeenBy* first, int others,
-                  QWidget* parent = nullptr);
+                  const QString& seenBy, const MessageRowLook& look, int dpi, OnReach reach);
     ~SeenByReceipt() override;
 
     // The first reader's avatar, never shown itself; none without a reader.
@@ -34,24 +35,33 @@ public:
     // "+ n", or empty.
     QString countText() const;
     QRect avatarRect() const;
-    // The texts this control draws, for screen readers.
-    QList<const BubbleBoxText*> texts() const;
-    std::vector<MessageLayoutElement*> elements() const;
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return size_; }
+    void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
+
+    void paint(QPainter& painter, const MessageRowLook& look) const override;
+    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
+    QString name() const override { return name_; }
+    bool isPressable() const override { return true; }
+    void press() override;
+    void hoverChanged() override;
+    bool keyPressed(int key) override;
+    void focusLeft() override;
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void place(const QRect& area) override;
 
 private:
-    // The count in the row's look, placed where the row puts it.
-    void makeCount();
+    bool tell(Reach reach) const;
 
     // Perhaps shared with other discs of the reader.
     std::shared_ptr<CommonCachedAvatar> avatar_;
-    QHBoxLayout* row_ = nullptr;
-    QString count_;
-    MessageAvatarDisc* disc_ = nullptr;
-    BubbleBoxText* countItem_ = nullptr;
-    MessageElementHost elements_;
+    std::unique_ptr<MessageAvatarDisc> disc_;
+    std::unique_ptr<BubbleBoxText> count_;
+    int spacing_ = 2;
+    QSize size_;
+    QString name_;
+    OnReach reach_;
 };

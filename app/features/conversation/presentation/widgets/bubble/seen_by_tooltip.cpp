@@ -165,3 +165,56 @@ SeenByTooltip::SeenByTooltip(ProviderContainer& container, Facts facts, QWidget*
 TooltipDirection SeenByTooltip::directionFor(QPoint anchorTopLeft, QSize window) {
     return anchorTopLeft.y() * 2 >= window.height() ? TooltipDirection::up : TooltipDirection::down;
 }
+
+SeenByTooltip* SeenByTooltip::overPainted(ProviderContainer& container, Facts facts, QWidget* host,
+                                          const QWidget* context) {
+    auto* card = new SeenByTooltip(container, std::move(facts), nullptr, context, host);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The painted receipt is the Tab stop.
+    card->setFocusPolicy(Qt::NoFocus);
+    card->hide();
+    connect(card, &HoverPopover::shownChanged, card, [card](bool shown) {
+        if (!shown) {
+            card->hide();
+        }
+    });
+    return card;
+}
+
+bool SeenByTooltip::reach(SeenByReceipt::Reach reach, const QRect& at) {
+    using Reach = SeenByReceipt::Reach;
+    // The card is placed from where this stands, measured as it shows.
+    const auto standAt = [this, &at] {
+        setGeometry(at);
+        show();
+    };
+    switch (reach) {
+    case Reach::pointerOn:
+        if (options().showOnHover) {
+            standAt();
+            showCard();
+        }
+        return false;
+    case Reach::pointerOff:
+        if (options().showOnHover && isShown()) {
+            scheduleHide();
+        }
+        return false;
+    case Reach::pressed:
+        standAt();
+        toggleTap();
+        return false;
+    case Reach::escaped:
+        if (!isShown()) {
+            return false;
+        }
+        hardHide();
+        return true;
+    case Reach::focusLeft:
+        if (isPinned()) {
+            hardHide();
+        }
+        return false;
+    }
+    return false;
+}

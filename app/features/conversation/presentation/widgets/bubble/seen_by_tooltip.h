@@ -3,6 +3,7 @@
 #include "common_widget/overlays/common_rich_tooltip.h"
 #include "features/conversation/domain/entities/message_reaction.h"
 #include "features/conversation/domain/entities/seen_by.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 
 #include <QList>
 
@@ -27,6 +28,14 @@ public:
     // `context` gives the language and the window size class.
     SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child, const QWidget* context,
                   QWidget* parent = nullptr);
+
+    // The card of a receipt `host` paints (SeenByReceipt), with no control under it: it
+    // stands at the receipt's rectangle, letting the pointer through, only while its card
+    // shows, and opens and closes as the receipt tells it (reach).
+    static SeenByTooltip* overPainted(ProviderContainer& container, Facts facts, QWidget* host,
+                                      const QWidget* context);
+    // What the receipt drawn at `at` (the host's coordinates) met; true when a key was taken.
+    bool reach(SeenByReceipt::Reach reach, const QRect& at);
 
     const Facts& facts() const { return facts_; }
     // Up when the anchor's top is at least half-way down the window.
