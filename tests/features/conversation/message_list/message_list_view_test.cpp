@@ -1,7 +1,6 @@
 #include "chat_state_fixture.h"
 #include "recording_toasts.h"
 
-#include "common_widget/overlays/hover_popover.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "core/lifecycle/app_resumed_provider.h"
@@ -13,6 +12,8 @@
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/report/pages/report_detail_page.h"
 #include "features/conversation/presentation/utils/message_merge.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/message_list/message_list_view.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
@@ -597,14 +598,20 @@ void anOwnMessagesPartsComeInReadingOrder(MessageListTest& t) {
                                  : QStringLiteral("Copy|👍|Seen by Peer|Show 2 replies|Comment");
     EXPECT_TRUE(names.join('|').startsWith(expected)) << names.join('|').toStdString();
 
-    // The receipt is a control of its own, whose keys open its card of readers.
+    // The receipt is painted; Space on it opens its card of readers, Escape closes it.
     for (qsizetype i = names.size() - 1; i > names.indexOf("Seen by Peer"); --i) {
         key(Qt::Key_Left);
     }
-    auto* receipt = qobject_cast<HoverPopover*>(QApplication::focusWidget());
-    ASSERT_NE(receipt, nullptr);
+    ASSERT_EQ(focusedNode().name, QStringLiteral("Seen by Peer"));
+    auto* bubble = row->findChild<ChatReportMessageBubble*>();
+    ASSERT_NE(bubble, nullptr);
     key(Qt::Key_Space);
-    EXPECT_TRUE(receipt->isShown());
+    ASSERT_NE(bubble->seenByCard(), nullptr);
+    EXPECT_TRUE(bubble->seenByCard()->isShown());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bubble->seenByCard()->isShown());
+    EXPECT_TRUE(row->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == row);
 }
 
 void anotherConversationGetsANewListAtItsNewestRow(MessageListTest& t) {

@@ -615,7 +615,9 @@ void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* foot
     layout.actions().openComments = relay(&Params::onOpenComments);
     QPointer<ChatReportMessageBubble> self(this);
     layout.actions().receipt = [self](SeenByReceipt::Reach reach) {
-        return self && self->reachReceipt(reach);
+        if (self) {
+            self->reachReceipt(reach);
+        }
     };
     layout.actions().openProfile = [self] {
         if (self) {
@@ -670,16 +672,16 @@ SeenByTooltip* ChatReportMessageBubble::seenByCard() const {
     return receiptCard_.data();
 }
 
-bool ChatReportMessageBubble::reachReceipt(SeenByReceipt::Reach reach) {
+void ChatReportMessageBubble::reachReceipt(SeenByReceipt::Reach reach) {
     SeenByReceipt* receipt = rowLayout_ ? rowLayout_->receipt() : nullptr;
     QWidget* host = rowLayout_ ? rowLayout_->footerHost() : nullptr;
     if (!receipt || !host) {
-        return false;
+        return;
     }
     if (!receiptCard_ || receiptCard_->parentWidget() != host) {
         if (reach != SeenByReceipt::Reach::pointerOn && reach != SeenByReceipt::Reach::pressed) {
             // Nothing open to close.
-            return false;
+            return;
         }
         dropReceiptCard();
         const ChatMessage& message = params_.message;
@@ -687,7 +689,7 @@ bool ChatReportMessageBubble::reachReceipt(SeenByReceipt::Reach reach) {
                                    message.seenCount, message.unseenCount, message.reactsCount};
         receiptCard_ = SeenByTooltip::overPainted(container_, std::move(facts), host, this);
     }
-    return receiptCard_->reach(reach, receipt->rect);
+    receiptCard_->reach(reach, receipt->rect);
 }
 
 void ChatReportMessageBubble::dropReceiptCard() {

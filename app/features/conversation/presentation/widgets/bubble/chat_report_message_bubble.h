@@ -251,7 +251,7 @@ private:
     QWidget* buildHoverActionColumn();
     QWidget* buildFailedActionRow();
     // The seen-by receipt's card, made when the receipt is first pointed at or pressed.
-    bool reachReceipt(SeenByReceipt::Reach reach);
+    void reachReceipt(SeenByReceipt::Reach reach);
     // The card goes (it lists the reactions as they were when it was made).
     void dropReceiptCard();
     QList<PopupItem> popupItems();

@@ -503,17 +503,8 @@ bool MessageElementHost::handle(QEvent* event) {
         const bool pressKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                               key->key() == Qt::Key_Space;
         MessageLayoutElement* element = focused();
-        if (!element) {
-            return false;
-        }
-        if (!pressKey) {
-            if (element->keyPressed(key->key())) {
-                event->accept();
-                return true;
-            }
-            return false;
-        }
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !element->isPressable()) {
+        if (!pressKey || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !element ||
+            !element->isPressable()) {
             return false;
         }
         event->accept();

@@ -48,8 +48,6 @@ public:
     // The pointer came onto it or left it (`hovered` says which), for a part that opens
     // something while pointed at.
     virtual void hoverChanged() {}
-    // A key other than Enter or Space while it holds the keyboard focus; true when taken.
-    virtual bool keyPressed(int /*key*/) { return false; }
     // The keyboard focus left its host while on it.
     virtual void focusLeft() {}
 };

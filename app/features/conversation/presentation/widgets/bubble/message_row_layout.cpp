@@ -201,7 +201,9 @@ void MessageRowLayout::buildFooter(const Params& params, const QWidget* context)
             container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
             message.seenCount - 1, texts.conversationTexts().bubble_seen_by(), look, dpi,
             [actions = actions_](SeenByReceipt::Reach reach) {
-                return actions->receipt && actions->receipt(reach);
+                if (actions->receipt) {
+                    actions->receipt(reach);
+                }
             });
     }
     if (!readMark_ && message.isMe && ChatReportMessageBubble::showsReadReceipt(message) &&

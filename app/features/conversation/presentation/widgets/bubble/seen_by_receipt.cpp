@@ -73,10 +73,12 @@ void SeenByReceipt::paint(QPainter& painter, const MessageRowLook& look) const {
     }
 }
 
-bool SeenByReceipt::tell(Reach reach) const {
+void SeenByReceipt::tell(Reach reach) const {
     // The card may rebuild the row, this receipt with it: nothing is touched after.
     const OnReach told = reach_;
-    return told && told(reach);
+    if (told) {
+        told(reach);
+    }
 }
 
 void SeenByReceipt::press() {
@@ -85,10 +87,6 @@ void SeenByReceipt::press() {
 
 void SeenByReceipt::hoverChanged() {
     tell(hovered ? Reach::pointerOn : Reach::pointerOff);
-}
-
-bool SeenByReceipt::keyPressed(int key) {
-    return key == Qt::Key_Escape && tell(Reach::escaped);
 }
 
 void SeenByReceipt::focusLeft() {

@@ -20,9 +20,8 @@ struct SeenBy;
 // show and paint than the drawing.
 class SeenByReceipt final : public MessageLayoutElement, public MessageElementItem {
 public:
-    enum class Reach { pointerOn, pointerOff, pressed, escaped, focusLeft };
-    // What the card made of it; true when it took the key (`escaped`).
-    using OnReach = std::function<bool(Reach)>;
+    enum class Reach { pointerOn, pointerOff, pressed, focusLeft };
+    using OnReach = std::function<void(Reach)>;
 
     // `first`: the reader whose avatar shows (none: the receipt is empty); `others`: how many
     // more saw it (below 1: no count); `seenBy`: the words before the names ("Seen by").
@@ -47,14 +46,13 @@ public:
     bool isPressable() const override { return true; }
     void press() override;
     void hoverChanged() override;
-    bool keyPressed(int key) override;
     void focusLeft() override;
 
 protected:
     void place(const QRect& area) override;
 
 private:
-    bool tell(Reach reach) const;
+    void tell(Reach reach) const;
 
     // Perhaps shared with other discs of the reader.
     std::shared_ptr<CommonCachedAvatar> avatar_;

@@ -9,8 +9,10 @@
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -134,6 +136,25 @@ QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts&
     return content;
 }
 
+// Escape closes the card of a painted receipt wherever the keyboard focus is: pressed from
+// the message list, the receipt leaves the focus on its message.
+class EscapeCloses final : public QObject {
+public:
+    explicit EscapeCloses(HoverPopover* card) : QObject(card), card_(card) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && card_->isShown()) {
+            card_->hardHide();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HoverPopover* card_;
+};
+
 HoverPopoverOptions seenByOptions(const QWidget* context) {
     HoverPopoverOptions options;
     options.maxWidth = 520;
@@ -173,15 +194,19 @@ SeenByTooltip* SeenByTooltip::overPainted(ProviderContainer& container, Facts fa
     // The painted receipt is the Tab stop.
     card->setFocusPolicy(Qt::NoFocus);
     card->hide();
-    connect(card, &HoverPopover::shownChanged, card, [card](bool shown) {
-        if (!shown) {
+    auto* escape = new EscapeCloses(card);
+    connect(card, &HoverPopover::shownChanged, card, [card, escape](bool shown) {
+        if (shown) {
+            qApp->installEventFilter(escape);
+        } else {
+            qApp->removeEventFilter(escape);
             card->hide();
         }
     });
     return card;
 }
 
-bool SeenByTooltip::reach(SeenByReceipt::Reach reach, const QRect& at) {
+void SeenByTooltip::reach(SeenByReceipt::Reach reach, const QRect& at) {
     using Reach = SeenByReceipt::Reach;
     // The card is placed from where this stands, measured as it shows.
     const auto standAt = [this, &at] {
@@ -194,27 +219,20 @@ bool SeenByTooltip::reach(SeenByReceipt::Reach reach, const QRect& at) {
             standAt();
             showCard();
         }
-        return false;
+        break;
     case Reach::pointerOff:
         if (options().showOnHover && isShown()) {
             scheduleHide();
         }
-        return false;
+        break;
     case Reach::pressed:
         standAt();
         toggleTap();
-        return false;
-    case Reach::escaped:
-        if (!isShown()) {
-            return false;
-        }
-        hardHide();
-        return true;
+        break;
     case Reach::focusLeft:
         if (isPinned()) {
             hardHide();
         }
-        return false;
+        break;
     }
-    return false;
 }

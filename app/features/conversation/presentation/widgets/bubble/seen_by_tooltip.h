@@ -34,8 +34,8 @@ public:
     // shows, and opens and closes as the receipt tells it (reach).
     static SeenByTooltip* overPainted(ProviderContainer& container, Facts facts, QWidget* host,
                                       const QWidget* context);
-    // What the receipt drawn at `at` (the host's coordinates) met; true when a key was taken.
-    bool reach(SeenByReceipt::Reach reach, const QRect& at);
+    // What the receipt drawn at `at` (the host's coordinates) met.
+    void reach(SeenByReceipt::Reach reach, const QRect& at);
 
     const Facts& facts() const { return facts_; }
     // Up when the anchor's top is at least half-way down the window.
