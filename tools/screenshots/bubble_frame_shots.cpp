@@ -4,6 +4,7 @@
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QHoverEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -194,8 +196,14 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
             ok = false;
             continue;
         }
-        // Tapped, as a person taps it on a desktop window.
-        sample->seenByReceipt()->press();
+        // The pointer rests on the receipt and taps it, as a person does on a desktop window.
+        SeenByReceipt* receipt = sample->seenByReceipt();
+        QWidget* host = sample->rowLayout()->footerHost();
+        const QPointF middle = QRectF(receipt->rect).center();
+        QCursor::setPos(host->mapToGlobal(middle.toPoint()));
+        QHoverEvent rest(QEvent::HoverMove, middle, middle, QPointF(-1, -1));
+        QApplication::sendEvent(host, &rest);
+        receipt->press();
         SeenByTooltip* card = sample->seenByCard();
         settleFor(300);
         if (!card || !card->isShown()) {

@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -959,6 +960,17 @@ TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
         EXPECT_EQ(receipt->sizeHint(), row->sizeHint());
         EXPECT_EQ(receipt->minimumSize(), row->minimumSizeHint());
         EXPECT_EQ(receipt->rect.size(), row->sizeHint());
+        // Given more room than it asks (a footer taller than the receipt), it stands where a
+        // box layout puts the control.
+        row->show();
+        const QRect placed = receipt->rect;
+        for (const QSize extra : {QSize(0, 0), QSize(0, 16), QSize(7, 9)}) {
+            const QRect area(QPoint(30, 40), row->sizeHint() + extra);
+            QWidgetItem(row).setGeometry(area);
+            receipt->setGeometry(area);
+            EXPECT_EQ(receipt->rect, row->geometry()) << extra.width() << "x" << extra.height();
+        }
+        receipt->setGeometry(placed);
         row->resize(row->sizeHint());
         row->show();
         QApplication::processEvents();

@@ -48,8 +48,11 @@ QRect SeenByReceipt::avatarRect() const {
 }
 
 void SeenByReceipt::place(const QRect& area) {
-    // As a row of the disc and the count did: from the start, each the row's full height.
-    rect = QRect(area.topLeft(), QSize(std::min(area.width(), size_.width()), size_.height()));
+    // Where a box layout puts a control 18 px high: across the area, in the middle of a
+    // taller one. Inside, as a row of the disc and the count did: from the start, each the
+    // row's full height.
+    const int height = std::min(area.height(), size_.height());
+    rect = QRect(area.x(), area.y() + (area.height() - height) / 2, area.width(), height);
     if (!disc_) {
         return;
     }

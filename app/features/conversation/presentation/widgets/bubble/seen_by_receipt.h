@@ -37,7 +37,7 @@ public:
 
     QSize sizeHint() const override { return size_; }
     QSize minimumSize() const override { return size_; }
-    QSize maximumSize() const override { return size_; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, size_.height()}; }
     void appendElements(std::vector<MessageLayoutElement*>& into) override { into.push_back(this); }
 
     void paint(QPainter& painter, const MessageRowLook& look) const override;

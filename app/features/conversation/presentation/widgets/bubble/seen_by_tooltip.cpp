@@ -10,6 +10,7 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -216,15 +217,18 @@ void SeenByTooltip::reach(SeenByReceipt::Reach reach, const QRect& at) {
     switch (reach) {
     case Reach::pointerOn:
         if (options().showOnHover) {
+            // As the pointer entering a target of its own: the card stays while it rests there.
             standAt();
-            showCard();
+            const QPointF middle = QRectF(rect()).center();
+            QEnterEvent enter(middle, middle, mapToGlobal(middle));
+            enterEvent(&enter);
         }
         break;
-    case Reach::pointerOff:
-        if (options().showOnHover && isShown()) {
-            scheduleHide();
-        }
+    case Reach::pointerOff: {
+        QEvent leave(QEvent::Leave);
+        leaveEvent(&leave);
         break;
+    }
     case Reach::pressed:
         standAt();
         toggleTap();
