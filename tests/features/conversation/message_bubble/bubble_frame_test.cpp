@@ -690,9 +690,9 @@ TEST_F(BubbleFrameTest, SeenByCardListsBothColumnsUnderTheMessagesCounts) {
     facts.unseenBy = {SeenBy{QStringLiteral("u4"), QStringLiteral("Bo Bo"), std::nullopt, {}}};
     facts.seenCount = 5;
     facts.unseenCount = 4;
-    auto* anchor = new QLabel(QStringLiteral("seen"));
-    auto* tooltip = add(new SeenByTooltip(container, facts, anchor, &window, &window));
+    SeenByTooltip* tooltip = SeenByTooltip::overPainted(container, facts, &window, &window);
     tooltip->setTimeSource(&time);
+    const QRect receipt(10, 10, 40, 18);
     QWidget* content = tooltip->content();
     QStringList headers;
     for (auto* header : content->findChildren<QLabel*>("seenByHeader")) {
@@ -711,22 +711,20 @@ TEST_F(BubbleFrameTest, SeenByCardListsBothColumnsUnderTheMessagesCounts) {
 
     // Desktop size: hover opens it; a tap pins it everywhere.
     EXPECT_TRUE(tooltip->options().showOnHover);
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), tooltip->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(tooltip, &enter);
+    tooltip->reach(SeenByReceipt::Reach::pointerOn, receipt);
     EXPECT_TRUE(tooltip->isShown());
     tooltip->hardHide();
 
     window.resize(400, 800);
     QApplication::processEvents();
     facts.reactsCount = 2;
-    auto* narrow = add(
-        new SeenByTooltip(container, facts, new QLabel(QStringLiteral("seen")), &window, &window));
+    SeenByTooltip* narrow = SeenByTooltip::overPainted(container, facts, &window, &window);
     narrow->setTimeSource(&time);
     EXPECT_TRUE(narrow->content()->findChild<QWidget*>("seenByReactionsRule"));
     EXPECT_FALSE(narrow->options().showOnHover);
-    QApplication::sendEvent(narrow, &enter);
+    narrow->reach(SeenByReceipt::Reach::pointerOn, receipt);
     EXPECT_FALSE(narrow->isShown());
-    QTest::mouseClick(narrow->child(), Qt::LeftButton);
+    narrow->reach(SeenByReceipt::Reach::pressed, receipt);
     EXPECT_TRUE(narrow->isShown());
 }
 
@@ -788,9 +786,10 @@ TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
     facts.seenCount = 1;
     facts.unseenCount = 3;
     facts.reactsCount = 2;
-    auto* tooltip = add(
-        new SeenByTooltip(container, facts, new QLabel(QStringLiteral("seen")), &window, &window));
+    SeenByTooltip* tooltip = SeenByTooltip::overPainted(container, facts, &window, &window);
+    // Shown on its own: the tooltip stands hidden until its receipt is reached.
     QWidget* content = tooltip->content();
+    content->setParent(&window);
     content->resize(420, content->sizeHint().height());
     content->show();
     QApplication::processEvents();

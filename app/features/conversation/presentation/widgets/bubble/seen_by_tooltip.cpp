@@ -163,23 +163,21 @@ HoverPopoverOptions seenByOptions(const QWidget* context) {
     options.padding = QMargins(20, 16, 20, 16);
     options.showOnHover = ScreenSizeUtil::isDesktopSize(context);
     options.tapToToggle = true;
-    // The receipt is drawn, not a control: the card's wrapper is the receipt's Tab stop.
-    options.tabStop = true;
     options.directionResolver = &SeenByTooltip::directionFor;
     return options;
 }
 
 } // namespace
 
-SeenByTooltip::SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child,
-                             const QWidget* context, QWidget* parent)
+SeenByTooltip::SeenByTooltip(ProviderContainer& container, Facts facts, const QWidget* context,
+                             QWidget* parent)
     // Built on first show: most receipts are never opened, and the card of avatars and
     // names costs more than the rest of the bubble's footer.
     : CommonRichTooltip(
           [this, &container, facts, context = QPointer<const QWidget>(context)] {
               return seenByContent(container, facts, context ? context.data() : this);
           },
-          child, seenByOptions(context), parent),
+          nullptr, seenByOptions(context), parent),
       facts_(std::move(facts)) {
     setObjectName(QStringLiteral("seenByTooltip"));
 }
@@ -190,10 +188,9 @@ TooltipDirection SeenByTooltip::directionFor(QPoint anchorTopLeft, QSize window)
 
 SeenByTooltip* SeenByTooltip::overPainted(ProviderContainer& container, Facts facts, QWidget* host,
                                           const QWidget* context) {
-    auto* card = new SeenByTooltip(container, std::move(facts), nullptr, context, host);
+    auto* card = new SeenByTooltip(container, std::move(facts), context, host);
+    // The painted receipt takes the pointer and the keyboard focus.
     card->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The painted receipt is the Tab stop.
-    card->setFocusPolicy(Qt::NoFocus);
     card->hide();
     auto* escape = new EscapeCloses(card);
     connect(card, &HoverPopover::shownChanged, card, [card, escape](bool shown) {

@@ -9,7 +9,7 @@
 
 class ProviderContainer;
 
-// The read receipt of an own message with a card of two columns, "Seen" and "Unseen",
+// The card of the read receipt of an own message: two columns, "Seen" and "Unseen",
 // each headed by the message's count (which may exceed the server's preview list below
 // it). The card opens on hover only on desktop sizes and toggles on a tap everywhere,
 // upward from an anchor in the lower half of the window.
@@ -25,13 +25,10 @@ public:
         int reactsCount = 0;
     };
 
-    // `context` gives the language and the window size class.
-    SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child, const QWidget* context,
-                  QWidget* parent = nullptr);
-
     // The card of a receipt `host` paints (SeenByReceipt), with no control under it: it
     // stands at the receipt's rectangle, letting the pointer through, only while its card
-    // shows, and opens and closes as the receipt tells it (reach).
+    // shows, and opens and closes as the receipt tells it (reach). `context` gives the
+    // language and the window size class.
     static SeenByTooltip* overPainted(ProviderContainer& container, Facts facts, QWidget* host,
                                       const QWidget* context);
     // What the receipt drawn at `at` (the host's coordinates) met.
@@ -42,5 +39,8 @@ public:
     static TooltipDirection directionFor(QPoint anchorTopLeft, QSize window);
 
 private:
+    SeenByTooltip(ProviderContainer& container, Facts facts, const QWidget* context,
+                  QWidget* parent);
+
     Facts facts_;
 };
