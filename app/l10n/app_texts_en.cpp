@@ -2137,6 +2137,22 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::knowledge_delete_draft_title, "Delete draft?"},
     {K::knowledge_delete_draft_message, "This draft will be permanently removed."},
     {K::knowledge_tooltip, "Knowledge"},
+    {K::knowledge_detail_title, "Knowledge Detail"},
+    {K::knowledge_draft, "Draft"},
+    {K::knowledge_attachments, "Attachments"},
+    {K::knowledge_edited_on, "Edited on"},
+    {K::knowledge_preview, "Preview"},
+    {K::knowledge_type_to_search, "Type something to search Knowledge!"},
+    {K::knowledge_tag_title, "Knowledge Tag"},
+    {K::knowledge_search_tags, "Search Tags"},
+    {K::knowledge_create_tag, "Create Tag"},
+    {K::knowledge_tag_category, "Category"},
+    {K::knowledge_tag_created_date, "Created Date"},
+    {K::knowledge_tag_name, "Tag Name"},
+    {K::knowledge_tag_action, "Action"},
+    {K::knowledge_no_tags, "No tags found"},
+    {K::knowledge_no_tags_subtitle, "Create tags to organize your knowledge"},
+    {K::knowledge_try_different_search, "Try a different search term"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

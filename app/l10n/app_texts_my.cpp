@@ -2082,6 +2082,22 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::knowledge_delete_draft_title, "မူကြမ်းကို ဖျက်မလား?"},
     {K::knowledge_delete_draft_message, "ဤမူကြမ်းကို အပြီးတိုင် ဖယ်ရှားပါမည်။"},
     {K::knowledge_tooltip, "အသိပညာ"},
+    {K::knowledge_detail_title, "အသိပညာ အသေးစိတ်"},
+    {K::knowledge_draft, "မူကြမ်း"},
+    {K::knowledge_attachments, "ပူးတွဲဖိုင်များ"},
+    {K::knowledge_edited_on, "ပြင်ဆင်ခဲ့သည်"},
+    {K::knowledge_preview, "အစမ်းကြည့်ရန်"},
+    {K::knowledge_type_to_search, "အသိပညာ ရှာရန် တစ်ခုခု ရိုက်ထည့်ပါ!"},
+    {K::knowledge_tag_title, "အသိပညာ တဂ်"},
+    {K::knowledge_search_tags, "တဂ်များ ရှာရန်"},
+    {K::knowledge_create_tag, "တဂ် ဖန်တီးရန်"},
+    {K::knowledge_tag_category, "အမျိုးအစား"},
+    {K::knowledge_tag_created_date, "ဖန်တီးသည့်ရက်"},
+    {K::knowledge_tag_name, "တဂ်အမည်"},
+    {K::knowledge_tag_action, "လုပ်ဆောင်ချက်"},
+    {K::knowledge_no_tags, "တဂ် မတွေ့ပါ"},
+    {K::knowledge_no_tags_subtitle, "အသိပညာများကို စီစဉ်ရန် တဂ်များ ဖန်တီးပါ"},
+    {K::knowledge_try_different_search, "အခြား ရှာဖွေစကားလုံးဖြင့် စမ်းကြည့်ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -15,6 +15,7 @@
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
+#include "features/knowledge/presentation/offered/knowledge_tags_page.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
@@ -179,6 +180,20 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         return entry;
     });
     addSettingsEntry(knowledgeEntry_);
+    knowledgeTagEntry_ =
+        new PermissionGate(container_, QStringLiteral("view_core_knowledge"), [this] {
+            auto* entry = new CommonButton(
+                AppLocalizations::orEnglish(this).knowledgeTexts().knowledge_tag_title());
+            entry->setObjectName(QStringLiteral("knowledgeTagEntry"));
+            entry->setProperty("entryKey", QStringLiteral("knowledge_tag"));
+            entry->setOnPressed([this] {
+                showPolicyPage(knowledgeTagPage_, [this](bool) -> QWidget* {
+                    return makeKnowledgeTagsPage(container_);
+                });
+            });
+            return entry;
+        });
+    addSettingsEntry(knowledgeTagEntry_);
     return column;
 }
 

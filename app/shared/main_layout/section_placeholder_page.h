@@ -64,6 +64,9 @@ public:
     // "Knowledges", for holders of view_core_knowledge: the knowledge base page.
     PermissionGate* knowledgeEntry() const { return knowledgeEntry_; }
     QWidget* knowledgePage() const { return knowledgePage_; }
+    // "Knowledge Tag", for holders of view_core_knowledge: the knowledge tags page.
+    PermissionGate* knowledgeTagEntry() const { return knowledgeTagEntry_; }
+    QWidget* knowledgeTagPage() const { return knowledgeTagPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -119,4 +122,6 @@ private:
     QWidget* aiMentionPage_ = nullptr;
     PermissionGate* knowledgeEntry_ = nullptr;
     QWidget* knowledgePage_ = nullptr;
+    PermissionGate* knowledgeTagEntry_ = nullptr;
+    QWidget* knowledgeTagPage_ = nullptr;
 };

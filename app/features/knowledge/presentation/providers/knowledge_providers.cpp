@@ -26,3 +26,6 @@ const NotifierProvider<CreateKnowledgeNotifier> createKnowledgeProvider({.name =
 
 const NotifierProvider<KnowledgeDraftsNotifier> knowledgeDraftsProvider({.name = "knowledgeDrafts",
                                                                          .autoDispose = true});
+
+const NotifierProvider<KnowledgeSearchNotifier> knowledgeSearchProvider({.name = "knowledgeSearch",
+                                                                         .autoDispose = true});

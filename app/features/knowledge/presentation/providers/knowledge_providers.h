@@ -4,6 +4,7 @@
 #include "features/knowledge/presentation/providers/knowledge_detail_notifier.h"
 #include "features/knowledge/presentation/providers/knowledge_drafts_notifier.h"
 #include "features/knowledge/presentation/providers/knowledge_list_notifier.h"
+#include "features/knowledge/presentation/providers/knowledge_search_notifier.h"
 
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
@@ -29,3 +30,5 @@ extern const AsyncNotifierProviderFamily<KnowledgeDetailNotifier, QString> knowl
 extern const NotifierProvider<CreateKnowledgeNotifier> createKnowledgeProvider;
 // The drafts sheet's list: loads at creation, dropped when the sheet closes.
 extern const NotifierProvider<KnowledgeDraftsNotifier> knowledgeDraftsProvider;
+// The search sheet's server search; sends nothing until a text rests.
+extern const NotifierProvider<KnowledgeSearchNotifier> knowledgeSearchProvider;

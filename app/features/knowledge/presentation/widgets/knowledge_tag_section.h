@@ -1,13 +1,14 @@
 #pragma once
 
+// The pill and the plus are held by QPointer, which needs their whole types.
+#include "common_widget/tag_picker/tag_picker.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class AddMoreTagButton;
-class AddTagPill;
 class ProviderContainer;
 class SelectedTagChip;
 class TagPickerAnchor;

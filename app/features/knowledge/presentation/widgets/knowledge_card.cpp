@@ -1,0 +1,340 @@
+#include "features/knowledge/presentation/widgets/knowledge_card.h"
+
+#include "common_widget/common_svg.h"
+#include "features/knowledge/presentation/widgets/knowledge_channel_badge.h"
+#include "features/knowledge/presentation/widgets/knowledge_draft_chip.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/knowledge_texts.h"
+#include "shared/delta/delta_text.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/format/util_date_time_parser.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace {
+
+constexpr int kCardPadding = 12;
+constexpr int kCardGap = 4;
+constexpr int kCardBadge = 16;
+constexpr int kChipPadX = 8;
+constexpr int kChipPadY = 3;
+constexpr int kChipGap = 6;
+constexpr int kCardCalendar = 12;
+
+// Up to `maxLines` lines of `text` at `width`; the last one ends with an ellipsis when the
+// text goes on.
+QStringList wrapLines(const QString& text, const QFont& font, int width, int maxLines) {
+    QStringList lines;
+    const QFontMetrics metrics(font);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (qsizetype p = 0; p < paragraphs.size() && lines.size() < maxLines; ++p) {
+        const QString& paragraph = paragraphs.at(p);
+        if (paragraph.isEmpty()) {
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maxLines - 1) {
+                // The last line takes the rest, cut with an ellipsis.
+                QString rest = paragraph.mid(line.textStart());
+                const bool more = p + 1 < paragraphs.size();
+                if (more) {
+                    rest += QStringLiteral(" …");
+                }
+                lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+                break;
+            }
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+class KnowledgeCardAccessible : public QAccessibleWidget {
+public:
+    explicit KnowledgeCardAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::ListItem) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return widget()->accessibleName();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<KnowledgeCard*>(widget())->tap();
+        }
+    }
+};
+
+QAccessibleInterface* knowledgeCardFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("KnowledgeCard") && object && object->isWidgetType()) {
+        return new KnowledgeCardAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString knowledgeCardPreview(const QString& content) {
+    QStringList lines = deltaToOutlineText(content).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = line.trimmed();
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+bool KnowledgeCardLayout::showsEdited(const Knowledge& entry) {
+    return entry.createdAt.isValid() && entry.updatedAt.isValid() &&
+           entry.createdAt.msecsTo(entry.updatedAt) >= 1000;
+}
+
+QFont KnowledgeCardLayout::titleFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont KnowledgeCardLayout::previewFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QFont KnowledgeCardLayout::smallFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+KnowledgeCardLayout KnowledgeCardLayout::make(const Knowledge& entry, const QString& preview,
+                                              int width, int previewLines, bool desktop,
+                                              const QFont& base, const KnowledgeCardTexts& texts) {
+    KnowledgeCardLayout layout;
+    layout.width = width;
+    layout.draft = entry.status == KnowledgeStatus::draft;
+    layout.channel = entry.channel;
+    int right = kCardBadge;
+    if (layout.draft) {
+        right += KnowledgeDraftChip::chipSize(texts.draft, base).width() + kCardGap;
+    }
+    const int column = std::max(40, width - 2 * kCardPadding - right - 8);
+    const QFontMetrics titleMetrics(titleFont(base));
+    const QFontMetrics previewMetrics(previewFont(base));
+    const QFont small = smallFont(base);
+    const QFontMetrics smallMetrics(small);
+    int y = kCardPadding;
+    layout.title = titleMetrics.elidedText(entry.title.value_or(QString()), Qt::ElideRight, column);
+    y += titleMetrics.height();
+    if (!preview.isEmpty()) {
+        y += kCardGap;
+        layout.previewTop = y;
+        layout.previewLines =
+            wrapLines(preview, previewFont(base), column, std::max(1, previewLines));
+        y += int(layout.previewLines.size()) * previewMetrics.lineSpacing();
+    }
+    if (!entry.tags.isEmpty()) {
+        y += kCardGap + 2;
+        layout.tagsTop = y;
+        int x = 0;
+        const int chipHeight = smallMetrics.height() + 2 * kChipPadY;
+        for (const KnowledgeTag& tag : entry.tags) {
+            const int chipWidth =
+                std::min(column, smallMetrics.horizontalAdvance(tag.name) + 2 * kChipPadX);
+            if (x > 0 && x + chipWidth > column) {
+                x = 0;
+                y += chipHeight + kChipGap;
+            }
+            layout.tagRects.append(QRect(kCardPadding + x, y, chipWidth, chipHeight));
+            layout.tagNames.append(
+                smallMetrics.elidedText(tag.name, Qt::ElideRight, chipWidth - 2 * kChipPadX));
+            x += chipWidth + kChipGap;
+        }
+        y += chipHeight;
+    }
+    y += kCardGap + 2;
+    layout.timestampTop = y;
+    if (desktop) {
+        layout.calendarIcon = true;
+        layout.timestamp = UtilDateTimeParser::formatDateWithAmPm(entry.createdAt.toLocalTime());
+    } else if (showsEdited(entry)) {
+        layout.italicTimestamp = true;
+        layout.timestamp = texts.editedOn + QLatin1Char(' ') +
+                           UtilDateTimeParser::formatDateDotAmPm(entry.updatedAt.toLocalTime());
+    } else {
+        layout.timestamp = UtilDateTimeParser::formatDateDotAmPm(entry.createdAt.toLocalTime());
+    }
+    y += std::max(smallMetrics.height(), layout.calendarIcon ? kCardCalendar : 0);
+    layout.height = y + kCardPadding;
+    return layout;
+}
+
+void KnowledgeCardLayout::paint(QPainter& painter, const QPoint& origin,
+                                const AppThemeData& theme, bool selected, const QFont& base,
+                                const KnowledgeCardTexts& texts) const {
+    const QColor ink = theme.colorScheme.onSurface;
+    const QColor muted = theme.colorScheme.onSurfaceVariant();
+    painter.save();
+    painter.translate(origin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, 0.5, width - 1, height - 1);
+    QPainterPath path;
+    path.addRoundedRect(box, 8, 8);
+    painter.fillPath(path, theme.colorScheme.surfaceContainerLowest());
+    if (selected) {
+        QColor selection = theme.colorScheme.primary;
+        selection.setAlphaF(0.08);
+        painter.fillPath(path, selection);
+        painter.setPen(QPen(theme.colorScheme.primary, 1));
+        painter.drawPath(path);
+    }
+    const QFontMetrics titleMetrics(titleFont(base));
+    painter.setFont(titleFont(base));
+    painter.setPen(ink);
+    painter.drawText(kCardPadding, kCardPadding + titleMetrics.ascent(), title);
+    if (!previewLines.isEmpty()) {
+        const QFontMetrics metrics(previewFont(base));
+        painter.setFont(previewFont(base));
+        painter.setPen(muted);
+        int y = previewTop + metrics.ascent();
+        for (const QString& line : previewLines) {
+            painter.drawText(kCardPadding, y, line);
+            y += metrics.lineSpacing();
+        }
+    }
+    const QFont small = smallFont(base);
+    const QFontMetrics smallMetrics(small);
+    if (!tagRects.isEmpty()) {
+        QColor chipFill = theme.colorScheme.primary;
+        chipFill.setAlphaF(theme.isDark() ? 0.22 : 0.1);
+        painter.setFont(small);
+        for (qsizetype i = 0; i < tagRects.size(); ++i) {
+            const QRectF chip(tagRects.at(i));
+            QPainterPath pill;
+            pill.addRoundedRect(chip, chip.height() / 2, chip.height() / 2);
+            painter.fillPath(pill, chipFill);
+            painter.setPen(theme.isDark() ? ink : theme.colorScheme.primary);
+            painter.drawText(chip, Qt::AlignCenter, tagNames.at(i));
+        }
+    }
+    int x = kCardPadding;
+    if (calendarIcon) {
+        CommonSvg::paint(painter,
+                         QRectF(x, timestampTop + (smallMetrics.height() - kCardCalendar) / 2.0,
+                                kCardCalendar, kCardCalendar),
+                         QStringLiteral("assets/svgs/calendar_date.svg"), muted);
+        x += kCardCalendar + kCardGap;
+    }
+    QFont stamp = small;
+    stamp.setItalic(italicTimestamp);
+    painter.setFont(stamp);
+    painter.setPen(muted);
+    painter.drawText(x, timestampTop + smallMetrics.ascent(), timestamp);
+    // The draft chip and the channel at the right of the title line.
+    int right = width - kCardPadding - kCardBadge;
+    CommonSvg::paint(painter,
+                     QRectF(right, kCardPadding + (titleMetrics.height() - kCardBadge) / 2.0, kCardBadge,
+                            kCardBadge),
+                     KnowledgeChannelBadge::iconFor(channel), muted);
+    if (draft) {
+        const QSize chip = KnowledgeDraftChip::chipSize(texts.draft, base);
+        right -= kCardGap + chip.width();
+        KnowledgeDraftChip::paint(
+            painter,
+            QRectF(right, kCardPadding + (titleMetrics.height() - chip.height()) / 2.0, chip.width(),
+                   chip.height()),
+            texts.draft, base);
+    }
+    painter.restore();
+}
+
+KnowledgeCard::KnowledgeCard(Knowledge entry, std::function<void()> onTap, bool selected,
+                             int previewLines, QWidget* parent)
+    : QWidget(parent), entry_(std::move(entry)), preview_(knowledgeCardPreview(entry_.content)),
+      onTap_(std::move(onTap)), selected_(selected), previewLines_(previewLines) {
+    static const bool registered = [] {
+        QAccessible::installFactory(knowledgeCardFactory);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    setObjectName(QStringLiteral("knowledgeCard"));
+    setAccessibleName(entry_.title.value_or(QString()));
+    setCursor(Qt::PointingHandCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+KnowledgeCardTexts KnowledgeCard::texts() const {
+    const KnowledgeTexts& texts = AppLocalizations::orEnglish(this).knowledgeTexts();
+    return {texts.knowledge_draft(), texts.knowledge_edited_on()};
+}
+
+const KnowledgeCardLayout& KnowledgeCard::layout() const {
+    const int w = std::max(1, width());
+    if (layout_.width != w) {
+        layout_ = KnowledgeCardLayout::make(entry_, preview_, w, previewLines_,
+                                            ScreenSizeUtil::isDesktopSize(this), font(), texts());
+    }
+    return layout_;
+}
+
+int KnowledgeCard::heightForWidth(int width) const {
+    if (layout_.width != width) {
+        layout_ = KnowledgeCardLayout::make(entry_, preview_, width, previewLines_,
+                                            ScreenSizeUtil::isDesktopSize(this), font(), texts());
+    }
+    return layout_.height;
+}
+
+QSize KnowledgeCard::sizeHint() const {
+    const int w = width() > 1 ? width() : 360;
+    return {w, heightForWidth(w)};
+}
+
+void KnowledgeCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    layout().paint(painter, QPoint(0, 0), ThemeController::themeOf(this), selected_, font(),
+                   texts());
+}
+
+void KnowledgeCard::tap() {
+    if (onTap_) {
+        // The tap may close the sheet that holds this card.
+        const std::function<void()> onTap = onTap_;
+        onTap();
+    }
+}
+
+void KnowledgeCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        tap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void KnowledgeCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange) {
+        layout_ = {};
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
