@@ -1,13 +1,19 @@
 // The knowledge base world: the entries of each company and each user's own knowledge tags.
-// The first user's first company holds 45 published entries and 4 of his drafts; one entry's
-// body is plain text and one has an attachment whose address is relative (the app resolves
-// it against the content host, it never reads it from disk). Twelve tags are his. Lists are
-// paged 30 with "meta" and "draft_count"; "status" filters, "search" looks in the title and
-// the body's readable text. Attachments of new entries come from the upload server's stored
-// uploads named in "upload_ids".
+// The first user's first company holds 45 published entries and 10 of his drafts; 2 more of
+// his drafts lie in his second company. The drafts list's "draft_count" counts all 12, the
+// published list's only the current company's, so the two figures differ. Among the entries:
+// the newest carries attachments of every kind (one without a size, one image whose address
+// is relative: the app resolves it against the content host and never reads it from disk),
+// one body is plain text, one was saved again 0.5 s after it was written, one was edited two
+// days later, one has no title and one has a 5,000-character body with bullets and numbers.
+// Thirty tags are his, one without a creator. Lists are paged 30 with "meta" and
+// "draft_count"; "status" filters, "search" looks in the title and the body's readable text.
+// Attachments of new entries come from the upload server's stored uploads named in
+// "upload_ids". POST "/debug/knowledge" over loopback makes the next delete or search fail.
 #include "dev_accounts.h"
 
 #include "dev_console.h"
+#include "dev_files.h"
 #include "dev_paging.h"
 #include "dev_uploads.h"
 #include "dev_world.h"
@@ -19,6 +25,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -31,6 +38,7 @@ struct DevKnowledgeAttachment {
     QString name;
     QString url;
     QString type;
+    // Negative: the server sends no size.
     qint64 size = 0;
 };
 
@@ -62,6 +70,9 @@ struct DevKnowledgeWorld {
     std::vector<DevKnowledgeTag> tags;
     int nextEntryId = 5001;
     int nextTagId = 701;
+    // Set over /debug/knowledge: the next such request fails once.
+    bool failNextDelete = false;
+    bool failNextSearch = false;
 
     DevKnowledgeEntry* find(const QString& companyId, const QString& id) {
         for (DevKnowledgeEntry& entry : entries) {
@@ -105,19 +116,27 @@ QString knowledgeReadable(const QString& content) {
 QJsonObject knowledgeTagJson(const DevKnowledgeTag& tag) {
     return {{"id", QString::number(tag.id)},
             {"name", tag.name},
-            {"creator", QJsonObject{{"id", tag.ownerId}, {"name", tag.ownerName}}},
+            {"creator", tag.ownerName.isEmpty()
+                            ? QJsonValue()
+                            : QJsonValue(QJsonObject{{"id", tag.ownerId}, {"name", tag.ownerName}})},
             {"created_at", tag.createdAt.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
+// "@host/..." in a seeded address becomes this server's address as the client reached it.
 QJsonObject knowledgeJson(const DevKnowledgeWorld& world, const DevKnowledgeEntry& entry,
-                          const QString& viewerId) {
+                          const QString& viewerId, const QString& host = {}) {
     QJsonArray attachments;
     for (const DevKnowledgeAttachment& file : entry.attachments) {
-        attachments.append(QJsonObject{{"id", file.id},
-                                       {"type", file.type},
-                                       {"file_url", file.url},
-                                       {"file_name", file.name},
-                                       {"size", file.size}});
+        QString url = file.url;
+        if (url.startsWith(QLatin1String("@host/"))) {
+            url = QStringLiteral("http://") + host + url.mid(5);
+        }
+        QJsonObject row{{"id", file.id}, {"type", file.type}, {"file_url", url},
+                        {"file_name", file.name}};
+        if (file.size >= 0) {
+            row.insert("size", file.size);
+        }
+        attachments.append(row);
     }
     QJsonArray tags;
     for (const QString& id : entry.tagIds) {
@@ -126,7 +145,7 @@ QJsonObject knowledgeJson(const DevKnowledgeWorld& world, const DevKnowledgeEntr
         }
     }
     return {{"id", QString::number(entry.id)},
-            {"title", entry.title},
+            {"title", entry.title.isEmpty() ? QJsonValue() : QJsonValue(entry.title)},
             {"content", entry.content},
             {"channel", entry.channel},
             {"status", entry.status},
@@ -145,9 +164,47 @@ const char* const kKnowledgeTopics[] = {
     "Meeting etiquette",    "Press enquiries", "Fire drill",
 };
 
-const char* const kKnowledgeTagNames[] = {"HR",      "Finance", "Operations", "IT",
-                                          "Legal",   "Safety",  "Sales",      "Logistics",
-                                          "Payroll", "Travel",  "Policy",     "Onboarding"};
+const char* const kKnowledgeTagNames[] = {
+    "HR",         "Finance",   "Operations", "IT",        "Legal",      "Safety",
+    "Sales",      "Logistics", "Payroll",    "Travel",    "Policy",     "Onboarding",
+    "Marketing",  "Support",   "Quality",    "Training",  "Security",   "Facilities",
+    "Procurement", "Research", "Compliance", "Benefits",  "Recruiting", "Events",
+    "Branding",   "Partners",  "Audit",      "Inventory", "Wellbeing",  "Archive"};
+
+// About 5,000 characters of headings, bullets and numbered steps, as a delta.
+QString knowledgeLongBody() {
+    QJsonArray ops;
+    const auto line = [&](const QString& text, const QString& list = {}) {
+        ops.append(QJsonObject{{"insert", text}});
+        QJsonObject end{{"insert", "\n"}};
+        if (!list.isEmpty()) {
+            end.insert("attributes", QJsonObject{{"list", list}});
+        }
+        ops.append(end);
+    };
+    int written = 0;
+    for (int section = 1; written < 5000; ++section) {
+        const QString heading = QStringLiteral("Part %1 of the warehouse handbook").arg(section);
+        line(heading);
+        written += int(heading.size());
+        for (int step = 1; step <= 4; ++step) {
+            const QString text =
+                QStringLiteral("Step %1: check the racks, the labels and the fire exits before "
+                               "the shift starts and note what is missing.")
+                    .arg(step);
+            line(text, QStringLiteral("ordered"));
+            written += int(text.size());
+        }
+        for (int point = 1; point <= 3; ++point) {
+            const QString text = QStringLiteral("Keep aisle %1 clear of pallets and boxes at "
+                                                "all times.")
+                                     .arg(section * 10 + point);
+            line(text, QStringLiteral("bullet"));
+            written += int(text.size());
+        }
+    }
+    return QString::fromUtf8(QJsonDocument(ops).toJson(QJsonDocument::Compact));
+}
 
 void seedKnowledgeWorld(DevAccounts& accounts, DevKnowledgeWorld& world) {
     if (accounts.users().isEmpty()) {
@@ -160,16 +217,20 @@ void seedKnowledgeWorld(DevAccounts& accounts, DevKnowledgeWorld& world) {
     }
     const QString companyId = memberships.first().companyId;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < 12; ++i) {
-        world.tags.push_back(DevKnowledgeTag{world.nextTagId++, first.id, first.name,
+    const QString secondCompanyId =
+        memberships.size() > 1 ? memberships.at(1).companyId : companyId;
+    for (int i = 0; i < 30; ++i) {
+        // The last one came without a creator.
+        world.tags.push_back(DevKnowledgeTag{world.nextTagId++, first.id,
+                                             i == 29 ? QString() : first.name,
                                              QString::fromLatin1(kKnowledgeTagNames[i]),
-                                             now.addDays(-30 + i)});
+                                             now.addDays(-40 + i)});
     }
     // Newest first once sorted: entry 0 is the newest.
-    for (int i = 0; i < 49; ++i) {
+    for (int i = 0; i < 57; ++i) {
         DevKnowledgeEntry entry;
         entry.id = world.nextEntryId++;
-        entry.companyId = companyId;
+        entry.companyId = i >= 55 ? secondCompanyId : companyId;
         entry.authorId = first.id;
         entry.authorName = first.name;
         const bool draft = i >= 45;
@@ -185,14 +246,53 @@ void seedKnowledgeWorld(DevAccounts& accounts, DevKnowledgeWorld& world) {
             entry.content =
                 QStringLiteral("Plain text body: ask the front desk for a visitor badge.");
         }
+        if (i == 0) {
+            // Every kind the viewers tell apart; one without a size, one relative address.
+            entry.attachments = {
+                {QStringLiteral("kfile-photo"), QStringLiteral("front-desk.png"),
+                 QStringLiteral("@host/dev-avatars/avatar-sun.png"), QStringLiteral("image"),
+                 48128},
+                {QStringLiteral("kfile-plan"), QStringLiteral("floor-plan.png"),
+                 QStringLiteral("knowledge/floor-plan.png"), QStringLiteral("image"), 1536},
+                {QStringLiteral("kfile-pdf"), QStringLiteral("welcome-pack.pdf"),
+                 QStringLiteral("@host/dev-files/knowledge/welcome-pack.pdf"),
+                 QStringLiteral("file"), 245760},
+                {QStringLiteral("kfile-doc"), QStringLiteral("first-week.docx"),
+                 QStringLiteral("@host/dev-files/knowledge/first-week.docx"),
+                 QStringLiteral("file"), 18432},
+                {QStringLiteral("kfile-sheet"), QStringLiteral("contacts.xlsx"),
+                 QStringLiteral("@host/dev-files/knowledge/contacts.xlsx"),
+                 QStringLiteral("file"), -1},
+                {QStringLiteral("kfile-zip"), QStringLiteral("templates.zip"),
+                 QStringLiteral("@host/dev-files/knowledge/templates.zip"),
+                 QStringLiteral("file"), 1048576},
+            };
+        }
         if (i == 2) {
             entry.attachments.append(DevKnowledgeAttachment{
                 QStringLiteral("kfile-relative"), QStringLiteral("handbook.pdf"),
                 QStringLiteral("knowledge/handbook.pdf"), QStringLiteral("file"), 24576});
         }
-        entry.tagIds = {QString::number(701 + i % 12)};
+        if (i == 5) {
+            entry.title.clear();
+        }
+        if (i == 6) {
+            entry.title = QStringLiteral("Warehouse handbook");
+            entry.content = knowledgeLongBody();
+        }
+        entry.tagIds = {QString::number(701 + i % 30)};
+        if (i == 0) {
+            entry.tagIds << QString::number(702) << QString::number(703);
+        }
         entry.createdAt = now.addSecs(-3600 * (i + 1));
         entry.updatedAt = entry.createdAt;
+        if (i == 3) {
+            // Saved again at once: still shown with its creation time.
+            entry.updatedAt = entry.createdAt.addMSecs(500);
+        }
+        if (i == 4) {
+            entry.updatedAt = entry.createdAt.addDays(2);
+        }
         world.entries.push_back(entry);
     }
 }
@@ -261,9 +361,16 @@ void seedKnowledge(FakeBackend& backend) {
         accounts.signedIn([world](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString status = request.query.queryItemValue("status");
             const QString search = request.query.queryItemValue("search").toLower();
+            if (!search.isEmpty() && std::exchange(world->failNextSearch, false)) {
+                return DevAccounts::error(503, QStringLiteral("knowledge_search_unavailable"));
+            }
+            const QString host = devRequestHost(request);
             std::vector<const DevKnowledgeEntry*> rows;
             int drafts = 0;
+            int allDrafts = 0;
             for (const DevKnowledgeEntry& entry : world->entries) {
+                allDrafts +=
+                    entry.status == QLatin1String("draft") && entry.authorId == user.id;
                 if (entry.companyId != user.currentCompanyId) {
                     continue;
                 }
@@ -287,9 +394,11 @@ void seedKnowledge(FakeBackend& backend) {
                              });
             const int page = std::max(1, request.query.queryItemValue("page").toInt());
             QJsonObject reply = devPage(page, kKnowledgePerPage, rows.size(), [&](qsizetype i) {
-                return knowledgeJson(*world, *rows[static_cast<std::size_t>(i)], user.id);
+                return knowledgeJson(*world, *rows[static_cast<std::size_t>(i)], user.id, host);
             });
-            reply.insert("draft_count", drafts);
+            // The drafts list counts the member's drafts of every company.
+            reply.insert("draft_count",
+                         status == QLatin1String("draft") ? allDrafts : drafts);
             return FakeHttpReply::json(200, reply);
         }));
 
@@ -302,7 +411,8 @@ void seedKnowledge(FakeBackend& backend) {
                        return DevAccounts::error(404, QStringLiteral("knowledge_not_found"));
                    }
                    return FakeHttpReply::json(
-                       200, QJsonObject{{"data", knowledgeJson(*world, *entry, user.id)}});
+                       200, QJsonObject{{"data", knowledgeJson(*world, *entry, user.id,
+                                                               devRequestHost(request))}});
                }));
 
     backend.on(
@@ -349,6 +459,9 @@ void seedKnowledge(FakeBackend& backend) {
 
     backend.on("DELETE", QStringLiteral("/core-company-knowledges/{id}"),
                accounts.signedIn([world](const FakeHttpRequest& request, DevAccounts::User& user) {
+                   if (std::exchange(world->failNextDelete, false)) {
+                       return DevAccounts::error(503, QStringLiteral("knowledge_delete_failed"));
+                   }
                    const auto found =
                        std::find_if(world->entries.begin(), world->entries.end(),
                                     [&](const DevKnowledgeEntry& entry) {
@@ -419,6 +532,19 @@ void seedKnowledge(FakeBackend& backend) {
             }
             return DevAccounts::error(404, QStringLiteral("tag_not_found"));
         }));
+
+    // POST "/debug/knowledge" {"fail_next": ["delete", "search"]} over loopback: the next
+    // delete of an entry, the next search, or both, fail once with 503.
+    backend.on("POST", QStringLiteral("/debug/knowledge"), [world](const FakeHttpRequest& request) {
+        if (!request.peerAddress.isLoopback()) {
+            return DevAccounts::error(403,
+                                      QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
+        }
+        const QJsonArray next = request.jsonObject().value("fail_next").toArray();
+        world->failNextDelete = next.contains(QStringLiteral("delete"));
+        world->failNextSearch = next.contains(QStringLiteral("search"));
+        return FakeHttpReply::json(200, QJsonObject{{"fail_next", next}});
+    });
 
     // POST "/debug/uploads" {"blocked_extensions": ["pdf"]} over loopback: the upload server
     // refuses those extensions (422 extension_blocked) until set to an empty list.

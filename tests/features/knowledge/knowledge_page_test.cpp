@@ -3,6 +3,8 @@
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 #include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
+#include "features/knowledge/presentation/widgets/knowledge_empty_state.h"
+#include "common_widget/views/empty_state_view.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include <QLabel>
@@ -18,6 +20,13 @@ protected:
         all.push_back(hasPermissionProvider.overrideWith(
             [this](Ref&, const QString& slug) { return permissions.contains(slug); }));
         container = std::make_unique<ProviderContainer>(std::move(all), &h.time);
+        h.backend.on("GET", "/core-company-knowledges/{id}", [](const FakeHttpRequest& request) {
+            QJsonObject row = knowledgeRow(request.param("id"));
+            if (request.param("id") == "u1") {
+                row.remove("title");
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"data", row}});
+        });
         page = std::make_unique<KnowledgeSettingsPage>(*container);
         page->resize(1200, 800);
         page->show();
@@ -29,6 +38,15 @@ protected:
         KnowledgeFixture::TearDown();
     }
     QString shownBody() const { return page->shownBody()->objectName(); }
+    // The pane's title once its entry has come from the server.
+    QString paneTitle() {
+        const bool loaded = spinUntil([&] { return page->detailTitle() != nullptr; });
+        return loaded ? page->detailTitle()->text() : QStringLiteral("<not loaded>");
+    }
+    bool paneShows(const QString& title) {
+        return spinUntil(
+            [&] { return page->detailTitle() && page->detailTitle()->text() == title; });
+    }
 
     QSet<QString> permissions;
     std::unique_ptr<KnowledgeSettingsPage> page;
@@ -88,16 +106,17 @@ TEST_F(KnowledgePageTest, RowsAreNamedByTitlesAndTheFirstEntryIsShownBeside) {
     EXPECT_EQ(model->index(0, 0).data(Qt::DisplayRole).toString(), "Entry p1-0\nBody p1-0");
     // Without a title the row is its preview alone.
     EXPECT_EQ(model->index(2, 0).data(Qt::DisplayRole).toString(), "Body u1");
-    EXPECT_EQ(page->detailTitle()->text(), "Entry p1-0");
+    EXPECT_EQ(paneTitle(), "Entry p1-0");
 
     // A picked id no longer listed falls back to the first entry.
     container->read(selectedKnowledgeIdProvider).set(QStringLiteral("gone"));
-    EXPECT_EQ(page->detailTitle()->text(), "Entry p1-0");
+    EXPECT_EQ(paneTitle(), "Entry p1-0");
 
     page->list()->clicked(model->index(1, 0));
-    EXPECT_EQ(page->detailTitle()->text(), "Entry p1-1");
+    EXPECT_TRUE(paneShows("Entry p1-1"));
+    // Without a title the panel's title line is empty.
     page->list()->clicked(model->index(2, 0));
-    EXPECT_TRUE(page->detailTitle()->isHidden());
+    EXPECT_TRUE(paneShows(""));
 }
 
 TEST_F(KnowledgePageTest, AnEmptyListInvitesOnlyWritersToCreate) {
@@ -107,10 +126,9 @@ TEST_F(KnowledgePageTest, AnEmptyListInvitesOnlyWritersToCreate) {
         startWith(canCreate ? QSet<QString>{"view_core_knowledge", "create_core_knowledge"}
                             : QSet<QString>{"view_core_knowledge"});
         EXPECT_EQ(shownBody(), "knowledgeEmptyState");
-        EXPECT_EQ(page->emptyLabel()->text(),
-                  canCreate ? "No knowledge yet!\nCreate your first knowledge article to get "
-                              "started."
-                            : "No knowledge yet!");
+        EXPECT_EQ(page->emptyState()->view()->title(), "No knowledge yet!");
+        EXPECT_EQ(page->emptyState()->view()->subtitle(),
+                  canCreate ? "Create your first knowledge article to get started." : "");
         page.reset();
         container->dispose();
         container.reset();

@@ -516,7 +516,8 @@ void KnowledgeSettingsPage::showPane(const QString& id) {
                         QCoro::Task<void> dialog = self->openDetailDialog(id);
                         Q_UNUSED(dialog);
                     }
-                });
+                },
+                {}, self->paneHost_);
         },
         paneHost_);
     paneLayout_->addWidget(pane_);
@@ -610,13 +611,16 @@ QCoro::Task<void> KnowledgeSettingsPage::openDetailDialog(QString id) {
     margin->addWidget(new KnowledgeDetailLoader(
         container_, id,
         [guard, &container](const Knowledge& entry) -> QWidget* {
-            return new KnowledgeDetailPanel(container, entry, {}, {}, [guard] {
-                if (guard) {
-                    if (Navigator* nav = Navigator::of(guard)) {
-                        nav->pop();
+            return new KnowledgeDetailPanel(
+                container, entry, {}, {},
+                [guard] {
+                    if (guard) {
+                        if (Navigator* nav = Navigator::of(guard)) {
+                            nav->pop();
+                        }
                     }
-                }
-            });
+                },
+                guard);
         },
         holder));
     const QWidget* window = this->window();

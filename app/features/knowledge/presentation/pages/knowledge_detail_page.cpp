@@ -60,13 +60,16 @@ KnowledgeDetailPage::KnowledgeDetailPage(ProviderContainer& container, QString i
                 self->edit_ = nullptr;
                 self->appBar_->setActions({});
             }
-            return new KnowledgeDetailPanel(self->container_, entry, {}, {}, [self] {
-                if (self) {
-                    if (Navigator* navigator = Navigator::of(self)) {
-                        navigator->pop();
+            return new KnowledgeDetailPanel(
+                self->container_, entry, {}, {},
+                [self] {
+                    if (self) {
+                        if (Navigator* navigator = Navigator::of(self)) {
+                            navigator->pop();
+                        }
                     }
-                }
-            });
+                },
+                self);
         },
         body);
     column->addWidget(loader_);
