@@ -25,8 +25,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,9 +116,9 @@ QString knowledgeReadable(const QString& content) {
 QJsonObject knowledgeTagJson(const DevKnowledgeTag& tag) {
     return {{"id", QString::number(tag.id)},
             {"name", tag.name},
-            {"creator", tag.ownerName.isEmpty()
-                            ? QJsonValue()
-                            : QJsonValue(QJsonObject{{"id", tag.ownerId}, {"name", tag.ownerName}})},
+            {"creator", tag.ownerName.isEmpty() ? QJsonValue()
+                                                : QJsonValue(QJsonObject{{"id", tag.ownerId},
+                                                                         {"name", tag.ownerName}})},
             {"created_at", tag.createdAt.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
@@ -131,8 +131,8 @@ QJsonObject knowledgeJson(const DevKnowledgeWorld& world, const DevKnowledgeEntr
         if (url.startsWith(QLatin1String("@host/"))) {
             url = QStringLiteral("http://") + host + url.mid(5);
         }
-        QJsonObject row{{"id", file.id}, {"type", file.type}, {"file_url", url},
-                        {"file_name", file.name}};
+        QJsonObject row{
+            {"id", file.id}, {"type", file.type}, {"file_url", url}, {"file_name", file.name}};
         if (file.size >= 0) {
             row.insert("size", file.size);
         }
@@ -165,11 +165,11 @@ const char* const kKnowledgeTopics[] = {
 };
 
 const char* const kKnowledgeTagNames[] = {
-    "HR",         "Finance",   "Operations", "IT",        "Legal",      "Safety",
-    "Sales",      "Logistics", "Payroll",    "Travel",    "Policy",     "Onboarding",
-    "Marketing",  "Support",   "Quality",    "Training",  "Security",   "Facilities",
-    "Procurement", "Research", "Compliance", "Benefits",  "Recruiting", "Events",
-    "Branding",   "Partners",  "Audit",      "Inventory", "Wellbeing",  "Archive"};
+    "HR",          "Finance",   "Operations", "IT",        "Legal",      "Safety",
+    "Sales",       "Logistics", "Payroll",    "Travel",    "Policy",     "Onboarding",
+    "Marketing",   "Support",   "Quality",    "Training",  "Security",   "Facilities",
+    "Procurement", "Research",  "Compliance", "Benefits",  "Recruiting", "Events",
+    "Branding",    "Partners",  "Audit",      "Inventory", "Wellbeing",  "Archive"};
 
 // About 5,000 characters of headings, bullets and numbered steps, as a delta.
 QString knowledgeLongBody() {
@@ -221,10 +221,9 @@ void seedKnowledgeWorld(DevAccounts& accounts, DevKnowledgeWorld& world) {
         memberships.size() > 1 ? memberships.at(1).companyId : companyId;
     for (int i = 0; i < 30; ++i) {
         // The last one came without a creator.
-        world.tags.push_back(DevKnowledgeTag{world.nextTagId++, first.id,
-                                             i == 29 ? QString() : first.name,
-                                             QString::fromLatin1(kKnowledgeTagNames[i]),
-                                             now.addDays(-40 + i)});
+        world.tags.push_back(
+            DevKnowledgeTag{world.nextTagId++, first.id, i == 29 ? QString() : first.name,
+                            QString::fromLatin1(kKnowledgeTagNames[i]), now.addDays(-40 + i)});
     }
     // Newest first once sorted: entry 0 is the newest.
     for (int i = 0; i < 57; ++i) {
@@ -261,11 +260,11 @@ void seedKnowledgeWorld(DevAccounts& accounts, DevKnowledgeWorld& world) {
                  QStringLiteral("@host/dev-files/knowledge/first-week.docx"),
                  QStringLiteral("file"), 18432},
                 {QStringLiteral("kfile-sheet"), QStringLiteral("contacts.xlsx"),
-                 QStringLiteral("@host/dev-files/knowledge/contacts.xlsx"),
-                 QStringLiteral("file"), -1},
+                 QStringLiteral("@host/dev-files/knowledge/contacts.xlsx"), QStringLiteral("file"),
+                 -1},
                 {QStringLiteral("kfile-zip"), QStringLiteral("templates.zip"),
-                 QStringLiteral("@host/dev-files/knowledge/templates.zip"),
-                 QStringLiteral("file"), 1048576},
+                 QStringLiteral("@host/dev-files/knowledge/templates.zip"), QStringLiteral("file"),
+                 1048576},
             };
         }
         if (i == 2) {
@@ -369,8 +368,7 @@ void seedKnowledge(FakeBackend& backend) {
             int drafts = 0;
             int allDrafts = 0;
             for (const DevKnowledgeEntry& entry : world->entries) {
-                allDrafts +=
-                    entry.status == QLatin1String("draft") && entry.authorId == user.id;
+                allDrafts += entry.status == QLatin1String("draft") && entry.authorId == user.id;
                 if (entry.companyId != user.currentCompanyId) {
                     continue;
                 }
@@ -397,8 +395,7 @@ void seedKnowledge(FakeBackend& backend) {
                 return knowledgeJson(*world, *rows[static_cast<std::size_t>(i)], user.id, host);
             });
             // The drafts list counts the member's drafts of every company.
-            reply.insert("draft_count",
-                         status == QLatin1String("draft") ? allDrafts : drafts);
+            reply.insert("draft_count", status == QLatin1String("draft") ? allDrafts : drafts);
             return FakeHttpReply::json(200, reply);
         }));
 

@@ -1,10 +1,10 @@
 #include "knowledge_test_support.h"
 
 #include "common_widget/permission/current_permissions_provider.h"
+#include "common_widget/views/empty_state_view.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 #include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
 #include "features/knowledge/presentation/widgets/knowledge_empty_state.h"
-#include "common_widget/views/empty_state_view.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include <QLabel>

@@ -25,7 +25,8 @@ protected:
         page = std::make_unique<KnowledgeTagsPage>(*container);
         page->resize(width, 800);
         page->show();
-        ASSERT_TRUE(spinUntil([&] { return page->shownBody()->objectName() != "knowledgeTagsLoading"; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return page->shownBody()->objectName() != "knowledgeTagsLoading"; }));
         settle();
     }
     void TearDown() override {
@@ -100,9 +101,9 @@ TEST_F(KnowledgeTagsPageTest, RenameIsOfferedOnlyForADifferentTrimmedName) {
         QString typed;
         bool can;
     };
-    const Case cases[] = {{std::nullopt, "   ", false}, {std::nullopt, " Legal ", true},
-                          {hr, "HR", false},         {hr, " HR  ", false},
-                          {hr, "HR team", true},     {hr, "", false}};
+    const Case cases[] = {
+        {std::nullopt, "   ", false}, {std::nullopt, " Legal ", true}, {hr, "HR", false},
+        {hr, " HR  ", false},         {hr, "HR team", true},           {hr, "", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(CreateKnowledgeTagSheet::canSubmit(c.typed, c.existing), c.can)
             << c.typed.toStdString();
@@ -139,7 +140,8 @@ TEST_F(KnowledgeTagsPageTest, ANewNameIsSentTrimmedAndAFailedSaveKeepsTheSheet) 
     settle();
     EXPECT_EQ(sheet->nameField()->text(), "  Legal ");
     EXPECT_TRUE(sheet->isVisible());
-    const FakeHttpRequest sent = h.backend.requestsTo("/core-company-knowledge-tags", "POST").last();
+    const FakeHttpRequest sent =
+        h.backend.requestsTo("/core-company-knowledge-tags", "POST").last();
     EXPECT_TRUE(sent.body.contains("Legal"));
     EXPECT_FALSE(sent.body.contains("  Legal "));
 }

@@ -2,15 +2,19 @@
 
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/views/list_error_view.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
+#include "features/knowledge/presentation/pages/knowledge_detail_page.h"
 #include "features/knowledge/presentation/providers/knowledge_search_notifier.h"
 #include "features/knowledge/presentation/widgets/knowledge_card.h"
 #include "features/knowledge/presentation/widgets/knowledge_detail_loader.h"
 #include "features/knowledge/presentation/widgets/knowledge_detail_panel.h"
 #include "features/knowledge/presentation/widgets/knowledge_search_sheet.h"
 #include "features/role_permission/presentation/current_role_providers.h"
+#include "framework/navigation/navigator.h"
+#include "shared/delta/delta_text.h"
 #include "shared/env.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -87,21 +91,19 @@ TEST(KnowledgeCardLayoutTest, LinesFollowTheEntry) {
     const QString createdDot = UtilDateTimeParser::formatDateDotAmPm(created.toLocalTime());
     const Case cases[] = {
         {"plain", [](Knowledge&) {}, false, "Entry x", 1, false, createdDot, false},
-        {"no title", [](Knowledge& e) { e.title.reset(); }, false, "", 1, false, createdDot,
-         false},
-        {"empty body", [](Knowledge& e) { e.content = "[{\"insert\":\"\\n\"}]"; }, false,
-         "Entry x", 0, false, createdDot, false},
+        {"no title", [](Knowledge& e) { e.title.reset(); }, false, "", 1, false, createdDot, false},
+        {"empty body", [](Knowledge& e) { e.content = "[{\"insert\":\"\\n\"}]"; }, false, "Entry x",
+         0, false, createdDot, false},
         // Saved again half a second later: still the creation time, upright.
         {"0.5 s edit", [](Knowledge& e) { e.updatedAt = e.createdAt.addMSecs(500); }, false,
          "Entry x", 1, false, createdDot, false},
-        {"edited", [](Knowledge& e) { e.updatedAt = e.createdAt.addSecs(1); }, false, "Entry x",
-         1, false, "Edited on ", true},
+        {"edited", [](Knowledge& e) { e.updatedAt = e.createdAt.addSecs(1); }, false, "Entry x", 1,
+         false, "Edited on ", true},
         {"draft", [](Knowledge& e) { e.status = KnowledgeStatus::draft; }, false, "Entry x", 1,
          true, createdDot, false},
         // Desktop always shows the creation time beside the calendar.
         {"desktop edited", [](Knowledge& e) { e.updatedAt = e.createdAt.addDays(3); }, true,
-         "Entry x", 1, false, UtilDateTimeParser::formatDateWithAmPm(created.toLocalTime()),
-         false},
+         "Entry x", 1, false, UtilDateTimeParser::formatDateWithAmPm(created.toLocalTime()), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +114,8 @@ TEST(KnowledgeCardLayoutTest, LinesFollowTheEntry) {
         EXPECT_EQ(layout.title, c.title);
         EXPECT_EQ(layout.previewLines.size(), c.previewLines);
         EXPECT_EQ(layout.draft, c.draftChip);
-        EXPECT_TRUE(layout.timestamp.startsWith(c.timestampStart)) << layout.timestamp.toStdString();
+        EXPECT_TRUE(layout.timestamp.startsWith(c.timestampStart))
+            << layout.timestamp.toStdString();
         EXPECT_EQ(layout.italicTimestamp, c.italic);
         EXPECT_EQ(layout.calendarIcon, c.desktop);
     }
@@ -130,6 +133,35 @@ TEST(KnowledgeCardLayoutTest, PreviewTrimsLinesAndKeepsBulletsAndNumbers) {
         entry, knowledgeCardPreview(delta), 320, 2, true, QFont(), {"Draft", "Edited on"});
     EXPECT_EQ(layout.previewLines, QStringList({"Intro", "• first …"}));
     EXPECT_EQ(layout.tagNames, QStringList({"HR", "Finance"}));
+}
+
+// The preview reads only the head of a body; it must agree with the full outline there.
+TEST(KnowledgeCardLayoutTest, PreviewAgreesWithTheFullOutline) {
+    const QString cases[] = {
+        "[{\"insert\":\"Quote \\\"this\\\" \\u1000\\u103b\\\\ end\\n\"}]",
+        "[{\"insert\":{\"image\":\"x.png\"}},{\"insert\":\"after\\n\"}]",
+        "[{\"insert\":\"a\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":\"ordered\",\"indent\":1}"
+        "},"
+        "{\"insert\":\"b\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":\"ordered\"}},"
+        "{\"insert\":\"\\n\"},{\"insert\":\"c\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":"
+        "\"ordered\"}}]",
+        "[{\"insert\":\"bold\",\"attributes\":{\"bold\":true,\"link\":\"https://x/[1]\"}},"
+        "{\"insert\":\" rest\\none\\ntwo\\nthree\\nfour\\nfive\\n\"}]",
+        "plain text\n\n  second  ",
+        "[{\"insert\":\"broken\"",
+    };
+    for (const QString& content : cases) {
+        SCOPED_TRACE(content.toStdString());
+        QStringList outline;
+        for (const QString& line : deltaToOutlineText(content).split('\n')) {
+            if (!line.trimmed().isEmpty() && outline.size() < 4) {
+                outline << line.trimmed();
+            }
+        }
+        EXPECT_EQ(knowledgeCardPreview(content), outline.join('\n'));
+    }
+    // An empty delta is no preview at all.
+    EXPECT_EQ(knowledgeCardPreview("[]"), "");
 }
 
 TEST(KnowledgeAttachmentTest, SizesInKilobytesWithOneDecimal) {
@@ -164,16 +196,18 @@ TEST_F(KnowledgePanelTest, EditOnlyForOwnEntriesWithThePermission) {
         bool closeForm;
         bool edit;
     };
-    const Case cases[] = {{true, true, false, true},   {true, false, false, false},
-                          {false, true, false, false}, {false, false, false, false},
+    const Case cases[] = {{true, true, false, true},
+                          {true, false, false, false},
+                          {false, true, false, false},
+                          {false, false, false, false},
                           {true, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mine << c.permitted << c.closeForm);
         startWith(c.permitted ? QSet<QString>{"edit_core_knowledge"} : QSet<QString>{});
         Knowledge entry = entryWith("e");
         entry.isMine = c.mine;
-        KnowledgeDetailPanel panel(*container, entry, [] {}, [] {},
-                                   c.closeForm ? std::function<void()>([] {}) : nullptr);
+        KnowledgeDetailPanel panel(
+            *container, entry, [] {}, [] {}, c.closeForm ? std::function<void()>([] {}) : nullptr);
         EXPECT_EQ(panel.editButton() != nullptr, c.edit);
         EXPECT_EQ(panel.closeButton() != nullptr, c.closeForm);
         // The close form is for reading: no preview either.
@@ -328,7 +362,8 @@ TEST_F(KnowledgeSearchTest, TheSheetShowsOneStateAtATime) {
     pages[1] = knowledgePage(1, 1, 0);
     typeText(sheet.searchField()->lineEdit(), "zzz");
     h.time.advance(350);
-    ASSERT_TRUE(spinUntil([&] { return !search().state().isLoading && search().state().hasSearched; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return !search().state().isLoading && search().state().hasSearched; }));
     EXPECT_EQ(sheet.messageTitle(), "No data here");
     EXPECT_EQ(sheet.messageSubtitle(), "");
     failPages = {1};
@@ -454,12 +489,69 @@ TEST_F(KnowledgePageSizesTest, ASearchResultGoesWhereTheSizeSaidWhenTheSheetOpen
     startAt(1200);
     container->read(selectedKnowledgeIdProvider).set(QStringLiteral("p1-2"));
     settle();
-    ASSERT_TRUE(spinUntil([&] {
-        return page->detailTitle() && page->detailTitle()->text() == "Entry p1-2";
-    }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return page->detailTitle() && page->detailTitle()->text() == "Entry p1-2"; }));
     // A stale pick falls back to the first entry.
     container->read(selectedKnowledgeIdProvider).set(QStringLiteral("gone"));
-    ASSERT_TRUE(spinUntil([&] {
-        return page->detailTitle() && page->detailTitle()->text() == "Entry p1-0";
-    }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return page->detailTitle() && page->detailTitle()->text() == "Entry p1-0"; }));
+}
+
+// The page on a navigator, so the search sheet and the detail page really open.
+class KnowledgeSearchChoiceTest : public KnowledgeFixture {
+protected:
+    void SetUp() override {
+        KnowledgeFixture::SetUp();
+        Navigator::setAnimationsEnabled(false);
+        std::vector<ProviderOverride> all = overrides();
+        all.push_back(
+            hasPermissionProvider.overrideWith([](Ref&, const QString&) { return true; }));
+        container = std::make_unique<ProviderContainer>(std::move(all), &h.time);
+        h.backend.on("GET", "/core-company-knowledges/{id}", [](const FakeHttpRequest& request) {
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"data", knowledgeRow(request.param("id"))}});
+        });
+        navigator = std::make_unique<Navigator>();
+        page = new KnowledgeSettingsPage(*container);
+        navigator->setHome(page);
+    }
+    void TearDown() override {
+        navigator.reset();
+        KnowledgeFixture::TearDown();
+    }
+    // Opens the sheet at `openWidth`, then picks the second result at `chooseWidth`.
+    void chooseAfterResize(int openWidth, int chooseWidth) {
+        navigator->resize(openWidth, 800);
+        navigator->show();
+        ASSERT_TRUE(spinUntil([&] { return listState().items.size() == 3; }));
+        page->openSearchSheet();
+        KnowledgeSearchSheet* sheet = nullptr;
+        ASSERT_TRUE(
+            spinUntil([&] { return (sheet = navigator->findChild<KnowledgeSearchSheet*>()); }));
+        navigator->resize(chooseWidth, 800);
+        typeText(sheet->searchField()->lineEdit(), "entry");
+        h.time.advance(350);
+        ASSERT_TRUE(spinUntil([&] { return sheet->resultCards().size() == 3; }));
+        sheet->resultCards().at(1)->tap();
+        settle();
+    }
+    std::unique_ptr<Navigator> navigator;
+    KnowledgeSettingsPage* page = nullptr;
+};
+
+TEST_F(KnowledgeSearchChoiceTest, OpenedAtDesktopSizeAChoicePicksTheEntry) {
+    chooseAfterResize(1200, 500);
+    EXPECT_EQ(container->read(selectedKnowledgeIdProvider).state(), std::optional<QString>("p1-1"));
+    EXPECT_EQ(navigator->findChild<KnowledgeDetailPage*>(), nullptr);
+    EXPECT_EQ(navigator->findChild<KnowledgeSearchSheet*>(), nullptr);
+}
+
+TEST_F(KnowledgeSearchChoiceTest, OpenedAtASmallerSizeAChoicePushesTheDetailPage) {
+    chooseAfterResize(500, 1200);
+    EXPECT_EQ(container->read(selectedKnowledgeIdProvider).state(), std::nullopt);
+    KnowledgeDetailPage* detail = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (detail = navigator->findChild<KnowledgeDetailPage*>()); }));
+    // Its edit action comes with the loaded entry, the member's own with the permission.
+    ASSERT_TRUE(spinUntil([&] { return detail->editAction() != nullptr; }));
+    EXPECT_EQ(detail->appBar()->title(), "Knowledge Detail");
 }

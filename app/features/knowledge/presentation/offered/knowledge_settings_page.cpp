@@ -107,7 +107,8 @@ int KnowledgeListModel::rowCount(const QModelIndex& parent) const {
 const QString& KnowledgeListModel::previewOf(const Knowledge& entry) const {
     auto found = previews_.find(entry.id);
     if (found == previews_.end() || found->content != entry.content) {
-        found = previews_.insert(entry.id, Preview{entry.content, knowledgeCardPreview(entry.content)});
+        found =
+            previews_.insert(entry.id, Preview{entry.content, knowledgeCardPreview(entry.content)});
     }
     return found->text;
 }
@@ -143,7 +144,8 @@ QVariant KnowledgeListModel::data(const QModelIndex& index, int role) const {
 // ---- the delegate ----
 
 KnowledgeCardDelegate::KnowledgeCardDelegate(const KnowledgeListModel* model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model) {}
+    : QStyledItemDelegate(parent), model_(model) {
+}
 
 void KnowledgeCardDelegate::setLook(bool desktop, int gap, const QString& pickedId) {
     if (desktop != desktop_) {
@@ -193,8 +195,34 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const Knowledge& entry = model_->entries().at(index.row());
     const QWidget* view = option.widget;
     const KnowledgeCardLayout& layout = layoutFor(entry, option.rect.width(), option.font);
-    layout.paint(*painter, option.rect.topLeft(), ThemeController::themeOf(view),
-                 desktop_ && entry.id == pickedId_, option.font, texts_);
+    const AppThemeData& theme = ThemeController::themeOf(view);
+    const bool selected = desktop_ && entry.id == pickedId_;
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(entry.id)
+                            .arg(layout.width)
+                            .arg(selected)
+                            .arg(theme.isDark())
+                            .arg(entry.updatedAt.toMSecsSinceEpoch())
+                            .arg(entry.content.size())
+                            .arg(ratio)
+                            .arg(texts_.draft);
+    QPixmap* picture = pictures_.object(key);
+    if (!picture) {
+        auto* drawn = new QPixmap(QSize(layout.width, layout.height) * ratio);
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(Qt::transparent);
+        QPainter cardPainter(drawn);
+        layout.paint(cardPainter, QPoint(0, 0), theme, selected, option.font, texts_);
+        cardPainter.end();
+        const int bytes = int(drawn->width()) * int(drawn->height()) * 4;
+        if (!pictures_.insert(key, drawn, bytes)) {
+            layout.paint(*painter, option.rect.topLeft(), theme, selected, option.font, texts_);
+            return;
+        }
+        picture = pictures_.object(key);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *picture);
 }
 
 // ---- the page ----
@@ -280,15 +308,15 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     titleFont.setWeight(QFont::Medium);
     title_->setFont(titleFont);
     headerRow->addWidget(title_, 1);
-    search_ = headerIcon(QStringLiteral("assets/svgs/search.svg"),
-                         QStringLiteral("knowledgeSearchButton"), [this] { openSearchSheet(); },
-                         header);
-    drafts_ = headerIcon(QStringLiteral("assets/svgs/pending_report_icon.svg"),
-                         QStringLiteral("knowledgeDraftsButton"), [this] { openDraftsSheet(); },
-                         header);
-    write_ = headerIcon(QStringLiteral("assets/svgs/write_icon.svg"),
-                        QStringLiteral("knowledgeWriteButton"), [this] { openCreateSheet(); },
-                        header);
+    search_ = headerIcon(
+        QStringLiteral("assets/svgs/search.svg"), QStringLiteral("knowledgeSearchButton"),
+        [this] { openSearchSheet(); }, header);
+    drafts_ = headerIcon(
+        QStringLiteral("assets/svgs/pending_report_icon.svg"),
+        QStringLiteral("knowledgeDraftsButton"), [this] { openDraftsSheet(); }, header);
+    write_ = headerIcon(
+        QStringLiteral("assets/svgs/write_icon.svg"), QStringLiteral("knowledgeWriteButton"),
+        [this] { openCreateSheet(); }, header);
     headerRow->addWidget(search_);
     headerRow->addWidget(drafts_);
     headerRow->addWidget(write_);
@@ -310,12 +338,12 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     mobileLayout_->setContentsMargins(0, 0, 0, 0);
     appBar_ = new CommonAppBar;
     appBar_->setContainer(&container_);
-    mobileSearch_ = headerIcon(QStringLiteral("assets/svgs/search.svg"),
-                               QStringLiteral("knowledgeSearchButton"),
-                               [this] { openSearchSheet(); }, nullptr);
-    mobileDrafts_ = headerIcon(QStringLiteral("assets/svgs/pending_report_icon.svg"),
-                               QStringLiteral("knowledgeDraftsButton"),
-                               [this] { openDraftsSheet(); }, nullptr);
+    mobileSearch_ = headerIcon(
+        QStringLiteral("assets/svgs/search.svg"), QStringLiteral("knowledgeSearchButton"),
+        [this] { openSearchSheet(); }, nullptr);
+    mobileDrafts_ = headerIcon(
+        QStringLiteral("assets/svgs/pending_report_icon.svg"),
+        QStringLiteral("knowledgeDraftsButton"), [this] { openDraftsSheet(); }, nullptr);
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 16, 0);
@@ -378,9 +406,9 @@ void KnowledgeSettingsPage::applyLayout() {
         root_->setCurrentWidget(scaffold_);
         const AppThemeData& theme = ThemeController::themeOf(this);
         // The light theme's low surface behind the cards; the dark scaffold keeps its own.
-        scaffold_->setBackgroundColor(theme.isDark() ? std::nullopt
-                                                     : std::optional<QColor>(
-                                                           theme.colorScheme.surfaceContainerLow()));
+        scaffold_->setBackgroundColor(
+            theme.isDark() ? std::nullopt
+                           : std::optional<QColor>(theme.colorScheme.surfaceContainerLow()));
     }
     apply(container_.read(knowledgeListProvider).state());
 }

@@ -4,8 +4,10 @@
 #include "features/knowledge/presentation/widgets/knowledge_card.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QCoroTask>
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -84,6 +86,8 @@ private:
         KnowledgeCardLayout layout;
     };
     mutable QHash<QString, Kept> layouts_;
+    // The cards on screen and near it, painted once: a scroll frame only blits them.
+    mutable QCache<QString, QPixmap> pictures_{16 * 1024 * 1024};
 };
 
 // The company's knowledge base. At desktop size: the header ("Knowledges", search, drafts
@@ -137,8 +141,8 @@ private:
     void placeBadge();
     void onScroll();
     void retranslate();
-    InkIconButton* headerIcon(const QString& icon, const QString& name,
-                              std::function<void()> onTap, QWidget* parent);
+    InkIconButton* headerIcon(const QString& icon, const QString& name, std::function<void()> onTap,
+                              QWidget* parent);
 
     ProviderContainer& container_;
     bool desktop_ = true;

@@ -31,12 +31,12 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <chrono>
 
@@ -130,7 +130,8 @@ void KnowledgeTagCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     int y = card.top() + kTagCardPadding;
     painter->setFont(nameFont);
     painter->setPen(theme.colorScheme.onSurface);
-    painter->drawText(left, y + name.ascent(), name.elidedText(tag.name, Qt::ElideRight, textWidth));
+    painter->drawText(left, y + name.ascent(),
+                      name.elidedText(tag.name, Qt::ElideRight, textWidth));
     painter->setFont(smallFont);
     painter->setPen(theme.colorScheme.onSurfaceVariant());
     if (!tag.creatorName.isEmpty()) {
@@ -138,9 +139,9 @@ void KnowledgeTagCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                           small.elidedText(createdBy_ + QLatin1Char(' ') + tag.creatorName,
                                            Qt::ElideRight, textWidth));
     }
-    painter->drawText(QRect(card.right() - kTagCardPadding - dayWidth, card.top(), dayWidth,
-                            card.height()),
-                      Qt::AlignVCenter | Qt::AlignRight, day);
+    painter->drawText(
+        QRect(card.right() - kTagCardPadding - dayWidth, card.top(), dayWidth, card.height()),
+        Qt::AlignVCenter | Qt::AlignRight, day);
     painter->restore();
 }
 
@@ -240,8 +241,8 @@ KnowledgeTagsPage::KnowledgeTagsPage(ProviderContainer& container, QWidget* pare
     toolbarRow_->setContentsMargins(0, 0, 0, 0);
     auto* createIcon =
         new CommonSvg(QStringLiteral("assets/svgs/tag_create_icon.svg"), 22, 22, Qt::white);
-    auto* create = CommonButton::square(createIcon, [this] { openTagSheet(std::nullopt); },
-                                        desktopToolbar_, 46);
+    auto* create = CommonButton::square(
+        createIcon, [this] { openTagSheet(std::nullopt); }, desktopToolbar_, 46);
     create->setObjectName(QStringLiteral("knowledgeTagCreate"));
     create->setFixedSize(46, 46);
     create->setBgColor(QColor::fromRgba(kBrandColor));
@@ -276,25 +277,23 @@ KnowledgeTagsPage::KnowledgeTagsPage(ProviderContainer& container, QWidget* pare
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(root_);
 
-    container_.listen(knowledgeTagFilterProvider, this, [this] {
-        apply(container_.read(visibleKnowledgeTagsProvider));
-    });
+    container_.listen(knowledgeTagFilterProvider, this,
+                      [this] { apply(container_.read(visibleKnowledgeTagsProvider)); });
     container_.listen(visibleKnowledgeTagsProvider, this,
                       [this](const KnowledgeTagPageState& state) { apply(state); });
     // Every change to an error is toasted; the error is left as it is.
     auto lastError = std::make_shared<std::optional<QString>>();
-    container_.listen(visibleKnowledgeTagsProvider, this,
-                      [this, lastError](const KnowledgeTagPageState& state) {
-                          if (state.error != *lastError) {
-                              *lastError = state.error;
-                              if (state.error) {
-                                  AppToast::show(AppLocalizationsExt::resolve_api_error(
-                                                     AppLocalizations::orEnglish(this),
-                                                     *state.error),
-                                                 AppToast::Options{.isError = true});
-                              }
-                          }
-                      });
+    container_.listen(
+        visibleKnowledgeTagsProvider, this, [this, lastError](const KnowledgeTagPageState& state) {
+            if (state.error != *lastError) {
+                *lastError = state.error;
+                if (state.error) {
+                    AppToast::show(AppLocalizationsExt::resolve_api_error(
+                                       AppLocalizations::orEnglish(this), *state.error),
+                                   AppToast::Options{.isError = true});
+                }
+            }
+        });
     built_ = true;
     desktop_ = !ScreenSizeUtil::isDesktopSize(this);
     applyLayout();
@@ -342,7 +341,8 @@ void KnowledgeTagsPage::apply(const KnowledgeTagPageState& state) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const KnowledgeTexts& knowledge = texts.knowledgeTexts();
-    const bool searching = !container_.read(knowledgeTagFilterProvider).state().searchQuery.isEmpty();
+    const bool searching =
+        !container_.read(knowledgeTagFilterProvider).state().searchQuery.isEmpty();
     if (state.isLoading && state.rows.isEmpty()) {
         listArea_->setCurrentWidget(spinner_);
     } else if (state.rows.isEmpty()) {
@@ -444,15 +444,13 @@ QString KnowledgeTagsPage::cellText(int row, int column) const {
 
 bool KnowledgeTagsPage::eventFilter(QObject* watched, QEvent* event) {
     // Pulling the cards (or the empty state) down from the top loads page 1 again.
-    const bool pullable =
-        !desktop_ && (watched == cards_->viewport() || watched == emptyHost_);
+    const bool pullable = !desktop_ && (watched == cards_->viewport() || watched == emptyHost_);
     if (pullable) {
         const bool atTop = watched == emptyHost_ || cards_->verticalScrollBar()->value() == 0;
         if (event->type() == QEvent::MouseButtonPress && atTop) {
             pullFrom_ = int(static_cast<QMouseEvent*>(event)->position().y());
         } else if (event->type() == QEvent::MouseButtonRelease && pullFrom_) {
-            const int pulled =
-                int(static_cast<QMouseEvent*>(event)->position().y()) - *pullFrom_;
+            const int pulled = int(static_cast<QMouseEvent*>(event)->position().y()) - *pullFrom_;
             pullFrom_.reset();
             if (pulled >= kTagPull) {
                 refresh();

@@ -18,8 +18,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-KnowledgeDetailPage::KnowledgeDetailPage(ProviderContainer& container, QString id,
-                                         QWidget* parent)
+KnowledgeDetailPage::KnowledgeDetailPage(ProviderContainer& container, QString id, QWidget* parent)
     : QWidget(parent), container_(container),
       appBar_(new CommonAppBar(
           AppLocalizations::orEnglish(parent).knowledgeTexts().knowledge_detail_title())),

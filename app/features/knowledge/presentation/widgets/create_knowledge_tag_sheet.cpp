@@ -72,8 +72,9 @@ CreateKnowledgeTagSheet::CreateKnowledgeTagSheet(ProviderContainer& container,
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("knowledgeTagNameBox"));
     box->setFixedHeight(46);
-    box->setStyleSheet(QStringLiteral("#knowledgeTagNameBox{border:1px solid %1;border-radius:6px;}")
-                           .arg(theme.colorScheme.outlineVariant().name(QColor::HexArgb)));
+    box->setStyleSheet(
+        QStringLiteral("#knowledgeTagNameBox{border:1px solid %1;border-radius:6px;}")
+            .arg(theme.colorScheme.outlineVariant().name(QColor::HexArgb)));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 0, 12, 0);
     name_ = new QLineEdit(existing_ ? existing_->name : QString(), box);
@@ -123,8 +124,8 @@ CreateKnowledgeTagSheet::CreateKnowledgeTagSheet(ProviderContainer& container,
                       [this](const KnowledgeTagStoreState&) { refresh(); });
     container_.listen(knowledgeTagStoreProvider, this, [this](const KnowledgeTagStoreState& next) {
         if (next.error) {
-            const QString message =
-                AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *next.error);
+            const QString message = AppLocalizationsExt::resolve_api_error(
+                AppLocalizations::orEnglish(this), *next.error);
             AppToast::show(message, AppToast::Options{.isError = true});
             container_.read(knowledgeTagStoreProvider).clearError();
         }
@@ -190,7 +191,7 @@ void CreateKnowledgeTagSheet::closeSheet() {
 QCoro::Task<void> CreateKnowledgeTagSheet::open(QWidget* context, ProviderContainer& container,
                                                 std::optional<KnowledgeTag> existing) {
     auto* sheet = new CreateKnowledgeTagSheet(container, std::move(existing));
-    QCoro::Task<QVariant> shown = AppSideSheet::adaptive(
-        context, sheet, AdaptiveSheetOptions{.desktopWidth = kDesktopWidth});
+    QCoro::Task<QVariant> shown =
+        AppSideSheet::adaptive(context, sheet, AdaptiveSheetOptions{.desktopWidth = kDesktopWidth});
     co_await shown;
 }

@@ -15,10 +15,14 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QTextLayout>
+
+#include <optional>
 
 namespace {
 
@@ -62,6 +66,26 @@ QStringList wrapLines(const QString& text, const QFont& font, int width, int max
     return lines;
 }
 
+// A tinted icon drawn once per size, colour and pixel ratio: scrolling only blits it.
+const QPixmap& cardIcon(const QString& path, int size, const QColor& color, qreal ratio) {
+    static QHash<QString, QPixmap> icons;
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(path).arg(size).arg(color.rgba()).arg(ratio);
+    auto found = icons.find(key);
+    if (found == icons.end()) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        CommonSvg::paint(painter, QRectF(0, 0, size, size), path, color);
+        painter.end();
+        found = icons.insert(key, pixmap);
+    }
+    return *found;
+}
+
 class KnowledgeCardAccessible : public QAccessibleWidget {
 public:
     explicit KnowledgeCardAccessible(QWidget* widget)
@@ -89,12 +113,246 @@ QAccessibleInterface* knowledgeCardFactory(const QString& className, QObject* ob
 
 } // namespace
 
-QString knowledgeCardPreview(const QString& content) {
-    QStringList lines = deltaToOutlineText(content).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        line = line.trimmed();
+namespace {
+
+// Reads the leading ops of a delta straight from its JSON text, so a long body costs only
+// the lines a card can show. Gives up (none) on anything it does not expect.
+class DeltaHeadReader {
+public:
+    explicit DeltaHeadReader(QStringView text) : text_(text) {}
+
+    std::optional<QStringList> lines(int wanted) {
+        QStringList lines;
+        QString buffer;
+        int counter = 1;
+        const auto closeLine = [&](const QString& list) {
+            const QString line = buffer.trimmed();
+            buffer.clear();
+            if (line.isEmpty()) {
+                counter = 1;
+            } else if (list == QLatin1String("bullet")) {
+                lines.append(QStringLiteral("• ") + line);
+            } else if (list == QLatin1String("ordered")) {
+                lines.append(QString::number(counter++) + QStringLiteral(". ") + line);
+            } else {
+                lines.append(line);
+                counter = 1;
+            }
+        };
+        if (!take(u'[')) {
+            return std::nullopt;
+        }
+        if (take(u']')) {
+            return lines;
+        }
+        while (lines.size() < wanted) {
+            std::optional<QString> insert;
+            QString list;
+            if (!readOp(insert, list)) {
+                return std::nullopt;
+            }
+            if (insert) {
+                const QStringList pieces = insert->split(u'\n');
+                for (qsizetype i = 0; i < pieces.size(); ++i) {
+                    buffer += pieces[i];
+                    if (i + 1 < pieces.size()) {
+                        closeLine(list);
+                    }
+                }
+            }
+            if (take(u']')) {
+                closeLine(QString());
+                break;
+            }
+            if (!take(u',')) {
+                return std::nullopt;
+            }
+        }
+        while (lines.size() > wanted) {
+            lines.removeLast();
+        }
+        return lines;
     }
-    return lines.join(QLatin1Char('\n')).trimmed();
+
+private:
+    void blanks() {
+        while (at_ < text_.size() && text_[at_].isSpace()) {
+            ++at_;
+        }
+    }
+    bool take(QChar c) {
+        blanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    std::optional<QString> readString() {
+        if (!take(u'"')) {
+            return std::nullopt;
+        }
+        QString out;
+        while (at_ < text_.size()) {
+            const QChar c = text_[at_++];
+            if (c == u'"') {
+                return out;
+            }
+            if (c != u'\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= text_.size()) {
+                return std::nullopt;
+            }
+            const QChar e = text_[at_++];
+            switch (e.unicode()) {
+            case 'n':
+                out += u'\n';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'u': {
+                if (at_ + 4 > text_.size()) {
+                    return std::nullopt;
+                }
+                bool ok = false;
+                const ushort code = text_.mid(at_, 4).toUShort(&ok, 16);
+                if (!ok) {
+                    return std::nullopt;
+                }
+                out += QChar(code);
+                at_ += 4;
+                break;
+            }
+            default:
+                out += e;
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+    // Any value, without keeping it.
+    bool skipValue() {
+        blanks();
+        if (at_ >= text_.size()) {
+            return false;
+        }
+        const QChar c = text_[at_];
+        if (c == u'"') {
+            return readString().has_value();
+        }
+        if (c == u'{' || c == u'[') {
+            int depth = 0;
+            while (at_ < text_.size()) {
+                const QChar d = text_[at_];
+                if (d == u'"') {
+                    if (!readString()) {
+                        return false;
+                    }
+                    continue;
+                }
+                ++at_;
+                if (d == u'{' || d == u'[') {
+                    ++depth;
+                } else if (d == u'}' || d == u']') {
+                    if (--depth == 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        while (at_ < text_.size() && text_[at_] != u',' && text_[at_] != u'}' &&
+               text_[at_] != u']') {
+            ++at_;
+        }
+        return true;
+    }
+    // One {"insert": …, "attributes": {"list": …}} object; a non-text insert gives none.
+    bool readOp(std::optional<QString>& insert, QString& list) {
+        if (!take(u'{')) {
+            return false;
+        }
+        if (take(u'}')) {
+            return true;
+        }
+        do {
+            const std::optional<QString> key = readString();
+            if (!key || !take(u':')) {
+                return false;
+            }
+            blanks();
+            if (*key == QLatin1String("insert") && at_ < text_.size() && text_[at_] == u'"') {
+                insert = readString();
+                if (!insert) {
+                    return false;
+                }
+            } else if (*key == QLatin1String("attributes") && at_ < text_.size() &&
+                       text_[at_] == u'{') {
+                take(u'{');
+                if (!take(u'}')) {
+                    do {
+                        const std::optional<QString> name = readString();
+                        if (!name || !take(u':')) {
+                            return false;
+                        }
+                        blanks();
+                        if (*name == QLatin1String("list") && at_ < text_.size() &&
+                            text_[at_] == u'"') {
+                            const std::optional<QString> value = readString();
+                            if (!value) {
+                                return false;
+                            }
+                            list = *value;
+                        } else if (!skipValue()) {
+                            return false;
+                        }
+                    } while (take(u','));
+                    if (!take(u'}')) {
+                        return false;
+                    }
+                }
+            } else if (!skipValue()) {
+                return false;
+            }
+        } while (take(u','));
+        return take(u'}');
+    }
+
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
+QString knowledgeCardPreview(const QString& content) {
+    // A card shows at most three lines; the fourth only tells that more follow.
+    constexpr int kLines = 4;
+    if (content.startsWith(u'[')) {
+        if (const std::optional<QStringList> head = DeltaHeadReader(content).lines(kLines)) {
+            return head->join(u'\n');
+        }
+    }
+    QStringList lines = deltaToOutlineText(content).split(u'\n');
+    QStringList kept;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && kept.size() < kLines) {
+            kept.append(trimmed);
+        }
+    }
+    return kept.join(u'\n');
 }
 
 bool KnowledgeCardLayout::showsEdited(const Knowledge& entry) {
@@ -185,8 +443,8 @@ KnowledgeCardLayout KnowledgeCardLayout::make(const Knowledge& entry, const QStr
     return layout;
 }
 
-void KnowledgeCardLayout::paint(QPainter& painter, const QPoint& origin,
-                                const AppThemeData& theme, bool selected, const QFont& base,
+void KnowledgeCardLayout::paint(QPainter& painter, const QPoint& origin, const AppThemeData& theme,
+                                bool selected, const QFont& base,
                                 const KnowledgeCardTexts& texts) const {
     const QColor ink = theme.colorScheme.onSurface;
     const QColor muted = theme.colorScheme.onSurfaceVariant();
@@ -235,10 +493,9 @@ void KnowledgeCardLayout::paint(QPainter& painter, const QPoint& origin,
     }
     int x = kCardPadding;
     if (calendarIcon) {
-        CommonSvg::paint(painter,
-                         QRectF(x, timestampTop + (smallMetrics.height() - kCardCalendar) / 2.0,
-                                kCardCalendar, kCardCalendar),
-                         QStringLiteral("assets/svgs/calendar_date.svg"), muted);
+        painter.drawPixmap(QPointF(x, timestampTop + (smallMetrics.height() - kCardCalendar) / 2.0),
+                           cardIcon(QStringLiteral("assets/svgs/calendar_date.svg"), kCardCalendar,
+                                    muted, painter.device()->devicePixelRatioF()));
         x += kCardCalendar + kCardGap;
     }
     QFont stamp = small;
@@ -248,17 +505,16 @@ void KnowledgeCardLayout::paint(QPainter& painter, const QPoint& origin,
     painter.drawText(x, timestampTop + smallMetrics.ascent(), timestamp);
     // The draft chip and the channel at the right of the title line.
     int right = width - kCardPadding - kCardBadge;
-    CommonSvg::paint(painter,
-                     QRectF(right, kCardPadding + (titleMetrics.height() - kCardBadge) / 2.0, kCardBadge,
-                            kCardBadge),
-                     KnowledgeChannelBadge::iconFor(channel), muted);
+    painter.drawPixmap(QPointF(right, kCardPadding + (titleMetrics.height() - kCardBadge) / 2.0),
+                       cardIcon(KnowledgeChannelBadge::iconFor(channel), kCardBadge, muted,
+                                painter.device()->devicePixelRatioF()));
     if (draft) {
         const QSize chip = KnowledgeDraftChip::chipSize(texts.draft, base);
         right -= kCardGap + chip.width();
         KnowledgeDraftChip::paint(
             painter,
-            QRectF(right, kCardPadding + (titleMetrics.height() - chip.height()) / 2.0, chip.width(),
-                   chip.height()),
+            QRectF(right, kCardPadding + (titleMetrics.height() - chip.height()) / 2.0,
+                   chip.width(), chip.height()),
             texts.draft, base);
     }
     painter.restore();

@@ -38,7 +38,7 @@ constexpr int kTile = 36;
 const QString kPanelEditPermission = QStringLiteral("edit_core_knowledge");
 
 QLabel* panelLabel(const QString& text, int pixels, QFont::Weight weight, const QColor& color,
-                  QWidget* parent) {
+                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixels);
@@ -154,7 +154,7 @@ KnowledgeDetailPanel::KnowledgeDetailPanel(ProviderContainer& container, Knowled
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     title_ = panelLabel(entry_.title.value_or(QString()), onClose ? 22 : 16, QFont::Bold,
-                       theme.colorScheme.onSurface, this);
+                        theme.colorScheme.onSurface, this);
     title_->setObjectName(QStringLiteral("knowledgeDetailTitle"));
     title_->setWordWrap(true);
     header->addWidget(title_, 1);
@@ -169,10 +169,10 @@ KnowledgeDetailPanel::KnowledgeDetailPanel(ProviderContainer& container, Knowled
             header->addWidget(edit_, 0, Qt::AlignTop);
         }
         if (onPreview) {
-            preview_ = headerAction(QStringLiteral("assets/svgs/recording_collapse.svg"),
-                                    texts.knowledgeTexts().knowledge_preview(),
-                                    QStringLiteral("knowledgeDetailPreview"),
-                                    std::move(onPreview), this);
+            preview_ =
+                headerAction(QStringLiteral("assets/svgs/recording_collapse.svg"),
+                             texts.knowledgeTexts().knowledge_preview(),
+                             QStringLiteral("knowledgeDetailPreview"), std::move(onPreview), this);
             header->addWidget(preview_, 0, Qt::AlignTop);
         }
     }
@@ -302,8 +302,8 @@ QWidget* KnowledgeDetailPanel::buildAttachments(bool desktop) {
         palette.setColor(QPalette::WindowText, ink);
         nameLabel->setPalette(palette);
         texts->addWidget(nameLabel);
-        QLabel* size = panelLabel(knowledgeAttachmentSizeText(file.fileSize), 11, QFont::Normal,
-                                 muted, card);
+        QLabel* size =
+            panelLabel(knowledgeAttachmentSizeText(file.fileSize), 11, QFont::Normal, muted, card);
         size->setObjectName(QStringLiteral("knowledgeAttachmentSize"));
         sizeLabels_.append(size);
         texts->addWidget(size);
@@ -316,7 +316,7 @@ QWidget* KnowledgeDetailPanel::buildAttachments(bool desktop) {
     const QList<UploadedFile> files = entry_.fileAttachments();
     if (desktop) {
         column->addWidget(panelLabel(texts.knowledgeTexts().knowledge_attachments(), 14,
-                                    QFont::DemiBold, ink, block));
+                                     QFont::DemiBold, ink, block));
         if (!images.isEmpty()) {
             auto* row = new WrapRow(8, block);
             for (const UploadedFile& file : images) {

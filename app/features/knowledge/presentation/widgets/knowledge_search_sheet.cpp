@@ -31,7 +31,8 @@ KnowledgeSearchSheet::KnowledgeSearchSheet(ProviderContainer& container, OnSelec
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->addStretch(1);
-    auto* close = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.close(), this);
+    auto* close =
+        new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.close(), this);
     close->setObjectName(QStringLiteral("knowledgeSearchClose"));
     close->setIconSize(24);
     close->setThemeTinted(true);
@@ -50,9 +51,8 @@ KnowledgeSearchSheet::KnowledgeSearchSheet(ProviderContainer& container, OnSelec
     search_->setObjectName(QStringLiteral("knowledgeSearchField"));
     search_->setHintText(texts.search());
     // No clear: the field's text is the query, kept as typed.
-    search_->setOnChanged([this](const QString& text) {
-        container_.read(knowledgeSearchProvider).setQuery(text);
-    });
+    search_->setOnChanged(
+        [this](const QString& text) { container_.read(knowledgeSearchProvider).setQuery(text); });
     column->addWidget(search_);
     column->addSpacing(16);
     auto* scroll = new QScrollArea(this);
@@ -65,8 +65,8 @@ KnowledgeSearchSheet::KnowledgeSearchSheet(ProviderContainer& container, OnSelec
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
     container_.listen(
-        knowledgeSearchProvider, this,
-        [this](const KnowledgeSearchState& state) { show(state); }, true);
+        knowledgeSearchProvider, this, [this](const KnowledgeSearchState& state) { show(state); },
+        true);
 }
 
 KnowledgeSearchSheet::~KnowledgeSearchSheet() = default;
