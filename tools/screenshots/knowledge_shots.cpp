@@ -3,13 +3,20 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "common_widget/fields/common_search_field.h"
+#include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
+#include "features/company/presentation/current_company_providers.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
+#include "features/knowledge/presentation/offered/knowledge_tags_page.h"
 #include "features/knowledge/presentation/providers/knowledge_providers.h"
 #include "features/knowledge/presentation/widgets/create_knowledge_side_sheet.h"
+#include "features/knowledge/presentation/widgets/create_knowledge_tag_sheet.h"
 #include "features/knowledge/presentation/widgets/knowledge_drafts_sheet.h"
+#include "features/knowledge/presentation/widgets/knowledge_search_sheet.h"
+#include "features/role_permission/presentation/current_role_providers.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -21,10 +28,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +72,11 @@ Knowledge knowledgeShotEntry(KnowledgeStatus status) {
 }
 
 } // namespace
+
+bool saveKnowledgeMoreShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                            StillBackend& backend,
+                            const std::function<bool(QWidget&, const QString&)>& save,
+                            const QJsonArray& rows);
 
 bool saveKnowledgeShots(QWidget& window, MyApp& app, ProviderContainer& container,
                         StillBackend& backend,
@@ -158,18 +172,64 @@ bool saveKnowledgeShots(QWidget& window, MyApp& app, ProviderContainer& containe
                       QJsonObject{{"data", rows},
                                   {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}},
                                   {"draft_count", 4}});
-    container.invalidate(knowledgeListProvider);
-    container.read(selectedKnowledgeIdProvider).set(std::nullopt);
+    // The first entry as the pane loads it: tags, every kind of attachment, one without a
+    // size; addresses are the server's (relative ones go to the content host).
+    QJsonObject first = rows.at(0).toObject();
+    first.insert("content",
+                 QStringLiteral("[{\"insert\":\"Laptop, badge and the first week's meetings for "
+                                "every new hire.\\nCollect the laptop\"},{\"insert\":\"\\n\","
+                                "\"attributes\":{\"list\":\"ordered\"}},{\"insert\":\"Meet "
+                                "the team\"},{\"insert\":\"\\n\",\"attributes\":{\"list\":"
+                                "\"ordered\"}}]"));
+    first.insert("tags", QJsonArray{QJsonObject{{"id", "701"}, {"name", "HR"}},
+                                    QJsonObject{{"id", "712"}, {"name", "Onboarding"}}});
+    QJsonArray files;
+    const std::tuple<const char*, const char*, int> kinds[] = {
+        {"front-desk.png", "image", 48128},   {"floor-plan.png", "image", 1536},
+        {"welcome-pack.pdf", "file", 245760}, {"first-week.docx", "file", 18432},
+        {"contacts.xlsx", "file", -1},        {"templates.zip", "file", 1048576}};
+    for (const auto& [name, type, size] : kinds) {
+        QJsonObject file{{"id", QString::fromLatin1(name)},
+                         {"type", type},
+                         {"file_url", QStringLiteral("knowledge/") + QString::fromLatin1(name)},
+                         {"file_name", name}};
+        if (size >= 0) {
+            file.insert("size", size);
+        }
+        files.append(file);
+    }
+    first.insert("attachments", files);
+    rows.replace(0, first);
+    backend.serveJson("/core-company-knowledges",
+                      QJsonObject{{"data", rows},
+                                  {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}},
+                                  {"draft_count", 4}});
+    for (const QJsonValue& listed : rows) {
+        backend.serveJson("/core-company-knowledges/" +
+                              listed.toObject().value("id").toString().toLatin1(),
+                          QJsonObject{{"data", listed}});
+    }
+    // A member who may write and edit, in the shell's company with the shell's role.
+    // Kept until the tool ends: the popped pages go later than this function returns.
+    static ProviderContainer* permittedHolder = nullptr;
+    permittedHolder = new ProviderContainer({
+        currentPermissionsProvider.overrideWithValue(
+            QSet<QString>{"view_core_knowledge", "create_core_knowledge", "edit_core_knowledge"}),
+        currentCompanyProvider.overrideWithValue(container.read(currentCompanyProvider)),
+        currentRoleNameProvider.overrideWithValue(container.read(currentRoleNameProvider)),
+    });
+    ProviderContainer& permitted = *permittedHolder;
+    permitted.read(checkHasInternetProvider).set(true);
     for (const bool drafts : {false, true}) {
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-            auto* page = makeKnowledgeSettingsPage(container, &window);
+            auto* page = makeKnowledgeSettingsPage(permitted, &window);
             navigator->push(new PageRoute(page));
             settleFor(600);
             std::optional<TaskResult<void>> sheet;
             if (drafts) {
-                sheet.emplace(KnowledgeDraftsSheet::open(page, container, nullptr));
+                sheet.emplace(KnowledgeDraftsSheet::open(page, permitted, nullptr));
                 settleFor(600);
             }
             const QString shot =
@@ -181,7 +241,111 @@ bool saveKnowledgeShots(QWidget& window, MyApp& app, ProviderContainer& containe
             settleFor(150);
         }
     }
+    ok = saveKnowledgeMoreShots(window, app, permitted, backend, save, rows) && ok;
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
+    return ok;
+}
+
+namespace {
+
+const std::pair<AppThemeMode, bool> kKnowledgeLooks[] = {{AppThemeMode::light, false},
+                                                         {AppThemeMode::light, true},
+                                                         {AppThemeMode::dark, false},
+                                                         {AppThemeMode::dark, true}};
+
+QString knowledgeShotName(const char* base, AppThemeMode mode, bool myanmar) {
+    return QString::fromLatin1(base) +
+           (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
+           (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+}
+
+} // namespace
+
+// The small-size page, the search sheet with results, the empty page, and the tags page
+// with its table (and cards at the small size) and the rename sheet.
+bool saveKnowledgeMoreShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                            StillBackend& backend,
+                            const std::function<bool(QWidget&, const QString&)>& save,
+                            const QJsonArray& rows) {
+    Navigator* navigator = navigatorKey.currentState();
+    const QSize wide = window.size();
+    bool ok = true;
+    enum class Screen { small, search, empty, tags, tagsSmall, tagSheet };
+    const std::pair<Screen, const char*> screens[] = {
+        {Screen::small, "knowledge_page_small"},   {Screen::search, "knowledge_search_sheet"},
+        {Screen::tags, "knowledge_tags_page"},     {Screen::tagsSmall, "knowledge_tags_page_small"},
+        {Screen::tagSheet, "knowledge_tag_sheet"}, {Screen::empty, "knowledge_page_empty"}};
+    QJsonArray tags;
+    const char* names[] = {"HR",    "Finance",   "Operations", "IT",     "Legal",  "Safety",
+                           "Sales", "Logistics", "Payroll",    "Travel", "Policy", "Onboarding"};
+    for (int i = 0; i < 12; ++i) {
+        QJsonObject tag{
+            {"id", QString::number(701 + i)},
+            {"name", names[i]},
+            {"created_at",
+             QStringLiteral("2026-12-%1T08:15:00.000Z").arg(20 - i, 2, 10, QLatin1Char('0'))}};
+        if (i != 3) {
+            tag.insert("creator", QJsonObject{{"id", 1}, {"name", "Aung Min Thu"}});
+        }
+        tags.append(tag);
+    }
+    backend.serveJson(
+        "/core-company-knowledge-tags",
+        QJsonObject{{"data", tags}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}});
+    for (const auto& [screen, baseName] : screens) {
+        if (screen == Screen::empty) {
+            backend.serveJson(
+                "/core-company-knowledges",
+                QJsonObject{{"data", QJsonArray()},
+                            {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}},
+                            {"draft_count", 0}});
+            container.invalidate(knowledgeListProvider);
+        }
+        for (const auto& [mode, myanmar] : kKnowledgeLooks) {
+            ThemeController::instance().setThemeMode(mode);
+            app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            const bool small = screen == Screen::small || screen == Screen::tagsSmall;
+            if (window.layout()) {
+                window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            }
+            window.setMinimumSize(0, 0);
+            window.resize(small ? QSize(420, 860) : wide);
+            settleFor(150);
+            const bool tagScreen =
+                screen == Screen::tags || screen == Screen::tagsSmall || screen == Screen::tagSheet;
+            QWidget* page = tagScreen ? makeKnowledgeTagsPage(container, &window)
+                                      : makeKnowledgeSettingsPage(container, &window);
+            navigator->push(new PageRoute(page));
+            settleFor(700);
+            std::optional<TaskResult<void>> sheet;
+            if (screen == Screen::search) {
+                sheet.emplace(KnowledgeSearchSheet::open(page, container, [](const Knowledge&) {}));
+                settleFor(500);
+                if (auto* shown = navigator->findChild<KnowledgeSearchSheet*>()) {
+                    QTest::keyClicks(shown->searchField()->lineEdit(), "onboarding");
+                }
+                settleFor(1200);
+            }
+            if (screen == Screen::tagSheet) {
+                KnowledgeTag tag;
+                tag.id = QStringLiteral("701");
+                tag.name = QStringLiteral("HR");
+                sheet.emplace(CreateKnowledgeTagSheet::open(page, container, tag));
+                settleFor(600);
+            }
+            ok = save(window, knowledgeShotName(baseName, mode, myanmar)) && ok;
+            navigator->popUntilFirst();
+            settleFor(150);
+        }
+    }
+    window.resize(wide);
+    // Later modules find the listed entries again.
+    backend.serveJson("/core-company-knowledges",
+                      QJsonObject{{"data", rows},
+                                  {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}},
+                                  {"draft_count", 4}});
+    // Nothing of the private container may still be waiting when it goes.
+    settleFor(300);
     return ok;
 }

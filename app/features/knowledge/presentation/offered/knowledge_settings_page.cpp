@@ -176,15 +176,29 @@ const KnowledgeCardLayout& KnowledgeCardDelegate::layoutFor(const Knowledge& ent
     return found->layout;
 }
 
+namespace {
+// The width rows get: the viewport's, so no row is wider than what shows.
+int rowWidth(const QStyleOptionViewItem& option) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return std::max(1, view ? view->viewport()->width() : option.rect.width());
+}
+} // namespace
+
 QSize KnowledgeCardDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
-    const int width = std::max(1, option.rect.width());
+    const int width = rowWidth(option);
+    const bool first = index.row() == 0;
+    const int lastRow = model_->rowCount() - 1;
+    const int bottom = index.row() == lastRow ? padding_.bottom() : 0;
+    const int top = first ? padding_.top() : 0;
     if (index.data(KnowledgeListModel::kFooterRole).toBool()) {
-        return {width, footerHeight_};
+        return {width, top + footerHeight_ + bottom};
     }
     const Knowledge& entry = model_->entries().at(index.row());
-    const bool last = index.row() + 1 == model_->entries().size();
-    return {width, layoutFor(entry, width, option.font).height + (last ? 0 : gap_)};
+    const bool lastCard = index.row() + 1 == model_->entries().size();
+    const int cardWidth = std::max(1, width - padding_.left() - padding_.right());
+    return {width,
+            top + layoutFor(entry, cardWidth, option.font).height + (lastCard ? 0 : gap_) + bottom};
 }
 
 void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -194,7 +208,10 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
     const Knowledge& entry = model_->entries().at(index.row());
     const QWidget* view = option.widget;
-    const KnowledgeCardLayout& layout = layoutFor(entry, option.rect.width(), option.font);
+    const QPoint origin =
+        option.rect.topLeft() + QPoint(padding_.left(), index.row() == 0 ? padding_.top() : 0);
+    const int cardWidth = std::max(1, option.rect.width() - padding_.left() - padding_.right());
+    const KnowledgeCardLayout& layout = layoutFor(entry, cardWidth, option.font);
     const AppThemeData& theme = ThemeController::themeOf(view);
     const bool selected = desktop_ && entry.id == pickedId_;
     const qreal ratio = painter->device()->devicePixelRatioF();
@@ -217,12 +234,12 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         cardPainter.end();
         const int bytes = int(drawn->width()) * int(drawn->height()) * 4;
         if (!pictures_.insert(key, drawn, bytes)) {
-            layout.paint(*painter, option.rect.topLeft(), theme, selected, option.font, texts_);
+            layout.paint(*painter, origin, theme, selected, option.font, texts_);
             return;
         }
         picture = pictures_.object(key);
     }
-    painter->drawPixmap(option.rect.topLeft(), *picture);
+    painter->drawPixmap(origin, *picture);
 }
 
 // ---- the page ----
@@ -258,6 +275,7 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     listWrap_ = new QWidget(listArea_);
     listWrap_->setObjectName(QStringLiteral("knowledgeListArea"));
     auto* wrap = new QVBoxLayout(listWrap_);
+    wrap->setContentsMargins(0, 0, 0, 0);
     list_ = new QListView(listWrap_);
     list_->setObjectName(QStringLiteral("knowledgeList"));
     model_ = new KnowledgeListModel(this);
@@ -271,6 +289,7 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setResizeMode(QListView::Adjust);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->setAutoFillBackground(false);
     list_->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     wrap->addWidget(list_);
@@ -395,11 +414,10 @@ void KnowledgeSettingsPage::applyLayout() {
         return;
     }
     desktop_ = desktop;
-    auto* wrap = static_cast<QVBoxLayout*>(listWrap_->layout());
     if (desktop_) {
         leftLayout_->addWidget(listArea_, 1);
         root_->setCurrentWidget(desktopRoot_);
-        wrap->setContentsMargins(4, 4, 4, 4);
+        delegate_->setPadding(QMargins(4, 4, 4, 4));
         scaffold_->setBackgroundColor(std::nullopt);
     } else {
         mobileLayout_->addWidget(listArea_, 1);
@@ -426,14 +444,14 @@ void KnowledgeSettingsPage::apply(const KnowledgeListState& state) {
     drafts_->setVisible(canOpenComposer);
     mobileDrafts_->setVisible(canOpenComposer);
     const int count = canOpenComposer ? state.draftCount : 0;
+    badgeCount_ = count;
     badge_->setText(count > 99 ? QStringLiteral("99+") : QString::number(count));
-    badge_->setVisible(count != 0);
     badge_->adjustSize();
     placeBadge();
 
-    auto* wrap = static_cast<QVBoxLayout*>(listWrap_->layout());
     if (!desktop_) {
-        wrap->setContentsMargins(16, 8, 16, canCreate ? 88 : 16);
+        // Room under the last card for the floating button when there is one.
+        delegate_->setPadding(QMargins(16, 8, 16, canCreate ? 88 : 16));
     }
     empty_->setCanCreate(canCreate);
     const bool emptyList = state.items.isEmpty();
@@ -561,8 +579,10 @@ void KnowledgeSettingsPage::onScroll() {
 
 void KnowledgeSettingsPage::placeBadge() {
     InkIconButton* icon = draftsButton();
-    if (!icon->isVisible() || badge_->text() == QLatin1String("0")) {
-        badge_->hide();
+    // Shown with its icon, and only for a count.
+    const bool shown = badgeCount_ != 0 && icon->isVisibleTo(this);
+    badge_->setVisible(shown);
+    if (!shown) {
         return;
     }
     // 6 px above and to the right of the icon's top-right corner, over whatever is there.
@@ -618,7 +638,7 @@ QWidget* KnowledgeSettingsPage::shownBody() const {
 }
 
 QMargins KnowledgeSettingsPage::listPadding() const {
-    return listWrap_->layout()->contentsMargins();
+    return delegate_->padding();
 }
 
 void KnowledgeSettingsPage::openDetailPage(const QString& id) {

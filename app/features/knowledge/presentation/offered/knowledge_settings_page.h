@@ -65,6 +65,9 @@ public:
     void setLook(bool desktop, int gap, const QString& pickedId);
     void setTexts(const KnowledgeCardTexts& texts);
     void setFooterHeight(int height) { footerHeight_ = height; }
+    // Space around the cards that scrolls with them: above the first, below the last.
+    void setPadding(const QMargins& padding) { padding_ = padding; }
+    const QMargins& padding() const { return padding_; }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -78,6 +81,7 @@ private:
     bool desktop_ = true;
     int gap_ = 2;
     int footerHeight_ = 59;
+    QMargins padding_;
     QString pickedId_;
     KnowledgeCardTexts texts_;
     struct Kept {
@@ -179,6 +183,7 @@ private:
     KnowledgeCardDelegate* delegate_;
     QWidget* footer_ = nullptr;
     int footerKind_ = 0;
+    int badgeCount_ = 0;
 };
 
 // The page for the settings section's "Knowledges" entry.

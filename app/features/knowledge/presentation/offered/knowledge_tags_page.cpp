@@ -45,6 +45,9 @@ constexpr int kTagScrollRoom = 200;
 constexpr int kTagCardGap = 10;
 constexpr int kTagCardPadding = 14;
 constexpr int kTagPull = 64;
+constexpr int kTagListSide = 16;
+constexpr int kTagListTop = 4;
+constexpr int kTagListBottom = 88;
 
 // The desktop page's surface box.
 class TagSurface : public QWidget {
@@ -103,7 +106,11 @@ QSize KnowledgeTagCardDelegate::sizeHint(const QStyleOptionViewItem& option,
         height += 4 + small.height();
     }
     const bool last = index.row() + 1 == model_->tags().size();
-    return {option.rect.width(), height + (last ? 0 : kTagCardGap)};
+    const bool first = index.row() == 0;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    // 4 above the first card and 88 below the last (room for the floating button), scrolling.
+    return {width, (first ? kTagListTop : 0) + height + (last ? kTagListBottom : kTagCardGap)};
 }
 
 void KnowledgeTagCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -111,7 +118,9 @@ void KnowledgeTagCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const KnowledgeTag& tag = model_->tags().at(index.row());
     const AppThemeData& theme = ThemeController::themeOf(option.widget);
     const bool last = index.row() + 1 == model_->tags().size();
-    const QRect card = option.rect.adjusted(0, 0, 0, last ? 0 : -kTagCardGap);
+    const bool first = index.row() == 0;
+    const QRect card = option.rect.adjusted(kTagListSide, first ? kTagListTop : 0, -kTagListSide,
+                                            last ? -kTagListBottom : -kTagCardGap);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -212,6 +221,7 @@ KnowledgeTagsPage::KnowledgeTagsPage(ProviderContainer& container, QWidget* pare
     cards_->setSelectionMode(QAbstractItemView::NoSelection);
     cards_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cards_->setResizeMode(QListView::Adjust);
+    cards_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cards_->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     cards_->viewport()->installEventFilter(this);
     connect(cards_, &QListView::clicked, this, [this](const QModelIndex& index) {
@@ -330,8 +340,6 @@ void KnowledgeTagsPage::applyLayout() {
     }
     table_->setVisible(desktop_);
     cards_->setVisible(!desktop_);
-    // Room under the cards for the floating button.
-    rowsLayout_->setContentsMargins(desktop_ ? QMargins() : QMargins(16, 4, 16, 88));
     apply(container_.read(visibleKnowledgeTagsProvider));
 }
 

@@ -413,15 +413,16 @@ KnowledgeCardLayout KnowledgeCardLayout::make(const Knowledge& entry, const QStr
         int x = 0;
         const int chipHeight = smallMetrics.height() + 2 * kChipPadY;
         for (const KnowledgeTag& tag : entry.tags) {
+            // A pixel of slack: a name measured to its exact width is not cut.
             const int chipWidth =
-                std::min(column, smallMetrics.horizontalAdvance(tag.name) + 2 * kChipPadX);
+                std::min(column, smallMetrics.horizontalAdvance(tag.name) + 2 * kChipPadX + 2);
             if (x > 0 && x + chipWidth > column) {
                 x = 0;
                 y += chipHeight + kChipGap;
             }
             layout.tagRects.append(QRect(kCardPadding + x, y, chipWidth, chipHeight));
             layout.tagNames.append(
-                smallMetrics.elidedText(tag.name, Qt::ElideRight, chipWidth - 2 * kChipPadX));
+                smallMetrics.elidedText(tag.name, Qt::ElideRight, chipWidth - 2 * kChipPadX + 1));
             x += chipWidth + kChipGap;
         }
         y += chipHeight;

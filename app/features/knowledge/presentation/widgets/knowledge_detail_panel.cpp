@@ -87,7 +87,14 @@ private:
         int y = 0;
         int rowHeight = 0;
         for (QWidget* child : children_) {
-            const QSize size = child->sizeHint().boundedTo(QSize(width, 10000));
+            QSize size = child->sizeHint();
+            if (child->minimumWidth() == child->maximumWidth()) {
+                size.setWidth(child->maximumWidth());
+            }
+            if (child->minimumHeight() == child->maximumHeight()) {
+                size.setHeight(child->maximumHeight());
+            }
+            size = size.boundedTo(QSize(width, 10000));
             if (x > 0 && x + size.width() > width) {
                 x = 0;
                 y += rowHeight + spacing_;
@@ -189,7 +196,11 @@ KnowledgeDetailPanel::KnowledgeDetailPanel(ProviderContainer& container, Knowled
     scroll->setObjectName(QStringLiteral("knowledgeDetailScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The panel paints its own card; the scrolled part stays see-through over it.
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     auto* inner = new QWidget(scroll);
+    inner->setAutoFillBackground(false);
     auto* content = new QVBoxLayout(inner);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(16);
