@@ -4053,9 +4053,12 @@ def click_at(x, y):
 
 def knowledge_drafted_released_and_found(world):
     """"Knowledges" in "Company Settings" lists the published entries ("list item"s named by
-    their titles) with the newest beside them; the write icon ("Knowledge") opens the editor, a new entry with a
-    title and a body is released with "Skip & Release": it is first in the list and shown
-    beside it."""
+    their titles) with the newest beside them. The write icon ("Knowledge") opens the editor: a
+    title, a body and a new tag made through "+ Create Tag", then "Save Draft": the drafts
+    count is one higher. The drafts icon lists the draft; its "Edit" opens it in the editor and
+    "Release" publishes it: first in the list and beside it, the count one lower again. The
+    search icon finds it by a word of its title. "Knowledge Tag" lists the tags; the new tag's
+    edit icon opens the tag sheet, and a new name with "Update" shows in the table."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -4064,8 +4067,10 @@ def knowledge_drafted_released_and_found(world):
     open_company_settings(world, "Knowledges")
     find(world, "list item", "Onboarding checklist", timeout=20)
     find(world, "label", "Onboarding checklist", timeout=20)
+    # The published list's figure: the drafts of this company.
+    find(world, "label", "10", timeout=20)
 
-    world.step("write and release an entry")
+    world.step("write a draft with a new tag")
     press(find(world, "push button", "Knowledge", timeout=20))
     title = find(world, "text", "Title", timeout=20)
     type_into(title, "Cold store rota")
@@ -4076,11 +4081,61 @@ def knowledge_drafted_released_and_found(world):
     subprocess.run(["xdotool", "type", "--delay", "15", "Night shifts check the freezers."],
                    check=True)
     time.sleep(0.3)
-    press(find(world, "push button", "Skip & Release", timeout=20))
-    wait_gone(world, "push button", "Skip & Release", timeout=20)
+    click(find(world, "label", "Add tag...", timeout=20))
+    type_into(find(world, "text", "Search or create tag...", timeout=20), "Cold chain")
+    press(find(world, "push button", "+ Create Tag", timeout=20))
+    find(world, "label", "Cold chain", timeout=20)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.3)
+    press(find(world, "push button", "Save Draft", timeout=20))
+    wait_gone(world, "push button", "Save Draft", timeout=20)
+    find(world, "label", "11", timeout=20)
+
+    world.step("resume the draft and release it")
+    press(find(world, "push button", "Drafts", timeout=20))
+    # The drafts list counts every draft of the member: 10 here, 2 in the other company, 1 new.
+    find(world, "label", "13", timeout=20)
+    # The newest draft is the first card; its edit button sits at its lower left.
+    def draft_cards():
+        return sorted((e for e in find_all(world.app_root(), "list item")
+                       if not e.name and extents_of(e).height > 60),
+                      key=lambda e: extents_of(e).y)
+    eventually(draft_cards, timeout=20, what="the draft cards")
+    card = extents_of(draft_cards()[0])
+    subprocess.run(["xdotool", "mousemove", "--sync", str(card.x + 46),
+                    str(card.y + card.height - 35), "click", "1"], check=True)
+    find(world, "push button", "Release", timeout=20)
+    press(find(world, "push button", "Release", timeout=20))
+    wait_gone(world, "push button", "Release", timeout=20)
     find(world, "list item", "Cold store rota", timeout=20)
     find(world, "label", "Cold store rota", timeout=20)
+    find(world, "label", "12", timeout=20)
 
+    world.step("find it through the search sheet")
+    press(find(world, "push button", "Search", timeout=20))
+    type_into(find(world, "text", "Search", timeout=20), "freezers")
+    eventually(lambda: len(find_all(world.app_root(), "list item", "Cold store rota")) >= 2,
+               timeout=20, what="the search result")
+    results = sorted(find_all(world.app_root(), "list item", "Cold store rota"),
+                     key=lambda e: extents_of(e).x)
+    press(results[-1])
+    wait_gone(world, "text", "Search", timeout=20)
+    find(world, "label", "Cold store rota", timeout=20)
+
+    world.step("rename the new tag on the tags page")
+    press(find(world, "push button", "Knowledge Tag", timeout=20))
+    # The row's edit icon through the table's keyboard road: the table focused, its first row
+    # (the newest tag), the row's action button, Enter.
+    cell = find(world, "table cell", "Cold chain", timeout=20)
+    cell.parent.queryComponent().grabFocus()
+    for key in ("Home", "Right", "Return"):
+        subprocess.run(["xdotool", "key", key], check=True)
+        time.sleep(0.2)
+    name = find(world, "text", "Category", timeout=20)
+    type_into(name, "Cold chain checks")
+    press(find(world, "push button", "Update", timeout=20))
+    wait_gone(world, "text", "Category", timeout=20)
+    find(world, "table cell", "Cold chain checks", timeout=20)
 
 SCENARIOS = {
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
