@@ -546,6 +546,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::viewer_zoom_out, "Zoom out"},
     {K::viewer_zoom_in, "Zoom in"},
     {K::viewer_rotate, "Rotate"},
+    {K::viewer_location, "Location"},
     {K::viewer_downloading_image, "Downloading a %1 image. Please wait..."},
     {K::viewer_copying_image, "Copying a %1 image. Please wait..."},
     {K::viewer_preparing_image, "Preparing a %1 image. Please wait..."},

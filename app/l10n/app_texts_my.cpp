@@ -536,6 +536,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::viewer_zoom_out, "ချုံ့ရန်"},
     {K::viewer_zoom_in, "ချဲ့ရန်"},
     {K::viewer_rotate, "လှည့်ရန်"},
+    {K::viewer_location, "တည်နေရာ"},
     {K::viewer_downloading_image, "%1 ရှိသော ဓာတ်ပုံကို ဒေါင်းလုဒ်လုပ်နေသည်။ ခေတ္တစောင့်ပါ..."},
     {K::viewer_copying_image, "%1 ရှိသော ဓာတ်ပုံကို ကူးယူနေသည်။ ခေတ္တစောင့်ပါ..."},
     {K::viewer_preparing_image, "%1 ရှိသော ဓာတ်ပုံကို ပြင်ဆင်နေသည်။ ခေတ္တစောင့်ပါ..."},
