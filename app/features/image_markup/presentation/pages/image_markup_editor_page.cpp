@@ -12,6 +12,7 @@
 #include "features/image_markup/presentation/widgets/markup_history_controls.h"
 #include "features/image_markup/presentation/widgets/markup_look.h"
 #include "features/image_markup/presentation/widgets/markup_size_slider.h"
+#include "features/image_markup/presentation/widgets/markup_sticker_picker.h"
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -25,6 +26,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,7 +118,9 @@ ImageMarkupEditorPage::ImageMarkupEditorPage(ProviderContainer& container, Image
                 return;
             }
             RailShape shape;
+            bool stickers = false;
             if (const ImageEditItem* item = state.current()) {
+                stickers = state.isStickerPickerOpen && item->isEditable();
                 const bool editable = item->isEditable();
                 shape.loaded = true;
                 shape.cropping = state.tool == MarkupTool::crop;
@@ -134,8 +139,13 @@ ImageMarkupEditorPage::ImageMarkupEditorPage(ProviderContainer& container, Image
                 // Hidden while cropping, keeping its place.
                 bar_->setVisible(!shape.cropping);
             }
+            if (body_) {
+                showStickerPicker(stickers);
+            }
         },
         true);
+    // The chosen sticker pack lives as long as the editor, not as the picker.
+    container_.listen(markupStickerPackProvider(key_), this, [](int) {});
     loading_ = AppLoadingIndicator::centered(35, this);
 }
 
@@ -179,6 +189,7 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
     if (background_) {
         background_->setGeometry(rect());
     }
+    placeStickerPicker();
     if (body_) {
         body_->setGeometry(rect());
         if (desktop_ && *desktop_ != ScreenSizeUtil::isDesktopSize(this)) {
@@ -186,10 +197,12 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
             QTimer::singleShot(0, this, [this] {
                 if (body_) {
                     const RailShape shape = railShape_;
+                    const bool stickers = stickerPicker_ != nullptr;
                     delete body_;
                     body_ = nullptr;
                     build();
                     rebuildRailSlot(shape);
+                    showStickerPicker(stickers);
                 }
             });
         }
@@ -199,6 +212,8 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
 void ImageMarkupEditorPage::build() {
     delete loading_;
     loading_ = nullptr;
+    delete stickerPicker_;
+    stickerPicker_ = nullptr;
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     desktop_ = desktop;
     delete background_;
@@ -316,6 +331,36 @@ void ImageMarkupEditorPage::rebuildRailSlot(const RailShape& shape) {
         if (auto* box = qobject_cast<QBoxLayout*>(colors)) {
             box->addStretch(1);
         }
+    }
+}
+
+void ImageMarkupEditorPage::showStickerPicker(bool shown) {
+    if (shown == (stickerPicker_ != nullptr)) {
+        return;
+    }
+    if (!shown) {
+        delete stickerPicker_;
+        stickerPicker_ = nullptr;
+        return;
+    }
+    stickerPicker_ = new MarkupStickerPicker(container_, key_, !desktop_.value_or(true), this);
+    placeStickerPicker();
+    stickerPicker_->show();
+    stickerPicker_->raise();
+}
+
+void ImageMarkupEditorPage::placeStickerPicker() {
+    if (!stickerPicker_) {
+        return;
+    }
+    if (desktop_.value_or(true)) {
+        // Floating near the top right, left of the rails.
+        constexpr int kRailColumns = 96;
+        stickerPicker_->move(
+            std::max(20, width() - kRailColumns - 20 - MarkupStickerPicker::kFloatingWidth), 72);
+    } else {
+        stickerPicker_->setGeometry(0, height() - MarkupStickerPicker::kCompactHeight, width(),
+                                    MarkupStickerPicker::kCompactHeight);
     }
 }
 
