@@ -74,7 +74,7 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
             const ImageMarkupEditorKey key{QStringLiteral("chat_input"), shot};
             TaskResult<ImageMarkupResult> editing(ImageMarkupEditorPage::push(
                 container, {ImageEditItem{photo, QStringLiteral("yard.jpg"), 0}}, navigator, key,
-                10, {}, true, false));
+                10, {}, true, screen == Screen::stickers));
             settleUntil(
                 [&] { return container.read(imageEditNotifierProvider(key)).state().current(); },
                 3000);
@@ -90,6 +90,8 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
                 notifier.commitText(QStringLiteral("Yard B"));
                 notifier.setTool(MarkupTool::draw);
             } else if (screen == Screen::stickers) {
+                // With the timer of a private conversation, set to a minute.
+                notifier.setExpiry(MessageExpiry{60});
                 notifier.setTool(MarkupTool::sticker);
             } else {
                 notifier.setTool(MarkupTool::crop);

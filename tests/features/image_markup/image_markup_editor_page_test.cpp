@@ -6,6 +6,7 @@
 #include "features/image_markup/presentation/widgets/markup_circle_button.h"
 #include "features/image_markup/presentation/widgets/markup_composer_bar.h"
 #include "features/image_markup/presentation/widgets/markup_crop_rail.h"
+#include "features/image_markup/presentation/widgets/markup_expiry_rail.h"
 #include "features/image_markup/presentation/widgets/markup_sticker_picker.h"
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "framework/async/coro.h"
@@ -245,4 +246,20 @@ TEST_F(EditorPageTest, TheCompactStickerPickerClosesWithItsCross) {
     EXPECT_FALSE(editor.state().isStickerPickerOpen);
     EXPECT_EQ(page()->stickerPicker(), nullptr);
     EXPECT_TRUE(editor.state().current()->overlays.isEmpty());
+}
+
+TEST_F(EditorPageTest, TheTimerRailOnlyWhereATimerIsAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        auto result = open(photos(1), allowed);
+        ASSERT_NE(page(), nullptr);
+        auto* rail = page()->findChild<MarkupExpiryRail*>();
+        EXPECT_EQ(rail != nullptr && rail->isVisible(), allowed);
+        if (rail) {
+            EXPECT_TRUE(rail->foldedButton()->isVisible());
+        }
+        pressClose();
+        ASSERT_TRUE(result->isDone());
+        spinEventsUntil([&] { return page() == nullptr; });
+    }
 }

@@ -9,6 +9,7 @@
 #include "features/image_markup/presentation/widgets/markup_color_rail.h"
 #include "features/image_markup/presentation/widgets/markup_composer_bar.h"
 #include "features/image_markup/presentation/widgets/markup_crop_rail.h"
+#include "features/image_markup/presentation/widgets/markup_expiry_rail.h"
 #include "features/image_markup/presentation/widgets/markup_history_controls.h"
 #include "features/image_markup/presentation/widgets/markup_look.h"
 #include "features/image_markup/presentation/widgets/markup_size_slider.h"
@@ -255,6 +256,11 @@ void ImageMarkupEditorPage::build() {
         auto* header = new QHBoxLayout;
         header->addWidget(history, 0, Qt::AlignLeft | Qt::AlignTop);
         header->addStretch(1);
+        if (allowsExpiry_) {
+            header->addWidget(new MarkupExpiryRail(container_, key_, false, body_), 0,
+                              Qt::AlignTop);
+            header->addSpacing(12);
+        }
         header->addWidget(close_, 0, Qt::AlignTop);
         column->addLayout(header);
         auto* work = new QHBoxLayout;
@@ -273,6 +279,10 @@ void ImageMarkupEditorPage::build() {
         top->setContentsMargins(12, 12, 12, 4);
         top->addWidget(history, 0, Qt::AlignLeft);
         top->addStretch(1);
+        if (allowsExpiry_) {
+            top->addWidget(new MarkupExpiryRail(container_, key_, true, body_));
+            top->addSpacing(8);
+        }
         top->addWidget(close_);
         column->addLayout(top);
         auto* rail = new QHBoxLayout;

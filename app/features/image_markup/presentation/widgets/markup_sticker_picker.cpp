@@ -1,9 +1,12 @@
 #include "features/image_markup/presentation/widgets/markup_sticker_picker.h"
 
+#include "common_widget/common_svg.h"
 #include "features/image_markup/domain/entities/sticker_packs.h"
 #include "features/image_markup/presentation/providers/image_markup_providers.h"
 #include "features/image_markup/presentation/widgets/markup_look.h"
 #include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/image_markup_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "utils/background/background_task.h"
 
@@ -84,17 +87,17 @@ public:
     explicit CloseCross(QWidget* parent) : QAbstractButton(parent) {
         setCursor(Qt::PointingHandCursor);
         setFixedSize(36, 36);
-        setAccessibleName(QStringLiteral("Close"));
+        setAccessibleName(AppLocalizations::orEnglish(this).close());
+        setToolTip(accessibleName());
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(markupOnSurfaceVariant(this), 2, Qt::SolidLine, Qt::RoundCap));
-        const QPointF c = QRectF(rect()).center();
-        painter.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
-        painter.drawLine(c + QPointF(6, -6), c + QPointF(-6, 6));
+        CommonSvg::paint(painter, QRectF(10, 10, 16, 16),
+                         QStringLiteral("assets/svgs/cross_icon.svg"),
+                         markupOnSurfaceVariant(this));
     }
 };
 
@@ -140,7 +143,7 @@ MarkupStickerPicker::MarkupStickerPicker(ProviderContainer& container, ImageMark
                                          bool compact, QWidget* parent)
     : QWidget(parent), container_(container), key_(std::move(key)), compact_(compact) {
     setObjectName(QStringLiteral("markupStickerPicker"));
-    setAccessibleName(QStringLiteral("Stickers"));
+    setAccessibleName(AppLocalizations::orEnglish(this).imageMarkupTexts().im_stickers());
     setAttribute(Qt::WA_TranslucentBackground);
     if (compact_) {
         setFixedHeight(kCompactHeight);
