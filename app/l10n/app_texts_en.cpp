@@ -8,6 +8,7 @@ using K = AppTextKey;
 constexpr AppTextEntry kAppTextsEn[] = {
     {K::app_title, "Velmora"},
     {K::cancel, "Cancel"},
+    {K::camera_take_photo, "Take photo"},
     {K::ok, "Ok"},
     {K::reply, "Reply"},
     {K::call, "Call"},

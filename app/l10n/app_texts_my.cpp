@@ -8,6 +8,7 @@ using K = AppTextKey;
 constexpr AppTextEntry kAppTextsMy[] = {
     {K::app_title, "Velmora"},
     {K::cancel, "မလုပ်တော့ပါ"},
+    {K::camera_take_photo, "ဓာတ်ပုံရိုက်ရန်"},
     {K::ok, "အိုကေ"},
     {K::reply, "စာပြန်ရန်"},
     {K::call, "ခေါ်ဆိုရန်"},
