@@ -58,6 +58,12 @@ protected:
                     }),
                 isConversationConfidentialProvider.overrideWith(
                     [](Ref&, const QString& slug) { return slug == QStringLiteral("secret"); }),
+                // The file server holds its replies for the actions' tests; a remote photo's
+                // location (a file cache download, tested with the geotag feature) stays out.
+                photoLocationProvider.overrideWith([](const QString& key) {
+                    return std::make_unique<PhotoLocationNotifier>(
+                        key.startsWith(QLatin1String("http")) ? QString() : key);
+                }),
             },
             &api.time);
         AppToast::setOverlayService(&toasts);

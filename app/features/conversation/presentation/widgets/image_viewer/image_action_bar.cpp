@@ -21,6 +21,7 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
+#include "utils/common/full_file_url.h"
 #include "utils/common/util_attachment_extension.h"
 #include "utils/format/util_file_size_formatter.h"
 #include "utils/layout/screen_size_util.h"
@@ -282,8 +283,9 @@ bool ImageActionBar::canEdit() const {
 }
 
 QString ImageActionBar::locationKey() const {
+    // A stored relative path is an address below the content host, never a local file.
     const QString local = attachment_.localPath.value_or(QString());
-    return local.isEmpty() ? attachment_.fileUrl : local;
+    return local.isEmpty() ? resolveFullFileUrl(attachment_.fileUrl) : local;
 }
 
 void ImageActionBar::watchLocation() {
