@@ -6,6 +6,7 @@
 #include "core/device/device_bootstrap.h"
 #include "core/lifecycle/session_boot_hooks.h"
 #include "core/logging/dev_log.h"
+#include "core/media/media_camera_capture.h"
 #include "core/network/session_links.h"
 #include "core/secure_store/secure_token_store.h"
 #include "core/services/error_report_service.h"
@@ -96,6 +97,8 @@ QCoro::Task<void> startApp(QPointer<QWidget> hostView) {
     hooks.initializeAndRegisterPush();
     installSessionLinks();
     installSignInShell();
+    // The camera's plug-in loads with the first photo, not here.
+    CameraCaptureLauncher::install(std::make_shared<MediaCameraCapture>());
 
     if (!hostView) {
         co_return;

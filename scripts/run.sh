@@ -65,6 +65,8 @@ export SOCKET_APP_KEY="$app_key"
 export TOLVIK_UPLOAD_SERVER_URL="http://127.0.0.1:$upload_port"
 # The update manifest is served by the dev backend too.
 export UPDATE_BACKEND_HOST="${UPDATE_BACKEND_HOST:-http://127.0.0.1:$http_port}"
+# The map of the photo location sheet draws the dev backend's own tiles, offline.
+export MAP_TILE_URL="${MAP_TILE_URL:-http://127.0.0.1:$http_port/dev/tiles}"
 # Development values for a local run against the dev backend; a real build
 # gets its own through the build settings.
 export X_API_KEY="${X_API_KEY:-velmora-dev-api-key}"

@@ -123,6 +123,9 @@ QString Env::updateBackendHost() {
 QString Env::updateCdnHost() {
     return setting("UPDATE_CDN_HOST");
 }
+QString Env::mapTileUrl() {
+    return setting("MAP_TILE_URL");
+}
 
 void Env::setOverrideForTesting(const QString& name, const QString& value) {
     if (!compiledSetting(name)) {

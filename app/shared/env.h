@@ -29,6 +29,8 @@ public:
     // content host's.
     static QString updateBackendHost(); // UPDATE_BACKEND_HOST
     static QString updateCdnHost();     // UPDATE_CDN_HOST
+    // The map tile service: "/{z}/{x}/{y}.png" below it. Empty: maps stay grey.
+    static QString mapTileUrl(); // MAP_TILE_URL
 
     // Tests replace a setting (by its name, e.g. "X_API_KEY") until cleared: an empty
     // value makes the setting empty, a null QString() removes the override.

@@ -4046,6 +4046,81 @@ def image_edited_in_the_composer_and_sent(world):
                "the sent picture in the conversation", timeout=40)
 
 
+def open_newest_photo_log_picture(world):
+    """Signs in, opens the photo log and its newest picture in the viewer."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    world.step("open the photo log and its newest picture")
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Photo Log")
+    find(world, None, "That is all for this week's photos.", timeout=20)
+    eventually(lambda: find_all(world.app_root(), None, "Open image"),
+               "pictures in the conversation")
+    images = find_all(world.app_root(), None, "Open image")
+    click(max(images, key=lambda image: center_of(image)[1]))
+    find(world, None, VIEWER_POSITION, timeout=30)
+
+
+def image_edited_from_the_viewer_and_sent(world):
+    """Open the photo log's newest picture and press "Edit": the viewer closes and the markup
+    editor opens on the picture with its tools; "Crop", "1:1" and "Done", a stroke with
+    "Draw", a text with "Text", "Save", then "Send" in the composer: the conversation shows
+    the new picture under today's date."""
+    open_newest_photo_log_picture(world)
+
+    world.step("Edit: the editor opens with its tools")
+    press(find(world, "push button", "Edit", timeout=20))
+    find(world, None, "Image markup editor", timeout=30)
+    wait_gone(world, None, VIEWER_POSITION, timeout=10)
+    press(find(world, "push button", "Crop", timeout=20))
+
+    world.step("crop to 1:1 and press Done")
+    press(find(world, "push button", "1:1", timeout=10))
+    press(find(world, "push button", "Done", timeout=10))
+    wait_gone(world, "push button", "1:1", timeout=10)
+
+    world.step("draw a stroke across the picture")
+    press(find(world, "push button", "Draw", timeout=10))
+    find(world, None, "Pen size", timeout=10)
+    editor = find(world, None, "Image markup editor", timeout=10)
+    cx, cy = center_of(editor)
+    drag((cx - 60, cy - 30), (cx + 60, cy + 20))
+    find(world, "push button", "Undo", timeout=10)
+
+    world.step("type a text onto the picture")
+    press(find(world, "push button", "Text", timeout=10))
+    click_at(cx, cy + 40)
+    find(world, "text", "Type something", timeout=10)
+    subprocess.run(["xdotool", "type", "--delay", "30", "Gate"], check=True)
+    key("Return")
+    wait_gone(world, "text", "Type something", timeout=10)
+
+    world.step("Save hands the picture to the composer; Send posts it")
+    press(find(world, "push button", "Save", timeout=10))
+    wait_gone(world, None, "Image markup editor", timeout=30)
+    world.wait_app_line(r"AttachmentUploadNotifier: completed ", timeout=40)
+    sent_from = len(world.backend.lines)
+    press(find(world, "push button", "Send", timeout=10))
+    world.backend.wait_line(r"POST /message/send 201", timeout=20, since=sent_from)
+    # The photo log's pictures are days old: the new one sits under a "Today" pill.
+    find(world, None, "Today", timeout=20)
+
+
+def photo_location_shown(world):
+    """Open the photo log's newest picture, which carries GPS tags with a two-line place, and
+    press "Location": the sheet shows the place, its second line and the coordinates, over a
+    map drawn from the dev backend's tiles."""
+    open_newest_photo_log_picture(world)
+
+    world.step("Location opens the sheet with the place and the coordinates")
+    press(find(world, "push button", "Location", timeout=30))
+    find(world, None, "ရွှေပြည် Yard B", timeout=20)
+    find(world, None, "Bahan Township, Yangon", timeout=10)
+    find(world, None, "16.80528,  96.15612", timeout=10)
+    world.backend.wait_line(r"GET /dev/tiles/16/\d+/\d+\.png 200", timeout=20)
+
+
 def click_at(x, y):
     """A left click at a point of the screen, through the X server."""
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
@@ -4155,6 +4230,8 @@ SCENARIOS = {
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
     "image_edited_in_the_composer_and_sent": (image_edited_in_the_composer_and_sent, {}),
+    "image_edited_from_the_viewer_and_sent": (image_edited_from_the_viewer_and_sent, {}),
+    "photo_location_shown": (photo_location_shown, {}),
     "pdf_read_zoomed_and_paged": (pdf_read_zoomed_and_paged, {}),
     "docx_sheet_and_video_opened": (docx_sheet_and_video_opened, {}),
     "pdf_signed_and_sent": (pdf_signed_and_sent, {}),

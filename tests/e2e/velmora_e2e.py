@@ -376,6 +376,7 @@ class World:
             "SOCKET_APP_KEY": DevBackend.APP_KEY,
             "TOLVIK_UPLOAD_SERVER_URL": f"http://127.0.0.1:{self.backend.upload_port}",
             "UPDATE_BACKEND_HOST": self.backend.url(""),
+            "MAP_TILE_URL": self.backend.url("/dev/tiles"),
             "X_API_KEY": "velmora-dev-api-key",
             "SH_ENCRYPT_KEY": "velmora-dev-encrypt-key-32bytes!",
             "QT_QPA_PLATFORM": "xcb",

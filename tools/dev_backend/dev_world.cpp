@@ -1,5 +1,6 @@
 #include "dev_world.h"
 
+#include "dev_geotag.h"
 #include "dev_notifications.h"
 #include "dev_uploads.h"
 
@@ -58,6 +59,7 @@ void seedWorld(FakeBackend& backend) {
     seedMemberImport(backend);
     seedTranslate(backend);
     seedKnowledge(backend);
+    seedMapTiles(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

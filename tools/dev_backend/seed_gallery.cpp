@@ -1,6 +1,7 @@
 // Shwe Pyi's photo log: a conversation of image messages, enough for the media gallery of
 // the image viewer to page through, with one self-deleting message from a colleague.
 #include "dev_chat_world.h"
+#include "dev_geotag.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -74,8 +75,20 @@ void DevChatWorld::seedGallery(const QDateTime& now) {
     };
     const QStringList senders = {"102", "101", user, "104"};
     int pictureNumber = 0;
-    const auto picture = [this, &pictureNumber](const QString& stem) {
-        const QByteArray bytes = galleryPicture(pictureNumber);
+    // The two newest single pictures carry where they were taken, the newest with a place.
+    const auto geotag = [](int message, QByteArray bytes) {
+        if (message == kGalleryImageMessages - 1) {
+            return devWithGpsExif(bytes, 16.805277, 96.156117,
+                                  QStringLiteral("ရွှေပြည် Yard B\nBahan Township, Yangon"));
+        }
+        if (message == kGalleryImageMessages - 3) {
+            return devWithGpsExif(bytes, 21.974728, 96.083592);
+        }
+        return bytes;
+    };
+    int messageNumber = 0;
+    const auto picture = [this, &pictureNumber, &messageNumber, &geotag](const QString& stem) {
+        const QByteArray bytes = geotag(messageNumber, galleryPicture(pictureNumber));
         Attachment a{
             nextAttachmentId(), QStringLiteral("image"),
             QStringLiteral("%1-%2.jpg").arg(stem).arg(++pictureNumber, 2, 10, QLatin1Char('0')),
@@ -87,6 +100,7 @@ void DevChatWorld::seedGallery(const QDateTime& now) {
     const qint64 stepSecs = 6LL * 24 * 3600 / (kGalleryImageMessages + 2);
     QDateTime at = log.createdAt;
     for (int i = 0; i < kGalleryImageMessages; ++i) {
+        messageNumber = i;
         at = at.addSecs(stepSecs);
         Message m;
         m.id = nextMessageId();

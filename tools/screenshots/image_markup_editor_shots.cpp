@@ -50,9 +50,11 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
         return false;
     }
     const QString photo = writeYardPhoto();
-    enum class Screen { draw, crop };
-    const std::pair<Screen, const char*> screens[] = {{Screen::draw, "image_markup_editor_draw"},
-                                                      {Screen::crop, "image_markup_editor_crop"}};
+    enum class Screen { draw, crop, stickers };
+    const std::pair<Screen, const char*> screens[] = {
+        {Screen::draw, "image_markup_editor_draw"},
+        {Screen::crop, "image_markup_editor_crop"},
+        {Screen::stickers, "image_markup_editor_stickers"}};
     const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
                                                    {AppThemeMode::light, true},
                                                    {AppThemeMode::dark, false},
@@ -72,7 +74,7 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
             const ImageMarkupEditorKey key{QStringLiteral("chat_input"), shot};
             TaskResult<ImageMarkupResult> editing(ImageMarkupEditorPage::push(
                 container, {ImageEditItem{photo, QStringLiteral("yard.jpg"), 0}}, navigator, key,
-                10, {}, true, false));
+                10, {}, true, screen == Screen::stickers));
             settleUntil(
                 [&] { return container.read(imageEditNotifierProvider(key)).state().current(); },
                 3000);
@@ -87,6 +89,10 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
                 notifier.beginTextEntry({0.35, 0.25});
                 notifier.commitText(QStringLiteral("Yard B"));
                 notifier.setTool(MarkupTool::draw);
+            } else if (screen == Screen::stickers) {
+                // With the timer of a private conversation, set to a minute.
+                notifier.setExpiry(MessageExpiry{60});
+                notifier.setTool(MarkupTool::sticker);
             } else {
                 notifier.setTool(MarkupTool::crop);
                 notifier.setCropAspect(CropAspect::r4x3, 4.0 / 3.0);

@@ -49,6 +49,7 @@
 #include "organization_shots.h"
 #include "pdf_signing_shots.h"
 #include "phone_page_shots.h"
+#include "photo_location_shots.h"
 #include "policy_shots.h"
 #include "quick_create_shots.h"
 #include "rendering_action_shots.h"
@@ -597,6 +598,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveImageMarkupEditorShots(window, app, *container, saveInto) && ok;
     }
+    if (wantedModule("photo_location")) {
+        dropLeftoverToast();
+        ok = savePhotoLocationShots(window, app, *container, saveInto) && ok;
+    }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();
         ok = saveChatReportShots(window, app, *container, backend, dropLeftoverToast, saveInto) &&
@@ -751,6 +756,7 @@ int main(int argc, char** argv) {
     serveMessageSearchData(backend);
     serveTranslateLanguageData(backend);
     serveViewerData(backend, url);
+    servePhotoLocationTiles(backend, url);
     serveDocumentViewerData(backend, url);
     serveRenderingActionData(backend);
     serveRoleData(backend);

@@ -8,6 +8,7 @@
 class AudioGateway;
 class AudioPlayerGateway;
 class AudioRecorderGateway;
+class QWidget;
 
 // What App needs of Qt Multimedia. The implementation lives in the plug-in library
 // velmora_media, loaded the first time a sound or clip plays (loadMediaBackend), so
@@ -28,6 +29,18 @@ public:
     // Plays one local sound file and forgets it; overlapping sounds each play on their
     // own. `onError` gets the reason when the sound cannot be played.
     virtual void playSound(const QString& file, std::function<void(QString)> onError) = 0;
+
+    // Whether the system has a camera now.
+    virtual bool hasVideoInput() { return false; }
+    // A dialog over `parent` with the default camera's live view, "Take photo" and a cancel.
+    // `done` gets the path of the photo (at most 1920 × 1920, JPEG quality 85) written into
+    // `folder`, an empty path when cancelled, or an error text; once, on the UI thread.
+    virtual void takePhoto(QWidget* parent, const QString& folder,
+                           std::function<void(QString path, QString error)> done) {
+        Q_UNUSED(parent);
+        Q_UNUSED(folder);
+        done(QString(), QStringLiteral("Camera is not available"));
+    }
 };
 
 // The plug-in's one exported entry point.

@@ -6,6 +6,8 @@
 #include "features/image_markup/presentation/widgets/markup_circle_button.h"
 #include "features/image_markup/presentation/widgets/markup_composer_bar.h"
 #include "features/image_markup/presentation/widgets/markup_crop_rail.h"
+#include "features/image_markup/presentation/widgets/markup_expiry_rail.h"
+#include "features/image_markup/presentation/widgets/markup_sticker_picker.h"
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/modal_route.h"
@@ -194,4 +196,70 @@ TEST_F(EditorPageTest, TheRailSlotFollowsTheTool) {
     EXPECT_TRUE(page()->composerBar()->isVisible());
     EXPECT_NE(page()->findChild<MarkupBackgroundPattern*>(), nullptr);
     navigator->popUntilFirst();
+}
+
+TEST_F(EditorPageTest, TheStickerPickerKeepsItsTabAndStaysOpenWhileStickersArePlaced) {
+    auto result = open(photos(1));
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->stickerPicker(), nullptr);
+    editor.notifier().setTool(MarkupTool::sticker);
+    MarkupStickerPicker* picker = page()->stickerPicker();
+    ASSERT_NE(picker, nullptr);
+    // The floating form: 290 x 194, no cross; a tab per pack, the first pack's 14 stickers.
+    EXPECT_EQ(picker->size(), QSize(290, 194));
+    EXPECT_EQ(picker->closeButton(), nullptr);
+    ASSERT_EQ(picker->packTabs().size(), 3);
+    EXPECT_EQ(picker->stickerCells().size(), 14);
+    EXPECT_EQ(picker->stickerCells().first()->size(), QSize(47, 47));
+
+    QTest::mouseClick(picker->packTabs().at(2), Qt::LeftButton);
+    EXPECT_EQ(picker->stickerCells().size(), 4);
+    EXPECT_EQ(picker->stickerCells().first()->accessibleName(), QStringLiteral("Happy Halloween"));
+    QTest::mouseClick(picker->stickerCells().at(2), Qt::LeftButton);
+    spinEventsUntil([&] { return !editor.state().current()->overlays.isEmpty(); });
+    ASSERT_EQ(editor.state().current()->overlays.size(), 1);
+    EXPECT_NE(page()->stickerPicker(), nullptr) << "open for the next sticker";
+
+    // Closed and opened again: the third tab still.
+    editor.notifier().setTool(MarkupTool::sticker);
+    EXPECT_EQ(page()->stickerPicker(), nullptr);
+    editor.notifier().setTool(MarkupTool::sticker);
+    ASSERT_NE(page()->stickerPicker(), nullptr);
+    EXPECT_EQ(page()->stickerPicker()->stickerCells().size(), 4);
+    // Another tool closes it.
+    editor.notifier().setTool(MarkupTool::draw);
+    EXPECT_EQ(page()->stickerPicker(), nullptr);
+}
+
+TEST_F(EditorPageTest, TheCompactStickerPickerClosesWithItsCross) {
+    navigator->resize(420, 800);
+    auto result = open(photos(1));
+    ASSERT_NE(page(), nullptr);
+    ASSERT_FALSE(page()->isDesktopLayout());
+    editor.notifier().setTool(MarkupTool::sticker);
+    MarkupStickerPicker* picker = page()->stickerPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->height(), 238);
+    EXPECT_EQ(picker->width(), page()->width());
+    ASSERT_NE(picker->closeButton(), nullptr);
+    QTest::mouseClick(picker->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor.state().isStickerPickerOpen);
+    EXPECT_EQ(page()->stickerPicker(), nullptr);
+    EXPECT_TRUE(editor.state().current()->overlays.isEmpty());
+}
+
+TEST_F(EditorPageTest, TheTimerRailOnlyWhereATimerIsAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        auto result = open(photos(1), allowed);
+        ASSERT_NE(page(), nullptr);
+        auto* rail = page()->findChild<MarkupExpiryRail*>();
+        EXPECT_EQ(rail != nullptr && rail->isVisible(), allowed);
+        if (rail) {
+            EXPECT_TRUE(rail->foldedButton()->isVisible());
+        }
+        pressClose();
+        ASSERT_TRUE(result->isDone());
+        spinEventsUntil([&] { return page() == nullptr; });
+    }
 }

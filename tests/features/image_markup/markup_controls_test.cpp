@@ -4,6 +4,7 @@
 #include "features/image_markup/presentation/widgets/markup_color_rail.h"
 #include "features/image_markup/presentation/widgets/markup_composer_bar.h"
 #include "features/image_markup/presentation/widgets/markup_crop_rail.h"
+#include "features/image_markup/presentation/widgets/markup_expiry_rail.h"
 #include "features/image_markup/presentation/widgets/markup_history_controls.h"
 #include "features/image_markup/presentation/widgets/markup_inline_text_field.h"
 #include "features/image_markup/presentation/widgets/markup_size_slider.h"
@@ -11,6 +12,7 @@
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "framework/async/coro.h"
 #include "image_markup_test_support.h"
+#include "l10n/app_localizations_scope.h"
 #include "test_dirs.h"
 
 #include <QPlainTextEdit>
@@ -265,6 +267,56 @@ TEST(MarkupControlsTest, HistoryControlsAreAbsentWithoutSteps) {
     EXPECT_TRUE(history->isVisible());
     EXPECT_FALSE(history->undoButton()->hasAction());
     EXPECT_TRUE(history->redoButton()->hasAction());
+}
+
+TEST(MarkupControlsTest, ExpiryRailOpensChoosesAndFolds) {
+    EditorHarness editor;
+    editor.notifier().load({markupItem("a.jpg")}, 10, true);
+    QWidget window;
+    new AppLocalizationsScope(&window);
+    auto* rail = new MarkupExpiryRail(editor.container(), EditorHarness::key, false, &window);
+    window.show();
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    ASSERT_NE(rail->foldedButton(), nullptr);
+    EXPECT_EQ(rail->foldedButton()->look().svg, QStringLiteral("assets/svgs/expiry_off.svg"));
+    EXPECT_FALSE(rail->foldedButton()->look().fillColor.has_value());
+    EXPECT_EQ(rail->foldedButton()->accessibleName(), QStringLiteral("Disappearing timer"));
+    QTest::mouseClick(rail->foldedButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(rail->isOpen());
+    ASSERT_EQ(rail->optionButtons().size(), 7);
+    EXPECT_TRUE(rail->optionButtons().first()->isVisible());
+    QStringList tooltips;
+    for (QAbstractButton* option : rail->optionButtons()) {
+        tooltips.append(option->toolTip());
+    }
+    EXPECT_EQ(tooltips, (QStringList{"Off", "5 seconds", "10 seconds", "30 seconds", "1 minute",
+                                     "5 minutes", "Delete after seen"}));
+
+    struct Choice {
+        int option;
+        std::optional<int> seconds;
+        const char* glyph;
+        bool filled;
+    };
+    for (const Choice c : {Choice{4, 60, "assets/svgs/expiry_1m.svg", true},
+                           Choice{6, 1, "assets/svgs/expiry_after_seen.svg", true},
+                           Choice{0, std::nullopt, "assets/svgs/expiry_off.svg", false}}) {
+        SCOPED_TRACE(c.glyph);
+        if (!rail->isOpen()) {
+            QTest::mouseClick(rail->foldedButton(), Qt::LeftButton);
+            settle();
+        }
+        QTest::mouseClick(rail->optionButtons().at(c.option), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(editor.state().expiry.seconds, c.seconds);
+        EXPECT_FALSE(editor.state().isExpiryRailOpen) << "a choice folds the rail";
+        ASSERT_NE(rail->foldedButton(), nullptr);
+        EXPECT_TRUE(rail->foldedButton()->isVisible());
+        EXPECT_EQ(rail->foldedButton()->look().svg, QString::fromLatin1(c.glyph));
+        EXPECT_EQ(rail->foldedButton()->look().fillColor.has_value(), c.filled);
+    }
 }
 
 TEST(MarkupControlsTest, ToolRailFollowsTheImageAndTheExport) {

@@ -1,9 +1,11 @@
 #include "core/media/media_backend.h"
 #include "core/media/plugin/plugin_audio_gateway.h"
 #include "core/media/plugin/plugin_audio_recorder_gateway.h"
+#include "core/media/plugin/plugin_camera_dialog.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -50,6 +52,15 @@ public:
             });
         player->setSource(QUrl::fromLocalFile(file));
         player->play();
+    }
+
+    bool hasVideoInput() override { return !QMediaDevices::videoInputs().isEmpty(); }
+
+    void takePhoto(QWidget* parent, const QString& folder,
+                   std::function<void(QString path, QString error)> done) override {
+        auto* dialog = new PluginCameraDialog(parent, folder, std::move(done));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
     }
 };
 

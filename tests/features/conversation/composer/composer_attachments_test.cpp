@@ -7,6 +7,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/offered/chat_message_actions.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
@@ -494,4 +495,48 @@ TEST_F(ComposerAttachmentsTest, GalleryPicksFitTheFreeSlots) {
     run(composer->pickImagesFromGallery());
     EXPECT_EQ(galleryPick->calls, asked);
     EXPECT_EQ(errors(), QStringList{"Maximum 3 images allowed"});
+}
+
+TEST_F(ComposerAttachmentsTest, ImagesTheViewerHandsOverOpenTheEditorWhileASlotIsFree) {
+    makeComposer();
+    QList<ImageMarkupRequest> opened;
+    composer->openImageEditor = [&](ImageMarkupRequest request) -> QCoro::Task<ImageMarkupResult> {
+        opened.append(request);
+        return handBackUnchanged(std::move(request));
+    };
+    ComposerImageHandoffNotifier& handoff =
+        container->read(composerImageHandoffProvider(QStringLiteral("team")));
+    const QUrl photo = image("viewer.png", 8, 8);
+    const ImageEditItem handed{photo.toLocalFile(), QStringLiteral("viewer.png"), 10,
+                               FileSource::file};
+
+    // Another conversation's hand-off is not this composer's.
+    container->read(composerImageHandoffProvider(QStringLiteral("other"))).submit({handed});
+    EXPECT_TRUE(opened.isEmpty());
+
+    handoff.submit({handed});
+    EXPECT_FALSE(handoff.state().has_value()) << "taken at once";
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().opensToolRail);
+    EXPECT_EQ(opened.first().items, QList<ImageEditItem>{handed});
+    EXPECT_EQ(opened.first().key.scope, QStringLiteral("chat_input"));
+    EXPECT_EQ(opened.first().key.slug, QStringLiteral("team"));
+    // The picture is shrunk off the UI thread before it uploads.
+    for (int i = 0; i < 500 && upload->names.isEmpty(); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(upload->names, QStringList{"viewer.png"});
+
+    // Ten queued files: the next hand-off is taken and refused.
+    QList<QUrl> documents;
+    for (int i = 0; i < 9; ++i) {
+        documents.append(file(QStringLiteral("doc-%1.pdf").arg(i)));
+    }
+    drop(documents);
+    ASSERT_EQ(listState().files.size(), 10);
+    toasts.shown.clear();
+    handoff.submit({handed});
+    EXPECT_FALSE(handoff.state().has_value());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(errors(), QStringList{"Maximum 10 images allowed"});
 }

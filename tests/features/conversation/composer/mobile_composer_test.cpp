@@ -6,6 +6,7 @@
 #include "features/ai_mention/presentation/offered/keyword_mention_input_notifier.h"
 #include "features/conversation/presentation/offered/message_input_widget_mobile.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/stop_button.h"
@@ -336,4 +337,40 @@ TEST_F(MobileComposerTest, MentionsAreOfferedOnlyWhenOnAndADraftKeepsItsChip) {
     EXPECT_EQ(sentMobile[0].text, *draft);
     EXPECT_FALSE(
         container->read(chatDraftProvider).textFor("chat_input_mobile", "team").has_value());
+}
+
+TEST_F(MobileComposerTest, ImagesTheViewerHandsOverGoThroughTheEditorWhileASlotIsFree) {
+    makeMobile(params());
+    QList<ImageMarkupRequest> opened;
+    mobile->openImageEditor = [&](ImageMarkupRequest request) -> QCoro::Task<ImageMarkupResult> {
+        opened.append(request);
+        ImageMarkupResult result;
+        for (const ImageEditItem& item : request.items) {
+            result.images.append(EditedImage{item.path, item.name, item.size, item.source});
+        }
+        co_return result;
+    };
+    const PickedFile photo = file(QStringLiteral("viewer.jpg"));
+    const ImageEditItem handed{photo.path, photo.name, *photo.size, FileSource::file};
+    ComposerImageHandoffNotifier& handoff =
+        container->read(composerImageHandoffProvider(QStringLiteral("team")));
+
+    handoff.submit({handed});
+    EXPECT_FALSE(handoff.state().has_value()) << "taken at once";
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().opensToolRail);
+    EXPECT_EQ(opened.first().key.scope, QStringLiteral("chat_input"));
+    EXPECT_EQ(opened.first().maxItems, 10);
+    ASSERT_TRUE(until([&] { return mobileFiles().files.size() == 1; }));
+    EXPECT_EQ(mobileFiles().files.first().fileName, std::optional<QString>("viewer.jpg"));
+
+    // A full queue: taken and refused.
+    filePick->next = files(QStringLiteral("doc"), 9);
+    run(mobile->pickAttachments());
+    ASSERT_EQ(mobileFiles().files.size(), 10);
+    toasts.shown.clear();
+    handoff.submit({handed});
+    EXPECT_FALSE(handoff.state().has_value());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(errors(), QStringList{"Maximum 10 images allowed"});
 }

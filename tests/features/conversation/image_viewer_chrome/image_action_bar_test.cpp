@@ -4,9 +4,11 @@
 #include "features/attachment/presentation/offered/attachment_action_notifier.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/widgets/image_viewer/image_action_bar.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
+#include "features/photo_geotag/presentation/providers/photo_geotag_providers.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/toast/app_toast.h"
 #include "utils/files/command_runner.h"
@@ -56,6 +58,12 @@ protected:
                     }),
                 isConversationConfidentialProvider.overrideWith(
                     [](Ref&, const QString& slug) { return slug == QStringLiteral("secret"); }),
+                // The file server holds its replies for the actions' tests; a remote photo's
+                // location (a file cache download, tested with the geotag feature) stays out.
+                photoLocationProvider.overrideWith([](const QString& key) {
+                    return std::make_unique<PhotoLocationNotifier>(
+                        key.startsWith(QLatin1String("http")) ? QString() : key);
+                }),
             },
             &api.time);
         AppToast::setOverlayService(&toasts);
@@ -91,8 +99,8 @@ protected:
     }
 
     ImageActionBar* showBar(const Attachment& attachment, std::optional<QString> slug = {},
-                            std::optional<QString> expiring = {}) {
-        auto* bar = new ImageActionBar(*container, attachment, std::move(slug), true,
+                            std::optional<QString> expiring = {}, bool allowEdit = true) {
+        auto* bar = new ImageActionBar(*container, attachment, std::move(slug), allowEdit,
                                        std::move(expiring), &zoom, window.get());
         bar->move(10, 10);
         window->show();
@@ -338,3 +346,101 @@ TEST(ImageActionBarNames, SavedImagesKeepTheirNameAndExtension) {
 }
 
 } // namespace
+
+TEST_F(ImageActionBarTest, EditIsOfferedOnlyForAnEditableImageOfAConversation) {
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::optional<QString> slug;
+        std::optional<QString> expiring;
+        bool allowEdit;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a photo of a conversation", "holiday.png", QStringLiteral("team"), {}, true, true},
+        {"a GIF", "party.gif", QStringLiteral("team"), {}, true, false},
+        {"a report or an archive", "holiday.png", QStringLiteral("team"), {}, false, false},
+        {"another member's self-deleting image", "holiday.png", QStringLiteral("team"),
+         QStringLiteral("m-9"), true, false},
+        {"a conversation that forbids downloads",
+         "holiday.png",
+         QStringLiteral("secret"),
+         {},
+         true,
+         false},
+        {"no conversation", "holiday.png", {}, {}, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Attachment attachment = photo();
+        attachment.id += QString::number(++n);
+        attachment.fileName = QString::fromLatin1(c.fileName);
+        ImageActionBar* bar = showBar(attachment, c.slug, c.expiring, c.allowEdit);
+        QAbstractButton* edit = find(bar, "editImageButton");
+        EXPECT_EQ(edit != nullptr, c.offered);
+        if (edit) {
+            EXPECT_EQ(edit->toolTip(), QStringLiteral("Edit"));
+        }
+        delete bar;
+    }
+}
+
+TEST_F(ImageActionBarTest, EditHandsTheCachedImageToTheComposerAndClosesTheViewer) {
+    ImageActionBar* bar = showBar(photo(), QStringLiteral("team"));
+    QSignalSpy closed(bar, &ImageActionBar::closeRequested);
+    QAbstractButton* edit = find(bar, "editImageButton");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return held && held->isOpen(); }));
+    EXPECT_EQ(bar->progressText(), QStringLiteral("Preparing a 2.4 MB image. Please wait..."));
+    EXPECT_EQ(find(bar, "editImageButton"), nullptr) << "hidden while the image is fetched";
+    held->send(FakeHttpReply::bytes(200, barPngBytes(), "image/png"));
+
+    ComposerImageHandoffNotifier& handoff =
+        container->read(composerImageHandoffProvider(QStringLiteral("team")));
+    ASSERT_TRUE(spinUntil([&] { return handoff.state().has_value(); }));
+    EXPECT_EQ(closed.count(), 1);
+    const QList<ImageEditItem> items = *handoff.state();
+    ASSERT_EQ(items.size(), 1);
+    const ImageEditItem& item = items.first();
+    EXPECT_EQ(item.name, QStringLiteral("holiday.png"));
+    EXPECT_EQ(item.source, FileSource::file);
+    EXPECT_EQ(item.size, barPngBytes().size());
+    EXPECT_FALSE(item.isEdited());
+    QFile cached(item.path);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), barPngBytes());
+    delete bar;
+}
+
+TEST_F(ImageActionBarTest, LocationIsOfferedOnlyForAPhotoWithAStamp) {
+    struct Case {
+        const char* file;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"north_two_line_place.jpg", true},
+        {"no_gps.jpg", false},
+        {"latitude_only.jpg", false},
+        {"gps.png", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QStringLiteral(PHOTO_GEOTAG_FIXTURES_DIR "/") + QLatin1String(c.file);
+        Attachment attachment = photo();
+        attachment.id += QString::number(++n);
+        attachment.localPath = path;
+        ImageActionBar* bar = showBar(attachment, QStringLiteral("team"));
+        ASSERT_TRUE(spinUntil(
+            [&] { return container->read(photoLocationProvider(path)).state().hasValue(); }));
+        QCoreApplication::processEvents();
+        QAbstractButton* location = find(bar, "photoLocationButton");
+        EXPECT_EQ(location != nullptr, c.offered);
+        if (location) {
+            EXPECT_EQ(location->toolTip(), QStringLiteral("Location"));
+        }
+        delete bar;
+    }
+}

@@ -11,6 +11,7 @@
 #include "features/ai_mention/presentation/offered/keyword_mention_suggestion_overlay.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/widgets/composer/compose_link_preview.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
@@ -209,6 +210,9 @@ MessageInputWidgetMobile::MessageInputWidgetMobile(ProviderContainer& container,
                                                    MessageInputMobileParams params, QWidget* parent)
     : QWidget(parent), container_(container), params_(std::move(params)),
       textController_(new MentionTextEditingController(this)) {
+    openImageEditor = [this](ImageMarkupRequest request) {
+        return ImageMarkupEditorPage::push(container_, this, std::move(request));
+    };
     buildUi();
     watchState();
     connect(textController_, &MentionTextEditingController::valueChanged, this,
@@ -399,6 +403,26 @@ void MessageInputWidgetMobile::watchState() {
             refreshControls();
         }));
     keyed_.push_back(container_.listen(composeLinkPreviewProvider(key), [] {}));
+    if (!key.slug.isEmpty()) {
+        // An image the viewer of this conversation handed over: taken at once, then into
+        // the editor while a slot is free.
+        keyed_.push_back(container_.listen(composerImageHandoffProvider(key.slug), [this, key] {
+            ComposerImageHandoffNotifier& handoff =
+                container_.read(composerImageHandoffProvider(key.slug));
+            const std::optional<QList<ImageEditItem>> images = handoff.state();
+            if (!images || images->isEmpty()) {
+                return;
+            }
+            handoff.acknowledge();
+            if (freeSlots() == 0) {
+                showError(
+                    AppLocalizations::orEnglish(this).conversationTexts().composer_max_images().arg(
+                        fileLimit()));
+                return;
+            }
+            editHandedImages(*images);
+        }));
+    }
     if (params_.enableMentions) {
         keyed_.push_back(container_.listen(mentionInputNotifierProvider(mobilePickerKey(key)),
                                            [this] { refreshPickers(); }));
@@ -749,6 +773,35 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
         if (self) {
             showError(texts.conversationTexts().composer_pick_file_failed_prefix() + message);
         }
+    }
+}
+
+QCoro::Task<void> MessageInputWidgetMobile::editHandedImages(QList<ImageEditItem> images) {
+    const QPointer<MessageInputWidgetMobile> self(this);
+    ImageMarkupRequest request;
+    request.items = std::move(images);
+    request.key = ImageMarkupEditorKey{QStringLiteral("chat_input"), composerKey().slug};
+    request.maxItems = freeSlots();
+    request.opensToolRail = true;
+    QCoro::Task<ImageMarkupResult> editing = openImageEditor(std::move(request));
+    const ImageMarkupResult result = co_await editing;
+    if (!self) {
+        co_return;
+    }
+    QStringList tooLarge;
+    for (const EditedImage& image : result.images) {
+        QCoro::Task<bool> queuing =
+            queuePrepared(image.name, image.path, image.size, image.source, &tooLarge);
+        if (!co_await queuing) {
+            co_return;
+        }
+    }
+    if (!tooLarge.isEmpty()) {
+        showError(
+            AppLocalizations::orEnglish(this).conversationTexts().composer_file_too_large().arg(
+                UtilFileSizeFormatter::formatOrNull(params_.attachmentPolicy.maxFileSizeBytes)
+                    .value_or(QString()),
+                tooLarge.join(QStringLiteral(", "))));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "features/conversation/presentation/offered/input_attachment_policy.h"
 #include "features/conversation/presentation/providers/composer_key.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
+#include "features/image_markup/presentation/pages/image_markup_editor_page.h"
 
 #include "framework/state/provider_subscription.h"
 
@@ -104,6 +105,11 @@ public:
     QCoro::Task<void> pickAttachments();
     // The camera control's tap.
     QCoro::Task<void> takePhoto();
+    // Images the viewer of this conversation handed over: into the markup editor with its
+    // tools open, then queued as the editor hands them back.
+    QCoro::Task<void> editHandedImages(QList<ImageEditItem> images);
+    // The markup editor; replaceable so tests can answer for it.
+    std::function<QCoro::Task<ImageMarkupResult>(ImageMarkupRequest)> openImageEditor;
     void setExpanded(bool expanded);
     // A tapped suggestion: the trigger and the typed query become the chip.
     void onMemberChosen(const MentionableUser& member);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/message_expiry_labels.h"
 #include "features/conversation/domain/entities/message_expiry_state.h"
 #include "framework/async/time_source.h"
 #include "framework/state/lifetime_guard.h"
@@ -61,8 +62,3 @@ private:
 
 // Auto-disposed, one per conversation slug; hydrates as soon as it is created.
 extern const NotifierProviderFamily<MessageExpiryNotifier, QString> messageExpiryNotifierProvider;
-
-// "5 minutes", "1 second" (Myanmar: the number, then the unit).
-QString expiryLongLabel(const AppLocalizations& texts, qint64 seconds);
-// "5m", "45s".
-QString expiryShortLabel(const AppLocalizations& texts, qint64 seconds);

@@ -9,9 +9,11 @@
 #include "features/image_markup/presentation/widgets/markup_color_rail.h"
 #include "features/image_markup/presentation/widgets/markup_composer_bar.h"
 #include "features/image_markup/presentation/widgets/markup_crop_rail.h"
+#include "features/image_markup/presentation/widgets/markup_expiry_rail.h"
 #include "features/image_markup/presentation/widgets/markup_history_controls.h"
 #include "features/image_markup/presentation/widgets/markup_look.h"
 #include "features/image_markup/presentation/widgets/markup_size_slider.h"
+#include "features/image_markup/presentation/widgets/markup_sticker_picker.h"
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -25,6 +27,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,7 +119,9 @@ ImageMarkupEditorPage::ImageMarkupEditorPage(ProviderContainer& container, Image
                 return;
             }
             RailShape shape;
+            bool stickers = false;
             if (const ImageEditItem* item = state.current()) {
+                stickers = state.isStickerPickerOpen && item->isEditable();
                 const bool editable = item->isEditable();
                 shape.loaded = true;
                 shape.cropping = state.tool == MarkupTool::crop;
@@ -134,8 +140,13 @@ ImageMarkupEditorPage::ImageMarkupEditorPage(ProviderContainer& container, Image
                 // Hidden while cropping, keeping its place.
                 bar_->setVisible(!shape.cropping);
             }
+            if (body_) {
+                showStickerPicker(stickers);
+            }
         },
         true);
+    // The chosen sticker pack lives as long as the editor, not as the picker.
+    container_.listen(markupStickerPackProvider(key_), this, [](int) {});
     loading_ = AppLoadingIndicator::centered(35, this);
 }
 
@@ -179,6 +190,7 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
     if (background_) {
         background_->setGeometry(rect());
     }
+    placeStickerPicker();
     if (body_) {
         body_->setGeometry(rect());
         if (desktop_ && *desktop_ != ScreenSizeUtil::isDesktopSize(this)) {
@@ -186,10 +198,12 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
             QTimer::singleShot(0, this, [this] {
                 if (body_) {
                     const RailShape shape = railShape_;
+                    const bool stickers = stickerPicker_ != nullptr;
                     delete body_;
                     body_ = nullptr;
                     build();
                     rebuildRailSlot(shape);
+                    showStickerPicker(stickers);
                 }
             });
         }
@@ -199,6 +213,8 @@ void ImageMarkupEditorPage::resizeEvent(QResizeEvent* event) {
 void ImageMarkupEditorPage::build() {
     delete loading_;
     loading_ = nullptr;
+    delete stickerPicker_;
+    stickerPicker_ = nullptr;
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     desktop_ = desktop;
     delete background_;
@@ -240,6 +256,11 @@ void ImageMarkupEditorPage::build() {
         auto* header = new QHBoxLayout;
         header->addWidget(history, 0, Qt::AlignLeft | Qt::AlignTop);
         header->addStretch(1);
+        if (allowsExpiry_) {
+            header->addWidget(new MarkupExpiryRail(container_, key_, false, body_), 0,
+                              Qt::AlignTop);
+            header->addSpacing(12);
+        }
         header->addWidget(close_, 0, Qt::AlignTop);
         column->addLayout(header);
         auto* work = new QHBoxLayout;
@@ -258,6 +279,10 @@ void ImageMarkupEditorPage::build() {
         top->setContentsMargins(12, 12, 12, 4);
         top->addWidget(history, 0, Qt::AlignLeft);
         top->addStretch(1);
+        if (allowsExpiry_) {
+            top->addWidget(new MarkupExpiryRail(container_, key_, true, body_));
+            top->addSpacing(8);
+        }
         top->addWidget(close_);
         column->addLayout(top);
         auto* rail = new QHBoxLayout;
@@ -316,6 +341,36 @@ void ImageMarkupEditorPage::rebuildRailSlot(const RailShape& shape) {
         if (auto* box = qobject_cast<QBoxLayout*>(colors)) {
             box->addStretch(1);
         }
+    }
+}
+
+void ImageMarkupEditorPage::showStickerPicker(bool shown) {
+    if (shown == (stickerPicker_ != nullptr)) {
+        return;
+    }
+    if (!shown) {
+        delete stickerPicker_;
+        stickerPicker_ = nullptr;
+        return;
+    }
+    stickerPicker_ = new MarkupStickerPicker(container_, key_, !desktop_.value_or(true), this);
+    placeStickerPicker();
+    stickerPicker_->show();
+    stickerPicker_->raise();
+}
+
+void ImageMarkupEditorPage::placeStickerPicker() {
+    if (!stickerPicker_) {
+        return;
+    }
+    if (desktop_.value_or(true)) {
+        // Floating near the top right, left of the rails.
+        constexpr int kRailColumns = 96;
+        stickerPicker_->move(
+            std::max(20, width() - kRailColumns - 20 - MarkupStickerPicker::kFloatingWidth), 72);
+    } else {
+        stickerPicker_->setGeometry(0, height() - MarkupStickerPicker::kCompactHeight, width(),
+                                    MarkupStickerPicker::kCompactHeight);
     }
 }
 

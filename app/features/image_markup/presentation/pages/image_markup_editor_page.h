@@ -14,6 +14,7 @@
 #include <optional>
 
 class ImageEditPreview;
+class MarkupStickerPicker;
 class MarkupCircleButton;
 class MarkupComposerBar;
 class ProviderContainer;
@@ -68,6 +69,8 @@ public:
     MarkupComposerBar* composerBar() const { return bar_; }
     MarkupCircleButton* closeButton() const { return close_; }
     QWidget* railSlot() const { return railSlot_; }
+    // Shown while the sticker tool's picker is open on an editable image.
+    MarkupStickerPicker* stickerPicker() const { return stickerPicker_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +90,8 @@ private:
     void loadBatch();
     void build();
     void rebuildRailSlot(const RailShape& shape);
+    void showStickerPicker(bool shown);
+    void placeStickerPicker();
     void finish(const ImageMarkupResult& result);
     void cancel();
 
@@ -111,4 +116,5 @@ private:
     MarkupCircleButton* close_ = nullptr;
     QWidget* railSlot_ = nullptr;
     QWidget* colorSlot_ = nullptr;
+    MarkupStickerPicker* stickerPicker_ = nullptr;
 };

@@ -5,3 +5,6 @@ const NotifierProviderFamily<ImageEditNotifier, ImageMarkupEditorKey>
 
 const AsyncNotifierProviderFamily<ImageDisplaySizeNotifier, QString>
     imageDisplaySizeProvider({.name = "imageDisplaySize", .autoDispose = true});
+
+const NotifierProviderFamily<ValueNotifier<int>, ImageMarkupEditorKey>
+    markupStickerPackProvider({.name = "markupStickerPack", .autoDispose = true});

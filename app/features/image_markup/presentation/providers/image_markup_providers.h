@@ -5,6 +5,7 @@
 #include "features/image_markup/presentation/providers/image_edit_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier_provider.h"
+#include "framework/state/value_notifier.h"
 
 #include <QString>
 
@@ -15,3 +16,8 @@ extern const NotifierProviderFamily<ImageEditNotifier, ImageMarkupEditorKey>
 // An image file's shown pixel size by its path, disposed when nothing watches it.
 extern const AsyncNotifierProviderFamily<ImageDisplaySizeNotifier, QString>
     imageDisplaySizeProvider;
+
+// The sticker picker's chosen pack (0 at first), by editor key; the page keeps it for the
+// editor's life, so closing and reopening the picker keeps the tab.
+extern const NotifierProviderFamily<ValueNotifier<int>, ImageMarkupEditorKey>
+    markupStickerPackProvider;

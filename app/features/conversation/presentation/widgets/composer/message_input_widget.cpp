@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
@@ -24,6 +25,7 @@
 #include "features/file_upload/presentation/offered/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -411,6 +413,24 @@ void MessageInputWidget::watchKeyedState() {
         // The spotlight locks come and go with the conversation's confidentiality.
         keyed_.push_back(container_.listen(isConversationConfidentialProvider(key.slug),
                                            [this] { refreshControls(); }));
+        // An image the viewer of this conversation handed over for editing: taken at once,
+        // then into the editor with its tools open while a slot is free.
+        keyed_.push_back(container_.listen(composerImageHandoffProvider(key.slug), [this, key] {
+            ComposerImageHandoffNotifier& handoff =
+                container_.read(composerImageHandoffProvider(key.slug));
+            const std::optional<QList<ImageEditItem>> images = handoff.state();
+            if (!images || images->isEmpty()) {
+                return;
+            }
+            handoff.acknowledge();
+            if (freeSlots() == 0) {
+                const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+                showAttachmentError(texts.conversationTexts().composer_max_images().arg(
+                    params_.attachmentPolicy.effectiveMaxFiles()));
+                return;
+            }
+            previewAndAttachImages(*images, true);
+        }));
     }
     // Only failures that happen from now on are told.
     const std::optional<AudioRecorderFailure>& failure =

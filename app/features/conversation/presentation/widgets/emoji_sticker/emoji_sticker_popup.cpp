@@ -42,6 +42,20 @@ QPixmap stickerPicture(const QString& assetPath, int side) {
                : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// "Original" and "Halloween" in every language, "Thadingyut" translated, others as given.
+QString stickerPackLabel(const QString& packId, const AppLocalizations& texts) {
+    if (packId == QLatin1String("original")) {
+        return QStringLiteral("Original");
+    }
+    if (packId == QLatin1String("halloween")) {
+        return QStringLiteral("Halloween");
+    }
+    if (packId == QLatin1String("thadingyut")) {
+        return texts.conversationTexts().sticker_pack_thadingyut();
+    }
+    return packId;
+}
+
 void clearEmojiStickerGrid(QGridLayout* grid) {
     while (QLayoutItem* item = grid->takeAt(0)) {
         delete item->widget();

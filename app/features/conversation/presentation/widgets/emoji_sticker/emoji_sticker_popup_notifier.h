@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/conversation/presentation/widgets/emoji_sticker/sticker_packs.h"
+#include "features/image_markup/domain/entities/sticker_packs.h"
 
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"

@@ -6,10 +6,13 @@
 #include "features/attachment/presentation/offered/attachment_action_notifier.h"
 #include "features/attachment/presentation/offered/download_actions.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
+#include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
+#include "features/photo_geotag/presentation/offered/photo_location_sheet.h"
+#include "features/photo_geotag/presentation/providers/photo_geotag_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -18,6 +21,7 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
+#include "utils/common/full_file_url.h"
 #include "utils/common/util_attachment_extension.h"
 #include "utils/format/util_file_size_formatter.h"
 #include "utils/layout/screen_size_util.h"
@@ -168,9 +172,34 @@ QCoro::Task<void> downloadViewerImage(QPointer<QWidget> bar, ProviderContainer& 
     }
 }
 
+// The cached copy of the image, then, while the viewer is still up, the hand-off to the
+// composer of the conversation; the viewer closes first.
+QCoro::Task<void> editViewerImage(QPointer<ImageActionBar> bar, ProviderContainer& container,
+                                  Attachment attachment, QString slug) {
+    AttachmentActionNotifier& actions =
+        container.read(attachmentActionProvider(attachment.fileUrl));
+    QCoro::Task<std::optional<AttachmentEditSource>> resolving = actions.resolveEditSource();
+    const std::optional<AttachmentEditSource> source = co_await resolving;
+    if (!source || !bar) {
+        co_return;
+    }
+    ComposerImageHandoffNotifier& handoff = container.read(composerImageHandoffProvider(slug));
+    emit bar->closeRequested();
+    handoff.submit({image_action_bar::editItemFor(attachment, source->path, source->size)});
+}
+
 } // namespace
 
 namespace image_action_bar {
+
+ImageEditItem editItemFor(const Attachment& attachment, const QString& path, qint64 size) {
+    ImageEditItem item;
+    item.path = path;
+    item.name = saveIdentifier(attachment) + QLatin1Char('.') + saveFileExtension(attachment);
+    item.size = size;
+    item.source = FileSource::file;
+    return item;
+}
 
 QString saveFileExtension(const Attachment& attachment) {
     return UtilAttachmentExtension::resolve(attachment.fileName.value_or(QString()),
@@ -199,6 +228,7 @@ ImageActionBar::ImageActionBar(ProviderContainer& container, Attachment attachme
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(8);
     listenToActions();
+    watchLocation();
     rebuild();
 }
 
@@ -214,6 +244,7 @@ void ImageActionBar::setImage(Attachment attachment, std::optional<QString> expi
     if (!sameFile) {
         listenToActions();
     }
+    watchLocation();
     rebuild();
 }
 
@@ -244,6 +275,32 @@ int ImageActionBar::maxWidthFor(int windowWidth) {
 
 bool ImageActionBar::downloadsAllowed() const {
     return allowsAttachmentDownload(container_, slug_);
+}
+
+bool ImageActionBar::canEdit() const {
+    return allowEdit_ && downloadsAllowed() &&
+           image_action_bar::saveFileExtension(attachment_) != QLatin1String("gif");
+}
+
+QString ImageActionBar::locationKey() const {
+    // A stored relative path is an address below the content host, never a local file.
+    const QString local = attachment_.localPath.value_or(QString());
+    return local.isEmpty() ? resolveFullFileUrl(attachment_.fileUrl) : local;
+}
+
+void ImageActionBar::watchLocation() {
+    const QString key = locationKey();
+    if (locationContext_ && key == watchedLocation_) {
+        return;
+    }
+    delete locationContext_;
+    locationContext_ = new QObject(this);
+    watchedLocation_ = key;
+    if (key.isEmpty()) {
+        return;
+    }
+    container_.listen(photoLocationProvider(key), locationContext_,
+                      [this](const AsyncValue<std::optional<GeoStamp>>&) { rebuild(); });
 }
 
 std::optional<QString> ImageActionBar::savedPath() const {
@@ -356,7 +413,33 @@ void ImageActionBar::rebuild() {
     });
     row_->addWidget(rotate_);
 
+    if (!watchedLocation_.isEmpty()) {
+        const AsyncValue<std::optional<GeoStamp>>& located =
+            container_.read(photoLocationProvider(watchedLocation_)).state();
+        const std::optional<GeoStamp>* stamp = located.valueOrNull();
+        if (stamp && *stamp && !located.isLoading()) {
+            auto* location =
+                new OverlayCircleButton(QStringLiteral("assets/svgs/location_icon.svg"), this);
+            location->setObjectName(QStringLiteral("photoLocationButton"));
+            location->setAccessibleName(texts.conversationTexts().viewer_location());
+            location->setToolTip(location->accessibleName());
+            const GeoStamp shown = **stamp;
+            connect(location, &QAbstractButton::clicked, this,
+                    [this, shown] { PhotoLocationSheet::show(this, container_, shown); });
+            row_->addWidget(location);
+        }
+    }
+
     const QString progress = progressText();
+    if (progress.isEmpty() && slug_ && !slug_->isEmpty() && !expiringMessageId_ && canEdit()) {
+        auto* edit = new OverlayCircleButton(QStringLiteral("assets/svgs/edit_icon.svg"), this);
+        edit->setObjectName(QStringLiteral("editImageButton"));
+        edit->setAccessibleName(texts.edit_item());
+        edit->setToolTip(edit->accessibleName());
+        connect(edit, &QAbstractButton::clicked, this, [this] { editImage(); });
+        row_->addWidget(edit);
+    }
+
     const std::optional<QString> saved = savedPath();
     if (!progress.isEmpty()) {
         saveSlot_ = new ActionPill(progress, this);
@@ -424,6 +507,13 @@ void ImageActionBar::refreshZoomButtons() {
 
 void ImageActionBar::downloadImage() {
     downloadViewerImage(QPointer<QWidget>(this), container_, attachment_);
+}
+
+void ImageActionBar::editImage() {
+    if (!slug_) {
+        return;
+    }
+    editViewerImage(QPointer<ImageActionBar>(this), container_, attachment_, *slug_);
 }
 
 void ImageActionBar::applyWidthLimit() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "features/image_markup/domain/entities/image_edit_item.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,9 +17,9 @@ class ViewerZoom;
 // The image viewer's floating row of round buttons: zoom out and in (desktop-size windows
 // only), rotate, the save slot (a progress pill while an action on the image runs, "Open
 // download folder" once a copy was saved, else the save button where downloads are allowed)
-// and close. Announces copy, save and edit outcomes as toasts. At most the window width
-// − 20 wide. Edit and Location are not offered: nothing takes an edited image or carries a
-// photo location yet.
+// and close, with "Location" for a photo that carries a GPS stamp and "Edit", which hands
+// the image to the conversation's composer. Announces copy, save and edit outcomes as
+// toasts. At most the window width − 20 wide.
 class ImageActionBar : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +54,12 @@ private:
     void retranslate();
     void applyWidthLimit();
     void downloadImage();
+    void editImage();
+    void watchLocation();
     bool downloadsAllowed() const;
+    // Edits allowed here, downloads allowed by the conversation and not a GIF.
+    bool canEdit() const;
+    QString locationKey() const;
     std::optional<QString> savedPath() const;
 
     ProviderContainer& container_;
@@ -70,6 +76,8 @@ private:
     QAbstractButton* close_ = nullptr;
     QObject* listenContext_ = nullptr;
     QObject* zoomContext_ = nullptr;
+    QObject* locationContext_ = nullptr;
+    QString watchedLocation_;
 };
 
 // Text pieces of the bar that tests and the viewer share.
@@ -78,4 +86,6 @@ namespace image_action_bar {
 QString saveFileExtension(const Attachment& attachment);
 // The name stem an image is saved under: its name without extension, else "image".
 QString saveIdentifier(const Attachment& attachment);
+// The one unedited image the viewer hands to the composer.
+ImageEditItem editItemFor(const Attachment& attachment, const QString& path, qint64 size);
 } // namespace image_action_bar

@@ -1,7 +1,4 @@
-#include "features/conversation/presentation/widgets/emoji_sticker/sticker_packs.h"
-
-#include "l10n/app_localizations.h"
-#include "l10n/texts/conversation_texts.h"
+#include "features/image_markup/domain/entities/sticker_packs.h"
 
 namespace {
 
@@ -54,17 +51,4 @@ const QList<StickerPack>& builtInStickerPacks() {
                         QStringLiteral("happy_halloween")),
     };
     return packs;
-}
-
-QString stickerPackLabel(const QString& packId, const AppLocalizations& texts) {
-    if (packId == QLatin1String("original")) {
-        return QStringLiteral("Original");
-    }
-    if (packId == QLatin1String("halloween")) {
-        return QStringLiteral("Halloween");
-    }
-    if (packId == QLatin1String("thadingyut")) {
-        return texts.conversationTexts().sticker_pack_thadingyut();
-    }
-    return packId;
 }

@@ -3,12 +3,10 @@
 #include <QList>
 #include <QString>
 
-class AppLocalizations;
-
+// One built-in sticker; `name` is its label (the composer searches it, neither shows it).
 struct Sticker {
     QString id;
     QString assetPath;
-    // Searched, never shown.
     QString name;
 
     bool operator==(const Sticker&) const = default;
@@ -20,7 +18,6 @@ struct StickerPack {
     QList<Sticker> stickers;
 };
 
-// The three built-in packs: "original", "thadingyut", "halloween".
+// The one sticker catalogue, for the markup editor's picker and the composer's sticker tab:
+// "original", "thadingyut", "halloween".
 const QList<StickerPack>& builtInStickerPacks();
-// "Original" and "Halloween" in every language, "Thadingyut" translated, others as given.
-QString stickerPackLabel(const QString& packId, const AppLocalizations& texts);
