@@ -76,6 +76,17 @@ int RequestTicketWrapLayout::place(const QRect& rect, bool apply) const {
     int y = area.y();
     int lineHeight = 0;
     bool any = false;
+    // The items of the line being filled, moved right once it is complete.
+    QList<std::pair<QLayoutItem*, QRect>> line;
+    const auto endLine = [&] {
+        const int shift = alignRight_ && !line.isEmpty()
+                              ? area.x() + area.width() - line.last().second.right() - 1
+                              : 0;
+        for (auto& [item, box] : line) {
+            item->setGeometry(box.translated(qMax(shift, 0), 0));
+        }
+        line.clear();
+    };
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) {
             continue;
@@ -83,6 +94,9 @@ int RequestTicketWrapLayout::place(const QRect& rect, bool apply) const {
         const QSize hint = item->sizeHint();
         const int itemWidth = qMin(hint.width(), qMax(area.width(), 0));
         if (x > area.x() && x + itemWidth > area.x() + area.width()) {
+            if (apply) {
+                endLine();
+            }
             x = area.x();
             y += lineHeight + verticalGap_;
             lineHeight = 0;
@@ -90,11 +104,14 @@ int RequestTicketWrapLayout::place(const QRect& rect, bool apply) const {
         const int itemHeight =
             item->hasHeightForWidth() ? item->heightForWidth(itemWidth) : hint.height();
         if (apply) {
-            item->setGeometry(QRect(x, y, itemWidth, itemHeight));
+            line.append({item, QRect(x, y, itemWidth, itemHeight)});
         }
         x += itemWidth + horizontalGap_;
         lineHeight = qMax(lineHeight, itemHeight);
         any = true;
+    }
+    if (apply) {
+        endLine();
     }
     const QMargins m = contentsMargins();
     return (any ? y + lineHeight - area.y() : 0) + m.top() + m.bottom();

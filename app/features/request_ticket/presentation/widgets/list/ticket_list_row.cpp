@@ -325,7 +325,7 @@ TicketListView::TicketListView(ProviderContainer& container, QWidget* parent)
     delegate_ = new Delegate(model_, images_, this);
     setUp(model_, delegate_);
     onOpen_ = [this](const WorkRequest& ticket) {
-        openRequestTicketReview(this, container_, ticket.id, ticket.trackingCode);
+        openRequestTicketReview(this, container_, ticket.id);
     };
     connect(images_, &RequestTicketAvatarImages::imageReady, this, [this] {
         delegate_->dropImages();

@@ -53,13 +53,12 @@ TicketsTable::TicketsTable(ProviderContainer& container, QList<WorkRequest> tick
         TableCell code = text(ticket.trackingCode);
         code.textColor = theme.colorScheme.onSurfaceVariant();
         const QString id = ticket.id;
-        const QString tracking = ticket.trackingCode;
         TableIconAction open{QStringLiteral("assets/svgs/search.svg"),
                              theme.colors.brandTintBg,
                              theme.colors.brandText,
-                             [self, id, tracking] {
+                             [self, id] {
                                  if (self) {
-                                     openRequestTicketReview(self, self->container_, id, tracking);
+                                     openRequestTicketReview(self, self->container_, id);
                                  }
                              },
                              false,
@@ -165,7 +164,7 @@ QStringList TicketsTable::rowTexts(int row) const {
 void TicketsTable::openRow(int row) {
     if (row >= 0 && row < rows_->tickets.size()) {
         const WorkRequest& ticket = rows_->tickets.at(row);
-        openRequestTicketReview(this, container_, ticket.id, ticket.trackingCode);
+        openRequestTicketReview(this, container_, ticket.id);
     }
 }
 

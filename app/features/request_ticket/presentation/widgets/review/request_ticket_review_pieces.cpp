@@ -79,12 +79,38 @@ CardColumn::CardColumn(QList<QWidget*> cards, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kGap);
+    column->addStretch(1);
+    setCards(cards);
+}
+
+void CardColumn::setCards(const QList<QWidget*>& cards) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    QList<QWidget*> scopes;
     for (QWidget* card : cards) {
+        const qsizetype known = cards_.indexOf(card);
+        if (known >= 0) {
+            scopes.append(scopes_[known]);
+            continue;
+        }
         QWidget* scope = selectionScope(card, this);
+        scope->show();
+        scopes.append(scope);
+    }
+    for (qsizetype i = 0; i < cards_.size(); ++i) {
+        if (!scopes.contains(scopes_[i])) {
+            // A card another column took has left this scope already.
+            delete scopes_[i];
+        }
+    }
+    while (column->count() > 0) {
+        delete column->takeAt(0);
+    }
+    for (QWidget* scope : scopes) {
         column->addWidget(scope);
-        scopes_.append(scope);
     }
     column->addStretch(1);
+    scopes_ = scopes;
+    cards_ = cards;
 }
 
 QAbstractButton* makeAction(const QString& label, const QColor& color,

@@ -23,12 +23,17 @@ class CardColumn : public QWidget {
 public:
     explicit CardColumn(QList<QWidget*> cards, QWidget* parent = nullptr);
     const QList<QWidget*>& scopes() const { return scopes_; }
+    const QList<QWidget*>& cards() const { return cards_; }
+    // Shows these cards in this order: a card already shown keeps its scope, one shown by
+    // another column moves here, and a card no longer listed is deleted with its scope.
+    void setCards(const QList<QWidget*>& cards);
 
     static constexpr int kGap = 16;
     static constexpr char kExcludedProperty[] = "excludedFromSelection";
 
 private:
     QList<QWidget*> scopes_;
+    QList<QWidget*> cards_;
 };
 
 // A footer button 147 × 46: outlined in the colour, or filled with it; disabled without an
