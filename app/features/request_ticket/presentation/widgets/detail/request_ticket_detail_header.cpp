@@ -89,6 +89,9 @@ RequestTicketDetailHeader::RequestTicketDetailHeader(ProviderContainer& containe
     auto* titleLine = new QWidget(column);
     auto* titleWrap = new RequestTicketWrapLayout(10, 6, titleLine);
     title_->setParent(titleLine);
+    // Server texts: a title or template name with markup shows it literally.
+    title_->setTextFormat(Qt::PlainText);
+    template_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     applyTextStyle(title_, AppTextStyle{22, 700});
     applyTextColor(title_, AppTextColorRole::onSurface);

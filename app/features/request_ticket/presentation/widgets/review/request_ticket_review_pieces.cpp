@@ -1,5 +1,6 @@
 #include "features/request_ticket/presentation/widgets/review/request_ticket_review_pieces.h"
 
+#include "common_widget/buttons/common_radio_base.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
@@ -12,6 +13,7 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/text_look.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +25,15 @@ namespace {
 
 const char kAddCircleIcon[] = "assets/svgs/add_circle_outline_icon.svg";
 
+// A label inside something one taps (a button, a radio, a tile with the hand cursor) stays as
+// it is: a selectable label would take the press.
 bool isExcluded(const QWidget* widget, const QWidget* scope) {
     for (const QWidget* at = widget; at && at != scope; at = at->parentWidget()) {
-        if (at->property(CardColumn::kExcludedProperty).toBool()) {
+        if (at->property(CardColumn::kExcludedProperty).toBool() ||
+            qobject_cast<const QAbstractButton*>(at) || qobject_cast<const CommonInkWell*>(at) ||
+            qobject_cast<const CommonRadioBase*>(at) ||
+            (at->testAttribute(Qt::WA_SetCursor) &&
+             at->cursor().shape() == Qt::PointingHandCursor)) {
             return true;
         }
     }
