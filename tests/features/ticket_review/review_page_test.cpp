@@ -4,14 +4,18 @@
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/views/async_value_widget.h"
+#include "features/request_ticket/presentation/offered/request_ticket_create_task_side_sheet.h"
 #include "features/request_ticket/presentation/pages/request_ticket_form_page.h"
 #include "features/request_ticket/presentation/pages/request_ticket_review_page.h"
 #include "features/request_ticket/presentation/providers/request_ticket_review_notifier.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
+#include "features/request_ticket/presentation/widgets/comments/record_comment_panel.h"
 #include "features/request_ticket/presentation/widgets/detail/request_ticket_approval_info_card.h"
+#include "features/request_ticket/presentation/widgets/review/request_ticket_review_pieces.h"
 #include "features/request_ticket/presentation/widgets/review/request_ticket_top_bar.h"
 #include "features/request_ticket/presentation/widgets/sheets/request_ticket_decision_side_sheet.h"
 #include "framework/navigation/route.h"
@@ -266,6 +270,12 @@ TEST(RequestTicketReviewPage, CardsInTheirColumnsAndTheirTexts) {
     EXPECT_EQ(f.h.backend.requestsTo("/work-request-templates/tpl-1-2/actor-preview").size(), 1)
         << "the step candidates come from the template's preview";
 
+    auto* comments = page->card("comments")->findChild<RecordCommentPanel*>();
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->thread(),
+              (RecordCommentThread{RecordCommentKind::workRequest, QStringLiteral("wr-7")}));
+    EXPECT_FALSE(comments->isPreview());
+
     // The change-status radios: the ticket's lane is none of the two, a choice moves it.
     QList<CommonRadioBase*> lanes = page->card("changeStatus")->findChildren<CommonRadioBase*>();
     ASSERT_EQ(lanes.size(), 2);
@@ -495,4 +505,68 @@ TEST(RequestTicketReviewPage, EditPushesTheFormAndAFailedLoadOffersRetry) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->formKey().isResubmit);
     EXPECT_EQ(form->formKey().templateId, "tpl-1-2");
+}
+
+// The create-task sheet opens for the ticket from the accept dialog and from the create-task
+// card: the current step for a request form, none for a support ticket, and the panel's task
+// assignees before its assignees.
+TEST(RequestTicketReviewPage, TheTaskSheetOpensForTheTicket) {
+    struct Case {
+        const char* name;
+        QJsonObject panel;
+        const char* kind;
+        bool viaAccept;
+        std::optional<int> stepNo;
+        QString firstAssignee;
+    };
+    const QJsonArray assignees{QJsonObject{{"id", "u-5"}, {"name", "Ko Ko"}}};
+    const QJsonArray taskAssignees{QJsonObject{{"id", "u-9"}, {"name", "Ma Ma"}}};
+    const Case cases[] = {
+        {"accepted support ticket",
+         {{"is_my_turn", true}, {"current_step_no", 2}, {"assignees", assignees}},
+         "support",
+         true,
+         std::nullopt,
+         "u-5"},
+        {"request form, the creator's card",
+         {{"can_create_task", true},
+          {"current_step_no", 2},
+          {"assignees", assignees},
+          {"task_assignees", taskAssignees}},
+         "internal",
+         false,
+         2,
+         "u-9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReviewHarness f;
+        const QJsonObject ticket = reviewTicket(c.panel, "in_review", c.kind);
+        f.h.backend.onJson("GET", "/work-requests/{id}", 200, replyOf(ticket));
+        f.h.backend.onJson("POST", "/work-requests/{id}/decide", 200, replyOf(ticket));
+        RequestTicketReviewPage* page = openPage(f);
+        ASSERT_NE(page, nullptr);
+        if (c.viaAccept) {
+            tap(page->footer()->button(FooterAction::accept));
+            spinUntil([&] { return f.shown<CommonConfirmDialog>() != nullptr; });
+            ASSERT_NE(f.shown<CommonConfirmDialog>(), nullptr);
+            tap(f.shown<CommonConfirmDialog>()->confirmButton());
+        } else {
+            auto* card =
+                qobject_cast<request_ticket_review::CreateTaskCard*>(page->card("createTask"));
+            ASSERT_NE(card, nullptr);
+            tap(card->button());
+        }
+        spinUntil([&] { return f.shown<RequestTicketCreateTaskSheet>() != nullptr; });
+        RequestTicketCreateTaskSheet* sheet = f.shown<RequestTicketCreateTaskSheet>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->key().ticket);
+        EXPECT_EQ(*sheet->key().ticket,
+                  (RequestTicketTaskTarget{c.stepNo, QStringLiteral("SPT-00007"),
+                                           QStringLiteral("wr-7")}));
+        ASSERT_NE(sheet->ticketAssigneeField(), nullptr);
+        ASSERT_FALSE(sheet->ticketAssigneeField()->options().isEmpty());
+        EXPECT_EQ(sheet->ticketAssigneeField()->options().first().id, c.firstAssignee);
+        f.navigator->pop();
+    }
 }

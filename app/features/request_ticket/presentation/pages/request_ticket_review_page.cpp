@@ -4,12 +4,13 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/views/async_value_widget.h"
-#include "core/logging/dev_log.h"
 #include "features/request_ticket/presentation/offered/request_ticket_colors.h"
+#include "features/request_ticket/presentation/offered/request_ticket_create_task_side_sheet.h"
 #include "features/request_ticket/presentation/pages/request_ticket_form_page.h"
 #include "features/request_ticket/presentation/providers/request_ticket_review_notifier.h"
 #include "features/request_ticket/presentation/widgets/attachments/request_ticket_attachment_list.h"
 #include "features/request_ticket/presentation/widgets/cards/request_ticket_card.h"
+#include "features/request_ticket/presentation/widgets/comments/record_comment_panel.h"
 #include "features/request_ticket/presentation/widgets/detail/request_ticket_approval_info_card.h"
 #include "features/request_ticket/presentation/widgets/detail/request_ticket_description_text.h"
 #include "features/request_ticket/presentation/widgets/detail/request_ticket_detail_header.h"
@@ -428,9 +429,11 @@ QWidget* RequestTicketReviewPage::buildCard(const QString& key, const WorkReques
         return new RequestTicketApprovalInfoCard(container_, detail, resolved_, this);
     }
     if (key == QLatin1String("comments")) {
-        // The thread's panel takes this place once comments are shown here.
-        auto* panel = new QWidget;
-        panel->setObjectName(QStringLiteral("reviewCommentsPanel"));
+        auto* panel = new RecordCommentPanel(
+            container_, RecordCommentThread{RecordCommentKind::workRequest, ticketId_}, false);
+        // Its composer and links take presses; its texts select on their own.
+        panel->setProperty(CardColumn::kExcludedProperty, true);
+        // English in both languages.
         return new RequestTicketSectionCard(QStringLiteral("Comments"),
                                             QString::fromLatin1(kCommentIcon), panel, this);
     }
@@ -693,10 +696,18 @@ Route* openRequestTicketReview(QWidget* context, ProviderContainer& container,
 
 QCoro::Task<bool> openTicketTaskSheet(QWidget* context, ProviderContainer& container,
                                       WorkRequestDetail detail) {
-    // The create-task sheet is not in this build yet: nothing opens and no task is made.
-    Q_UNUSED(context);
-    Q_UNUSED(container);
-    devLogAs<RequestTicketReviewPage>(QStringLiteral("create-task sheet unavailable for ") +
-                                      detail.request.trackingCode);
-    co_return false;
+    RequestTicketCreateTaskSheetArgs args;
+    RequestTicketTaskTarget target;
+    if (!detail.request.isSupport()) {
+        target.stepNo = detail.panel.currentStepNo;
+    }
+    target.trackingCode = detail.request.trackingCode;
+    target.workRequestId = detail.request.id;
+    args.target = target;
+    args.assignees =
+        detail.panel.taskAssignees.isEmpty() ? detail.panel.assignees : detail.panel.taskAssignees;
+    QCoro::Task<bool> shown =
+        showRequestTicketCreateTaskSideSheet(context, container, std::move(args));
+    const bool created = co_await std::move(shown);
+    co_return created;
 }

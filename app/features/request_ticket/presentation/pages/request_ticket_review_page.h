@@ -33,8 +33,6 @@ class CardColumn;
 class RequestTicketReviewPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr char logName[] = "RequestTicketReviewPage";
-
     RequestTicketReviewPage(ProviderContainer& container, QString ticketId,
                             QWidget* parent = nullptr);
     ~RequestTicketReviewPage() override;
