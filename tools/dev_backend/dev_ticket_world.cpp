@@ -279,6 +279,7 @@ QList<DevTicketWorld::Ticket>& DevTicketWorld::tickets(const QString& companyId)
             seedFirstCompany(companyId);
             seedComments(companyId);
             seedReviewShowcase(companyId);
+            seedReviewDesk(companyId);
         }
     }
     return byCompany_[companyId];
@@ -932,6 +933,142 @@ void DevTicketWorld::seedReviewShowcase(const QString& companyId) {
     addTicket(std::move(t));
 }
 
+void DevTicketWorld::seedReviewDesk(const QString& companyId) {
+    if (companyOwnerId(companyId) != QLatin1String("1")) {
+        return;
+    }
+    // Each one a day older than the one before, all behind the showcase.
+    int age = 0;
+    const auto make = [&](int templateNumber, const QString& title, const QString& requester) {
+        Ticket t = *ticketFromTemplate(
+            companyId, QStringLiteral("tpl-%1-%2").arg(companyId).arg(templateNumber));
+        t.id = nextTicketId();
+        t.trackingCode = nextTrackingCode(companyId);
+        t.createdAt = seededAt_.addDays(-121 - age++);
+        t.requesterId = requester;
+        t.title = title;
+        t.priority = QStringLiteral("medium");
+        t.dueDate = seededAt_.addDays(5);
+        const QList<Option> departments = departmentsOf(requester);
+        t.departmentName =
+            departments.isEmpty() ? QStringLiteral("Operations") : departments.first().name;
+        t.currentStepNo = 1;
+        addHistory(t, t.requesterId, QStringLiteral("created"), t.createdAt);
+        addStatusChange(t, t.requesterId, QString(), QString(), t.createdAt);
+        return t;
+    };
+    const auto leaveFields = [](const QString& type, const QString& reason) {
+        return QJsonArray{ticketSubmitted("f_1", "select", "Leave type", type),
+                          ticketSubmitted("f_2", "text", "Reason", reason)};
+    };
+    // Two steps: the first user's, then the director's.
+    const auto hisStep = [](Ticket& t, const QJsonArray& fields) {
+        Approval mine =
+            ticketStep(1, QStringLiteral("Budget check"), {"1"},
+                       {"Within budget", "Needs purchase"}, {"Over budget"}, {"Needs purchase"});
+        mine.id = t.id + QStringLiteral("-step-1");
+        mine.fields = fields;
+        Approval director =
+            ticketStep(2, QStringLiteral("Director"), {"103"}, {"Approved"}, {"Not this year"});
+        director.id = t.id + QStringLiteral("-step-2");
+        t.approvals = {mine, director};
+        t.taskAssigneeIds = {"107", "108"};
+    };
+    QDateTime at;
+    const auto later = [&at](const Ticket& t) { return at = t.createdAt.addSecs(3 * 3600); };
+
+    // Raised by him, nobody has acted: "Delete" and "Edit".
+    Ticket own = make(1, QStringLiteral("Annual leave for the Thingyan week"), "1");
+    own.fields = leaveFields(QStringLiteral("Annual"), QStringLiteral("Family trip to Bagan"));
+    addTicket(std::move(own));
+
+    // Sent back to him: "Resubmit".
+    Ticket revised = make(1, QStringLiteral("Leave to visit family in Bago"), "1");
+    revised.fields = leaveFields(QStringLiteral("Unpaid"), QStringLiteral("Family matters"));
+    decide(revised, currentApproval(revised)->approverIds.first(), QStringLiteral("revise"),
+           QString(), QStringLiteral("Please say which days and who covers your desk."), QString(),
+           {}, later(revised));
+    addTicket(std::move(revised));
+
+    // His step with a required field: "Approve" waits for the cost centre.
+    Ticket desks = make(2, QStringLiteral("Standing desks for the design team"), "102");
+    desks.amount.clear();
+    hisStep(desks, QJsonArray{ticketStepField("cost_centre", "text", "Cost centre", 0, true),
+                              ticketStepField("budget_year", "select", "Budget year", 1, false,
+                                              {"2026", "2027"})});
+    desks.fields = QJsonArray{ticketSubmitted("f_1", "text", "Model", "Flexispot E7"),
+                              ticketSubmitted("f_2", "radio", "Condition", "New")};
+    addTicket(std::move(desks));
+
+    // His step, with a task a colleague made at it still open: "Approve" waits.
+    Ticket shelving = make(2, QStringLiteral("Shelving for the warehouse"), "103");
+    shelving.amount.clear();
+    hisStep(shelving, {});
+    shelving.openTaskCount = 1;
+    shelving.fields = QJsonArray{ticketSubmitted("f_1", "text", "Model", "Rack 4 uprights"),
+                                 ticketSubmitted("f_2", "radio", "Condition", "Replacement")};
+    addTicket(std::move(shelving));
+
+    // His step, nothing in the way: approving hands it to the director.
+    Ticket projector = make(2, QStringLiteral("Projector for the training room"), "104");
+    projector.amount.clear();
+    hisStep(projector, {});
+    projector.fields = QJsonArray{ticketSubmitted("f_1", "text", "Model", "Epson EB-X51"),
+                                  ticketSubmitted("f_2", "radio", "Condition", "New")};
+    addTicket(std::move(projector));
+
+    // A support ticket waiting for him: "Reject" and "Accept".
+    Ticket printer = make(3, QStringLiteral("Printer on floor 3 prints blank pages"), "101");
+    printer.fields = QJsonArray{ticketSubmitted("f_1", "radio", "Urgency", "High"),
+                                ticketSubmitted("f_2", "text", "What happened?", "Blank pages")};
+    addTicket(std::move(printer));
+
+    // His own support ticket whose task is done: "Reopen Task" and "Close".
+    Ticket wifi = make(3, QStringLiteral("Wi-Fi drops in meeting room B"), "1");
+    wifi.fields = QJsonArray{ticketSubmitted("f_1", "radio", "Urgency", "Medium"),
+                             ticketSubmitted("f_2", "text", "What happened?", "Drops hourly")};
+    decide(wifi, QStringLiteral("107"), QStringLiteral("accept"), QString(), QString(), QString(),
+           {}, later(wifi));
+    wifi.assigneeId = QStringLiteral("107");
+    move(wifi, wifi.assigneeId, QStringLiteral("ongoing"), at.addSecs(600));
+    wifi.status = QStringLiteral("task_done");
+    wifi.boardStatus = QStringLiteral("completed");
+    wifi.movementStartedAt = at;
+    addStatusChange(wifi, QStringLiteral("107"), QStringLiteral("ongoing"),
+                    QStringLiteral("accepted"), at.addSecs(1200));
+    addTicket(std::move(wifi));
+
+    // An accepted support ticket of a single step, his to move: "Change Status".
+    Ticket badge = make(3, QStringLiteral("Replace the lobby badge reader"), "105");
+    decide(badge, QStringLiteral("107"), QStringLiteral("accept"), QString(), QString(), QString(),
+           {}, later(badge));
+    badge.assigneeId = QStringLiteral("1");
+    addTicket(std::move(badge));
+
+    // Approved for a colleague: he may make its tasks, from the "Create New Task" card.
+    const auto trip = [](const QString& destination) {
+        return QJsonArray{ticketSubmitted("f_1", "text", "Destination", destination)};
+    };
+    Ticket chairs = make(7, QStringLiteral("Trip to the Mandalay branch"), "105");
+    chairs.fields = trip(QStringLiteral("Mandalay"));
+    while (chairs.status == QLatin1String("in_review")) {
+        const QString approver = currentApproval(chairs)->approverIds.first();
+        decide(chairs, approver, QStringLiteral("approve"), QString(), QString(), QString(), {},
+               later(chairs));
+    }
+    addTicket(std::move(chairs));
+
+    // Approved and his own: the footer's "Create Task".
+    Ticket cabling = make(7, QStringLiteral("Trip to the Naypyitaw expo"), "1");
+    cabling.fields = trip(QStringLiteral("Naypyitaw"));
+    while (cabling.status == QLatin1String("in_review")) {
+        const QString approver = currentApproval(cabling)->approverIds.first();
+        decide(cabling, approver, QStringLiteral("approve"), QString(), QString(), QString(), {},
+               later(cabling));
+    }
+    addTicket(std::move(cabling));
+}
+
 void DevTicketWorld::seedComments(const QString& companyId) {
     QList<Ticket>& list = byCompany_[companyId];
     if (list.size() < 4) {
@@ -1009,6 +1146,10 @@ DevTicketWorld::Approval* DevTicketWorld::currentApproval(Ticket& ticket) {
 }
 
 bool DevTicketWorld::isMyTurn(const Ticket& ticket, const QString& viewerId) const {
+    // A support ticket whose task is done waits for its requester to close or reopen it.
+    if (ticket.status == QLatin1String("task_done")) {
+        return ticket.kind == QLatin1String("support") && viewerId == ticket.requesterId;
+    }
     if (ticket.status != QLatin1String("in_review")) {
         return false;
     }

@@ -113,9 +113,9 @@ TEST_F(DevTicketRoutes, PagesHonourPerPageAndEndWithAnEmptyPage) {
     EXPECT_EQ(ten.second.value("data").toArray().size(), 10);
     const QJsonObject meta = ten.second.value("meta").toObject();
     EXPECT_EQ(meta.value("current_page").toInt(), 2);
-    // The sixty, the IT desk's backlog of 115 and the review showcase.
-    EXPECT_EQ(meta.value("last_page").toInt(), 18);
-    EXPECT_EQ(meta.value("total").toInt(), 176);
+    // The sixty, the IT desk's backlog of 115, the review showcase and the review desk.
+    EXPECT_EQ(meta.value("last_page").toInt(), 19);
+    EXPECT_EQ(meta.value("total").toInt(), 186);
     const auto past = get(QStringLiteral("/work-requests?page=9"));
     EXPECT_TRUE(past.second.value("data").toArray().isEmpty());
     EXPECT_EQ(get(QStringLiteral("/work-requests/wr-0")).first, 404);
@@ -318,4 +318,78 @@ TEST_F(DevTicketRoutes, DecisionsFollowTheStepsAndTheExpenseLimit) {
         }
     }
     EXPECT_TRUE(skipped);
+}
+
+// The review desk gives the first user a ticket for every row of the review page's footer, and
+// the writes move each one on.
+TEST_F(DevTicketRoutes, TheReviewDeskReachesEveryFooterRow) {
+    const auto detailOf = [&](const QString& title) {
+        const QJsonArray found =
+            rows(QStringLiteral("search=") + QString::fromUtf8(QUrl::toPercentEncoding(title)));
+        EXPECT_EQ(found.size(), 1) << title.toStdString();
+        const QString id = found.isEmpty() ? QString() : found[0].toObject().value("id").toString();
+        return get("/work-requests/" + id).second.value("data").toObject();
+    };
+    struct Case {
+        const char* title;
+        const char* status;
+        bool requester;
+        bool myTurn;
+        bool createTask;
+        bool changeStatus;
+        int openTasks;
+        bool requiredStepField;
+    };
+    const Case cases[] = {
+        {"Annual leave for the Thingyan week", "in_review", true, false, false, false, 0, false},
+        {"Leave to visit family in Bago", "awaiting_revision", true, false, false, false, 0, false},
+        {"Standing desks for the design team", "in_review", false, true, false, false, 0, true},
+        {"Shelving for the warehouse", "in_review", false, true, false, false, 1, false},
+        {"Projector for the training room", "in_review", false, true, false, false, 0, false},
+        {"Printer on floor 3 prints blank pages", "in_review", false, true, false, false, 0, false},
+        {"Wi-Fi drops in meeting room B", "task_done", true, true, false, true, 0, false},
+        {"Replace the lobby badge reader", "accepted", false, false, true, true, 0, false},
+        {"Trip to the Mandalay branch", "approved", false, false, true, false, 0, false},
+        {"Trip to the Naypyitaw expo", "approved", true, false, true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QJsonObject detail = detailOf(QString::fromUtf8(c.title));
+        const QJsonObject panel = detail.value("panel").toObject();
+        EXPECT_EQ(detail.value("status").toString(), c.status);
+        EXPECT_EQ(panel.value("is_requester").toBool(), c.requester);
+        EXPECT_EQ(panel.value("is_my_turn").toBool(), c.myTurn);
+        EXPECT_EQ(panel.value("can_create_task").toBool(), c.createTask);
+        EXPECT_EQ(panel.value("can_change_status").toBool(), c.changeStatus);
+        EXPECT_EQ(panel.value("open_task_count").toInt(), c.openTasks);
+        bool required = false;
+        for (const QJsonValue& a : detail.value("approvals").toArray()) {
+            if (a.toObject().value("step_no") == panel.value("current_step_no")) {
+                for (const QJsonValue& field : a.toObject().value("fields").toArray()) {
+                    required |= field.toObject().value("is_required").toBool();
+                }
+            }
+        }
+        EXPECT_EQ(required, c.requiredStepField);
+    }
+
+    // Approving his step hands the projector to the director: no longer his turn.
+    const QString projector =
+        detailOf(QStringLiteral("Projector for the training room")).value("id").toString();
+    ASSERT_EQ(send("POST", "/work-requests/" + projector + "/decide",
+                   {{"verb", "approve"}, {"option", "Within budget"}, {"remark", "Fine"}})
+                  .first,
+              200);
+    const QJsonObject moved = get("/work-requests/" + projector).second.value("data").toObject();
+    EXPECT_EQ(moved.value("panel").toObject().value("current_step_no").toInt(), 2);
+    EXPECT_FALSE(moved.value("panel").toObject().value("is_my_turn").toBool());
+
+    // Closing the finished support ticket leaves nothing of his turn.
+    const QString wifi =
+        detailOf(QStringLiteral("Wi-Fi drops in meeting room B")).value("id").toString();
+    ASSERT_EQ(send("POST", "/work-requests/" + wifi + "/close", {{"remark", "Works now"}}).first,
+              200);
+    const QJsonObject closed = get("/work-requests/" + wifi).second.value("data").toObject();
+    EXPECT_EQ(closed.value("status").toString(), "closed");
+    EXPECT_FALSE(closed.value("panel").toObject().value("is_my_turn").toBool());
 }
