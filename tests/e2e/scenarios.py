@@ -3095,7 +3095,7 @@ def support_ticket_moved_across_the_board(world):
     """As the first user open To Do List, "My Tickets": in "Column" a support ticket dragged
     from "To Do List" to "Ongoing" is there after the page is opened again. Filtered by
     "External" only support tickets show. In "Table", page 2 of "To Do List" numbers its rows
-    from 31, and a row's "View Detail" opens the ticket (its review is not available yet). At
+    from 31, and a row's "View Detail" opens the ticket's "Tickets Detail" page. At
     Golden Land Logistics, where the first user is Staff, there is no "Create"."""
     world.backend.start()
     world.start_app()
@@ -3182,9 +3182,9 @@ def support_ticket_moved_across_the_board(world):
     actions = cells[0].queryAction()
     names = [actions.getName(i) for i in range(actions.nActions)]
     actions.doAction(names.index("View Detail"))
-    find(world, None, "The review of this ticket is not available yet.", timeout=20)
+    find(world, None, "Tickets Detail", timeout=20)
     press(find_all(world.app_root(), "push button", "Back")[-1])
-    wait_gone(world, None, "The review of this ticket is not available yet.", timeout=10)
+    wait_gone(world, None, "Tickets Detail", timeout=10)
 
     switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
     world.step("at Golden Land Logistics the Staff role raises no tickets")

@@ -4,6 +4,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "framework/navigation/route.h"
+#include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/text_look.h"
@@ -30,6 +31,7 @@ RequestTicketTopBar::RequestTicketTopBar(const QString& title, QWidget* parent)
     back_->setBorderRadius(20);
     back_->setPadding(QMargins(8, 8, 8, 8));
     back_->setCursor(Qt::PointingHandCursor);
+    back_->setAccessibleName(AppLocalizations::orEnglish(parent).go_back());
     row->addWidget(back_);
     applyTextStyle(title_, AppTextStyle{20, 600});
     applyTextColor(title_, AppTextColorRole::brandText);
