@@ -31,8 +31,10 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using request_ticket_review::CardColumn;
@@ -48,6 +50,7 @@ const char kCommentIcon[] = "assets/svgs/comment_icon.svg";
 const char kAcceptedIllustration[] = "assets/svgs/successfully_completed_icon.svg";
 constexpr int kMaxContentWidth = 1240;
 constexpr int kColumnGap = 20;
+const QStringList kAfterFirstPaint{QStringLiteral("comments"), QStringLiteral("historyLog")};
 
 QList<RequestTicketField> currentFields(const WorkRequestDetail& detail) {
     const std::optional<WorkRequestApproval> approval = detail.currentApproval();
@@ -192,6 +195,7 @@ QWidget* RequestTicketReviewPage::content() {
     cards_.clear();
     detail_.reset();
     header_ = nullptr;
+    placed_ = false;
     auto* inner = new QWidget;
     auto* stack = new QVBoxLayout(inner);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -245,18 +249,49 @@ void RequestTicketReviewPage::apply(const WorkRequestDetail& detail) {
     for (const QString& key : leftKeys_ + rightKeys_) {
         QPointer<QWidget> card = cards_.value(key);
         if (!card || !before || cardChanged(key, *before, detail)) {
+            if (!before && kAfterFirstPaint.contains(key)) {
+                // Long lists at the end of their column: the top of the page paints first.
+                deferred_.append(key);
+                continue;
+            }
             card = buildCard(key, detail);
         }
         kept.insert(key, card);
     }
     cards_ = kept;
+    if (!deferred_.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { buildDeferred(); });
+    }
     place();
     footer_->setDetail(detail);
     followPreview();
 }
 
+void RequestTicketReviewPage::buildDeferred() {
+    const QStringList keys = std::exchange(deferred_, {});
+    if (!detail_) {
+        return;
+    }
+    bool built = false;
+    for (const QString& key : keys) {
+        if ((leftKeys_.contains(key) || rightKeys_.contains(key)) && !cards_.value(key)) {
+            cards_.insert(key, buildCard(key, *detail_));
+            built = true;
+        }
+    }
+    if (built) {
+        place();
+    }
+}
+
 void RequestTicketReviewPage::place() {
     if (!left_) {
+        return;
+    }
+    // Hidden (not yet shown, or under another page) its width says nothing: the cards are
+    // placed once it shows.
+    if (!isVisible()) {
+        placed_ = false;
         return;
     }
     twoColumns_ = ScreenSizeUtil::isDesktopSize(this);
@@ -266,10 +301,20 @@ void RequestTicketReviewPage::place() {
     const auto widgetsOf = [this](const QStringList& keys) {
         QList<QWidget*> widgets;
         for (const QString& key : keys) {
-            widgets.append(cards_.value(key));
+            if (QWidget* card = cards_.value(key)) {
+                widgets.append(card);
+            }
         }
         return widgets;
     };
+    // Hidden while they change, so the cards show in one pass rather than one at a time; the
+    // field being typed in keeps the focus.
+    const bool shown = columns_->isVisible();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !columns_->isAncestorOf(focused)) {
+        focused = nullptr;
+    }
+    columns_->hide();
     // The column a card moves to takes it before the other lets its scope go.
     if (twoColumns_) {
         right_->setCards(widgetsOf(rightKeys_));
@@ -279,6 +324,13 @@ void RequestTicketReviewPage::place() {
         right_->setCards({});
     }
     right_->setVisible(twoColumns_);
+    if (shown || !placed_) {
+        columns_->show();
+    }
+    if (focused && focused->isVisible()) {
+        focused->setFocus();
+    }
+    placed_ = true;
     if (changeStatusRadios_) {
         restyleChangeStatus(
             container_.read(requestTicketReviewNotifierProvider(ticketId_)).state().isBusy);
@@ -287,7 +339,14 @@ void RequestTicketReviewPage::place() {
 
 void RequestTicketReviewPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (detail_ && twoColumns_ != ScreenSizeUtil::isDesktopSize(this)) {
+    if (detail_ && (!placed_ || twoColumns_ != ScreenSizeUtil::isDesktopSize(this))) {
+        place();
+    }
+}
+
+void RequestTicketReviewPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (detail_ && !placed_) {
         place();
     }
 }

@@ -57,6 +57,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Holds;
@@ -64,6 +65,7 @@ private:
     void showDetail();
     void apply(const WorkRequestDetail& detail);
     void place();
+    void buildDeferred();
     void followReview();
     void followPreview();
     QWidget* content();
@@ -95,8 +97,12 @@ private:
     QHash<QString, QPointer<QWidget>> cards_;
     QStringList leftKeys_;
     QStringList rightKeys_;
+    // Cards of the first detail made after the first paint.
+    QStringList deferred_;
     QPointer<QWidget> changeStatusRadios_;
     bool twoColumns_ = false;
+    // The cards stand in their columns (the page has been shown since they changed).
+    bool placed_ = false;
     bool previewFollowed_ = false;
     bool answersShown_ = false;
     std::optional<QString> lastError_;
