@@ -3805,6 +3805,79 @@ def ticket_raised_from_a_template(world):
 
 
 
+def ticket_approved_and_discussed(world):
+    """As the first user, in "My Tickets" open "Projector for the training room" (his step):
+    "Approve" opens "Approve Remark"; a reason chosen and "Enter remark" typed, "Submit" sends
+    the decision and "Approve" leaves the footer (the director's step now). Then a comment with
+    a small file attached through "Attach" (the open dialog) goes out with "Comment", the count
+    link reads one more, and opened it shows the thread's "Comments" sheet."""
+    note = os.path.join(os.environ.get("TMPDIR", "/tmp"), "projector-quote.txt")
+    with open(note, "w") as out:
+        out.write("Epson EB-X51, 2 units\n")
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    title = "Projector for the training room"
+
+    world.step("My Tickets: the ticket found and opened from the table")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "My Tickets", timeout=20))
+    press(find(world, "push button", "Filter", timeout=20))
+    type_into(find(world, "text", "Search title", timeout=10), title)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    press(find(world, "push button", "Table", timeout=10))
+    find(world, "table cell", title, timeout=20)
+    cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
+    if len(cells) != 1:
+        raise ScenarioFailure(f"the search should leave one row, not {len(cells)}")
+    actions = cells[0].queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(names.index("View Detail"))
+    find(world, None, "Tickets Detail", timeout=20)
+
+    world.step("Approve, a reason and a remark, Submit: Approve leaves the footer")
+    approve = find(world, "push button", "Approve", timeout=20)
+    eventually(lambda: is_enabled(approve), "Approve offered", timeout=10)
+    press(approve)
+    find(world, None, "Approve Remark", timeout=20)
+    submit = find(world, "push button", "Submit", timeout=10)
+    if is_enabled(submit):
+        raise ScenarioFailure("Submit is offered before a reason is chosen")
+    click(find(world, None, "Within budget", timeout=10))
+    type_into(find(world, "text", "Enter remark", timeout=10), "Two units for the training room.")
+    eventually(lambda: is_enabled(submit), "Submit offered", timeout=10)
+    since = len(world.backend.lines)
+    press(submit)
+    world.backend.wait_line(r"^TICKET decided .*" + re.escape(title) + r".* approve", since=since,
+                            timeout=20)
+    wait_gone(world, None, "Approve Remark", timeout=20)
+    wait_gone(world, "push button", "Approve", timeout=20)
+
+    world.step("a comment with a file through Attach, sent with Comment")
+    count_link = find(world, "push button", re.compile(r"^\d+ comments$"), timeout=20)
+    before = int(count_link.name.split()[0])
+    editor = find(world, "text", re.compile(r"Write a comment"), timeout=10)
+    type_into(editor, "The quotation for both units is attached.")
+    click(find(world, "push button", "Attach", timeout=10))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, note)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    comment = find(world, "push button", "Comment", timeout=10)
+    eventually(lambda: is_enabled(comment), "Comment offered once the file is up", timeout=40)
+    since = len(world.backend.lines)
+    press(comment)
+    world.backend.wait_line(r"^TICKET comment ", since=since, timeout=20)
+    after = f"{before + 1} comments"
+    find(world, "push button", after, timeout=20)
+
+    world.step("the count link opens the thread")
+    press(find(world, "push button", after, timeout=10))
+    find(world, None, f"{before + 1} Comments", timeout=20)
+
+
 def right_click(accessible):
     """A right click in the middle of the control's shown part, through the X server."""
     x, y = shown_center_of(accessible)
@@ -4214,6 +4287,7 @@ def knowledge_drafted_released_and_found(world):
 
 SCENARIOS = {
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
+    "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),
     "main_road": (main_road, {}),
     "knowledge_drafted_released_and_found": (knowledge_drafted_released_and_found, {}),
     "collection_created_and_filled": (collection_created_and_filled, {}),

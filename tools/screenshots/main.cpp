@@ -69,6 +69,7 @@
 #include "ticket_detail_shots.h"
 #include "ticket_form_shots.h"
 #include "ticket_intake_shots.h"
+#include "ticket_review_shots.h"
 #include "ticket_task_shots.h"
 #include "tickets_page_shots.h"
 #include "transfer_shots.h"
@@ -688,6 +689,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ticket_comments")) {
         dropLeftoverToast();
         ok = saveTicketCommentShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("ticket_review")) {
+        dropLeftoverToast();
+        ok = saveTicketReviewShots(window, app, saveInto) && ok;
     }
     if (wantedModule("ticket_task")) {
         dropLeftoverToast();
