@@ -50,6 +50,8 @@ QColor mutedInk(const QWidget* context) {
 QLabel* stepLabel(const QString& text, const AppTextStyle& style, const QColor& color,
                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    // Step names, people and remarks come from the server: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     applyTextStyle(label, style);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

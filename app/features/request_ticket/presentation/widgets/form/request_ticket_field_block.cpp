@@ -184,6 +184,7 @@ Ticks::Ticks(const RequestTicketField& field, const RequestTicketAnswer& answer,
     const QString key = field.key;
     for (const QString& option : field.options) {
         auto* label = new QLabel(option);
+        label->setTextFormat(Qt::PlainText);
         applyTextStyle(label, AppTextStyle{14, 400});
         applyTextColor(label, AppTextColorRole::onSurface);
         auto* box = new CommonCheckBox(
