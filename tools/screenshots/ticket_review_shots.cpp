@@ -15,6 +15,8 @@
 #include "framework/state/provider_container.h"
 #include "my_app.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLayout>
@@ -168,7 +170,8 @@ bool saveTicketReviewShots(QWidget& window, MyApp& app,
                 2000);
             settleFor(300);
             ok = page &&
-                 save(window, QStringLiteral(narrow ? "ticket_review_narrow" : "ticket_review") +
+                 save(window, (narrow ? QStringLiteral("ticket_review_narrow")
+                                      : QStringLiteral("ticket_review")) +
                                   look.suffix()) &&
                  ok;
             if (!narrow && page) {
@@ -196,6 +199,9 @@ bool saveTicketReviewShots(QWidget& window, MyApp& app,
             navigator->popUntilFirst();
             settleFor(300);
         }
+        // The pages and sheets go before the container they read.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleFor(100);
     }
     window.resize(wide);
     settleFor(150);

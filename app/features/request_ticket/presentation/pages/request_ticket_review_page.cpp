@@ -100,44 +100,24 @@ QStringList rightKeysOf(const WorkRequestDetail& detail) {
     return keys;
 }
 
-// The page's content at most 1240 wide in the middle of the scrolling area.
+// The page's content at most 1240 wide in the middle of the scrolling area: the content grows
+// first, the space beside it only once it is at its widest.
 class CentredBox : public QWidget {
 public:
-    CentredBox(QWidget* inner, QWidget* parent) : QWidget(parent), inner_(inner) {
-        inner_->setParent(this);
+    CentredBox(QWidget* inner, QWidget* parent) : QWidget(parent) {
+        row_ = new QHBoxLayout(this);
+        row_->setSpacing(0);
+        row_->addStretch(1);
+        inner->setMaximumWidth(kMaxContentWidth);
+        inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        row_->addWidget(inner, 1000);
+        row_->addStretch(1);
+        setSidePadding(24);
     }
-    void setSidePadding(int padding) {
-        if (padding != padding_) {
-            padding_ = padding;
-            updateGeometry();
-            relayout();
-        }
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        return inner_->heightForWidth(innerWidth(width)) + 2 * kVertical;
-    }
-    QSize sizeHint() const override {
-        return {kMaxContentWidth + 2 * padding_, heightForWidth(kMaxContentWidth + 2 * padding_)};
-    }
-    QSize minimumSizeHint() const override { return {0, 0}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { relayout(); }
+    void setSidePadding(int padding) { row_->setContentsMargins(padding, 24, padding, 24); }
 
 private:
-    static constexpr int kVertical = 24;
-    int innerWidth(int width) const {
-        return qMin(kMaxContentWidth, qMax(width - 2 * padding_, 0));
-    }
-    void relayout() {
-        const int width = innerWidth(this->width());
-        inner_->setGeometry((this->width() - width) / 2, kVertical, width,
-                            inner_->heightForWidth(width));
-    }
-
-    QWidget* inner_;
-    int padding_ = 24;
+    QHBoxLayout* row_;
 };
 
 } // namespace

@@ -127,7 +127,6 @@ RequestTicketDecisionSideSheet::RequestTicketDecisionSideSheet(
     remark_->setHintText(QStringLiteral("Enter remark"));
     remark_->setMinLines(5);
     remark_->setMaxLines(8);
-    remark_->setFieldWidth(kFieldWidth);
     remark_->setFixedWidth(kFieldWidth);
     connect(remark_, &CommonTextField::changed, this, [this](const QString& text) {
         container_.read(requestTicketDecisionNotifierProvider).setRemark(text);
