@@ -253,6 +253,25 @@ TEST(RequestTicketReviewPage, CardsInTheirColumnsAndTheirTexts) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->topBar()->titleLabel()->fullText(), "Tickets Detail");
     EXPECT_TRUE(page->isTwoColumns());
+    // Every card gets the height its content asks for, those made after the first paint too.
+    const auto settled = [&] {
+        for (const QString& key : page->leftCardKeys() + page->rightCardKeys()) {
+            QWidget* card = page->card(key);
+            if (!card || card->height() < card->minimumSizeHint().height()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    spinUntil(settled, 2000);
+    for (const QString& key : page->leftCardKeys() + page->rightCardKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_NE(page->card(key), nullptr);
+        EXPECT_GE(page->card(key)->height(), page->card(key)->minimumSizeHint().height());
+        EXPECT_GT(page->card(key)->height(), 40);
+    }
+    EXPECT_EQ(page->card("due")->width(), page->card("historyLog")->width())
+        << "two columns of equal width";
     EXPECT_EQ(page->leftCardKeys(), (QStringList{"due", "description", "requestInformation"}));
     EXPECT_EQ(page->rightCardKeys(),
               (QStringList{"attributes", "changeStatus", "statusHistory", "stranded", "approvals",
