@@ -118,10 +118,10 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
         EXPECT_FALSE(row.trackingCode.isEmpty());
     }
 
-    // The sixty, the desk's 115 and the review showcase, newest first, with every status and
-    // lane among them.
+    // The sixty, the desk's 115, the review desk's ten and the review showcase, newest first,
+    // with every status and lane among them.
     const QList<WorkRequest> all = world.all();
-    ASSERT_EQ(all.size(), 176);
+    ASSERT_EQ(all.size(), 186);
     QSet<QString> ids;
     QSet<WorkRequestStatus> statuses;
     QSet<WorkRequestBoardStatus> lanes;
@@ -141,7 +141,7 @@ TEST(DevTicketContract, TheTodoPageAndEveryFilterReadFromTheSeededTickets) {
         clients += row.clientName.has_value();
         external += row.isExternalRequester;
     }
-    EXPECT_EQ(ids.size(), 176) << "no ticket on two pages";
+    EXPECT_EQ(ids.size(), 186) << "no ticket on two pages";
     EXPECT_EQ(statuses.size(), 8);
     EXPECT_EQ(lanes.size(), 5);
     EXPECT_GT(overdue, 0);

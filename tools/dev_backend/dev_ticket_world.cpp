@@ -937,14 +937,14 @@ void DevTicketWorld::seedReviewDesk(const QString& companyId) {
     if (companyOwnerId(companyId) != QLatin1String("1")) {
         return;
     }
-    // Each one a day older than the one before, all behind the showcase.
+    // Each one a day older than the one before, behind the rest but before the showcase.
     int age = 0;
     const auto make = [&](int templateNumber, const QString& title, const QString& requester) {
         Ticket t = *ticketFromTemplate(
             companyId, QStringLiteral("tpl-%1-%2").arg(companyId).arg(templateNumber));
         t.id = nextTicketId();
         t.trackingCode = nextTrackingCode(companyId);
-        t.createdAt = seededAt_.addDays(-121 - age++);
+        t.createdAt = seededAt_.addDays(-110 - age++);
         t.requesterId = requester;
         t.title = title;
         t.priority = QStringLiteral("medium");

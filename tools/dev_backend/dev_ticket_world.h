@@ -203,7 +203,7 @@ private:
     // The review desk: a ticket for each row of the review page's footer as the first user
     // sees it (raised, revised, at his step with a required field or open tasks, a support
     // ticket to accept, one whose task is done, one he moves, ones he makes tasks from). Older
-    // than the rest, so they end the last page and move no one's rows.
+    // than the rest but the showcase, so they move no one's rows.
     void seedReviewDesk(const QString& companyId);
 
     FakeBackend& backend_;
