@@ -3828,6 +3828,8 @@ def ticket_approved_and_discussed(world):
     eventually(lambda: is_enabled(search), "Search offered", timeout=10)
     press(search)
     press(find(world, "push button", "Table", timeout=10))
+    # Waiting on the user's step, it is in "Pending".
+    press(find(world, "page tab", "Pending", timeout=10))
     find(world, "table cell", title, timeout=20)
     cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
     if len(cells) != 1:
@@ -3858,7 +3860,26 @@ def ticket_approved_and_discussed(world):
     world.step("a comment with a file through Attach, sent with Comment")
     count_link = find(world, "push button", re.compile(r"^\d+ comments$"), timeout=20)
     before = int(count_link.name.split()[0])
-    editor = find(world, "text", re.compile(r"Write a comment"), timeout=10)
+    # The composer's editor carries no name of its own: it is the one unnamed text field of
+    # the page once the step form is gone.
+    eventually(lambda: len(find_all(world.app_root(), "text", "")) == 1,
+               "the comment editor", timeout=10)
+    # The comments stand below the approvals: the page is scrolled with the wheel until the
+    # editor and its buttons are on screen.
+    x, y = shown_center_of(find(world, None, "Tickets Detail", timeout=10))
+    frame = find(world, "frame", None, timeout=10)
+    import pyatspi
+    bottom = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    bottom = bottom.y + bottom.height
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y + 300)], check=True)
+    for _ in range(40):
+        comment = find_all(world.app_root(), "push button", "Comment")
+        if comment and center_of(comment[0])[1] < bottom - 40:
+            break
+        subprocess.run(["xdotool", "click", "5"], check=True)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    editor = find_all(world.app_root(), "text", "")[0]
     type_into(editor, "The quotation for both units is attached.")
     click(find(world, "push button", "Attach", timeout=10))
     file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
