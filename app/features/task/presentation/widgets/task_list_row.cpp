@@ -683,9 +683,9 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && scope_ == TaskScope::mine && index.isValid() &&
         model_->taskAtRow(index.row())) {
         const TaskListRow::Layout& layout = layoutAt(index.row());
-        const QRectF tick = layout.tick.adjusted(-6, -6, 6, 6).translated(
+        const QRectF tickArea = layout.tick.adjusted(-6, -6, 6, 6).translated(
             visualRect(index).topLeft());
-        if (layout.withTick && tick.contains(event->position())) {
+        if (layout.withTick && tickArea.contains(event->position())) {
             QListView::mouseReleaseEvent(event);
             tick(index.row() - model_->offset());
             return;

@@ -57,7 +57,7 @@ void TodoSectionTile::paintEvent(QPaintEvent*) {
         painter.fillPath(box, wash);
     }
     const QColor ink =
-        selected_ ? theme.colors.brandText : theme.colorScheme.onSurfaceVariant;
+        selected_ ? theme.colors.brandText : theme.colorScheme.onSurfaceVariant();
     const QRectF icon(kTilePadX, (height() - kTileIcon) / 2.0, kTileIcon, kTileIcon);
     CommonSvg::paint(painter, icon, TodoSectionDisplay::iconAsset(section_), ink);
     painter.setPen(ink);
