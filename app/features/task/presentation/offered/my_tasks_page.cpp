@@ -473,7 +473,8 @@ void TaskListPane::onTableScrolled() {
 
 QCoro::Task<void> openCreateTask(QWidget* context, ProviderContainer& container, TaskScope scope) {
     QPointer<QWidget> page(context);
-    const bool created = co_await showRequestTicketCreateTaskSideSheet(context, container);
+    QCoro::Task<bool> sheet = showRequestTicketCreateTaskSideSheet(context, container);
+    const bool created = co_await std::move(sheet);
     if (created && page) {
         container.read(taskListNotifierProvider(scope)).refreshAfterCreate();
     }

@@ -532,8 +532,9 @@ void TaskDetailBody::openEdit() {
     QPointer<TaskDetailBody> self(this);
     [](QPointer<TaskDetailBody> body, ProviderContainer& container, QString id,
        RequestTicketCreateTaskSheetArgs sheet) -> QCoro::Task<void> {
-        const bool saved =
-            co_await showRequestTicketCreateTaskSideSheet(body, container, std::move(sheet));
+        QCoro::Task<bool> shown =
+            showRequestTicketCreateTaskSideSheet(body, container, std::move(sheet));
+        const bool saved = co_await std::move(shown);
         if (saved && body) {
             container.read(taskDetailNotifierProvider(id)).refreshTaskAndQueues();
         }
@@ -550,8 +551,9 @@ void TaskDetailBody::openCreateSubtask() {
     QPointer<TaskDetailBody> self(this);
     [](QPointer<TaskDetailBody> body, ProviderContainer& container, QString id,
        RequestTicketCreateTaskSheetArgs sheet) -> QCoro::Task<void> {
-        const bool saved =
-            co_await showRequestTicketCreateTaskSideSheet(body, container, std::move(sheet));
+        QCoro::Task<bool> shown =
+            showRequestTicketCreateTaskSideSheet(body, container, std::move(sheet));
+        const bool saved = co_await std::move(shown);
         if (saved && body) {
             container.read(taskDetailNotifierProvider(id)).refreshTaskAndQueues();
         }

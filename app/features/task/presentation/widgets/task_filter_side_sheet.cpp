@@ -344,5 +344,6 @@ QCoro::Task<void> showTaskFilterSideSheet(QWidget* context, ProviderContainer& c
                              : (context->window() ? context->window()->width() : context->width());
     RightSheetOptions options;
     options.sheetBorderRadius = 5;
-    co_await AppSideSheet::right(context, sheet, width, options);
+    QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, width, options);
+    co_await std::move(shown);
 }

@@ -550,8 +550,10 @@ TaskListView::TaskListView(ProviderContainer& container, TaskScope scope, QWidge
     delegate_ = new Delegate(model_, this);
     setUp(model_, delegate_);
     if (quick_) {
-        setIndexWidget(model_->index(0), quick_);
+        // A child of the viewport placed over row 0 by hand: index widgets go with a reset.
+        quick_->setParent(viewport());
         quick_->installEventFilter(this);
+        quick_->show();
     }
     connect(images_, &RequestTicketAvatarImages::imageReady, this, [this] {
         delegate_->dropImages();
@@ -570,10 +572,6 @@ void TaskListView::setListState(const TaskListState& state) {
     }
     const bool wasLoading = model_->isLoadingMore();
     model_->setState(state);
-    if (quick_ && !indexWidget(model_->index(0))) {
-        // A reset of the model drops the index widgets.
-        setIndexWidget(model_->index(0), quick_);
-    }
     laneChanged();
     if (wasLoading != state.isLoadingMore) {
         scheduleDelayedItemsLayout();
@@ -663,8 +661,9 @@ void TaskListView::tick(int taskIndex) {
     QPointer<TaskListView> self(this);
     [](QPointer<TaskListView> view, ProviderContainer& container, TaskScope scope,
        QString id) -> QCoro::Task<void> {
-        const std::optional<QString> failure =
-            co_await container.read(taskListNotifierProvider(scope)).complete(id);
+        QCoro::Task<std::optional<QString>> running =
+            container.read(taskListNotifierProvider(scope)).complete(id);
+        const std::optional<QString> failure = co_await std::move(running);
         const AppLocalizations& texts = AppLocalizations::orEnglish(view.data());
         if (!failure) {
             AppToast::Options options;
@@ -692,6 +691,25 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     PaintedLaneCards::mouseReleaseEvent(event);
+}
+
+void TaskListView::updateGeometries() {
+    PaintedLaneCards::updateGeometries();
+    placeQuickCreate();
+}
+
+void TaskListView::scrollContentsBy(int dx, int dy) {
+    PaintedLaneCards::scrollContentsBy(dx, dy);
+    placeQuickCreate();
+}
+
+void TaskListView::placeQuickCreate() {
+    if (!quick_ || model_->rowCount() == 0) {
+        return;
+    }
+    const QRect slot = visualRect(model_->index(0));
+    const int height = delegate_->cardHeight(0);
+    quick_->setGeometry(slot.x(), slot.y(), viewport()->width(), height);
 }
 
 bool TaskListView::eventFilter(QObject* watched, QEvent* event) {

@@ -145,8 +145,11 @@ protected:
     QString loadingRowName() const override { return QStringLiteral("taskListLoadingRow"); }
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void placeQuickCreate();
     class Model;
     class Delegate;
     friend class Delegate;

@@ -67,10 +67,12 @@ QCoro::Task<void> TodoSectionSwitchAction::showSheet() {
     options.backgroundColor = ThemeController::themeOf(this).colorScheme.surface;
     options.topCornerRadius = 5;
     options.isScrollControlled = true;
-    const QVariant result = co_await AppSideSheet::modal(
-        this,
-        [sections, own](QWidget* sheet) { return new TodoSwitchSheet(sections, own, sheet); },
-        options);
+    // Named, not a temporary of the awaited call: it outlives the wait.
+    const std::function<QWidget*(QWidget*)> builder = [sections, own](QWidget* sheet) {
+        return new TodoSwitchSheet(sections, own, sheet);
+    };
+    QCoro::Task<QVariant> shown = AppSideSheet::modal(this, builder, options);
+    const QVariant result = co_await std::move(shown);
     const std::optional<int> chosen = sheetResult<int>(result);
     if (!self || !chosen || *chosen == int(own)) {
         co_return;
