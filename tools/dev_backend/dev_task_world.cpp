@@ -367,6 +367,9 @@ void DevTaskWorld::seed() {
     for (int j = 0; j < createdCount; ++j) {
         created.append(base(j, false));
     }
+    // One to-do task of the user's that asks for proof has a title of its own, so a person
+    // (or a scenario) finds it at once.
+    mine[21].title = QStringLiteral("Photograph the loading bay for the audit");
 
     // Tasks made for steps of the ticket world's tickets: open ones for tickets whose tasks
     // are open, done ones for tickets whose tasks are done. Every ninth of the user's tasks,

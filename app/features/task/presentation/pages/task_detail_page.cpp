@@ -217,6 +217,9 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
         proof_->setMaxLines(6);
         proof_->setText(state.proofNote);
         proof_->setAccessibleName(todo.task_note());
+        if (QWidget* editor = proof_->editor()) {
+            editor->setAccessibleName(todo.task_note());
+        }
         connect(proof_, &CommonTextField::changed, this, [this](const QString& text) {
             container_.read(taskDetailNotifierProvider(task_.id)).setProofNote(text);
         });
