@@ -53,7 +53,8 @@ Task pagesTask(int i) {
         break;
     }
     if (i % 2 == 0) {
-        task.description = QStringLiteral("Call the supplier, then confirm the count and the date.");
+        task.description =
+            QStringLiteral("Call the supplier, then confirm the count and the date.");
     }
     task.boardStatus = Lane::todo;
     task.priority = TaskPriority(i % 4);
@@ -116,16 +117,13 @@ public:
         co_return Success<QList<RecordComment>>{comments};
     }
     QCoro::Task<Result<RecordComment>> postComment(RecordCommentThread, QString,
-                                                   std::optional<QString>,
-                                                   QStringList) override {
+                                                   std::optional<QString>, QStringList) override {
         co_return Success<RecordComment>{RecordComment{}};
     }
-    QCoro::Task<Result<RecordComment>> editComment(RecordCommentThread, QString,
-                                                   QString) override {
+    QCoro::Task<Result<RecordComment>> editComment(RecordCommentThread, QString, QString) override {
         co_return Success<RecordComment>{RecordComment{}};
     }
-    QCoro::Task<Result<QList<RecordCommentHistoryEntry>>>
-    getHistory(RecordCommentThread) override {
+    QCoro::Task<Result<QList<RecordCommentHistoryEntry>>> getHistory(RecordCommentThread) override {
         co_return Success<QList<RecordCommentHistoryEntry>>{{}};
     }
 };
@@ -277,9 +275,10 @@ void BM_TaskDetailBuild(benchmark::State& state) {
     window.resize(1280, 800);
     window.show();
     // The thread is loaded once, as an open page keeps it.
-    ProviderSubscription thread = bench.container.listen(
-        recordCommentsProvider(RecordCommentThread{RecordCommentKind::task, QStringLiteral("900001")}),
-        [](const auto&) {});
+    ProviderSubscription thread =
+        bench.container.listen(recordCommentsProvider(RecordCommentThread{
+                                   RecordCommentKind::task, QStringLiteral("900001")}),
+                               [](const auto&) {});
     QApplication::processEvents();
     std::vector<double> times;
     QElapsedTimer clock;

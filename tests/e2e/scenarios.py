@@ -3282,7 +3282,7 @@ def my_task_created_and_completed(world):
     eventually(lambda: is_enabled(find(world, "push button", "Complete")), "Complete offered",
                timeout=10)
     press(find(world, "push button", "Complete"))
-    world.backend.wait_line(r"^TASK\s+\S+ completed", since=since, timeout=20)
+    world.backend.wait_line(r"^TASK\s+\S+ moved \S+ to completed", since=since, timeout=20)
     eventually(lambda: not is_enabled(find(world, "push button", "Complete")),
                "the task shown completed", timeout=20)
     subprocess.run(["xdotool", "key", "Escape"], check=True)

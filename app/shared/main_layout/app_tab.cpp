@@ -52,7 +52,7 @@ bool drawsOwnTopBar(AppTab tab) {
     // event calendar's its create button (on phones it has its own header instead); the
     // announcements' its header with search and create; the To Do List's narrow pages their
     // section switch.
-    return tab == AppTab::chat || tab == AppTab::todoList || tab == AppTab::phoneCall || tab == AppTab::ask ||
-           tab == AppTab::meetingMinute || tab == AppTab::contactBook || tab == AppTab::note ||
-           tab == AppTab::eventCalendar || tab == AppTab::announcement;
+    return tab == AppTab::chat || tab == AppTab::todoList || tab == AppTab::phoneCall ||
+           tab == AppTab::ask || tab == AppTab::meetingMinute || tab == AppTab::contactBook ||
+           tab == AppTab::note || tab == AppTab::eventCalendar || tab == AppTab::announcement;
 }

@@ -131,9 +131,9 @@ TEST(MyTasksPageTest, CreateAndAssignedTasksButtonsShowByScopeAndPermission) {
         bool create;
         bool assigned;
     };
-    for (const Case& c : {Case{TaskScope::mine, true, true, true},
-                          Case{TaskScope::mine, false, false, true},
-                          Case{TaskScope::createdByMe, true, false, false}}) {
+    for (const Case& c :
+         {Case{TaskScope::mine, true, true, true}, Case{TaskScope::mine, false, false, true},
+          Case{TaskScope::createdByMe, true, false, false}}) {
         QSet<QString> slugs = PagesScreen::allSlugs();
         if (!c.createTask) {
             slugs.remove(QStringLiteral("create_task"));
@@ -176,7 +176,8 @@ TEST(MyTasksPageTest, TheNextPageLoadsWithin320PxOfTheEndAndNotAt321) {
 TEST(MyTasksPageTest, ChangingTheTabCollapsesTheOpenQuickCreateRow) {
     TasksScreen s;
     s.open();
-    QuickCreateTaskNotifier& quick = s.container.read(quickCreateTaskNotifierProvider(TaskScope::mine));
+    QuickCreateTaskNotifier& quick =
+        s.container.read(quickCreateTaskNotifierProvider(TaskScope::mine));
     quick.expand();
     quick.setTitle(QStringLiteral("Half typed"));
     s.idle();
@@ -208,7 +209,8 @@ TEST(TaskListRowTest, CompletingInToDoListPlaysTheLeaveAndRemovesTheRowAfter850M
     // A click on the first row's tick.
     TaskListView* view = s.list();
     const int row = view->rowOfTask(0);
-    const QRectF tick = view->layoutAt(row).tick.translated(view->visualRect(view->model()->index(row, 0)).topLeft());
+    const QRectF tick = view->layoutAt(row).tick.translated(
+        view->visualRect(view->model()->index(row, 0)).topLeft());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, tick.center().toPoint());
     ASSERT_TRUE(s.settle([&s] { return !s.toasts.texts().isEmpty(); }));
     EXPECT_EQ(s.toasts.texts(ToastKind::success), QStringList{"Success"});
@@ -386,7 +388,8 @@ TEST(TaskFilterSheetTest, AStartDateAfterTheEndDateIsSentAsChosen) {
     s.tasks().toggleDraftLane(TaskLane::external);
     s.idle();
     sheet->searchButton()->click();
-    ASSERT_TRUE(s.settle([&s] { return s.world.listRequestsWith({"created_from=2026-12-20"}) == 1; }));
+    ASSERT_TRUE(
+        s.settle([&s] { return s.world.listRequestsWith({"created_from=2026-12-20"}) == 1; }));
     const FakeHttpRequest last = s.world.listRequests().last();
     EXPECT_EQ(last.query.queryItemValue("created_to"), "2026-12-01");
     EXPECT_TRUE(last.query.toString(QUrl::FullyDecoded).contains("lane[]=external"))

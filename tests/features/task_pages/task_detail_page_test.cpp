@@ -50,19 +50,62 @@ TEST(TaskDetailRulesTest, WhoMaySeeAndUseWhatAsOneTable) {
         QList<Lane> pickable;
     };
     const QList<Case> cases{
-        {"assignee, to do", {.id = "a"}, "u1", false, true, true, false,
+        {"assignee, to do",
+         {.id = "a"},
+         "u1",
+         false,
+         true,
+         true,
+         false,
          {Lane::ongoing, Lane::completed, Lane::rejected}},
-        {"creator, not assignee", {.id = "b", .assigneeId = "u2", .createdBy = "u1"}, "u1", true,
-         false, true, false, {Lane::ongoing, Lane::completed, Lane::rejected}},
-        {"assignee owing proof", {.id = "c", .requiresProof = true}, "u1", false, true, false, true,
+        {"creator, not assignee",
+         {.id = "b", .assigneeId = "u2", .createdBy = "u1"},
+         "u1",
+         true,
+         false,
+         true,
+         false,
+         {Lane::ongoing, Lane::completed, Lane::rejected}},
+        {"assignee owing proof",
+         {.id = "c", .requiresProof = true},
+         "u1",
+         false,
+         true,
+         false,
+         true,
          {Lane::ongoing, Lane::rejected}},
-        {"creator of a proof task", {.id = "d", .assigneeId = "u2", .createdBy = "u1", .requiresProof = true},
-         "u1", true, false, true, false, {Lane::ongoing, Lane::completed, Lane::rejected}},
-        {"ongoing", {.id = "e", .lane = "ongoing"}, "u1", false, true, true, false, {Lane::completed}},
+        {"creator of a proof task",
+         {.id = "d", .assigneeId = "u2", .createdBy = "u1", .requiresProof = true},
+         "u1",
+         true,
+         false,
+         true,
+         false,
+         {Lane::ongoing, Lane::completed, Lane::rejected}},
+        {"ongoing",
+         {.id = "e", .lane = "ongoing"},
+         "u1",
+         false,
+         true,
+         true,
+         false,
+         {Lane::completed}},
         {"rejected", {.id = "f", .lane = "rejected"}, "u1", false, false, false, false, {}},
-        {"completed", {.id = "g", .lane = "completed", .status = "completed", .createdBy = "u1"},
-         "u1", false, false, false, false, {}},
-        {"nobody signed in", {.id = "h"}, "", false, false, true, false,
+        {"completed",
+         {.id = "g", .lane = "completed", .status = "completed", .createdBy = "u1"},
+         "u1",
+         false,
+         false,
+         false,
+         false,
+         {}},
+        {"nobody signed in",
+         {.id = "h"},
+         "",
+         false,
+         false,
+         true,
+         false,
          {Lane::ongoing, Lane::completed, Lane::rejected}},
     };
     for (const Case& c : cases) {
@@ -115,7 +158,8 @@ TEST(TaskDetailPageTest, TheAssigneeOwingProofCompletesOnlyWithANoteAndSendsItTr
     EXPECT_TRUE(s.body()->completeButton()->canPress());
     EXPECT_TRUE(s.body()->laneOptionEnabled(Lane::completed));
     s.body()->pressComplete();
-    ASSERT_TRUE(s.settle([&s] { return !s.h.backend.requestsTo("/tasks/t1/complete", "POST").isEmpty(); }));
+    ASSERT_TRUE(
+        s.settle([&s] { return !s.h.backend.requestsTo("/tasks/t1/complete", "POST").isEmpty(); }));
     const FakeHttpRequest sent = s.h.backend.requestsTo("/tasks/t1/complete", "POST").first();
     QString note;
     for (const FakeHttpPart& part : sent.multipartParts()) {
@@ -125,9 +169,8 @@ TEST(TaskDetailPageTest, TheAssigneeOwingProofCompletesOnlyWithANoteAndSendsItTr
     }
     EXPECT_EQ(note, "Photos uploaded");
     // The reloaded task shows completed.
-    ASSERT_TRUE(s.settle([&s] {
-        return s.body() && s.body()->task().status == TaskStatus::completed;
-    }));
+    ASSERT_TRUE(
+        s.settle([&s] { return s.body() && s.body()->task().status == TaskStatus::completed; }));
     EXPECT_FALSE(s.body()->completeButton()->canPress());
     EXPECT_EQ(s.body()->proofField(), nullptr);
 }

@@ -5,17 +5,17 @@
 #include "core/socket/reverb_providers.h"
 #include "features/ai_mention/data/datasources/ai_mention_remote_datasource.h"
 #include "features/ai_mention/presentation/providers/ai_mention_providers.h"
-#include "features/member/presentation/member_providers.h"
-#include "features/member/presentation/providers/company_select_members_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/client_invitation/data/datasources/client_invitation_remote_datasource.h"
 #include "features/client_invitation/data/repositories/client_invitation_repository_impl.h"
 #include "features/client_invitation/presentation/client_invitation_providers.h"
+#include "features/member/presentation/member_providers.h"
+#include "features/member/presentation/providers/company_select_members_notifier.h"
 #include "features/request_ticket/data/datasources/record_comment_remote_datasource.h"
 #include "features/request_ticket/data/datasources/request_ticket_remote_datasource.h"
 #include "features/request_ticket/data/repositories/record_comment_repository_impl.h"
-#include "features/request_ticket/presentation/record_comment_providers.h"
 #include "features/request_ticket/data/repositories/request_ticket_repository_impl.h"
+#include "features/request_ticket/presentation/record_comment_providers.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "features/task/data/datasources/task_remote_datasource.h"
 #include "features/task/data/repositories/task_repository_impl.h"
@@ -66,7 +66,8 @@ void PagesSession::setVendor(bool vendor) {
     SessionState next = state();
     if (next.currentCompany) {
         next.currentCompany->id = vendor ? QStringLiteral("c1") : QStringLiteral("c2");
-        next.currentCompany->name = vendor ? QStringLiteral("Shwe Pyi") : QStringLiteral("Golden Land");
+        next.currentCompany->name =
+            vendor ? QStringLiteral("Shwe Pyi") : QStringLiteral("Golden Land");
         next.currentCompany->isVendorCompany = vendor;
     }
     setState(next);
@@ -74,30 +75,30 @@ void PagesSession::setVendor(bool vendor) {
 
 PagesScreen::PagesScreen(int width, QSet<QString> slugs)
     : permissions(std::move(slugs)),
-      container(
-          {taskRepositoryProvider.overrideWithValue(std::make_shared<TaskRepositoryImpl>(
-               std::make_shared<TaskRemoteDatasource>(*h.service))),
-           requestTicketRepositoryProvider.overrideWithValue(
-               std::make_shared<RequestTicketRepositoryImpl>(
-                   std::make_shared<RequestTicketRemoteDatasource>(*h.service))),
-           recordCommentRepositoryProvider.overrideWithValue(
-               std::make_shared<RecordCommentRepositoryImpl>(
-                   std::make_shared<RecordCommentRemoteDatasource>(*h.service))),
-           clientInvitationRepositoryProvider.overrideWithValue(
-               std::static_pointer_cast<ClientInvitationRepository>(
-                   std::make_shared<ClientInvitationRepositoryImpl>(
-                       std::make_shared<ClientInvitationRemoteDatasource>(*h.service)))),
-           ticketTemplateRepositoryProvider.overrideWithValue(
-               std::static_pointer_cast<TicketTemplateRepository>(
-                   std::make_shared<TicketTemplateRepositoryImpl>(
-                       std::make_shared<TicketTemplateRemoteDatasource>(*h.service)))),
-           aiMentionRemoteDatasourceProvider.overrideWithValue(
-               std::make_shared<AiMentionRemoteDatasource>(*h.service)),
-           reverbServiceProvider.overrideWithValue(nullptr),
-           companySelectMembersProvider.overrideWith([] { return std::make_unique<PagesRoster>(); }),
-           sessionProvider.overrideWith([] { return std::make_unique<PagesSession>(); }),
-           currentPermissionsProvider.overrideWith([this](Ref&) { return permissions; })},
-          &h.time) {
+      container({taskRepositoryProvider.overrideWithValue(std::make_shared<TaskRepositoryImpl>(
+                     std::make_shared<TaskRemoteDatasource>(*h.service))),
+                 requestTicketRepositoryProvider.overrideWithValue(
+                     std::make_shared<RequestTicketRepositoryImpl>(
+                         std::make_shared<RequestTicketRemoteDatasource>(*h.service))),
+                 recordCommentRepositoryProvider.overrideWithValue(
+                     std::make_shared<RecordCommentRepositoryImpl>(
+                         std::make_shared<RecordCommentRemoteDatasource>(*h.service))),
+                 clientInvitationRepositoryProvider.overrideWithValue(
+                     std::static_pointer_cast<ClientInvitationRepository>(
+                         std::make_shared<ClientInvitationRepositoryImpl>(
+                             std::make_shared<ClientInvitationRemoteDatasource>(*h.service)))),
+                 ticketTemplateRepositoryProvider.overrideWithValue(
+                     std::static_pointer_cast<TicketTemplateRepository>(
+                         std::make_shared<TicketTemplateRepositoryImpl>(
+                             std::make_shared<TicketTemplateRemoteDatasource>(*h.service)))),
+                 aiMentionRemoteDatasourceProvider.overrideWithValue(
+                     std::make_shared<AiMentionRemoteDatasource>(*h.service)),
+                 reverbServiceProvider.overrideWithValue(nullptr),
+                 companySelectMembersProvider.overrideWith(
+                     [] { return std::make_unique<PagesRoster>(); }),
+                 sessionProvider.overrideWith([] { return std::make_unique<PagesSession>(); }),
+                 currentPermissionsProvider.overrideWith([this](Ref&) { return permissions; })},
+                &h.time) {
     pagesVendor = true;
     Navigator::setAnimationsEnabled(false);
     AppToast::setOverlayService(&toasts);

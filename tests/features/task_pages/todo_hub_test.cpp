@@ -89,13 +89,16 @@ TEST(TodoHubVisibilityTest, EachSectionNeedsItsSlugAndClientInvitationAVendorCom
         {slugs({"view_work_request", "view_task"}), false, {S::myTasks, S::tickets}},
         {slugs({"invite_work_request_client"}), true, {S::clientInvitation}},
         {slugs({"invite_work_request_client"}), false, {}},
-        {slugs({"manage_work_request_template", "view_work_request_template"}), false,
+        {slugs({"manage_work_request_template", "view_work_request_template"}),
+         false,
          {S::ticketsAssignControl, S::ticketsTemplate}},
         {slugs({"manage_expense_approver", "create_task"}), false, {S::expensesApprover}},
-        {PagesScreen::allSlugs(), true,
-         {S::myTasks, S::tickets, S::expensesApprover, S::ticketsAssignControl,
-          S::ticketsTemplate, S::clientInvitation}},
-        {PagesScreen::allSlugs(), false,
+        {PagesScreen::allSlugs(),
+         true,
+         {S::myTasks, S::tickets, S::expensesApprover, S::ticketsAssignControl, S::ticketsTemplate,
+          S::clientInvitation}},
+        {PagesScreen::allSlugs(),
+         false,
          {S::myTasks, S::tickets, S::expensesApprover, S::ticketsAssignControl,
           S::ticketsTemplate}},
     };
@@ -107,7 +110,8 @@ TEST(TodoHubVisibilityTest, EachSectionNeedsItsSlugAndClientInvitationAVendorCom
     PagesScreen s(1280, slugs({"invite_work_request_client", "view_task"}));
     ProviderContainer& container = s.container;
     ProviderSubscription keep = container.listen(visibleTodoSectionsProvider, [](const auto&) {});
-    EXPECT_EQ(container.read(visibleTodoSectionsProvider), (QList<S>{S::myTasks, S::clientInvitation}));
+    EXPECT_EQ(container.read(visibleTodoSectionsProvider),
+              (QList<S>{S::myTasks, S::clientInvitation}));
     s.setVendor(false);
     EXPECT_EQ(container.read(visibleTodoSectionsProvider), QList<S>{S::myTasks});
 }

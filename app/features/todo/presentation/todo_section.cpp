@@ -173,13 +173,12 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWid
     return nullptr;
 }
 
-QWidget* todoSectionMobilePage(ProviderContainer& container, TodoSection section,
-                               QWidget* parent) {
+QWidget* todoSectionMobilePage(ProviderContainer& container, TodoSection section, QWidget* parent) {
     switch (section) {
     case TodoSection::myTasks:
-        return new MyTasksMobilePage(
-            container, std::make_unique<TodoSectionSwitchAction>(container, section),
-            todoEmptyView, parent);
+        return new MyTasksMobilePage(container,
+                                     std::make_unique<TodoSectionSwitchAction>(container, section),
+                                     todoEmptyView, parent);
     case TodoSection::tickets:
         return new TicketsMobilePage(
             container, std::make_unique<TodoSectionSwitchAction>(container, section), parent);

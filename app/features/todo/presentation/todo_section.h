@@ -58,5 +58,4 @@ void openMobileTodoSection(ProviderContainer& container, TodoSection section);
 QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWidget* parent,
                          std::function<void()> onSectionBack = {});
 // The narrow-window page of a section, carrying the section switch in its app bar.
-QWidget* todoSectionMobilePage(ProviderContainer& container, TodoSection section,
-                               QWidget* parent);
+QWidget* todoSectionMobilePage(ProviderContainer& container, TodoSection section, QWidget* parent);

@@ -36,9 +36,9 @@ MyTasksMobilePage::MyTasksMobilePage(ProviderContainer& container,
     layout->setSpacing(0);
     appBar_->setContainer(&container_);
     appBar_->setIsMainTab(true);
-    assigned_ = new TaskAppBarAction(QStringLiteral("assets/svgs/assigned_tasks_icon.svg"),
-                                     QString(),
-                                     [this] { openAssignedTasksPage(this, container_, emptyView_); });
+    assigned_ =
+        new TaskAppBarAction(QStringLiteral("assets/svgs/assigned_tasks_icon.svg"), QString(),
+                             [this] { openAssignedTasksPage(this, container_, emptyView_); });
     assigned_->setObjectName(QStringLiteral("myTasksMobileAssigned"));
     filter_ = new TaskFilterAppBarAction(container_, TaskScope::mine);
     QList<QWidget*> actions;
@@ -93,8 +93,7 @@ void MyTasksMobilePage::retranslate() {
 void MyTasksMobilePage::placeCreate() {
     const QSize size = create_->sizeHint();
     create_->setGeometry(width() - size.width() - kMyTasksFabMargin,
-                         height() - size.height() - kMyTasksFabMargin, size.width(),
-                         size.height());
+                         height() - size.height() - kMyTasksFabMargin, size.width(), size.height());
     create_->raise();
 }
 

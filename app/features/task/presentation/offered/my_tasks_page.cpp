@@ -87,8 +87,8 @@ MyTasksPage::MyTasksPage(ProviderContainer& container, TaskScope scope, Options 
     narrow_ = !ScreenSizeUtil::isDesktopSize(parent ? parent : this);
     const MyTasksState initial = container_.read(myTasksNotifierProvider(scope_)).state();
     const int at = int(statuses_.indexOf(initial.boardTab));
-    tabs_ = new TabController(int(statuses_.size()),
-                              std::clamp(at, 0, int(statuses_.size()) - 1), this);
+    tabs_ = new TabController(int(statuses_.size()), std::clamp(at, 0, int(statuses_.size()) - 1),
+                              this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 0);
@@ -101,7 +101,8 @@ MyTasksPage::MyTasksPage(ProviderContainer& container, TaskScope scope, Options 
     tools->addStretch();
     assigned_->setObjectName(QStringLiteral("myTasksAssignedButton"));
     assigned_->setFixedHeight(46);
-    assigned_->setOnPressed([this] { openAssignedTasksPage(this, container_, options_.emptyView); });
+    assigned_->setOnPressed(
+        [this] { openAssignedTasksPage(this, container_, options_.emptyView); });
     tools->addWidget(assigned_);
     filter_->setObjectName(QStringLiteral("myTasksFilterButton"));
     filter_->setFixedSize(130, 46);
@@ -197,7 +198,8 @@ void MyTasksPage::onTabChanged(int index) {
 }
 
 void MyTasksPage::syncTab() {
-    const WorkRequestBoardStatus tab = container_.read(myTasksNotifierProvider(scope_)).state().boardTab;
+    const WorkRequestBoardStatus tab =
+        container_.read(myTasksNotifierProvider(scope_)).state().boardTab;
     const int at = int(statuses_.indexOf(tab));
     if (at >= 0 && at != tabs_->index()) {
         tabs_->setIndex(at);
@@ -303,17 +305,18 @@ void MyTasksPage::retranslate() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     const QColor lightInk =
         theme.colorScheme.isDark() ? theme.colorScheme.onSurface : theme.colors.brandText;
-    const QColor lightBg =
-        theme.colorScheme.isDark() ? theme.colorScheme.surfaceContainerHigh() : theme.colors.brandTintBg;
+    const QColor lightBg = theme.colorScheme.isDark() ? theme.colorScheme.surfaceContainerHigh()
+                                                      : theme.colors.brandTintBg;
     const QString assigned = texts.todoTexts().task_assigned_tasks();
     assigned_->setBgColor(lightBg);
-    assigned_->setChild(myTasksButtonFace(
-        QStringLiteral("assets/svgs/nav/todo_tickets_assign_control_icon.svg"), assigned, lightInk,
-        theme));
+    assigned_->setChild(
+        myTasksButtonFace(QStringLiteral("assets/svgs/nav/todo_tickets_assign_control_icon.svg"),
+                          assigned, lightInk, theme));
     assigned_->setTooltip(assigned);
     assigned_->setAccessibleName(assigned);
     assigned_->setFixedWidth(
-        QFontMetrics(AppTheme::font(theme, AppTextStyle{14, 600})).horizontalAdvance(assigned) + 74);
+        QFontMetrics(AppTheme::font(theme, AppTextStyle{14, 600})).horizontalAdvance(assigned) +
+        74);
     const QString filter = texts.todoTexts().task_filter();
     filter_->setBgColor(lightBg);
     filter_->setChild(myTasksButtonFace(QStringLiteral("assets/svgs/billing_filter_icon.svg"),

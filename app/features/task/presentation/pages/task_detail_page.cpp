@@ -152,8 +152,7 @@ QString statusLabel(const AppLocalizations& texts, std::optional<WorkRequestBoar
     return WorkRequestBoardStatusApi::localizedTitle(*lane, texts);
 }
 
-TicketStatusSide statusSide(const QWidget* context, const RecordStatusChange& change,
-                            bool isFrom) {
+TicketStatusSide statusSide(const QWidget* context, const RecordStatusChange& change, bool isFrom) {
     const std::optional<WorkRequestBoardStatus> lane =
         isFrom ? change.fromBoardStatus : change.toBoardStatus;
     return TicketStatusSide{
@@ -189,7 +188,8 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
     QList<QWidget*> left;
     left.append(buildInfo());
     if (!task_.description.isEmpty()) {
-        left.append(section(todo.task_description(), QStringLiteral("assets/svgs/document_icon.svg"),
+        left.append(section(todo.task_description(),
+                            QStringLiteral("assets/svgs/document_icon.svg"),
                             new RequestTicketDescriptionText(container_, task_.description)));
     }
     if (!task_.attachments.isEmpty()) {
@@ -203,8 +203,8 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
         auto* row = new QHBoxLayout(person);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new RequestTicketAvatar(container_, task_.assigneeName,
-                                               task_.assigneeProfile, 32));
+        row->addWidget(
+            new RequestTicketAvatar(container_, task_.assigneeName, task_.assigneeProfile, 32));
         row->addWidget(taskDetailText(task_.assigneeName, AppTextStyle{16, 500}, person));
         row->addStretch();
         left.append(section(todo.task_board_assignee(), QString(), person));
@@ -242,7 +242,8 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
         row->setSpacing(8);
         row->addStretch();
         const QColor accent = ThemeController::themeOf(parent ? parent : this).colors.brandText;
-        row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/plus_bold_icon.svg"), 18, 18, accent));
+        row->addWidget(
+            new CommonSvg(QStringLiteral("assets/svgs/plus_bold_icon.svg"), 18, 18, accent));
         auto* label = new QLabel(todo.task_create_task());
         label->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{16, 600}));
         QPalette palette = label->palette();
@@ -259,10 +260,10 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
         right.append(section(todo.task_create_new_task(),
                              QStringLiteral("assets/svgs/add_circle_outline_icon.svg"), button));
     }
-    right.append(section(todo.task_comments(), QStringLiteral("assets/svgs/comment_icon.svg"),
-                         new RecordCommentPanel(
-                             container_, RecordCommentThread{RecordCommentKind::task, task_.id},
-                             true)));
+    right.append(
+        section(todo.task_comments(), QStringLiteral("assets/svgs/comment_icon.svg"),
+                new RecordCommentPanel(
+                    container_, RecordCommentThread{RecordCommentKind::task, task_.id}, true)));
     if (!task_.history.isEmpty()) {
         right.append(section(todo.task_history_log(),
                              QStringLiteral("assets/svgs/history_log_icon.svg"),
@@ -362,7 +363,8 @@ QWidget* TaskDetailBody::buildHeader() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     createdRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/calendar_date.svg"), 18, 18,
                                         theme.colorScheme.onSurfaceVariant()));
-    createdRow->addWidget(taskDetailText(task_.formattedCreatedAt(), AppTextStyle{14, 400}, created));
+    createdRow->addWidget(
+        taskDetailText(task_.formattedCreatedAt(), AppTextStyle{14, 400}, created));
     wrap->addWidget(created);
     if (task_.boardStatus) {
         wrap->addWidget(new TaskLaneChip(*task_.boardStatus, line));
@@ -411,7 +413,8 @@ QWidget* TaskDetailBody::buildStatusCard() {
     auto* wrap = new RequestTicketWrapLayout(24, 8, options);
     for (WorkRequestBoardStatus lane : task_detail::kLaneOptions) {
         auto* radio = new CommonRadio<WorkRequestBoardStatus>(
-            lane, task_.boardStatus, [this](const WorkRequestBoardStatus& picked) { pickLane(picked); },
+            lane, task_.boardStatus,
+            [this](const WorkRequestBoardStatus& picked) { pickLane(picked); },
             task_detail::statusLabel(texts, lane), options);
         radio->setLabelFontSize(16);
         lanes_.insert(lane, radio);

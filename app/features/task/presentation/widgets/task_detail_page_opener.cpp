@@ -9,6 +9,6 @@ Route* openTaskDetailPage(QWidget* context, ProviderContainer& container, const 
     if (!navigator) {
         return nullptr;
     }
-    return navigator->push(new PageRoute(new TaskDetailPage(container, taskId),
-                                         QStringLiteral("taskDetail"), taskId));
+    return navigator->push(
+        new PageRoute(new TaskDetailPage(container, taskId), QStringLiteral("taskDetail"), taskId));
 }

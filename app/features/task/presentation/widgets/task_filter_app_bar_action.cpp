@@ -8,13 +8,14 @@
 
 TaskFilterAppBarAction::TaskFilterAppBarAction(ProviderContainer& container, TaskScope scope,
                                                QWidget* parent)
-    : TaskAppBarAction(QStringLiteral("assets/svgs/filter_sliders_icon.svg"),
-                       AppLocalizations::orEnglish(parent).todoTexts().task_filter(),
-                       [this, &container, scope] {
-                           QCoro::Task<void> sheet = showTaskFilterSideSheet(this, container, scope);
-                           Q_UNUSED(sheet);
-                       },
-                       parent) {
+    : TaskAppBarAction(
+          QStringLiteral("assets/svgs/filter_sliders_icon.svg"),
+          AppLocalizations::orEnglish(parent).todoTexts().task_filter(),
+          [this, &container, scope] {
+              QCoro::Task<void> sheet = showTaskFilterSideSheet(this, container, scope);
+              Q_UNUSED(sheet);
+          },
+          parent) {
     setObjectName(QStringLiteral("taskFilterAppBarAction"));
 }
 

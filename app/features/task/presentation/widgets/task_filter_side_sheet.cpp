@@ -154,10 +154,10 @@ TaskFilterSheet::TaskFilterSheet(ProviderContainer& container, TaskScope scope, 
     QList<CommonSelectOption> priorities;
     for (TaskPriority priority : TaskPriorityApi::values) {
         // The task priorities are the ticket priorities, value for value.
-        priorities.append(
-            {TaskPriorityApi::apiValue(priority),
-             WorkRequestPriorityApi::localizedTitle(static_cast<WorkRequestPriority>(priority), texts),
-             {}});
+        priorities.append({TaskPriorityApi::apiValue(priority),
+                           WorkRequestPriorityApi::localizedTitle(
+                               static_cast<WorkRequestPriority>(priority), texts),
+                           {}});
     }
     priority_->setOptions(priorities);
     priority_->setOnChanged([this](const CommonSelectOption& option) {
@@ -192,8 +192,9 @@ TaskFilterSheet::TaskFilterSheet(ProviderContainer& container, TaskScope scope, 
     start_->setOnChanged([this](QDate date) {
         container_.read(myTasksNotifierProvider(scope_)).setDraftStartDate(date);
     });
-    start_->setOnClear(
-        [this] { container_.read(myTasksNotifierProvider(scope_)).setDraftStartDate(std::nullopt); });
+    start_->setOnClear([this] {
+        container_.read(myTasksNotifierProvider(scope_)).setDraftStartDate(std::nullopt);
+    });
     dates->addWidget(placed(texts.report_range_start_date(), start_), 1);
     end_ = new CommonDatePicker(desktop ? texts.report_picker_select_date()
                                         : texts.company_filter_end_date());
@@ -211,12 +212,16 @@ TaskFilterSheet::TaskFilterSheet(ProviderContainer& container, TaskScope scope, 
     lanes->setSpacing(12);
     internal_ = new CommonCheckBox(
         false,
-        [this] { container_.read(myTasksNotifierProvider(scope_)).toggleDraftLane(TaskLane::internal); },
+        [this] {
+            container_.read(myTasksNotifierProvider(scope_)).toggleDraftLane(TaskLane::internal);
+        },
         taskFilterCaption(ticketTexts.request_ticket_internal(), fields), fields);
     internal_->setObjectName(QStringLiteral("taskFilterInternal"));
     external_ = new CommonCheckBox(
         false,
-        [this] { container_.read(myTasksNotifierProvider(scope_)).toggleDraftLane(TaskLane::external); },
+        [this] {
+            container_.read(myTasksNotifierProvider(scope_)).toggleDraftLane(TaskLane::external);
+        },
         taskFilterCaption(ticketTexts.request_ticket_external(), fields), fields);
     external_->setObjectName(QStringLiteral("taskFilterExternal"));
     lanes->addWidget(internal_);

@@ -203,8 +203,7 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
                                 std::ceil(painted_pill::advance(task.creatorName, style.meta)));
         const qreal at = place(creator);
         layout->avatar = QRectF(at, y, kTaskRowAvatar, kTaskRowAvatar);
-        addItem(QString(), task.creatorName, at + kTaskRowAvatar + 6,
-                creator - kTaskRowAvatar - 6);
+        addItem(QString(), task.creatorName, at + kTaskRowAvatar + 6, creator - kTaskRowAvatar - 6);
         for (const auto& [icon, text] : metaItems(task)) {
             const qreal w = itemWidth(icon, text);
             addItem(icon, text, place(w), w);
@@ -221,8 +220,7 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
         const qreal captionWidth = std::ceil(painted_pill::advance(caption, style.meta));
         layout->assigneeCaptionBox = QRectF(left, y, captionWidth + 1, kTaskRowAvatar);
         layout->assigneeCaption = painted_pill::line(caption, style.meta);
-        layout->assigneeAvatar =
-            QRectF(left + captionWidth + 6, y, kTaskRowAvatar, kTaskRowAvatar);
+        layout->assigneeAvatar = QRectF(left + captionWidth + 6, y, kTaskRowAvatar, kTaskRowAvatar);
         const qreal nameLeft = layout->assigneeAvatar.right() + 6;
         const qreal room = std::max<qreal>(0, right - nameLeft);
         layout->assigneeNameBox = QRectF(nameLeft, y, room, kTaskRowAvatar);
@@ -273,7 +271,8 @@ void TaskListRow::paint(QPainter& painter, const QPointF& origin, const Task& ta
             painter.drawEllipse(ring);
             const qreal side = layout.tick.width() * 0.65;
             painted_pill::paintIcon(
-                painter, QRectF(layout.tick.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                painter,
+                QRectF(layout.tick.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                 QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"), Qt::white);
         } else {
             painter.setPen(QPen(theme.colors.divider, 1.5));
@@ -453,8 +452,8 @@ public:
         QSize size = PaintedLaneDelegate::sizeHint(option, index);
         if (const Task* task = model_->taskAtRow(index.row())) {
             if (const std::optional<double> progress = view_->leaveProgressOf(task->id)) {
-                size.setHeight(int(std::round(size.height() *
-                                              task_row_leave::heightFactorAt(*progress))));
+                size.setHeight(
+                    int(std::round(size.height() * task_row_leave::heightFactorAt(*progress))));
             }
         }
         if (index.row() + 1 == model_->rowCount()) {
@@ -513,10 +512,11 @@ protected:
             return found.value();
         }
         const bool mine = view_->scope_ == TaskScope::mine;
-        auto layout = TaskListRow::lay(
-            *model_->taskAtRow(row), width, compact, mine, TaskScopeViews::showsAssignee(view_->scope_),
-            style_, ThemeController::themeOf(view), AppLocalizations::orEnglish(view),
-            view_->container_.timeSource().now(), view_->description_);
+        auto layout =
+            TaskListRow::lay(*model_->taskAtRow(row), width, compact, mine,
+                             TaskScopeViews::showsAssignee(view_->scope_), style_,
+                             ThemeController::themeOf(view), AppLocalizations::orEnglish(view),
+                             view_->container_.timeSource().now(), view_->description_);
         laid_.insert(key, layout);
         ++built;
         return layout;
@@ -538,9 +538,8 @@ private:
 
 TaskListView::TaskListView(ProviderContainer& container, TaskScope scope, QWidget* quickCreate,
                            QWidget* parent)
-    : PaintedLaneCards(QByteArray("application/x-velmora-task-row"), parent),
-      container_(container), scope_(scope), quick_(quickCreate),
-      model_(new Model(quickCreate != nullptr, this)),
+    : PaintedLaneCards(QByteArray("application/x-velmora-task-row"), parent), container_(container),
+      scope_(scope), quick_(quickCreate), model_(new Model(quickCreate != nullptr, this)),
       images_(new RequestTicketAvatarImages(container, this)),
       description_(new TaskDescriptionText(QString())) {
     setObjectName(QStringLiteral("taskListView"));
@@ -568,7 +567,7 @@ void TaskListView::setListState(const TaskListState& state) {
     leavingIds_ = state.leavingIds;
     for (auto it = runs_.begin(); it != runs_.end();) {
         it = leavingIds_.contains(it.key()) && state.tasks.containsId(it.key()) ? std::next(it)
-                                                                                 : runs_.erase(it);
+                                                                                : runs_.erase(it);
     }
     const bool wasLoading = model_->isLoadingMore();
     model_->setState(state);
@@ -682,8 +681,8 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && scope_ == TaskScope::mine && index.isValid() &&
         model_->taskAtRow(index.row())) {
         const TaskListRow::Layout& layout = layoutAt(index.row());
-        const QRectF tickArea = layout.tick.adjusted(-6, -6, 6, 6).translated(
-            visualRect(index).topLeft());
+        const QRectF tickArea =
+            layout.tick.adjusted(-6, -6, 6, 6).translated(visualRect(index).topLeft());
         if (layout.withTick && tickArea.contains(event->position())) {
             QListView::mouseReleaseEvent(event);
             tick(index.row() - model_->offset());
@@ -730,8 +729,7 @@ void TaskListView::onScrolled() {
 }
 
 bool TaskListView::rowOnScreen(int row) const {
-    return isVisible() && row >= 0 &&
-           visualRect(model_->index(row)).intersects(viewport()->rect());
+    return isVisible() && row >= 0 && visualRect(model_->index(row)).intersects(viewport()->rect());
 }
 
 std::optional<double> TaskListView::leaveProgressOf(const QString& id) const {

@@ -27,7 +27,8 @@ QWidget* todoHeader(QWidget* parent) {
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new QLabel(AppLocalizations::orEnglish(parent).todoTexts().todo_list_title(), bar);
+    auto* title =
+        new QLabel(AppLocalizations::orEnglish(parent).todoTexts().todo_list_title(), bar);
     title->setObjectName(QStringLiteral("todoHeaderTitle"));
     title->setContentsMargins(16, 12, 16, 12);
     const AppThemeData& theme = ThemeController::themeOf(parent);

@@ -14,8 +14,7 @@ const NotifierProvider<TodoFullScreenNotifier>
 
 const Provider<bool> todoVendorCompanyProvider(
     [](Ref& ref) {
-        const AsyncValue<std::optional<Company>>& company =
-            ref.watch(auth::currentCompanyProvider);
+        const AsyncValue<std::optional<Company>>& company = ref.watch(auth::currentCompanyProvider);
         return company.hasValue() && company.value() && company.value()->isVendorCompany;
     },
     {.name = "todoVendorCompany", .autoDispose = true});

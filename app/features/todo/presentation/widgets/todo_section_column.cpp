@@ -56,8 +56,7 @@ void TodoSectionTile::paintEvent(QPaintEvent*) {
         box.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(box, wash);
     }
-    const QColor ink =
-        selected_ ? theme.colors.brandText : theme.colorScheme.onSurfaceVariant();
+    const QColor ink = selected_ ? theme.colors.brandText : theme.colorScheme.onSurfaceVariant();
     const QRectF icon(kTilePadX, (height() - kTileIcon) / 2.0, kTileIcon, kTileIcon);
     CommonSvg::paint(painter, icon, TodoSectionDisplay::iconAsset(section_), ink);
     painter.setPen(ink);

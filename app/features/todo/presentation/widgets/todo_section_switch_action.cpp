@@ -20,16 +20,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TodoSectionSwitchAction::TodoSectionSwitchAction(ProviderContainer& container,
-                                                 TodoSection section, QWidget* parent)
+TodoSectionSwitchAction::TodoSectionSwitchAction(ProviderContainer& container, TodoSection section,
+                                                 QWidget* parent)
     : QWidget(parent), container_(container), section_(section),
-      button_(new TaskAppBarAction(QStringLiteral("assets/svgs/priority_list_icon.svg"),
-                                   AppLocalizations::orEnglish(parent).todoTexts().todo_list_title(),
-                                   [this] {
-                                       QCoro::Task<void> shown = showSheet();
-                                       Q_UNUSED(shown);
-                                   },
-                                   this)) {
+      button_(new TaskAppBarAction(
+          QStringLiteral("assets/svgs/priority_list_icon.svg"),
+          AppLocalizations::orEnglish(parent).todoTexts().todo_list_title(),
+          [this] {
+              QCoro::Task<void> shown = showSheet();
+              Q_UNUSED(shown);
+          },
+          this)) {
     setObjectName(QStringLiteral("todoSectionSwitch"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
