@@ -175,7 +175,9 @@ void BM_TaskListScroll(benchmark::State& state) {
         bar->setValue(y);
         shown.view.viewport()->repaint();
     }
+    // Back at the top, drawn once: the frames measured are scroll steps, not this jump.
     bar->setValue(0);
+    shown.view.viewport()->repaint();
     const int builtBefore = shown.view.layoutsBuilt();
     std::vector<double> times;
     int direction = 1;

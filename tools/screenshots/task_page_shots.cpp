@@ -49,7 +49,8 @@ QJsonObject pageShotTaskJson(const PageShotTask& seed, int index) {
         {"created_by", QStringLiteral("%1").arg(20 + index)},
         {"creator_name", seed.creator},
         {"requires_proof", index == 1},
-        {"created_at", QStringLiteral("2026-12-0%1T0%2:15:00").arg(1 + index % 2).arg(8 + index % 2)},
+        {"created_at",
+         QStringLiteral("2026-12-0%1T0%2:15:00").arg(1 + index % 2).arg(8 + index % 2)},
         {"description", seed.description},
     };
     if (*seed.due) {
@@ -67,7 +68,8 @@ QJsonObject pageShotTaskJson(const PageShotTask& seed, int index) {
 
 const PageShotTask kPageShotTasks[] = {
     {"shot-1", "Prepare the quarterly stock count", "todo", "open", "high", "Aye Aye Khaing", "",
-     "Count Yard B with @[Min Thu](21) and bring the signed sheets to the office.", "Warehouse", ""},
+     "Count Yard B with @[Min Thu](21) and bring the signed sheets to the office.", "Warehouse",
+     ""},
     {"shot-2", "Photograph the loading bay for the audit", "todo", "open", "medium", "Min Thu",
      "2026-12-03T10:30:00", "", "", "Yangon Warehouse Expansion"},
     {"shot-3", "Renew the office internet contract", "todo", "open", "urgent", "Hnin Wai",
@@ -93,12 +95,11 @@ QJsonObject pageShotDetail() {
     QJsonObject task = pageShotTaskJson(kPageShotTasks[0], 0);
     task.insert("project_name", "Yangon Warehouse Expansion");
     task.insert("due_at", "2026-12-05T16:00:00");
-    task.insert("status_history",
-                QJsonArray{QJsonObject{{"id", "sh1"},
-                                       {"actor_name", "Aye Chan Moe"},
-                                       {"from_board_status", "pending"},
-                                       {"to_board_status", "todo"},
-                                       {"created_at", "2026-12-01T10:00:00"}}});
+    task.insert("status_history", QJsonArray{QJsonObject{{"id", "sh1"},
+                                                         {"actor_name", "Aye Chan Moe"},
+                                                         {"from_board_status", "pending"},
+                                                         {"to_board_status", "todo"},
+                                                         {"created_at", "2026-12-01T10:00:00"}}});
     return QJsonObject{{"data", task}};
 }
 
@@ -134,7 +135,8 @@ bool saveTaskPageShots(QWidget& window, MyApp& app, ProviderContainer& container
         column->addWidget(new TodoListPage(container, holder));
         const bool loaded = settleUntil(
             [&container] {
-                const auto& list = container.read(taskListNotifierProvider(TaskScope::mine)).state();
+                const auto& list =
+                    container.read(taskListNotifierProvider(TaskScope::mine)).state();
                 return list.hasValue() && !list.value().tasks.isEmpty();
             },
             3000);
@@ -150,7 +152,9 @@ bool saveTaskPageShots(QWidget& window, MyApp& app, ProviderContainer& container
         openTaskDetailPage(holder, container, QStringLiteral("shot-1"));
         settleUntil(
             [&container] {
-                return container.read(taskByIdProvider(QStringLiteral("shot-1"))).state().hasValue();
+                return container.read(taskByIdProvider(QStringLiteral("shot-1")))
+                    .state()
+                    .hasValue();
             },
             3000);
         settleFor(500);

@@ -463,6 +463,10 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        if (model_->isQuickRow(index.row())) {
+            // The quick-create widget lies over its slot.
+            return;
+        }
         const Task* task = model_->taskAtRow(index.row());
         const std::optional<double> progress =
             task ? view_->leaveProgressOf(task->id) : std::nullopt;
