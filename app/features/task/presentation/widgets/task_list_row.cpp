@@ -236,6 +236,10 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
         description->setText(task.description);
         const int height = description->heightForWidth(int(inner));
         layout->description = QRectF(left, y, inner, height);
+        description->resize(int(inner), height);
+        QPainter recorder(&layout->descriptionPicture);
+        description->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+        recorder.end();
         y += height;
     }
 
@@ -249,7 +253,7 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
 
 void TaskListRow::paint(QPainter& painter, const QPointF& origin, const Task& task,
                         const Layout& layout, const AppThemeData& theme,
-                        RequestTicketAvatarImages* images, TaskDescriptionText* description) {
+                        RequestTicketAvatarImages* images) {
     painter.save();
     painter.translate(origin);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -323,13 +327,8 @@ void TaskListRow::paint(QPainter& painter, const QPointF& origin, const Task& ta
             layout.assigneeName.draw(painter, layout.assigneeNameBox);
         }
     }
-    if (description && !layout.description.isEmpty()) {
-        description->setText(task.description);
-        description->resize(layout.description.size().toSize());
-        painter.save();
-        painter.translate(layout.description.topLeft());
-        description->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.restore();
+    if (!layout.description.isEmpty()) {
+        painter.drawPicture(layout.description.topLeft(), layout.descriptionPicture);
     }
     if (!layout.compact) {
         painter.setPen(Qt::NoPen);
@@ -445,8 +444,7 @@ public:
             return;
         }
         TaskListRow::paint(painter, origin, *task, static_cast<const TaskListRow::Layout&>(layout),
-                           ThemeController::themeOf(view), forDrag ? nullptr : view_->images_,
-                           view_->description_);
+                           ThemeController::themeOf(view), forDrag ? nullptr : view_->images_);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = PaintedLaneDelegate::sizeHint(option, index);
