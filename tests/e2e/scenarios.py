@@ -3249,6 +3249,7 @@ def my_task_created_and_completed(world):
 
     world.step("quick-create Prepare slides with a colleague mentioned, Enter to create")
     since = len(world.backend.lines)
+    press(find(world, "push button", "Quick Create New Task", timeout=20))
     type_into(find(world, "text", "Title", timeout=20), "Prepare slides")
     type_into(find(world, "text", "Description", timeout=10), "Share them with @Aye")
     time.sleep(0.8)

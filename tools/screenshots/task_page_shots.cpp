@@ -54,7 +54,7 @@ QJsonObject pageShotTaskJson(const PageShotTask& seed, int index) {
         {"description", seed.description},
     };
     if (*seed.due) {
-        task.insert("due_at", seed.due);
+        task.insert("due_date", seed.due);
     }
     if (*seed.department) {
         task.insert("department_name", seed.department);
@@ -94,7 +94,7 @@ QJsonObject pageShotList() {
 QJsonObject pageShotDetail() {
     QJsonObject task = pageShotTaskJson(kPageShotTasks[0], 0);
     task.insert("project_name", "Yangon Warehouse Expansion");
-    task.insert("due_at", "2026-12-05T16:00:00");
+    task.insert("due_date", "2026-12-05T16:00:00");
     task.insert("status_history", QJsonArray{QJsonObject{{"id", "sh1"},
                                                          {"actor_name", "Aye Chan Moe"},
                                                          {"from_board_status", "pending"},

@@ -16,6 +16,7 @@
 #include "features/task/presentation/widgets/task_list_row.h"
 #include "features/task/presentation/widgets/task_table.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -89,7 +90,15 @@ TEST(MyTasksPageTest, AnEmptyListShowsTheQuickCreateRowForMineAndTheEmptyViewOth
         if (c.quickRow) {
             ASSERT_NE(s.list(), nullptr);
             EXPECT_EQ(s.list()->taskCount(), 0);
-            EXPECT_NE(qobject_cast<QuickCreateTaskRow*>(s.list()->quickCreateRow()), nullptr);
+            QWidget* quick = s.list()->quickCreateRow();
+            ASSERT_NE(qobject_cast<QuickCreateTaskRow*>(quick), nullptr);
+            // Shown over the list's first slot, with its hint to open it.
+            EXPECT_TRUE(quick->isVisible());
+            EXPECT_EQ(quick->width(), s.list()->viewport()->width());
+            auto* hint = quick->findChild<QAbstractButton*>();
+            ASSERT_NE(hint, nullptr);
+            EXPECT_TRUE(hint->isVisible());
+            EXPECT_GT(hint->height(), 0) << quick->height();
             EXPECT_EQ(s.page->listPane()->emptyView(), nullptr);
         } else {
             ASSERT_NE(s.page->listPane()->emptyView(), nullptr) << int(c.scope) << int(c.mode);
@@ -395,4 +404,34 @@ TEST(TaskFilterSheetTest, AStartDateAfterTheEndDateIsSentAsChosen) {
     EXPECT_TRUE(last.query.toString(QUrl::FullyDecoded).contains("lane[]=external"))
         << last.query.toString(QUrl::FullyDecoded).toStdString();
     EXPECT_EQ(s.shown<TaskFilterSheet>(), nullptr) << "Search closes the sheet";
+}
+
+TEST(TaskListRowTest, TheQuickCreateRowStaysShownOverTheFirstSlotAsRowsArriveAndGo) {
+    TasksScreen s;
+    s.addMine(3);
+    s.open();
+    TaskListView* view = s.list();
+    ASSERT_NE(view, nullptr);
+    QWidget* quick = view->quickCreateRow();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_TRUE(quick->isVisible());
+    EXPECT_EQ(quick->geometry().top(), view->visualRect(view->model()->index(0, 0)).top());
+    EXPECT_LE(quick->geometry().bottom(), view->visualRect(view->model()->index(1, 0)).top());
+    // It is drawn: its hint's outline and text show over the slot.
+    const QImage drawn = view->viewport()->grab(quick->geometry()).toImage();
+    const QRgb corner = drawn.pixel(drawn.width() / 2, drawn.height() - 3);
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            inked += drawn.pixel(x, y) != corner ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 200);
+    view->tick(0);
+    ASSERT_TRUE(s.settle([&s] { return !s.toasts.texts().isEmpty(); }));
+    s.h.time.advance(900);
+    s.idle();
+    EXPECT_EQ(s.listedIds(), (QStringList{"t2", "t3"}));
+    EXPECT_TRUE(quick->isVisible());
+    EXPECT_EQ(view->quickCreateRow(), quick);
 }
