@@ -434,7 +434,8 @@ void TaskListPane::showState(const TaskListState& state) {
     }
     if (mode_ == TaskViewMode::lists) {
         if (!list_) {
-            QWidget* quick = withQuick ? new QuickCreateTaskRow(container_, scope_) : nullptr;
+            // Made inside the window, so it measures the window it shows in from the start.
+            QWidget* quick = withQuick ? new QuickCreateTaskRow(container_, scope_, this) : nullptr;
             list_ = new TaskListView(container_, scope_, quick, this);
             list_->setCompact(compact_);
             list_->setBottomRoom(bottomRoom_);
