@@ -17,6 +17,7 @@
 #include "features/task/presentation/widgets/task_table.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -434,4 +435,18 @@ TEST(TaskListRowTest, TheQuickCreateRowStaysShownOverTheFirstSlotAsRowsArriveAnd
     EXPECT_EQ(s.listedIds(), (QStringList{"t2", "t3"}));
     EXPECT_TRUE(quick->isVisible());
     EXPECT_EQ(view->quickCreateRow(), quick);
+}
+
+TEST(TaskListRowTest, ScreenReadersFindTheQuickCreateRowAndTheRowsUnderTheirTitles) {
+    TasksScreen s;
+    s.addMine(2);
+    s.open();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s.list());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->object(), s.list()->quickCreateRow());
+    EXPECT_EQ(list->indexOfChild(list->child(0)), 0);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), "Task t1");
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(list->child(2)->text(QAccessible::Name), "Task t2");
 }

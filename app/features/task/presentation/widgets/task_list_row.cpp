@@ -1,5 +1,6 @@
 #include "features/task/presentation/widgets/task_list_row.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "features/request_ticket/presentation/widgets/board/ticket_chips.h"
 #include "features/request_ticket/presentation/widgets/request_ticket_avatar.h"
 #include "features/task/presentation/providers/task_state_providers.h"
@@ -16,6 +17,7 @@
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -366,6 +368,108 @@ double heightFactorAt(double progress) {
 
 } // namespace task_row_leave
 
+// ---- screen readers
+
+namespace {
+
+// One task row on screen, as a list item named by its title, pressed as a tap.
+class TaskListRowAccessible final : public ActionablePaintedItemAccessible {
+public:
+    TaskListRowAccessible(TaskListView* view, int slot)
+        : ActionablePaintedItemAccessible(view), view_(view), slot_(slot) {}
+
+    bool isValid() const override { return view_ && row() >= 0; }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid() || kind != QAccessible::Name) {
+            return {};
+        }
+        return view_->laneModel()->cardTitle(row());
+    }
+    QRect rect() const override {
+        return isValid() ? onScreen(view_->cardRect(row()), view_->viewport()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !view_ || !view_->isVisible() || hostHidden();
+        state.focusable = true;
+        return state;
+    }
+
+protected:
+    void press() override { view_->openRow(row()); }
+
+private:
+    int row() const {
+        if (!view_) {
+            return -1;
+        }
+        const auto [first, count] = view_->visibleCards();
+        return slot_ < count ? first + slot_ : -1;
+    }
+
+    QPointer<TaskListView> view_;
+    int slot_;
+};
+
+// The rows on screen; the quick-create row, a real widget, stands in its own first slot, so
+// its hint and fields are reached as themselves.
+class TaskListViewAccessible final : public PaintedItemsAccessible {
+public:
+    explicit TaskListViewAccessible(TaskListView* view)
+        : PaintedItemsAccessible(view, QAccessible::List) {}
+
+    TaskListView* view() const { return static_cast<TaskListView*>(widget()); }
+    int childCount() const override { return view()->visibleCards().second; }
+    QAccessibleInterface* child(int index) const override {
+        if (QAccessibleInterface* quick = quickAt(index)) {
+            return quick;
+        }
+        return PaintedItemsAccessible::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child && view()->quickCreateRow() && child->object() == view()->quickCreateRow()) {
+            return quickAt(0) ? 0 : -1;
+        }
+        return PaintedItemsAccessible::indexOfChild(child);
+    }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new TaskListRowAccessible(view(), slot);
+    }
+
+private:
+    QAccessibleInterface* quickAt(int index) const {
+        QWidget* quick = view()->quickCreateRow();
+        if (!quick || index != 0 || view()->visibleCards().first != 0) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(quick);
+    }
+};
+
+QAccessibleInterface* taskListViewFactory(const QString& className, QObject* object);
+
+// The factory is asked for each class up the chain, this class before the lanes' base.
+bool installTaskListAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(taskListViewFactory);
+        return true;
+    }();
+    return installed;
+}
+
+QAccessibleInterface* taskListViewFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TaskListView") && object && object->isWidgetType()) {
+        return new TaskListViewAccessible(static_cast<TaskListView*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // ---- the list
 
 class TaskListView::Model : public PaintedLaneModel {
@@ -545,6 +649,7 @@ TaskListView::TaskListView(ProviderContainer& container, TaskScope scope, QWidge
       images_(new RequestTicketAvatarImages(container, this)),
       description_(new TaskDescriptionText(QString())) {
     setObjectName(QStringLiteral("taskListView"));
+    installTaskListAccessible();
     // Never shown: it lays out and draws the rows' descriptions.
     description_->setParent(this);
     description_->hide();
