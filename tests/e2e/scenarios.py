@@ -3220,6 +3220,16 @@ def progress_total(world):
     return int(re.search(r"/ (\d+) tasks", tally.name).group(1))
 
 
+def search_my_tasks(world, text):
+    """Filters the task list shown by its title through the filter sheet."""
+    press(find(world, "push button", "Filter", timeout=10))
+    type_into(find(world, "text", "Search title", timeout=10), text)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    wait_gone(world, "push button", "Reset", timeout=10)
+
+
 def tick_task_row(world, title):
     """Clicks the round tick at the left of a task row of My Tasks."""
     import pyatspi
@@ -3257,22 +3267,23 @@ def my_task_created_and_completed(world):
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", "Return"], check=True)
     world.backend.wait_line(r'^TASK\s+\S+ created "Prepare slides"', since=since, timeout=20)
-    find(world, "list item", "Prepare slides", timeout=20)
     eventually(lambda: progress_total(world) == before + 1, "the banner's total rising",
                timeout=20)
+    # A new task waits under Pending; the list is in the server's order, so it is found by
+    # its title.
+    press(find(world, "page tab", "Pending", timeout=10))
+    search_my_tasks(world, "Prepare slides")
+    find(world, "list item", "Prepare slides", timeout=20)
 
-    world.step("the new task ticked done: Success, and it leaves To Do List")
+    world.step("the new task ticked done: Success, and it leaves Pending")
     tick_task_row(world, "Prepare slides")
     find(world, None, "Success", timeout=20)
     wait_gone(world, "list item", "Prepare slides", timeout=20)
 
     world.step("a task that asks for proof is completed on its page with a note")
     proof = "Photograph the loading bay for the audit"
-    press(find(world, "push button", "Filter", timeout=10))
-    type_into(find(world, "text", "Search title", timeout=10), "loading bay")
-    search = find(world, "push button", "Search", timeout=10)
-    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
-    press(search)
+    press(find_all(world.app_root(), "page tab", "To Do List")[-1])
+    search_my_tasks(world, "loading bay")
     click(find(world, "list item", proof, timeout=20))
     find(world, None, "Task Detail", timeout=20)
     complete = find(world, "push button", "Complete", timeout=20)
@@ -3283,10 +3294,11 @@ def my_task_created_and_completed(world):
     eventually(lambda: is_enabled(find(world, "push button", "Complete")), "Complete offered",
                timeout=10)
     press(find(world, "push button", "Complete"))
-    world.backend.wait_line(r"^TASK\s+\S+ moved \S+ to completed", since=since, timeout=20)
+    world.backend.wait_line(r'^TASK\s+\S+ completed with proof "Photos of the bay uploaded"',
+                            since=since, timeout=20)
     eventually(lambda: not is_enabled(find(world, "push button", "Complete")),
                "the task shown completed", timeout=20)
-    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    click(find_all(world.app_root(), None, "Back")[-1])
     wait_gone(world, None, "Task Detail", timeout=10)
 
     world.step("Assigned Tasks filtered by a priority")
@@ -3301,8 +3313,9 @@ def my_task_created_and_completed(world):
     expected = [t["title"] for t in backend_get_as(world, "1", "/tasks?" + query)["data"]]
     if expected:
         find(world, "list item", expected[0], timeout=20)
-    subprocess.run(["xdotool", "key", "Escape"], check=True)
-    wait_gone(world, None, "Assigned Tasks", timeout=10)
+    click(find_all(world.app_root(), None, "Back")[-1])
+    eventually(lambda: not find_all(world.app_root(), None, "Select priority"),
+               "the Assigned Tasks page closed", timeout=10)
 
     world.step("My Tickets from the column, and back")
     open_todo_section(world, "My Tickets")

@@ -450,3 +450,33 @@ TEST(TaskListRowTest, ScreenReadersFindTheQuickCreateRowAndTheRowsUnderTheirTitl
     EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
     EXPECT_EQ(list->child(2)->text(QAccessible::Name), "Task t2");
 }
+
+TEST(MyTasksPageTest, AssignedTasksOpensTheCreatorsListWithoutCreateAndClosesByItsBackControl) {
+    TasksScreen s;
+    s.world.add({.id = "g1", .lane = "pending", .assigneeId = "u2", .createdBy = "u1"});
+    s.open();
+    ASSERT_NE(s.page->assignedTasksButton(), nullptr);
+    s.page->assignedTasksButton()->click();
+    ASSERT_TRUE(s.settle([&s] {
+        for (MyTasksPage* page : s.allShown<MyTasksPage>()) {
+            if (page->scope() == TaskScope::createdByMe && page->listPane() &&
+                page->listPane()->listView()) {
+                return page->listPane()->listView()->taskCount() == 1;
+            }
+        }
+        return false;
+    }));
+    MyTasksPage* created = nullptr;
+    for (MyTasksPage* page : s.allShown<MyTasksPage>()) {
+        if (page->scope() == TaskScope::createdByMe) {
+            created = page;
+        }
+    }
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->createButton(), nullptr);
+    EXPECT_EQ(created->assignedTasksButton(), nullptr);
+    EXPECT_EQ(created->listPane()->listView()->quickCreateRow(), nullptr);
+    created->openFilterSheet();
+    ASSERT_TRUE(s.settle([&s] { return s.shown<TaskFilterSheet>() != nullptr; }));
+    EXPECT_NE(s.shown<TaskFilterSheet>()->assigneeField(), nullptr);
+}

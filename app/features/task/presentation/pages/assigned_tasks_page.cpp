@@ -1,5 +1,6 @@
 #include "features/task/presentation/pages/assigned_tasks_page.h"
 
+#include "common_widget/common_ink_well.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "features/request_ticket/presentation/widgets/review/request_ticket_top_bar.h"
 #include "features/task/presentation/offered/my_tasks_page.h"
@@ -23,7 +24,10 @@ AssignedTasksPage::AssignedTasksPage(ProviderContainer& container,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    topBar_ = new RequestTicketTopBar(title, this);
+    auto* top = new RequestTicketTopBar(title, this);
+    // Named, so screen readers can leave the page too.
+    top->backButton()->setAccessibleName(texts.back());
+    topBar_ = top;
     column->addWidget(topBar_);
     appBar_->setParent(this);
     appBar_->setContainer(&container_);

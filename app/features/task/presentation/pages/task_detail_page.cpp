@@ -579,6 +579,8 @@ TaskDetailPage::TaskDetailPage(ProviderContainer& container, QString taskId, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(topBar_);
+    // Named, so screen readers can leave the page too.
+    topBar_->backButton()->setAccessibleName(AppLocalizations::orEnglish(parent).back());
     area_->setObjectName(QStringLiteral("taskDetailArea"));
     area_->setSkipLoadingOnRefresh(true);
     area_->setSkipLoadingOnReload(true);
