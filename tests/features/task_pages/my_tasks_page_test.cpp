@@ -15,6 +15,8 @@
 #include "features/task/presentation/widgets/task_filter_side_sheet.h"
 #include "features/task/presentation/widgets/task_list_row.h"
 #include "features/task/presentation/widgets/task_table.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_theme.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -479,4 +481,21 @@ TEST(MyTasksPageTest, AssignedTasksOpensTheCreatorsListWithoutCreateAndClosesByI
     created->openFilterSheet();
     ASSERT_TRUE(s.settle([&s] { return s.shown<TaskFilterSheet>() != nullptr; }));
     EXPECT_NE(s.shown<TaskFilterSheet>()->assigneeField(), nullptr);
+}
+
+TEST(TaskListRowTest, ARowLaidOutAtNoWidthHasNoLinesAndStillAHeight) {
+    Task task;
+    task.id = QStringLiteral("t1");
+    task.title = QStringLiteral("Prepare the quarterly delivery report for the warehouse");
+    task.description = QStringLiteral("Count Yard B first.");
+    task.createdAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    const AppThemeData theme = AppTheme::lightTheme();
+    for (const int width : {0, 10, 60, 400}) {
+        auto layout =
+            TaskListRow::lay(task, width, false, true, false, TaskListRow::styleFor(theme), theme,
+                             AppLocalizations::orEnglish(nullptr),
+                             QDateTime(QDate(2026, 12, 2), QTime(9, 0)), nullptr);
+        EXPECT_GT(layout->height, 0) << width;
+        EXPECT_EQ(layout->titleLines[0].isNull(), width < 100) << width;
+    }
 }

@@ -45,15 +45,20 @@ bool taskRowHasText(const std::optional<QString>& text) {
 // Up to two lines of `text` in `font` within `width`, the second cut with an ellipsis.
 qreal layTitle(const QString& text, const QFont& font, qreal left, qreal y, qreal width,
                int lineHeight, PaintedTextLine (&lines)[2], QRectF (&boxes)[2]) {
-    if (text.isEmpty()) {
+    // A list not yet given its width lays rows out at none: no line to break there.
+    if (text.isEmpty() || width < 1) {
         return y;
     }
     QTextLayout laid(text, font);
     laid.beginLayout();
     QTextLine first = laid.createLine();
+    if (!first.isValid()) {
+        laid.endLayout();
+        return y;
+    }
     first.setLineWidth(width);
     laid.endLayout();
-    const int cut = first.textLength();
+    const int cut = std::clamp(first.textLength(), 1, int(text.size()));
     lines[0] = PaintedTextLine(text.left(cut).trimmed(), font);
     boxes[0] = QRectF(left, y, width, lineHeight);
     y += lineHeight;
@@ -233,7 +238,7 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
         y += kTaskRowAvatar;
     }
 
-    if (!compact && description && !task.description.trimmed().isEmpty()) {
+    if (!compact && description && !task.description.trimmed().isEmpty() && inner >= 1) {
         y += 10;
         description->setText(task.description);
         const int height = description->heightForWidth(int(inner));
