@@ -3317,9 +3317,16 @@ def my_task_created_and_completed(world):
     eventually(lambda: not find_all(world.app_root(), None, "Select priority"),
                "the Assigned Tasks page closed", timeout=10)
 
-    world.step("My Tickets from the column, and back")
+    world.step("My Tickets from the column covers the hub; its back chevron brings the column back")
+    import pyatspi
     open_todo_section(world, "My Tickets")
-    find(world, None, "Tickets", timeout=20)
+    title = find(world, "label", "Tickets", timeout=20)
+    wait_gone(world, "push button", "My Tasks", timeout=10)
+    # The chevron left of the title has no name of its own (the tickets page's); it is
+    # clicked where it is drawn.
+    extents = title.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x - 20, extents.y + extents.height // 2
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
     open_todo_section(world, "My Tasks")
     find(world, None, re.compile(r"tasks done today"), timeout=20)
 

@@ -243,10 +243,6 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
         description->setText(task.description);
         const int height = description->heightForWidth(int(inner));
         layout->description = QRectF(left, y, inner, height);
-        description->resize(int(inner), height);
-        QPainter recorder(&layout->descriptionPicture);
-        description->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
-        recorder.end();
         y += height;
     }
 
@@ -260,7 +256,7 @@ TaskListRow::lay(const Task& task, int width, bool compact, bool withTick, bool 
 
 void TaskListRow::paint(QPainter& painter, const QPointF& origin, const Task& task,
                         const Layout& layout, const AppThemeData& theme,
-                        RequestTicketAvatarImages* images) {
+                        RequestTicketAvatarImages* images, TaskDescriptionText* description) {
     painter.save();
     painter.translate(origin);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -335,6 +331,15 @@ void TaskListRow::paint(QPainter& painter, const QPointF& origin, const Task& ta
         }
     }
     if (!layout.description.isEmpty()) {
+        if (layout.descriptionPicture.isNull() && description) {
+            // Drawn once, at the first paint (never while the list lays its rows out), then
+            // played back.
+            description->setText(task.description);
+            description->resize(layout.description.size().toSize());
+            QPainter recorder(&layout.descriptionPicture);
+            description->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+            recorder.end();
+        }
         painter.drawPicture(layout.description.topLeft(), layout.descriptionPicture);
     }
     if (!layout.compact) {
@@ -553,7 +558,8 @@ public:
             return;
         }
         TaskListRow::paint(painter, origin, *task, static_cast<const TaskListRow::Layout&>(layout),
-                           ThemeController::themeOf(view), forDrag ? nullptr : view_->images_);
+                           ThemeController::themeOf(view), forDrag ? nullptr : view_->images_,
+                           view_->description_);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = PaintedLaneDelegate::sizeHint(option, index);

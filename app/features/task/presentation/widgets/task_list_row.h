@@ -63,8 +63,8 @@ public:
         PaintedTextLine assigneeName;
         QRectF assigneeNameBox;
         QRectF description;
-        // The description as drawn once at this width, played back on every paint.
-        QPicture descriptionPicture;
+        // The description as drawn at its first paint at this width, played back after.
+        mutable QPicture descriptionPicture;
         QRectF affordance;
     };
     struct Style {
@@ -81,7 +81,7 @@ public:
     // Completed and verified tasks are drawn in the done colour.
     static bool isDone(const Task& task);
 
-    // `description` lays out and records the description (null: no description line).
+    // `description` measures the description (null: no description line) and draws it once.
     static std::shared_ptr<const Layout> lay(const Task& task, int width, bool compact,
                                              bool withTick, bool showsAssignee, const Style& style,
                                              const AppThemeData& theme,
@@ -89,7 +89,7 @@ public:
                                              TaskDescriptionText* description);
     static void paint(QPainter& painter, const QPointF& origin, const Task& task,
                       const Layout& layout, const AppThemeData& theme,
-                      RequestTicketAvatarImages* images);
+                      RequestTicketAvatarImages* images, TaskDescriptionText* description);
 };
 
 // The leave of one row: a 400-ms wait, then 450 ms of slide to 1.2 widths and fade (over
