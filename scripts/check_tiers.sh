@@ -88,6 +88,16 @@ BEGIN {
   faces["features/meeting_minute/presentation/widgets/meeting_key_note_side_sheet.h"] = 1  # the key-note sheet the event detail opens
   faces["features/request_ticket/presentation/widgets/cards/request_ticket_meta_chip.h"] = 1  # the icon-and-text chips of the task cards and detail page
   faces["features/todo/presentation/widgets/todo_empty_view.h"] = 1  # the empty task and ticket lists
+  # The ticket pieces the task rows and the task detail page are built from.
+  faces["features/request_ticket/presentation/widgets/board/ticket_chips.h"] = 1  # the lane chip of the task rows and detail header
+  faces["features/request_ticket/presentation/widgets/review/request_ticket_top_bar.h"] = 1  # the top bar of the task detail and assigned tasks pages
+  faces["features/request_ticket/presentation/widgets/detail/request_ticket_tracking_code.h"] = 1  # the code of a task in its detail header
+  faces["features/request_ticket/presentation/widgets/detail/request_ticket_description_text.h"] = 1  # the description card of a task
+  faces["features/request_ticket/presentation/widgets/attachments/request_ticket_attachment_list.h"] = 1  # the attachments card of a task
+  faces["features/request_ticket/presentation/widgets/history/record_status_history_list.h"] = 1  # the status change history of a task
+  faces["features/request_ticket/presentation/widgets/history/record_history_log_list.h"] = 1  # the history log of a task
+  faces["features/request_ticket/presentation/widgets/comments/record_comment_panel.h"] = 1  # the comments of a task in preview form
+  faces["features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"] = 1  # the wrapping rows of the task detail page
   faces["features/conversation/presentation/widgets/composer/mention_text_field.h"] = 1  # the description field of quick task creation
   faces["features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"] = 1  # its mention chips and wire form
   faces["features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"] = 1  # its "@" suggestions

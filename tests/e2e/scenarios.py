@@ -90,6 +90,33 @@ def open_company_settings(world, entry=None):
         press(find(world, "push button", entry, timeout=20))
 
 
+def open_todo_section(world, title, timeout=20):
+    """Opens a section of the To Do List hub from its column of section buttons. A section
+    that covers the hub (My Tickets, Tickets Assign Control) hides the column: its back
+    control ("Back", or the tickets page's chevron left of "Tickets") shows it again first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        tiles = find_all(world.app_root(), "push button", title)
+        if tiles:
+            press(tiles[0])
+            return
+        backs = find_all(world.app_root(), "push button", "Back")
+        titles = find_all(world.app_root(), "label", "Tickets")
+        if backs:
+            press(backs[-1])
+        elif titles:
+            # The tickets page's chevron, left of its title, has no name of its own: it is
+            # clicked where it is drawn.
+            import pyatspi
+            extents = titles[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            x, y = extents.x - 20, extents.y + extents.height // 2
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                           check=True)
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"no section {title!r} in the To Do List")
+        time.sleep(0.3)
+
+
 SIP_REGISTERED = r"SIP: Registration: registered"
 
 
@@ -852,11 +879,11 @@ def template_audience_saved(world):
 
     world.step("the template section lists the templates")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "Tickets Template", timeout=20))
+    open_todo_section(world, "Tickets Template")
     find(world, None, "Leave request", timeout=20)
 
     world.step("the assign control saves the first template's audiences")
-    click(find(world, "list item", "Tickets Assign Control", timeout=20))
+    open_todo_section(world, "Tickets Assign Control")
     find(world, None, "Template For", timeout=20)
     press(find(world, "check box", "Position", timeout=20))
     press(find(world, "push button", "Confirm", timeout=10))
@@ -874,7 +901,7 @@ def template_audience_departments_chosen(world):
 
     world.step("open the assign control and choose the department audience")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "Tickets Assign Control", timeout=20))
+    open_todo_section(world, "Tickets Assign Control")
     find(world, None, "Template For", timeout=20)
     department = find(world, "check box", "Department", timeout=20)
     if not department.getState().contains(pyatspi.STATE_CHECKED):
@@ -906,7 +933,7 @@ def expense_approvers_listed(world):
 
     world.step("the active cards")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "Expenses Approver", timeout=20))
+    open_todo_section(world, "Expenses Approver")
     find(world, None, "Managing Director", timeout=20)
     find(world, None, "5,000,000 Ks", timeout=10)
 
@@ -947,7 +974,7 @@ def expense_approver_created_by_a_double_click(world):
 
     world.step("open the form and fill it")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "Expenses Approver", timeout=20))
+    open_todo_section(world, "Expenses Approver")
     find(world, None, "Managing Director", timeout=20)
     press(find(world, "push button", "Create"))
     type_into(find(world, "text", "eg. 100,000", timeout=10), "250000")
@@ -1023,7 +1050,7 @@ def client_invitations_listed(world):
 
     world.step("the pending invitations")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "Client Invitation", timeout=20))
+    open_todo_section(world, "Client Invitation")
     find(world, None, re.compile(r"^Showing 1.30 of 45"), timeout=20)
 
     world.step("invite a client in three steps")
@@ -2387,7 +2414,7 @@ def every_screen_is_named(world):
 
     def open_invite_client():
         press(find(world, "page tab", "To Do List", timeout=20))
-        click(find(world, "list item", "Client Invitation", timeout=20))
+        open_todo_section(world, "Client Invitation")
         press(find(world, "push button", "Invite", timeout=20))
         find(world, "text", "Enter email address", timeout=10)
     audited(world, audit, "sheet: Invite Client", open_invite_client,
@@ -3104,7 +3131,7 @@ def support_ticket_moved_across_the_board(world):
 
     world.step("My Tickets in the To Do List, with Create")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "My Tickets", timeout=20))
+    open_todo_section(world, "My Tickets")
     find(world, "push button", "Create", timeout=20)
 
     world.step("the board: a support ticket dragged from To Do List to Ongoing")
@@ -3146,9 +3173,9 @@ def support_ticket_moved_across_the_board(world):
         raise ScenarioFailure("the refused ticket stayed in Ongoing")
 
     world.step("opened again and searched for, the ticket is still in Ongoing")
-    click(find(world, "list item", "Tickets Template", timeout=20))
+    open_todo_section(world, "Tickets Template")
     find(world, None, "Leave request", timeout=20)
-    click(find(world, "list item", "My Tickets", timeout=20))
+    open_todo_section(world, "My Tickets")
     press(find(world, "push button", "Filter", timeout=20))
     type_into(find(world, "text", "Search title", timeout=10), moved)
     search = find(world, "push button", "Search", timeout=10)
@@ -3189,11 +3216,128 @@ def support_ticket_moved_across_the_board(world):
     switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
     world.step("at Golden Land Logistics the Staff role raises no tickets")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "My Tickets", timeout=20))
+    open_todo_section(world, "My Tickets")
     find(world, "push button", "Filter", timeout=20)
     time.sleep(1.0)
     if find_all(world.app_root(), "push button", "Create"):
         raise ScenarioFailure("Create shows without create_work_request")
+
+
+def progress_total(world):
+    """The total of the My Tasks banner ("3 / 120 tasks done today")."""
+    tally = find(world, None, re.compile(r"\d+ / \d+ tasks done today"), timeout=20)
+    return int(re.search(r"/ (\d+) tasks", tally.name).group(1))
+
+
+def search_my_tasks(world, text):
+    """Filters the task list shown by its title through the filter sheet."""
+    press(find(world, "push button", "Filter", timeout=10))
+    type_into(find(world, "text", "Search title", timeout=10), text)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    wait_gone(world, "push button", "Reset", timeout=10)
+
+
+def tick_task_row(world, title):
+    """Clicks the round tick at the left of a task row of My Tasks."""
+    import pyatspi
+    row = find(world, "list item", title, timeout=20)
+    extents = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # The tick is a 20-px circle 16 px in from the card's top left.
+    x, y = extents.x + 26, extents.y + 26
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+
+
+def my_task_created_and_completed(world):
+    """As the first user: To Do List opens on My Tasks with the progress banner. A quick task
+    "Prepare slides" mentioning a colleague is created with Enter (it is listed under To Do
+    List, the banner's total rises, the backend prints its TASK line) and ticked done
+    ("Success", the row leaves). A task that asks for proof is completed from its detail page
+    with a note. Assigned Tasks is filtered by a priority; My Tickets is opened from the
+    column and left by its back control. With none of the hub's permissions left in the
+    user's role, the To Do List tab leaves the sidebar."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("To Do List opens on My Tasks with its progress banner")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    find(world, "push button", "My Tasks", timeout=20)
+    before = progress_total(world)
+
+    world.step("quick-create Prepare slides with a colleague mentioned, Enter to create")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Quick Create New Task", timeout=20))
+    type_into(find(world, "text", "Title", timeout=20), "Prepare slides")
+    type_into(find(world, "text", "Description", timeout=10), "Share them with @Aye")
+    time.sleep(0.8)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    world.backend.wait_line(r'^TASK\s+\S+ created "Prepare slides"', since=since, timeout=20)
+    eventually(lambda: progress_total(world) == before + 1, "the banner's total rising",
+               timeout=20)
+    # A new task waits under Pending; the list is in the server's order, so it is found by
+    # its title.
+    press(find(world, "page tab", "Pending", timeout=10))
+    search_my_tasks(world, "Prepare slides")
+    find(world, "list item", "Prepare slides", timeout=20)
+
+    world.step("the new task ticked done: Success, and it leaves Pending")
+    tick_task_row(world, "Prepare slides")
+    find(world, None, "Success", timeout=20)
+    wait_gone(world, "list item", "Prepare slides", timeout=20)
+
+    world.step("a task that asks for proof is completed on its page with a note")
+    proof = "Photograph the loading bay for the audit"
+    press(find_all(world.app_root(), "page tab", "To Do List")[-1])
+    search_my_tasks(world, "loading bay")
+    click(find(world, "list item", proof, timeout=20))
+    find(world, None, "Task Detail", timeout=20)
+    complete = find(world, "push button", "Complete", timeout=20)
+    if is_enabled(complete):
+        raise ScenarioFailure("Complete is offered before the proof note")
+    since = len(world.backend.lines)
+    type_into(find(world, "text", "Note", timeout=10), "Photos of the bay uploaded")
+    eventually(lambda: is_enabled(find(world, "push button", "Complete")), "Complete offered",
+               timeout=10)
+    press(find(world, "push button", "Complete"))
+    world.backend.wait_line(r'^TASK\s+\S+ completed with proof "Photos of the bay uploaded"',
+                            since=since, timeout=20)
+    eventually(lambda: not is_enabled(find(world, "push button", "Complete")),
+               "the task shown completed", timeout=20)
+    click(find_all(world.app_root(), None, "Back")[-1])
+    wait_gone(world, None, "Task Detail", timeout=10)
+
+    world.step("Assigned Tasks filtered by a priority")
+    press(find(world, "push button", "Assigned Tasks", timeout=20))
+    find(world, None, "Assigned Tasks", timeout=20)
+    press(find_all(world.app_root(), "push button", "Filter")[-1])
+    click(find(world, "combo box", "Select priority", timeout=10))
+    click(find(world, None, "High", timeout=10))
+    press(find(world, "push button", "Search", timeout=10))
+    query = urllib.parse.urlencode({"created_by_me": 1, "board_status": "pending",
+                                    "priority": "high", "page": 1, "per_page": 30})
+    expected = [t["title"] for t in backend_get_as(world, "1", "/tasks?" + query)["data"]]
+    if expected:
+        find(world, "list item", expected[0], timeout=20)
+    click(find_all(world.app_root(), None, "Back")[-1])
+    eventually(lambda: not find_all(world.app_root(), None, "Select priority"),
+               "the Assigned Tasks page closed", timeout=10)
+
+    world.step("My Tickets from the column covers the hub; its back chevron brings the column back")
+    open_todo_section(world, "My Tickets")
+    find(world, "label", "Tickets", timeout=20)
+    wait_gone(world, "push button", "My Tasks", timeout=10)
+    open_todo_section(world, "My Tasks")
+    find(world, None, re.compile(r"tasks done today"), timeout=20)
+
+    world.step("without the hub's permissions the To Do List tab leaves the sidebar")
+    world.backend.post("/debug/roles/1/1/permissions",
+                       {"permissions": ["view_note", "view_contact", "view_event_calendar",
+                                        "view_announcement", "chat_ask", "view_user"]})
+    wait_gone(world, "page tab", "To Do List", timeout=20)
 
 
 def message_translated_and_shown_original(world):
@@ -3752,7 +3896,7 @@ def ticket_raised_from_a_template(world):
 
     world.step("My Tickets, then Create opens the template picker")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "My Tickets", timeout=20))
+    open_todo_section(world, "My Tickets")
     press(find(world, "push button", "Create", timeout=20))
     find(world, None, "Choose Templates", timeout=20)
     type_into(find(world, "text", "Search Template", timeout=10), "IT sup")
@@ -4350,6 +4494,7 @@ SCENARIOS = {
     "template_audience_departments_chosen": (template_audience_departments_chosen, {}),
     "expense_approvers_listed": (expense_approvers_listed, {}),
     "support_ticket_moved_across_the_board": (support_ticket_moved_across_the_board, {}),
+    "my_task_created_and_completed": (my_task_created_and_completed, {}),
     "member_list_opened": (member_list_opened, {}),
     "client_invitations_listed": (client_invitations_listed, {}),
     "transcript_draft_summarized": (transcript_draft_summarized, {}),

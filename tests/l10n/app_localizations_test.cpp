@@ -38,7 +38,9 @@ bool sameInBothLanguages(std::string_view key) {
            key == "deposit_success_text" || key == "deposit_failed_text" ||
            key == "deposit_reject_reason" || key == "deposit_receipt_coming_soon" ||
            // The ticket form's assignee hint is the same text in both.
-           key == "request_ticket_select_assignee";
+           key == "request_ticket_select_assignee" ||
+           // The task detail page's "Project Name", "Comments" and "Create New Task".
+           key == "task_project_name" || key == "task_comments" || key == "task_create_new_task";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

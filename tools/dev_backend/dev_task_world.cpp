@@ -367,6 +367,9 @@ void DevTaskWorld::seed() {
     for (int j = 0; j < createdCount; ++j) {
         created.append(base(j, false));
     }
+    // One to-do task of the user's that asks for proof has a title of its own, so a person
+    // (or a scenario) finds it at once.
+    mine[21].title = QStringLiteral("Photograph the loading bay for the audit");
 
     // Tasks made for steps of the ticket world's tickets: open ones for tickets whose tasks
     // are open, done ones for tickets whose tasks are done. Every ninth of the user's tasks,
@@ -557,7 +560,23 @@ void DevTaskWorld::seedComments() {
     const QString question =
         add(first, {}, first.createdBy, QStringLiteral("Are the photos of Yard B in yet?"), 30);
     add(first, question, first.assigneeId, QStringLiteral("Uploading them this afternoon."), 45);
-    add(first, {}, first.createdBy, QStringLiteral("Please add the delivery note too."), 90);
+    const QString note =
+        add(first, {}, first.createdBy, QStringLiteral("Please add the delivery note too."), 90);
+    // That last one was corrected once: the thread shows it edited, its history both texts.
+    DevTicketWorld::Thread& firstThread = threads.thread(QStringLiteral("tasks"), first.id);
+    for (DevTicketWorld::Comment& c : firstThread.comments) {
+        if (c.id == note) {
+            const QString corrected = QStringLiteral("Please add the signed delivery note too.");
+            c.content = corrected;
+            c.editCount = 1;
+            firstThread.history.append(
+                QJsonObject{{"comment_id", c.id},
+                            {"content_after", corrected},
+                            {"actor_id", c.authorId},
+                            {"is_deletion", false},
+                            {"created_at", isoText(c.createdAt.addSecs(300))}});
+        }
+    }
     for (const Task& t : tasks_) {
         if (!t.parentId.isEmpty() && t.assigneeId == QLatin1String(companyOwner)) {
             add(t, {}, t.createdBy,

@@ -38,6 +38,7 @@ const DevPermission kDevPermissions[] = {
     {"Organization", "Departments", "Delete department", "delete_department", "Y------"},
     {"Company", "Settings", "Edit company", "edit_company", "Y------"},
     {"Company", "Settings", "View company setting", "view_company_setting", "YY-----"},
+    {"Workspace", "Tasks", "View task", "view_task", "YYYYY--"},
     {"Workspace", "Tasks", "Create task", "create_task", "YYYYYY-"},
     {"Workspace", "Contacts", "View contact", "view_contact", "YYYYYY-"},
     {"Workspace", "Contacts", "Manage shared contact", "manage_shared_contact", "YYY----"},
@@ -75,6 +76,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "Manage expense approver", "manage_expense_approver", "YY-----"},
     {"Workspace", "Tickets", "View tickets", "view_work_request", "YYYYY--"},
     {"Workspace", "Tickets", "Raise tickets", "create_work_request", "YYYY---"},
+    {"Workspace", "Requests", "Invite request clients", "invite_work_request_client", "YY-----"},
     {"Workspace", "Signatures", "View signature", "view_signature", "Y------"},
     {"Workspace", "Notes", "View note", "view_note", "YYYYYYY"},
 };

@@ -62,6 +62,7 @@
 #include "signature_shots.h"
 #include "still_backend.h"
 #include "task_board_shots.h"
+#include "task_page_shots.h"
 #include "task_view_shots.h"
 #include "template_shots.h"
 #include "ticket_card_shots.h"
@@ -149,6 +150,8 @@ QList<Company> sampleCompanies() {
     role.slug = QStringLiteral("owner");
     role.permissions = QStringList{"chat_ask",
                                    "view_task",
+                                   "create_task",
+                                   "view_work_request",
                                    "view_note",
                                    "view_contact",
                                    "view_event_calendar",
@@ -663,6 +666,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("task_views")) {
         dropLeftoverToast();
         ok = saveTaskViewShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("task_pages")) {
+        dropLeftoverToast();
+        ok = saveTaskPageShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("quick_create")) {
         dropLeftoverToast();

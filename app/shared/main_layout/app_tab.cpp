@@ -50,8 +50,9 @@ bool drawsOwnTopBar(AppTab tab) {
     // menu; the meeting-minute calendar's holds the templates action; the contact book's
     // holds its search, add and archive actions; the notes' its pin filter and menu; the
     // event calendar's its create button (on phones it has its own header instead); the
-    // announcements' its header with search and create.
-    return tab == AppTab::chat || tab == AppTab::phoneCall || tab == AppTab::ask ||
-           tab == AppTab::meetingMinute || tab == AppTab::contactBook || tab == AppTab::note ||
-           tab == AppTab::eventCalendar || tab == AppTab::announcement;
+    // announcements' its header with search and create; the To Do List's narrow pages their
+    // section switch.
+    return tab == AppTab::chat || tab == AppTab::todoList || tab == AppTab::phoneCall ||
+           tab == AppTab::ask || tab == AppTab::meetingMinute || tab == AppTab::contactBook ||
+           tab == AppTab::note || tab == AppTab::eventCalendar || tab == AppTab::announcement;
 }

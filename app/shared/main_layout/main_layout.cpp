@@ -36,7 +36,7 @@
 #include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
 #include "features/settings/presentation/settings_providers.h"
-#include "features/todo/presentation/todo_hub_page.h"
+#include "features/todo/presentation/pages/todo_list_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
@@ -337,7 +337,7 @@ QWidget* MainLayout::pageFor(AppTab tab) {
         } else if (tab == AppTab::phoneCall) {
             page = new PhoneCallPage(container_, pages_);
         } else if (tab == AppTab::todoList) {
-            page = new TodoHubPage(container_, pages_);
+            page = new TodoListPage(container_, pages_);
         } else if (tab == AppTab::ask) {
             page = new ask::AskPage(container_, pages_);
         } else if (tab == AppTab::meetingMinute) {
@@ -370,9 +370,10 @@ void MainLayout::showSelectedTab() {
     // The contact book, the notes and the announcements start afresh on every visit (tab,
     // search, filters, selection): their page goes when the section is left, and its state
     // with it. The calendar likewise: its providers go with the page, ending its socket
-    // subscription.
-    for (const AppTab fresh :
-         {AppTab::contactBook, AppTab::note, AppTab::eventCalendar, AppTab::announcement}) {
+    // subscription. The To Do List too: its narrow choice and the task and ticket pages'
+    // tabs and filters go with it (its desktop choice is kept by the container).
+    for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar,
+                               AppTab::announcement, AppTab::todoList}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);

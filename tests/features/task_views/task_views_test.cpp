@@ -6,6 +6,7 @@
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/tables/table_rows_model.h"
+#include "features/task/presentation/pages/task_detail_page.h"
 #include "features/task/presentation/widgets/my_tasks_progress_banner.h"
 #include "features/task/presentation/widgets/task_description_text.h"
 #include "features/task/presentation/widgets/task_detail_page_opener.h"
@@ -250,7 +251,7 @@ TEST(TaskTableTest, MissingValuesShowADashAndADueDateShowsSchedule) {
     EXPECT_FALSE(full.formattedDueAt().isEmpty());
 }
 
-TEST(TaskTableTest, TheViewDetailDiscOpensTheTaskDetailStandIn) {
+TEST(TaskTableTest, TheViewDetailDiscOpensTheTaskDetailPage) {
     TableScreen s;
     ASSERT_TRUE(s.loaded(30));
     auto* table = new TaskTable(s.container, s.state().tasks, s.home);
@@ -263,8 +264,8 @@ TEST(TaskTableTest, TheViewDetailDiscOpensTheTaskDetailStandIn) {
     ASSERT_TRUE(disc.isValid());
     view->scrollTo(action);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionRect(action, 0).center());
-    ASSERT_TRUE(spinUntil([&s] { return s.shown<TaskDetailStandInPage>() != nullptr; }));
-    EXPECT_EQ(s.shown<TaskDetailStandInPage>()->taskId(), "t2");
+    ASSERT_TRUE(spinUntil([&s] { return s.shown<TaskDetailPage>() != nullptr; }));
+    EXPECT_EQ(s.shown<TaskDetailPage>()->taskId(), "t2");
     EXPECT_EQ(s.navigator->depth(), 2);
 }
 

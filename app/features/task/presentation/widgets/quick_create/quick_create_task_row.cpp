@@ -90,6 +90,8 @@ void QuickCreateTaskRow::refresh() {
         delete hint_;
         form_ = new QuickCreateTaskForm(container_, scope_, false, this);
         column_->addWidget(form_);
+        // Made while the row may already be shown: a new child shows only when told.
+        form_->show();
         return;
     }
     if (hint_ && hint_->isCompact() == !desktop) {
@@ -108,4 +110,5 @@ void QuickCreateTaskRow::refresh() {
         },
         !desktop, this);
     column_->addWidget(hint_);
+    hint_->show();
 }
