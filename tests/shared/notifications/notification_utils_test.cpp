@@ -11,7 +11,7 @@
 #include "shared/assets/asset_resolver.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/notifications/notification_desktop_layer.h"
-#include "shared/notifications/notification_sound.h"
+#include "shared/enums/notification_sound.h"
 
 #include <QJsonDocument>
 #include <QWidget>

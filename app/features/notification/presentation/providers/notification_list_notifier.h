@@ -51,6 +51,11 @@ public:
     // binding) does nothing. A failed subscription fails the call and binds nothing.
     QCoro::Task<void> subscribeToSocket(std::shared_ptr<ReverbService> service, QString userId);
     void unsubscribeFromSocket();
+    // Where new socket notifications go from now on (the socket bootstrap hands them to the
+    // pop-ups, which the provider cannot reach when it makes this notifier).
+    void setOnNewNotification(NewNotificationCallback onNewNotification) {
+        onNewNotification_ = std::move(onNewNotification);
+    }
     // Alive until the provider lets this notifier go; for owners that outlive a call.
     LifetimeToken lifetime() const { return guard(); }
 
