@@ -155,11 +155,13 @@ QCoro::Task<NotificationStartupDone> NotificationSocketBootstrapNotifier::build(
     const LifetimeToken listAlive = list.lifetime();
     NotificationPopupNotifier& popup = container->read(notificationPopupProvider);
     const LifetimeToken popupAlive = popup.lifetime();
-    list.setOnNewNotification([&popup, popupAlive](const NotificationItem& item) {
-        if (popupAlive) {
-            popup.push(item);
-        }
-    });
+    if (!list.hasOnNewNotification()) {
+        list.setOnNewNotification([&popup, popupAlive](const NotificationItem& item) {
+            if (popupAlive) {
+                popup.push(item);
+            }
+        });
+    }
     teardown->popup = &popup;
     teardown->popupAlive = popupAlive;
     teardown->armed = true;

@@ -43,13 +43,13 @@ void NotificationPopupOverlayHost::setContainer(ProviderContainer* container) {
     subscription_ = nullptr;
     container_ = container;
     if (!container_) {
-        show(std::nullopt);
+        showItem(std::nullopt);
         return;
     }
     subscription_ = new QObject(this);
     container_->listen(
         notificationPopupProvider, subscription_,
-        [this](const std::optional<NotificationItem>& item) { show(item); }, true);
+        [this](const std::optional<NotificationItem>& item) { showItem(item); }, true);
 }
 
 void NotificationPopupOverlayHost::setOpenHandler(OpenHandler handler) {
@@ -64,7 +64,7 @@ int NotificationPopupOverlayHost::anchorWidth(int windowWidth) {
     return std::clamp(windowWidth - 2 * kInset, 0, kMaxWidth);
 }
 
-void NotificationPopupOverlayHost::show(const std::optional<NotificationItem>& item) {
+void NotificationPopupOverlayHost::showItem(const std::optional<NotificationItem>& item) {
     if (item == shown_ && (anchor_ || !item)) {
         return;
     }

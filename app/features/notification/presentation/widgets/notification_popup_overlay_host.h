@@ -45,7 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void show(const std::optional<NotificationItem>& item);
+    void showItem(const std::optional<NotificationItem>& item);
     void place();
     void close(const QString& id);
     void openDetail(const NotificationItem& item);
