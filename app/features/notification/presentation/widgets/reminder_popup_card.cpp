@@ -43,7 +43,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(appColors(this).brandTintBg);
+        QColor wash = appColors(this).accent;
+        wash.setAlphaF(0.15);
+        painter.setBrush(wash);
         painter.drawEllipse(QRectF(rect()));
     }
 
