@@ -6,6 +6,7 @@
 #include "features/attachment/presentation/widgets/download_outcome_host.h"
 #include "features/conversation/presentation/widgets/screen_capture_host.h"
 #include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
+#include "features/notification/presentation/widgets/notification_popup_overlay_host.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
@@ -43,7 +44,11 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     // Confidential conversations block screen capture wherever they show.
     auto* capture = new ScreenCaptureHost(scope->container(), outcomes, this);
     connect(scope, &AppSessionScope::containerChanged, capture, &ScreenCaptureHost::setContainer);
-    layout->addWidget(capture);
+    // The card of a notification that just arrived lies above every screen.
+    auto* popups = new NotificationPopupOverlayHost(scope->container(), capture, this);
+    connect(scope, &AppSessionScope::containerChanged, popups,
+            &NotificationPopupOverlayHost::setContainer);
+    layout->addWidget(popups);
     navigator_->setObjectName(QStringLiteral("rootNavigator"));
     // Navigation breadcrumbs first, then the app's own route observer.
     navigator_->addObserver(reportObserver_.get());

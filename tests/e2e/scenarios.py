@@ -3085,6 +3085,58 @@ def notification_events_reach_the_list(world):
     world.wait_app_line(rf"UnreadCountUpdated: {count + 2}", since=since)
 
 
+def card_close_button(world, card):
+    """The "Close" that sits at the card's top-right corner, above it."""
+    x, y, w, h = extents_of(card)
+    for button in find_all(world.app_root(), "push button", "Close"):
+        bx, by, bw, bh = extents_of(button)
+        if x + w - 10 <= bx <= x + w + 60 and y - 60 <= by <= y + h:
+            return button
+    raise ScenarioFailure("no Close beside the card;\n" + dump(world.app_root()))
+
+
+def notification_cards_rise_and_close(world):
+    """A notification arriving over the socket rises as a card in the window's bottom-left
+    corner, over whatever screen is open; its "Close" takes it away and marks it read. A
+    calendar reminder gets the reminder card, which only closes."""
+    world.backend.start()
+    world.start_app()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    sign_in(world, FIRST_USER)
+    world.wait_app_line(r"NotificationListNotifier: Subscribed to notification channel",
+                        timeout=30)
+
+    world.step("the control mentions the user in General: the card rises bottom left")
+    made = world.backend.post("/debug/notifications",
+                              {"user_id": "1", "event": "user_mentioned",
+                               "slug": "shwe-pyi-general"})
+    made_id = str(made.get("data", {}).get("id", ""))
+    if not made_id:
+        raise ScenarioFailure(f"the control answered {made}")
+    card = find(world, "push button", "You were mentioned", timeout=20)
+    x, y, w, h = extents_of(card)
+    frame = world.app_root().getChildAtIndex(0)
+    fx, fy, fw, fh = extents_of(frame)
+    if not (x - fx <= 40 and fy + fh - (y + h) <= 60 and w <= 420):
+        raise ScenarioFailure(f"the card is at {(x, y, w, h)} in a window at {(fx, fy, fw, fh)}")
+
+    world.step("its Close takes the card away and marks it read")
+    since = len(world.app_lines())
+    press(card_close_button(world, card))
+    wait_gone(world, "push button", "You were mentioned")
+    world.wait_app_line(rf"NotificationPopupNotifier: dismissed id={made_id}", since=since)
+
+    world.step("a calendar reminder shows the reminder card; Close removes it")
+    made = world.backend.post("/debug/notifications",
+                              {"user_id": "1", "event": "calendar_reminder",
+                               "event_id": "ev-e2e", "title": "Site visit"})
+    line = find(world, None, "Please confirm that you have set reminder.", timeout=20)
+    find(world, None, "Site visit")
+    press(card_close_button(world, line))
+    wait_gone(world, None, "Please confirm that you have set reminder.")
+
+
 def drag(start, end, steps=12):
     """A person's drag through the X server: press at `start`, move in steps, release at
     `end`."""
@@ -4524,6 +4576,7 @@ SCENARIOS = {
     "keyboard_only_road": (keyboard_only_road, {}),
     "signature_template_created": (signature_template_created, {}),
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
+    "notification_cards_rise_and_close": (notification_cards_rise_and_close, {}),
     "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),

@@ -409,10 +409,10 @@ std::optional<NotificationSound> NotificationUtils::selectedSound() {
     if (!prefs) {
         return NotificationSound(NotificationSound::liquidSync);
     }
-    if (!prefs->getBool(QStringLiteral("notification_sound_on"), true).value_or(true)) {
+    if (!prefs->getBool(notification_sound_pref_keys::soundOn(), true).value_or(true)) {
         return std::nullopt;
     }
-    return NotificationSound::fromId(prefs->getString(QStringLiteral("notification_sound_id")));
+    return NotificationSound::fromId(prefs->getString(notification_sound_pref_keys::soundId()));
 }
 
 QCoro::Task<void> NotificationUtils::playSelectedSound() {
@@ -424,7 +424,7 @@ QCoro::Task<void> NotificationUtils::playSelectedSound() {
 
 QCoro::Task<void> NotificationUtils::playBuzzSound() {
     const std::shared_ptr<SharedPrefUtils> prefs = loadedNotifyPrefs();
-    if (!prefs || prefs->getBool(QStringLiteral("notification_sound_on"), true).value_or(true)) {
+    if (!prefs || prefs->getBool(notification_sound_pref_keys::soundOn(), true).value_or(true)) {
         NotificationSoundPlayer::installed()->play(buzzSoundAsset());
     }
     co_return;

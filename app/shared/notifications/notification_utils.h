@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/notifications/notification_sound.h"
+#include "shared/enums/notification_sound.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

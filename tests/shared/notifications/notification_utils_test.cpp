@@ -9,9 +9,9 @@
 #include "features/notification/domain/push_navigation_decision.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"
+#include "shared/enums/notification_sound.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/notifications/notification_desktop_layer.h"
-#include "shared/notifications/notification_sound.h"
 
 #include <QJsonDocument>
 #include <QWidget>

@@ -51,6 +51,12 @@ public:
     // binding) does nothing. A failed subscription fails the call and binds nothing.
     QCoro::Task<void> subscribeToSocket(std::shared_ptr<ReverbService> service, QString userId);
     void unsubscribeFromSocket();
+    // Where new socket notifications go when the maker gave no callback: the socket bootstrap
+    // hands them to the pop-ups, which the provider cannot reach when it makes this notifier.
+    void setOnNewNotification(NewNotificationCallback onNewNotification) {
+        onNewNotification_ = std::move(onNewNotification);
+    }
+    bool hasOnNewNotification() const { return static_cast<bool>(onNewNotification_); }
     // Alive until the provider lets this notifier go; for owners that outlive a call.
     LifetimeToken lifetime() const { return guard(); }
 

@@ -8,6 +8,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/notification/data/repositories/notification_repository_impl.h"
 #include "features/notification/domain/services/notifications_tab_shown.h"
+#include "features/notification/presentation/providers/notification_popup_notifier.h"
 #include "framework/state/provider_container.h"
 #include "shared/env.h"
 
@@ -79,8 +80,9 @@ struct BootstrapTeardown {
     std::optional<ReverbStreamSubscription> reconnects;
     NotificationListNotifier* list = nullptr;
     LifetimeToken listAlive;
-    // Filled by the pop-ups: clears the card shown.
-    std::function<void()> clearPopup;
+    // The pop-ups' card goes with the session's bootstrap.
+    NotificationPopupNotifier* popup = nullptr;
+    LifetimeToken popupAlive;
 
     void run() {
         if (!armed) {
@@ -91,8 +93,8 @@ struct BootstrapTeardown {
         if (list && listAlive) {
             list->unsubscribeFromSocket();
         }
-        if (clearPopup) {
-            clearPopup();
+        if (popup && popupAlive) {
+            popup->clear();
         }
     }
 };
@@ -114,7 +116,7 @@ const Provider<std::shared_ptr<NotificationRepository>> notificationRepositoryPr
     {.name = "notificationRepository"});
 
 const NotifierProvider<NotificationListNotifier> notificationListProvider(
-    // The pop-up queue takes the callback over when the pop-ups land.
+    // The socket bootstrap gives it the pop-ups' callback.
     [] { return std::make_unique<NotificationListNotifier>(); }, {.name = "notificationList"});
 
 const Provider<int> notificationUnreadCountProvider(
@@ -151,7 +153,19 @@ QCoro::Task<NotificationStartupDone> NotificationSocketBootstrapNotifier::build(
     }
     NotificationListNotifier& list = container->read(notificationListProvider);
     const LifetimeToken listAlive = list.lifetime();
-    // A failure ends the build in its error; nothing is left to undo.
+    NotificationPopupNotifier& popup = container->read(notificationPopupProvider);
+    const LifetimeToken popupAlive = popup.lifetime();
+    if (!list.hasOnNewNotification()) {
+        list.setOnNewNotification([&popup, popupAlive](const NotificationItem& item) {
+            if (popupAlive) {
+                popup.push(item);
+            }
+        });
+    }
+    teardown->popup = &popup;
+    teardown->popupAlive = popupAlive;
+    teardown->armed = true;
+    // A failure ends the build in its error; only the card is left to clear.
     QCoro::Task<void> subscribing = list.subscribeToSocket(service, userId);
     co_await subscribing;
     if (!lifetime || !listAlive) {

@@ -35,6 +35,19 @@ private:
     Value value_;
 };
 
+// The two preferences of the sound settings: written by the settings, read by the desktop
+// notifications. On when absent; an absent or unknown id reads as liquidSync.
+namespace notification_sound_pref_keys {
+
+inline QString soundOn() {
+    return QStringLiteral("notification_sound_on");
+}
+inline QString soundId() {
+    return QStringLiteral("notification_sound_id");
+}
+
+} // namespace notification_sound_pref_keys
+
 // The buzz sound; not selectable.
 inline QString buzzSoundAsset() {
     return QStringLiteral("assets/sounds/buzz_knock.wav");

@@ -1,4 +1,4 @@
-#include "shared/notifications/notification_sound.h"
+#include "shared/enums/notification_sound.h"
 
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
