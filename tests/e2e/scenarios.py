@@ -4017,7 +4017,7 @@ def ticket_approved_and_discussed(world):
 
     world.step("My Tickets: the ticket found and opened from the table")
     press(find(world, "page tab", "To Do List", timeout=20))
-    click(find(world, "list item", "My Tickets", timeout=20))
+    open_todo_section(world, "My Tickets")
     press(find(world, "push button", "Filter", timeout=20))
     type_into(find(world, "text", "Search title", timeout=10), title)
     search = find(world, "push button", "Search", timeout=10)
