@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -200,7 +201,7 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
     quoted.attachments = {image};
     params.message.replyTo = std::make_shared<ChatMessage>(quoted);
     std::unique_ptr<ChatReportMessageBubble> bubble(show(params, QSize(1280, 800)));
-    auto* quote = bubble->findChild<ReplyMessageWidget*>();
+    ReplyQuote* quote = bubble->content()->replyQuote();
     ASSERT_TRUE(quote);
     CommonCachedImage* cached = quote->thumbnail();
     ASSERT_TRUE(cached);

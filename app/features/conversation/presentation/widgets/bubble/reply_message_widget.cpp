@@ -43,9 +43,10 @@ protected:
     void paintEvent(QPaintEvent*) override { paintGlyphBox(this); }
 };
 
-// The quoted picture, 40 x 40 with rounded corners; a failed one shows its glyph on the box.
-CommonCachedImage* makeQuotedPicture(ProviderContainer& container, const QString& url,
-                                     const QColor& glyphColor, QWidget* parent) {
+} // namespace
+
+CommonCachedImage* makeReplyQuotePicture(ProviderContainer& container, const QString& url,
+                                         const QColor& glyphColor, QWidget* parent) {
     auto* image = new CommonCachedImage(container, url, parent);
     image->setWidth(QuoteLayout::kMediaSize);
     image->setHeight(QuoteLayout::kMediaSize);
@@ -61,8 +62,6 @@ CommonCachedImage* makeQuotedPicture(ProviderContainer& container, const QString
     image->setFixedSize(QuoteLayout::kMediaSize, QuoteLayout::kMediaSize);
     return image;
 }
-
-} // namespace
 
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments) {
     if (attachments.isEmpty()) {
@@ -181,7 +180,8 @@ ReplyQuoteMedia::ReplyQuoteMedia(ProviderContainer& container, const Attachment&
     layout->setContentsMargins(0, 0, 0, 0);
     const QColor muted = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
     if (attachment.type == AttachmentType::image) {
-        image_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(attachment), muted, this);
+        image_ =
+            makeReplyQuotePicture(container, QuoteLayout::pictureUrlOf(attachment), muted, this);
         layout->addWidget(image_);
         return;
     }
@@ -243,8 +243,8 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
                                look.quote.text, QuoteLayout::kTextLines, mentionProfiles, this);
     }
     if (quoted_.attachment && quoted_.attachment->type == AttachmentType::image) {
-        thumbnail_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(*quoted_.attachment),
-                                       look.quote.mediaGlyph, this);
+        thumbnail_ = makeReplyQuotePicture(
+            container, QuoteLayout::pictureUrlOf(*quoted_.attachment), look.quote.mediaGlyph, this);
         thumbnail_->setObjectName(QStringLiteral("replyThumbnail"));
         thumbnail_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -20,6 +20,10 @@ class ProviderContainer;
 // The attachment a quote shows: the first one, if any.
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
 
+// The quoted picture, 40 x 40 with rounded corners; a failed one shows its glyph on the box.
+CommonCachedImage* makeReplyQuotePicture(ProviderContainer& container, const QString& url,
+                                         const QColor& glyphColor, QWidget* parent);
+
 // Picture address by user id of the quoted message's mentions that have one.
 QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& mentions);
 
