@@ -2,9 +2,11 @@
 // Enter and screen readers get from it, and that it draws what its widget drew.
 #include "bubble_content_fixture.h"
 
+#include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_image.h"
-#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -16,6 +18,49 @@
 #include <memory>
 
 namespace {
+
+// What the quote's widget drew: the box from its layout, and the quoted text by the control
+// that showed it (mentions as chips, two lines), placed at the layout's text box.
+class QuoteReference final : public QWidget {
+public:
+    QuoteReference(ProviderContainer& container, const ChatMessage& quoted, int width,
+                   QWidget* parent)
+        : QWidget(parent) {
+        const MessageRowLook& look = MessageRowLook::of(this);
+        const QuotedMessage message =
+            QuotedMessage::of(AppLocalizations::orEnglish(this), quoted.senderName, quoted.content,
+                              quoted.attachments);
+        if (!message.label) {
+            DeltaContentOptions options;
+            options.content = quoted.content;
+            options.maxLines = QuoteLayout::kTextLines;
+            QTextCharFormat style;
+            style.setProperty(QTextFormat::FontPixelSize, look.quote.textFont.pixelSize());
+            style.setForeground(look.quote.text);
+            options.style = style;
+            options.chipsInPreview = true;
+            options.chipVerticalPadding = 0.0;
+            text_ = new DeltaContent(&container, options, this);
+        }
+        layout_ = QuoteLayout(message, width, look,
+                              [this](int textWidth) { return text_->heightForWidth(textWidth); });
+        resize(layout_.size());
+        if (text_) {
+            text_->setGeometry(layout_.textRect());
+        }
+    }
+    const QuoteLayout& layout() const { return layout_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        layout_.paint(painter, QPoint(0, 0));
+    }
+
+private:
+    DeltaContent* text_ = nullptr;
+    QuoteLayout layout_;
+};
 
 class ReplyQuoteTest : public BubbleContentTest {
 protected:
@@ -78,7 +123,8 @@ protected:
 } // namespace
 
 // The painted quote draws, in light and dark, pixel for pixel what the quote's widget drew at
-// the same width; a quoted picture stands where the widget put it.
+// the same width (its text by a control of its own); a quoted picture stands where the widget
+// put it.
 TEST_F(ReplyQuoteTest, ThePaintedQuoteMatchesItsWidgetInBothThemes) {
     for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
         ThemeController::instance().setThemeMode(mode);
@@ -93,20 +139,16 @@ TEST_F(ReplyQuoteTest, ThePaintedQuoteMatchesItsWidgetInBothThemes) {
             ASSERT_FALSE(area.isEmpty());
             const ChatReportMessageBubble::Params params = replyParams(c.text, c.attachments);
             const ChatMessage& quoted = *params.message.replyTo;
-            ReplyMessageWidget widget(
-                *container, quoted.senderName, quoted.content, quoted.attachments, [] {}, {},
-                window.get());
-            widget.resize(area.size());
-            widget.show();
+            QuoteReference reference(*container, quoted, area.width(), window.get());
+            reference.show();
             QApplication::processEvents();
-            ASSERT_EQ(widget.heightForWidth(area.width()), area.height());
+            ASSERT_EQ(reference.height(), area.height());
 
             QImage painted = rendered(content, area, under);
-            QImage drawn = rendered(&widget, widget.rect(), under);
+            QImage drawn = rendered(&reference, reference.rect(), under);
             if (quote->thumbnail()) {
-                // The picture is a control in both, still loading here: its place is compared.
-                ASSERT_NE(widget.thumbnail(), nullptr);
-                const QRect media = widget.thumbnail()->geometry();
+                // The picture stays a control, still loading here: its place is compared.
+                const QRect media = reference.layout().mediaRect();
                 EXPECT_EQ(quote->thumbnail()->geometry(), media.translated(area.topLeft()));
                 for (QImage* image : {&painted, &drawn}) {
                     QPainter(image).fillRect(media, Qt::magenta);
