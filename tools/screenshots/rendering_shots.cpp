@@ -16,13 +16,16 @@
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
-#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/theme/theme_controller.h"
+#include <algorithm>
 
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
@@ -190,7 +193,13 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
         }
     }
     // Checks that the shots show what they are for.
-    ok = !page->findChildren<ReplyMessageWidget*>().isEmpty() && ok;
+    const QList<ChatReportMessageBubbleContent*> contents =
+        page->findChildren<ChatReportMessageBubbleContent*>();
+    ok = std::any_of(contents.begin(), contents.end(),
+                     [](const ChatReportMessageBubbleContent* content) {
+                         return content->replyQuote() != nullptr;
+                     }) &&
+         ok;
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
     settleFor(200);

@@ -4,6 +4,7 @@
 #include "common_widget/delta_content/delta_rendering.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_text_element.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
 #include <QApplication>

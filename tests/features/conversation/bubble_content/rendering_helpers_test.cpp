@@ -1,6 +1,7 @@
 #include "bubble_content_fixture.h"
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "features/conversation/presentation/offered/image_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"
 #include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"

@@ -12,10 +12,11 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
+#include "quoting_content.h"
 #include "test_dirs.h"
 
 #include <QApplication>
@@ -174,8 +175,9 @@ TEST_F(BubbleProfileAndQuoteTest, ReplyQuoteShowsAThumbnailOfTheQuotedAttachment
     navigator.resize(1280, 800);
     navigator.show();
     for (const auto& c : cases) {
-        ReplyMessageWidget quote(container, QStringLiteral("Aye Chan"), QString(), c.attachments,
-                                 {}, {}, home);
+        const auto content = quotingContent(container, QStringLiteral("Aye Chan"), QString(),
+                                            c.attachments, {}, home);
+        const ReplyQuote& quote = *content->replyQuote();
         const QRect thumbnail = quote.quoteLayout().mediaRect();
         ASSERT_EQ(!thumbnail.isEmpty(), c.thumbnail) << c.name;
         if (thumbnail.isEmpty()) {
@@ -200,7 +202,7 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
     quoted.attachments = {image};
     params.message.replyTo = std::make_shared<ChatMessage>(quoted);
     std::unique_ptr<ChatReportMessageBubble> bubble(show(params, QSize(1280, 800)));
-    auto* quote = bubble->findChild<ReplyMessageWidget*>();
+    ReplyQuote* quote = bubble->content()->replyQuote();
     ASSERT_TRUE(quote);
     CommonCachedImage* cached = quote->thumbnail();
     ASSERT_TRUE(cached);
@@ -210,8 +212,13 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
 } // namespace
 
 TEST_F(BubbleProfileAndQuoteTest, ReplyQuoteReadsMentionsAsNames) {
-    ReplyMessageWidget quote(container, QStringLiteral("Aye Chan"),
-                             QStringLiteral("Morning @[Aye Chan Moe](7)! See #[Budget](k1)"), {},
-                             {}, {});
-    EXPECT_EQ(quote.previewText(), QStringLiteral("Morning @Aye Chan Moe! See #Budget"));
+    QWidget host;
+    const auto content = quotingContent(
+        container, QStringLiteral("Aye Chan"),
+        QStringLiteral("Morning @[Aye Chan Moe](7)! See #[Budget](k1)"), {}, {}, &host);
+    EXPECT_EQ(content->replyQuote()->previewText(),
+              QStringLiteral("Morning @Aye Chan Moe! See #Budget"));
+    ASSERT_NE(content->replyQuote()->textElement(), nullptr);
+    EXPECT_EQ(content->replyQuote()->textElement()->name(),
+              QStringLiteral("Morning @Aye Chan Moe! See #Budget"));
 }

@@ -8,9 +8,9 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/link_card_layout.h"
 #include "features/conversation/presentation/widgets/bubble/quote_layout.h"
-#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/shaped_text_lines.h"
 #include "l10n/app_localizations.h"
+#include "quoting_content.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
@@ -189,32 +189,34 @@ TEST_F(CardAndQuoteLayoutTest, EachPartOfTheQuoteAnswersItsAction) {
         EXPECT_EQ(quote.hitTest(c.at, false), Action::none);
     }
 
-    // The hosting widget, quoting text (a hosted child draws it) and a picture.
+    // The bubble's content painting it, quoting text (a part of its own draws it) and a
+    // picture (a control letting clicks through).
     QWidget host;
     host.resize(500, 300);
-    int taps = 0;
-    auto* widget = new ReplyMessageWidget(
-        container, QStringLiteral("Kyaw"), QStringLiteral("Look at @[Aye Chan](7) here"),
-        {attachmentOf(AttachmentType::image, "p.jpg")}, [&] { ++taps; }, {}, &host);
-    widget->setGeometry(0, 0, 300, widget->heightForWidth(300));
     host.show();
-    QApplication::processEvents();
-    const QuoteLayout& shown = widget->quoteLayout();
-    ASSERT_TRUE(widget->preview());
-    ASSERT_TRUE(widget->thumbnail());
-    EXPECT_EQ(widget->preview()->geometry(), shown.textRect());
-    EXPECT_EQ(widget->thumbnail()->geometry(), shown.mediaRect());
+    int taps = 0;
+    const auto content = quotingContent(
+        container, QStringLiteral("Kyaw"), QStringLiteral("Look at @[Aye Chan](7) here"),
+        {attachmentOf(AttachmentType::image, "p.jpg")}, [&] { ++taps; }, &host);
+    const ReplyQuote& painted = *content->replyQuote();
+    const QuoteLayout& shown = painted.quoteLayout();
+    const QPoint origin = painted.area().topLeft();
+    ASSERT_TRUE(painted.textElement());
+    ASSERT_TRUE(painted.thumbnail());
+    EXPECT_EQ(painted.textElement()->rect, shown.textRect().translated(origin));
+    EXPECT_EQ(painted.thumbnail()->geometry(), shown.mediaRect().translated(origin));
     for (const QPoint at : {shown.senderRect().center(), shown.textRect().center(),
                             shown.mediaRect().center(), QPoint(1, shown.boxRect().center().y())}) {
-        // Where a pointer would land: the hosted child, which lets clicks through.
-        QWidget* under = widget->childAt(at);
-        QWidget* target = under ? under : widget;
+        // Where a pointer would land: the picture, which lets clicks through, or the content.
+        const QPoint point = at + origin;
+        QWidget* under = content->childAt(point);
+        QWidget* target = under ? under : content.get();
         const int before = taps;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, at));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), point));
         EXPECT_EQ(taps - before, 1) << at.x() << "," << at.y();
     }
     const int before = taps;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(150, widget->height() - 2));
+    QTest::mouseClick(content.get(), Qt::LeftButton, {}, QPoint(150, painted.area().bottom() - 1));
     EXPECT_EQ(taps, before);
 }
 
@@ -267,13 +269,20 @@ TEST_F(CardAndQuoteLayoutTest, CardAndQuoteNameThemselvesToScreenReaders) {
     };
     for (const auto& c : quotes) {
         SCOPED_TRACE(c.what);
-        ReplyMessageWidget widget(container, c.sender, c.text, c.attachments, {}, {}, &host);
-        EXPECT_EQ(widget.quoteLayout().accessibleName(), c.sender);
-        EXPECT_EQ(widget.quoteLayout().accessibleDescription(), c.description);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&widget);
-        ASSERT_TRUE(accessible);
-        EXPECT_EQ(accessible->text(QAccessible::Name), c.sender);
-        EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
+        const auto content = quotingContent(container, c.sender, c.text, c.attachments, {}, &host);
+        const QuoteLayout& quote = content->replyQuote()->quoteLayout();
+        EXPECT_EQ(quote.accessibleName(), c.sender);
+        EXPECT_EQ(quote.accessibleDescription(), c.description);
+        // The content's tree holds the quote by its sender, with what it quotes.
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content.get());
+        ASSERT_TRUE(tree);
+        bool found = false;
+        for (int i = 0; i < tree->childCount() && !found; ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            found = child->text(QAccessible::Name) == c.sender &&
+                    child->text(QAccessible::Description) == c.description;
+        }
+        EXPECT_TRUE(found);
     }
 }
 

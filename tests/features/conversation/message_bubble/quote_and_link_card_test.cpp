@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
+#include "quoting_content.h"
 #include "test_dirs.h"
 
 #include "framework/state/provider_container.h"
@@ -106,11 +107,16 @@ TEST_F(QuoteAndLinkCardTest, QuoteLabelsByAttachmentKind) {
          "microphone"},
         {"mentions read as names", "Hi @[Aye Chan](7)!", {}, "Hi @Aye Chan!", false, ""},
     };
+    QWidget host;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplyMessageWidget quote(container, QStringLiteral("Kyaw"), c.text, c.attachments, {}, {});
+        const auto content =
+            quotingContent(container, QStringLiteral("Kyaw"), c.text, c.attachments, {}, &host);
+        const ReplyQuote& quote = *content->replyQuote();
         EXPECT_EQ(quote.previewText(), c.shown);
         EXPECT_EQ(quote.showsLabel(), c.label);
+        // The label is drawn by the box; a text has a part of its own.
+        EXPECT_EQ(quote.textElement() == nullptr, c.label);
         const QuoteLayout& laidOut = quote.quoteLayout();
         ASSERT_EQ(!laidOut.mediaRect().isEmpty(), !c.attachments.isEmpty());
         if (laidOut.mediaRect().isEmpty()) {
@@ -138,17 +144,16 @@ TEST_F(QuoteAndLinkCardTest, TappingAnywhereOnTheQuoteJumpsToIt) {
     int taps = 0;
     QWidget host;
     host.resize(400, 200);
-    auto* quote = new ReplyMessageWidget(
-        container, QStringLiteral("Kyaw"), QStringLiteral("The quoted words"), {}, [&] { ++taps; },
-        {}, &host);
-    quote->setGeometry(0, 0, 300, 70);
     host.show();
-    QApplication::processEvents();
+    const auto content = quotingContent(
+        container, QStringLiteral("Kyaw"), QStringLiteral("The quoted words"), {}, [&] { ++taps; },
+        &host);
     // On the text itself: the click lands on whatever is there, as a pointer's would.
-    const QPoint onText = quote->preview()->mapTo(quote, quote->preview()->rect().center());
-    QWidget* under = quote->childAt(onText);
-    QWidget* target = under ? under : quote;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(quote, onText));
+    ASSERT_NE(content->replyQuote()->textElement(), nullptr);
+    const QPoint onText = content->replyQuote()->textElement()->rect.center();
+    QWidget* under = content->childAt(onText);
+    QWidget* target = under ? under : content.get();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), onText));
     EXPECT_EQ(taps, 1);
 }
 
@@ -317,23 +322,20 @@ TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScre
     host.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplyMessageWidget quote(container, c.sender, QStringLiteral("The quoted words"), {}, {},
-                                 {}, &host);
+        const auto content =
+            quotingContent(container, c.sender, QStringLiteral("The quoted words"), {}, {}, &host);
+        const ReplyQuote& quote = *content->replyQuote();
         EXPECT_EQ(quote.senderText() != c.sender, c.elided);
         EXPECT_EQ(quote.senderText().endsWith(QChar(0x2026)), c.elided);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&quote);
-        ASSERT_TRUE(accessible);
-        EXPECT_EQ(accessible->text(QAccessible::Name), c.sender);
+        EXPECT_EQ(quote.box()->name(), c.sender);
 
-        quote.setGeometry(0, 0, 300, quote.heightForWidth(300));
-        quote.show();
-        QApplication::processEvents();
         const QRect sender = quote.senderRect();
         ASSERT_FALSE(sender.isEmpty());
-        EXPECT_LT(sender.bottom(), quote.preview()->geometry().top());
-        QImage shot(quote.size(), QImage::Format_ARGB32_Premultiplied);
+        ASSERT_NE(quote.textElement(), nullptr);
+        EXPECT_LT(sender.bottom(), quote.textElement()->rect.top());
+        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        quote.render(&shot);
+        content->render(&shot);
         // Something other than the quote's fill is drawn where the name is.
         const QRgb fill = shot.pixel(sender.right(), sender.top());
         bool drawn = false;

@@ -16,7 +16,6 @@
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
-#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
@@ -495,7 +494,7 @@ QWidget* ChatReportMessageBubble::buildBubble() {
 void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* column) {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    layout->setSpacing(4);
+    layout->setSpacing(columnSpacingPx);
     const TextTranslationView view = translation_.value_or(TextTranslationView{});
 
     if (!params_.isEditing && message.wasForwarded) {
@@ -520,13 +519,7 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
         row->addStretch(1);
         layout->addWidget(forwarded);
     }
-    if (!params_.isEditing && message.replyTo) {
-        const ChatMessage& quoted = *message.replyTo;
-        layout->addWidget(new ReplyMessageWidget(
-            container_, quoted.senderName, quoted.content, quoted.attachments,
-            params_.onReplyQuoteTap ? relay(&Params::onReplyQuoteTap) : Callback(),
-            replyQuoteMentionProfiles(quoted.mentions), column));
-    }
+    // The quote of a reply is the content's first part.
     if (!content_) {
         content_ = new ChatReportMessageBubbleContent(container_, this);
         content_->setObjectName(QStringLiteral("bubbleContent"));

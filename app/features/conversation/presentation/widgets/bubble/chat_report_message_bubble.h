@@ -42,6 +42,8 @@ class ChatReportMessageBubble : public QWidget {
 public:
     using Callback = std::function<void()>;
     using PointCallback = std::function<void(QPoint globalPoint)>;
+    // The room between the parts of the bubble's column (forwarded mark, content, footer).
+    static constexpr int columnSpacingPx = 4;
 
     struct Params {
         ChatMessage message;

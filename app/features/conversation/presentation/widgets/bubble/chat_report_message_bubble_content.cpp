@@ -17,6 +17,8 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
 #include "features/conversation/presentation/widgets/bubble/message_text_element.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
 #include "features/document/domain/document_kind.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
@@ -201,7 +203,8 @@ private:
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
-      column_(new QVBoxLayout(this)), textSection_(new QVBoxLayout) {
+      column_(new QVBoxLayout(this)), quoteSection_(new QVBoxLayout),
+      textSection_(new QVBoxLayout) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass(
             "ChatReportMessageBubbleContent", [](QWidget* widget) {
@@ -214,6 +217,9 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     column_->setSpacing(0);
     // A layout rather than a control: every bubble has one, and its controls belong to the
     // content directly.
+    quoteSection_->setContentsMargins(0, 0, 0, 0);
+    quoteSection_->setSpacing(0);
+    column_->addLayout(quoteSection_);
     textSection_->setContentsMargins(0, 0, 0, 0);
     textSection_->setSpacing(2);
     column_->addLayout(textSection_);
@@ -244,6 +250,7 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     container_.timeSource().cancel(previewTimer_);
     // A selecting control goes while the host that hears of it is whole.
     text_.reset();
+    quote_.reset();
     spareText_.reset();
 }
 
@@ -317,6 +324,9 @@ void ChatReportMessageBubbleContent::setInputs(const ChatReportMessageBubble::Pa
         old.allowImageEditing != params_.allowImageEditing || old.isReport != params_.isReport ||
         old.slug != params_.slug || old.conversationId != params_.conversationId ||
         oldOwn != isOwn_ || !(oldTranslation == translation_) || editingOn;
+    if (contentChanged || bool(old.onReplyQuoteTap) != bool(params_.onReplyQuoteTap)) {
+        rebuildQuote();
+    }
     if (contentChanged) {
         rebuildText();
         rebuildAttachments();
@@ -406,6 +416,9 @@ MessageMoreElement* ChatReportMessageBubbleContent::seeMoreElement() const {
 
 std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() const {
     std::vector<MessageLayoutElement*> all;
+    if (quote_) {
+        quote_->appendElements(all);
+    }
     if (copy_) {
         all.push_back(copy_.get());
     }
@@ -494,7 +507,7 @@ bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
 }
 
 void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
-    if (!copy_ && !seeMore_ && !text_) {
+    if (!copy_ && !seeMore_ && !text_ && !quote_) {
         return;
     }
     QPainter painter(this);
@@ -768,6 +781,40 @@ void ChatReportMessageBubbleContent::followPreview() {
     rebuildPreview();
 }
 
+void ChatReportMessageBubbleContent::rebuildQuote() {
+    // The slot goes with the section's items; the quote after it.
+    while (QLayoutItem* item = quoteSection_->takeAt(0)) {
+        delete item;
+    }
+    quote_.reset();
+    const ChatMessage& message = params_.message;
+    if (!params_.isEditing && message.replyTo) {
+        const ChatMessage& quoted = *message.replyTo;
+        std::function<void()> jump;
+        if (params_.onReplyQuoteTap) {
+            jump = [this] {
+                // The jump may show this row another message: the current callback, kept.
+                const ChatReportMessageBubble::Callback tap = params_.onReplyQuoteTap;
+                if (tap) {
+                    tap();
+                }
+            };
+        }
+        quote_ = std::make_unique<ReplyQuote>(container_, this, quoted.senderName, quoted.content,
+                                              quoted.attachments, std::move(jump),
+                                              replyQuoteMentionProfiles(quoted.mentions), [this] {
+                                                  quoteSection_->invalidate();
+                                                  updateGeometry();
+                                                  update();
+                                              });
+        quoteSection_->addItem(quote_->item());
+        // As far below the quote as the bubble's column spaces its parts.
+        quoteSection_->addSpacing(ChatReportMessageBubble::columnSpacingPx);
+    }
+    elementHost_.relaidOut();
+    update();
+}
+
 void ChatReportMessageBubbleContent::rebuildPreview() {
     std::optional<LinkPreview> preview;
     if (previewSubscription_.isActive() && previewUrl_) {
@@ -931,6 +978,11 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
         text_->readTextScale();
         text_->rebuild();
     }
+    if (event->type() == QEvent::FontChange && quote_) {
+        quote_->readFont();
+        quoteSection_->invalidate();
+        updateGeometry();
+    }
     if (event->type() == QEvent::PaletteChange && hasInputs_) {
         // The body's text colour comes from the palette when it is built: a theme switch
         // builds it again, once the palette has reached every child.
@@ -938,6 +990,7 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
             paletteRebuildQueued_ = true;
             QTimer::singleShot(0, this, [this] {
                 paletteRebuildQueued_ = false;
+                rebuildQuote();
                 rebuildText();
             });
         }

@@ -26,6 +26,7 @@ class MessageMoreElement;
 class MessageTextElement;
 class ProviderContainer;
 class QLabel;
+class ReplyQuote;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -102,6 +103,9 @@ public:
     QLabel* translatedText() const;
     QWidget* collapsibleBody() const { return collapsible_; }
     LinkPreviewCard* linkPreviewCard() const;
+    // The quote of the message replied to, above the text (null without one, or while
+    // editing).
+    ReplyQuote* replyQuote() const { return quote_.get(); }
     // None until the message first has attachments.
     QWidget* attachmentSection() const { return attachmentSection_; }
 
@@ -120,6 +124,7 @@ private:
     void rebuildTextSection();
     void rebuildSectionParts();
     void rebuildPreview();
+    void rebuildQuote();
     void rebuildAttachments();
     QWidget* ensurePreviewSection();
     QWidget* ensureAttachmentSection();
@@ -165,6 +170,7 @@ private:
     class CopyElement;
     std::unique_ptr<CopyElement> copy_;
     std::unique_ptr<MessageMoreElement> seeMore_;
+    std::unique_ptr<ReplyQuote> quote_;
     std::unique_ptr<MessageTextElement> text_;
     // The previous painted body while the text section is rebuilt.
     std::unique_ptr<MessageTextElement> spareText_;
@@ -176,6 +182,8 @@ private:
     // content's first child, whose arrival is already an event.
     MessageElementHost elementHost_;
     QVBoxLayout* column_;
+    // The quote and the gap under it.
+    QVBoxLayout* quoteSection_;
     // The copy button, the editor or the body with its "See More".
     QVBoxLayout* textSection_;
     QWidget* previewSection_ = nullptr;

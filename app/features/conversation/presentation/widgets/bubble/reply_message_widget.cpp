@@ -43,9 +43,10 @@ protected:
     void paintEvent(QPaintEvent*) override { paintGlyphBox(this); }
 };
 
-// The quoted picture, 40 x 40 with rounded corners; a failed one shows its glyph on the box.
-CommonCachedImage* makeQuotedPicture(ProviderContainer& container, const QString& url,
-                                     const QColor& glyphColor, QWidget* parent) {
+} // namespace
+
+CommonCachedImage* makeReplyQuotePicture(ProviderContainer& container, const QString& url,
+                                         const QColor& glyphColor, QWidget* parent) {
     auto* image = new CommonCachedImage(container, url, parent);
     image->setWidth(QuoteLayout::kMediaSize);
     image->setHeight(QuoteLayout::kMediaSize);
@@ -61,8 +62,6 @@ CommonCachedImage* makeQuotedPicture(ProviderContainer& container, const QString
     image->setFixedSize(QuoteLayout::kMediaSize, QuoteLayout::kMediaSize);
     return image;
 }
-
-} // namespace
 
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments) {
     if (attachments.isEmpty()) {
@@ -181,7 +180,8 @@ ReplyQuoteMedia::ReplyQuoteMedia(ProviderContainer& container, const Attachment&
     layout->setContentsMargins(0, 0, 0, 0);
     const QColor muted = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
     if (attachment.type == AttachmentType::image) {
-        image_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(attachment), muted, this);
+        image_ =
+            makeReplyQuotePicture(container, QuoteLayout::pictureUrlOf(attachment), muted, this);
         layout->addWidget(image_);
         return;
     }
@@ -199,178 +199,4 @@ void ReplyQuoteMedia::paintEvent(QPaintEvent*) {
         return;
     }
     paintGlyphBox(this);
-}
-
-namespace {
-
-// The one line of a short text, else the widest of the line counts a wrapped label tries (80
-// average characters, then half and a quarter of that while it stays short), as the quote has
-// always been sized.
-int labelWidth(const QFont& font, const QString& text, int flags) {
-    const QFontMetrics metrics(font);
-    const int tryWidth = metrics.averageCharWidth() * 80;
-    QRect box = metrics.boundingRect(QRect(0, 0, tryWidth, 2000), flags, text);
-    if (box.height() < 4 * metrics.lineSpacing() && box.width() > tryWidth / 2) {
-        box = metrics.boundingRect(QRect(0, 0, tryWidth / 2, 2000), flags, text);
-    }
-    if (box.height() < 2 * metrics.lineSpacing() && box.width() > tryWidth / 4) {
-        box = metrics.boundingRect(QRect(0, 0, tryWidth / 4, 2000), flags, text);
-    }
-    return box.width();
-}
-
-} // namespace
-
-ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QString& senderName,
-                                       const QString& text, const QList<Attachment>& attachments,
-                                       std::function<void()> onTap,
-                                       QHash<QString, QString> mentionProfiles, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap)),
-      quoted_(QuotedMessage::of(AppLocalizations::orEnglish(this), senderName, text, attachments)) {
-    setObjectName(QStringLiteral("replyMessageWidget"));
-    setAccessibleName(quoted_.senderName);
-    setAccessibleDescription(quoted_.shownText);
-    if (onTap_) {
-        setCursor(Qt::PointingHandCursor);
-    }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    const MessageRowLook& look = MessageRowLook::of(this);
-    if (!quoted_.label) {
-        preview_ =
-            makeMentionPreview(container, text, quoted_.shownText, look.quote.textFont.pixelSize(),
-                               look.quote.text, QuoteLayout::kTextLines, mentionProfiles, this);
-    }
-    if (quoted_.attachment && quoted_.attachment->type == AttachmentType::image) {
-        thumbnail_ = makeQuotedPicture(container, QuoteLayout::pictureUrlOf(*quoted_.attachment),
-                                       look.quote.mediaGlyph, this);
-        thumbnail_->setObjectName(QStringLiteral("replyThumbnail"));
-        thumbnail_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-}
-
-ReplyMessageWidget::~ReplyMessageWidget() = default;
-
-const QuoteLayout& ReplyMessageWidget::quoteLayout() const {
-    return laidOut(width());
-}
-
-const QuoteLayout& ReplyMessageWidget::laidOut(int width) const {
-    const MessageRowLook& look = MessageRowLook::of(this);
-    for (const QuoteLayout& each : layouts_) {
-        // The hosted text may have grown or shrunk since (its rendering arrives later).
-        if (!each.size().isNull() && each.width() == width && each.uses(look) &&
-            (!preview_ ||
-             preview_->heightForWidth(each.textRect().width()) == each.hostedTextHeight())) {
-            return each;
-        }
-    }
-    QuoteLayout& slot = layouts_[next_];
-    next_ = (next_ + 1) % layouts_.size();
-    QWidget* preview = preview_;
-    slot = QuoteLayout(quoted_, width, look, [preview](int textWidth) {
-        return preview ? preview->heightForWidth(textWidth) : 0;
-    });
-    return slot;
-}
-
-const QuoteLayout& ReplyMessageWidget::probe() const {
-    const MessageRowLook& look = MessageRowLook::of(this);
-    if (probe_.size().isNull() || !probe_.uses(look)) {
-        probe_ = QuoteLayout(quoted_, 0, look);
-    }
-    return probe_;
-}
-
-QSize ReplyMessageWidget::sizeHint() const {
-    const MessageRowLook& look = MessageRowLook::of(this);
-    const QuoteLayout& probe = this->probe();
-    // As wide as the name, or the text on the lines it prefers.
-    int column = probe.senderWidth();
-    if (preview_) {
-        column = std::max(column, preview_->sizeHint().width());
-    } else {
-        column = std::max(column, labelWidth(look.quote.textFont, probe.labelText(),
-                                             Qt::AlignLeft | Qt::TextWordWrap));
-    }
-    const int width = QuoteLayout::widthAround(column, quoted_.attachment.has_value());
-    return {width, heightForWidth(width)};
-}
-
-QSize ReplyMessageWidget::minimumSizeHint() const {
-    const MessageRowLook& look = MessageRowLook::of(this);
-    const QuoteLayout& probe = this->probe();
-    // Never narrower than the name; the text wraps down to its widest word.
-    int column = probe.senderWidth();
-    if (preview_) {
-        column = std::max(column, preview_->minimumSizeHint().width());
-    } else {
-        column =
-            std::max(column, QFontMetrics(look.quote.textFont)
-                                 .boundingRect(QRect(0, 0, 0, 2000),
-                                               Qt::AlignLeft | Qt::TextWordWrap, probe.labelText())
-                                 .width());
-    }
-    const int width = QuoteLayout::widthAround(column, quoted_.attachment.has_value());
-    return {width, heightForWidth(width)};
-}
-
-int ReplyMessageWidget::heightForWidth(int width) const {
-    return laidOut(width).size().height();
-}
-
-void ReplyMessageWidget::placeChildren() {
-    const QuoteLayout& quote = quoteLayout();
-    if (preview_) {
-        preview_->setGeometry(quote.textRect());
-    }
-    if (thumbnail_) {
-        thumbnail_->setGeometry(quote.mediaRect());
-    }
-}
-
-void ReplyMessageWidget::forgetLayouts() {
-    layouts_.fill(QuoteLayout());
-    probe_ = QuoteLayout();
-}
-
-bool ReplyMessageWidget::event(QEvent* event) {
-    // A child's size changed: the quoted text's rendering came, or the picture loaded.
-    if (event->type() == QEvent::LayoutRequest) {
-        forgetLayouts();
-        updateGeometry();
-        placeChildren();
-        update();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void ReplyMessageWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-        placeChildren();
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
-void ReplyMessageWidget::resizeEvent(QResizeEvent*) {
-    placeChildren();
-}
-
-void ReplyMessageWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    quoteLayout().paint(painter, QPoint(0, 0));
-}
-
-void ReplyMessageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton &&
-        quoteLayout().hitTest(event->pos(), bool(onTap_)) == QuoteLayout::Action::jump) {
-        event->accept();
-        onTap_();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }

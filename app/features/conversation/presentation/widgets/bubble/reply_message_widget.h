@@ -9,8 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
-#include <functional>
 #include <optional>
 
 class AppLocalizations;
@@ -19,6 +17,10 @@ class ProviderContainer;
 
 // The attachment a quote shows: the first one, if any.
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
+
+// The quoted picture, 40 x 40 with rounded corners; a failed one shows its glyph on the box.
+CommonCachedImage* makeReplyQuotePicture(ProviderContainer& container, const QString& url,
+                                         const QColor& glyphColor, QWidget* parent);
 
 // Picture address by user id of the quoted message's mentions that have one.
 QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& mentions);
@@ -68,66 +70,4 @@ protected:
 private:
     QString glyph_;
     QWidget* image_ = nullptr;
-};
-
-// Hosts the quote at the top of a bubble (QuoteLayout) in the bubble's widget tree: lays it out
-// at the width it is given, paints it and calls back on a tap on it (the page scrolls to the
-// quote). Its children are what the quote cannot paint: the quoted text with its mention chips
-// and a quoted picture. Screen readers get the sender as its name, what is quoted as its
-// description.
-class ReplyMessageWidget : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kThumbnailSize = QuoteLayout::kMediaSize;
-
-    ReplyMessageWidget(ProviderContainer& container, const QString& senderName, const QString& text,
-                       const QList<Attachment>& attachments, std::function<void()> onTap,
-                       QHash<QString, QString> mentionProfiles, QWidget* parent = nullptr);
-    ~ReplyMessageWidget() override;
-
-    static std::optional<Attachment> quotedAttachment(const QList<Attachment>& attachments) {
-        return replyQuoteAttachment(attachments);
-    }
-
-    // The quote as laid out at the widget's width.
-    const QuoteLayout& quoteLayout() const;
-    // What a reader sees below the name.
-    QString previewText() const { return quoted_.shownText; }
-    bool showsLabel() const { return quoted_.label.has_value(); }
-    // The shown sender name (elided) and where it is drawn.
-    QString senderText() const { return quoteLayout().senderText(); }
-    QRect senderRect() const { return quoteLayout().senderRect(); }
-    // The quoted text with its mention chips; null when the quote draws an attachment's label.
-    QWidget* preview() const { return preview_; }
-    // The quoted picture; null for a glyph the quote draws, or without an attachment.
-    CommonCachedImage* thumbnail() const { return thumbnail_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    const QuoteLayout& laidOut(int width) const;
-    void forgetLayouts();
-    void placeChildren();
-
-    std::function<void()> onTap_;
-    QuotedMessage quoted_;
-    QWidget* preview_ = nullptr;
-    CommonCachedImage* thumbnail_ = nullptr;
-    // The bubble's layouts ask for the same few widths again and again.
-    mutable std::array<QuoteLayout, 3> layouts_;
-    mutable std::size_t next_ = 0;
-    // At no width: what the size hints read (the shown name and label), kept apart so asking
-    // for them does not push out a width in use; made again when the look changes.
-    const QuoteLayout& probe() const;
-    mutable QuoteLayout probe_;
 };
