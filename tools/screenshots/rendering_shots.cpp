@@ -18,7 +18,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
-#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"

@@ -12,7 +12,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -177,7 +177,7 @@ TEST_F(BubbleProfileAndQuoteTest, ReplyQuoteShowsAThumbnailOfTheQuotedAttachment
     for (const auto& c : cases) {
         const auto content = quotingContent(container, QStringLiteral("Aye Chan"), QString(),
                                             c.attachments, {}, home);
-        const ReplyQuote& quote = *content->replyQuote();
+        const ReplyMessageWidget& quote = *content->replyQuote();
         const QRect thumbnail = quote.quoteLayout().mediaRect();
         ASSERT_EQ(!thumbnail.isEmpty(), c.thumbnail) << c.name;
         if (thumbnail.isEmpty()) {
@@ -202,7 +202,7 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
     quoted.attachments = {image};
     params.message.replyTo = std::make_shared<ChatMessage>(quoted);
     std::unique_ptr<ChatReportMessageBubble> bubble(show(params, QSize(1280, 800)));
-    ReplyQuote* quote = bubble->content()->replyQuote();
+    ReplyMessageWidget* quote = bubble->content()->replyQuote();
     ASSERT_TRUE(quote);
     CommonCachedImage* cached = quote->thumbnail();
     ASSERT_TRUE(cached);

@@ -198,7 +198,7 @@ TEST_F(CardAndQuoteLayoutTest, EachPartOfTheQuoteAnswersItsAction) {
     const auto content = quotingContent(
         container, QStringLiteral("Kyaw"), QStringLiteral("Look at @[Aye Chan](7) here"),
         {attachmentOf(AttachmentType::image, "p.jpg")}, [&] { ++taps; }, &host);
-    const ReplyQuote& painted = *content->replyQuote();
+    const ReplyMessageWidget& painted = *content->replyQuote();
     const QuoteLayout& shown = painted.quoteLayout();
     const QPoint origin = painted.area().topLeft();
     ASSERT_TRUE(painted.textElement());

@@ -112,7 +112,7 @@ TEST_F(QuoteAndLinkCardTest, QuoteLabelsByAttachmentKind) {
         SCOPED_TRACE(c.what);
         const auto content =
             quotingContent(container, QStringLiteral("Kyaw"), c.text, c.attachments, {}, &host);
-        const ReplyQuote& quote = *content->replyQuote();
+        const ReplyMessageWidget& quote = *content->replyQuote();
         EXPECT_EQ(quote.previewText(), c.shown);
         EXPECT_EQ(quote.showsLabel(), c.label);
         // The label is drawn by the box; a text has a part of its own.
@@ -324,7 +324,7 @@ TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScre
         SCOPED_TRACE(c.what);
         const auto content =
             quotingContent(container, c.sender, QStringLiteral("The quoted words"), {}, {}, &host);
-        const ReplyQuote& quote = *content->replyQuote();
+        const ReplyMessageWidget& quote = *content->replyQuote();
         EXPECT_EQ(quote.senderText() != c.sender, c.elided);
         EXPECT_EQ(quote.senderText().endsWith(QChar(0x2026)), c.elided);
         EXPECT_EQ(quote.box()->name(), c.sender);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -18,7 +18,6 @@
 #include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
 #include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
-#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
 #include "features/document/domain/document_kind.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
@@ -800,13 +799,13 @@ void ChatReportMessageBubbleContent::rebuildQuote() {
                 }
             };
         }
-        quote_ = std::make_unique<ReplyQuote>(container_, this, quoted.senderName, quoted.content,
-                                              quoted.attachments, std::move(jump),
-                                              replyQuoteMentionProfiles(quoted.mentions), [this] {
-                                                  quoteSection_->invalidate();
-                                                  updateGeometry();
-                                                  update();
-                                              });
+        quote_ = std::make_unique<ReplyMessageWidget>(
+            container_, this, quoted.senderName, quoted.content, quoted.attachments,
+            std::move(jump), replyQuoteMentionProfiles(quoted.mentions), [this] {
+                quoteSection_->invalidate();
+                updateGeometry();
+                update();
+            });
         quoteSection_->addItem(quote_->item());
         // As far below the quote as the bubble's column spaces its parts.
         quoteSection_->addSpacing(ChatReportMessageBubble::columnSpacingPx);

@@ -26,7 +26,7 @@ class MessageMoreElement;
 class MessageTextElement;
 class ProviderContainer;
 class QLabel;
-class ReplyQuote;
+class ReplyMessageWidget;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -105,7 +105,7 @@ public:
     LinkPreviewCard* linkPreviewCard() const;
     // The quote of the message replied to, above the text (null without one, or while
     // editing).
-    ReplyQuote* replyQuote() const { return quote_.get(); }
+    ReplyMessageWidget* replyQuote() const { return quote_.get(); }
     // None until the message first has attachments.
     QWidget* attachmentSection() const { return attachmentSection_; }
 
@@ -170,7 +170,7 @@ private:
     class CopyElement;
     std::unique_ptr<CopyElement> copy_;
     std::unique_ptr<MessageMoreElement> seeMore_;
-    std::unique_ptr<ReplyQuote> quote_;
+    std::unique_ptr<ReplyMessageWidget> quote_;
     std::unique_ptr<MessageTextElement> text_;
     // The previous painted body while the text section is rebuilt.
     std::unique_ptr<MessageTextElement> spareText_;

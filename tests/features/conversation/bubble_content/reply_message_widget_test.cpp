@@ -4,7 +4,7 @@
 
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_image.h"
-#include "features/conversation/presentation/widgets/bubble/reply_quote.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
@@ -133,7 +133,7 @@ TEST_F(ReplyQuoteTest, ThePaintedQuoteMatchesItsWidgetInBothThemes) {
         for (const QuoteCase& c : quoteCases()) {
             SCOPED_TRACE(std::string(c.what) + (mode == AppThemeMode::dark ? ", dark" : ""));
             ChatReportMessageBubbleContent* content = show(replyParams(c.text, c.attachments));
-            ReplyQuote* quote = content->replyQuote();
+            ReplyMessageWidget* quote = content->replyQuote();
             ASSERT_NE(quote, nullptr);
             const QRect area = quote->area();
             ASSERT_FALSE(area.isEmpty());
@@ -168,7 +168,7 @@ TEST_F(ReplyQuoteTest, ThePaintedQuoteMatchesItsWidgetInBothThemes) {
 TEST_F(ReplyQuoteTest, TheQuoteJumpsOnAClickOrAKeyAndNotFromItsGap) {
     ChatReportMessageBubbleContent* content =
         show(replyParams(QStringLiteral("See you all at the Monday briefing.")));
-    ReplyQuote* quote = content->replyQuote();
+    ReplyMessageWidget* quote = content->replyQuote();
     ASSERT_NE(quote, nullptr);
     const QRect box = quote->box()->rect;
     ASSERT_NE(quote->textElement(), nullptr);
