@@ -5,6 +5,7 @@
 #include "core/session/app_keys.h"
 #include "features/image_markup/presentation/pages/image_markup_editor_page.h"
 #include "features/image_markup/presentation/providers/image_markup_providers.h"
+#include "features/image_markup/presentation/widgets/image_edit_preview.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -13,10 +14,13 @@
 #include "my_app.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
@@ -50,11 +54,26 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
         return false;
     }
     const QString photo = writeYardPhoto();
-    enum class Screen { draw, crop, stickers };
+    enum class Screen { draw, crop, stickers, zoomed };
     const std::pair<Screen, const char*> screens[] = {
         {Screen::draw, "image_markup_editor_draw"},
         {Screen::crop, "image_markup_editor_crop"},
-        {Screen::stickers, "image_markup_editor_stickers"}};
+        {Screen::stickers, "image_markup_editor_stickers"},
+        {Screen::zoomed, "image_markup_editor_zoomed"}};
+    const QSize wide = window.size();
+    const auto sizeFor = [&window, wide](Screen screen) {
+        // The zoom is the phone layout's: that picture is taken at a phone's size.
+        const QSize wanted = screen == Screen::zoomed ? QSize(420, 860) : wide;
+        if (window.size() == wanted) {
+            return;
+        }
+        if (window.layout()) {
+            window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        }
+        window.setMinimumSize(0, 0);
+        window.resize(wanted);
+        settleFor(300);
+    };
     const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
                                                    {AppThemeMode::light, true},
                                                    {AppThemeMode::dark, false},
@@ -65,6 +84,7 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
             navigator->popUntilFirst();
+            sizeFor(screen);
             settleFor(100);
             const QString shot =
                 QString::fromLatin1(name) +
@@ -79,7 +99,7 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
                 [&] { return container.read(imageEditNotifierProvider(key)).state().current(); },
                 3000);
             ImageEditNotifier& notifier = container.read(imageEditNotifierProvider(key));
-            if (screen == Screen::draw) {
+            if (screen == Screen::draw || screen == Screen::zoomed) {
                 notifier.setTool(MarkupTool::draw);
                 notifier.setStrokeSize(5);
                 notifier.addStroke(ImageMarkupStroke{
@@ -99,12 +119,28 @@ bool saveImageMarkupEditorShots(QWidget& window, MyApp& app, ProviderContainer& 
                 notifier.beginCropDrag();
                 notifier.dragHandle(CropHandle::topLeft, {0.12, 0.1}, 4.0 / 3.0);
             }
+            if (screen == Screen::zoomed) {
+                settleFor(300);
+                // Four wheel notches (about 2.4 times) over the lorry, as a hand would pinch.
+                // Earlier pages' previews may linger hidden until deleted.
+                for (ImageEditPreview* preview : window.findChildren<ImageEditPreview*>()) {
+                    if (!preview->isVisible()) {
+                        continue;
+                    }
+                    QWidget* target = preview->surface() ? preview->surface() : preview->clipBox();
+                    const QPointF at(target->width() * 0.78, target->height() * 0.6);
+                    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 480),
+                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QCoreApplication::sendEvent(target, &wheel);
+                }
+            }
             settleFor(600);
             ok = save(window, shot) && ok;
             navigator->popUntilFirst();
             settleFor(100);
         }
     }
+    sizeFor(Screen::draw);
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
     return ok;

@@ -13,13 +13,22 @@
 #include "utils/background/background_task.h"
 
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
+#include <QTouchEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// One wheel notch or one key press zooms by this much.
+constexpr double kZoomStep = 1.25;
 
 // The photo is decoded once, at least this long on its long side where it is, so a
 // full-screen preview stays sharp.
@@ -215,6 +224,27 @@ ImageEditPreview::ImageEditPreview(ProviderContainer& container, ImageMarkupEdit
     confirm_->setLabel(AppLocalizations::orEnglish(this).imageMarkupTexts().im_done());
     confirm_->setAction([this] { container_.read(imageEditNotifierProvider(key_)).closeCrop(); });
     confirm_->hide();
+    window_->installEventFilter(this);
+    if (zoomable_) {
+        // Window-wide, so a narrow desktop window zooms wherever the focus sits; only the
+        // mobile layout's preview sets these up.
+        const auto bind = [this](const QList<QKeySequence>& keys, auto action) {
+            for (const QKeySequence& key : keys) {
+                auto* shortcut = new QShortcut(key, this);
+                connect(shortcut, &QShortcut::activated, this, action);
+            }
+        };
+        bind({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [this] { zoomAbout(kZoomStep, QRectF(window_->rect()).center()); });
+        bind({QKeySequence::ZoomOut},
+             [this] { zoomAbout(1 / kZoomStep, QRectF(window_->rect()).center()); });
+        bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] {
+            if (canZoom()) {
+                resetZoom();
+                relayout();
+            }
+        });
+    }
     listenSelected(
         container_, imageEditNotifierProvider(key_), this,
         [](const ImageEditState& state) {
@@ -330,7 +360,17 @@ void ImageEditPreview::relayout() {
     const QPointF topLeft((available.width() - sizes_.fitted.width()) / 2,
                           (available.height() - sizes_.fitted.height()) / 2);
     window_->setGeometry(QRectF(topLeft, sizes_.fitted).toRect());
-    const QRect layers = QRectF(sizes_.offset, sizes_.whole).toRect();
+    const std::pair<QString, int> zoomFor{item->path, item->quarterTurns};
+    if (!zoomApplies() || zoomFor_ != zoomFor) {
+        resetZoom();
+        zoomFor_ = zoomFor;
+    }
+    // Keep the zoomed box over the whole fitted box, also after a resize.
+    const QSizeF zoomed = sizes_.fitted * zoom_;
+    pan_ =
+        QPointF(std::clamp(pan_.x(), std::min(0.0, sizes_.fitted.width() - zoomed.width()), 0.0),
+                std::clamp(pan_.y(), std::min(0.0, sizes_.fitted.height() - zoomed.height()), 0.0));
+    const QRect layers = QRectF(pan_ + sizes_.offset * zoom_, sizes_.whole * zoom_).toRect();
     if (canvas_->geometry() != layers) {
         canvas_->setGeometry(layers);
     }
@@ -377,12 +417,18 @@ void ImageEditPreview::syncSurface() {
             surface_->show();
         }
     }
+    // Without a surface the box itself takes touches, to pan and pinch; a surface that
+    // takes touches (the pen's) is watched for the pinch instead, and the others keep the
+    // mouse Qt makes from a touch.
+    window_->setAttribute(Qt::WA_AcceptTouchEvents, zoomable_ && !surface_);
     if (!surface_) {
         return;
     }
+    surface_->installEventFilter(this);
     surface_->setGeometry(canvas_->geometry());
     surface_->raise();
-    const QSizeF whole = sizes_.whole;
+    // The surfaces work in the layers' size on screen, which the zoom scales.
+    const QSizeF whole = sizes_.whole * zoom_;
     if (auto* crop = dynamic_cast<CropEditSurface*>(surface_)) {
         crop->setCrop(QRectF(item.crop.left * whole.width(), item.crop.top * whole.height(),
                              item.crop.width() * whole.width(),
@@ -407,10 +453,156 @@ void ImageEditPreview::syncTextField() {
         return;
     }
     if (!textField_) {
-        textField_ = new MarkupInlineTextField(container_, key_, sizes_.whole, window_);
+        textField_ = new MarkupInlineTextField(container_, key_, sizes_.whole * zoom_, window_);
         textField_->setGeometry(canvas_->geometry());
         textField_->setBackdrop(canvas_->shownPhoto());
         textField_->show();
     }
     textField_->raise();
+}
+
+bool ImageEditPreview::zoomApplies() const {
+    if (!zoomable_ || !watched_.item) {
+        return false;
+    }
+    return !(watched_.item->isEditable() && watched_.tool == MarkupTool::crop);
+}
+
+bool ImageEditPreview::canZoom() const {
+    // The text field is laid out at the size it opened with: the zoom holds while it is open.
+    return zoomApplies() && !textField_ && !sizes_.fitted.isEmpty();
+}
+
+bool ImageEditPreview::canPan() const {
+    return canZoom() && (!watched_.tool || !watched_.item->isEditable());
+}
+
+void ImageEditPreview::resetZoom() {
+    zoom_ = 1.0;
+    pan_ = {};
+    touches_.clear();
+    dragFrom_.reset();
+}
+
+void ImageEditPreview::zoomAbout(double factor, QPointF focus, QPointF shift) {
+    if (!canZoom() || !std::isfinite(factor) || !(factor > 0)) {
+        return;
+    }
+    const double zoom = std::clamp(zoom_ * factor, 1.0, kMaxZoom);
+    // The image point under the focus stays under it.
+    const QPointF under = (focus - pan_) / zoom_;
+    pan_ = focus - under * zoom + (canPan() ? shift : QPointF());
+    zoom_ = zoom;
+    relayout();
+}
+
+bool ImageEditPreview::handleTouch(QTouchEvent* event, QWidget* from) {
+    if (event->type() == QEvent::TouchCancel) {
+        touches_.clear();
+        return false;
+    }
+    const std::map<int, QPointF> before = touches_;
+    for (const QEventPoint& point : event->points()) {
+        const QPointF at =
+            from == window_ ? point.position() : from->mapTo(window_, point.position());
+        if (point.state() == QEventPoint::Released) {
+            touches_.erase(point.id());
+        } else {
+            touches_[point.id()] = at;
+        }
+    }
+    // Only the points that were down before and still are move the view.
+    QPointF was;
+    QPointF now;
+    int common = 0;
+    for (const auto& [id, at] : touches_) {
+        if (const auto old = before.find(id); old != before.end()) {
+            was += old->second;
+            now += at;
+            ++common;
+        }
+    }
+    if (common == 0) {
+        return !touches_.empty();
+    }
+    was /= common;
+    now /= common;
+    double factor = 1.0;
+    if (common >= 2) {
+        double spreadWas = 0;
+        double spreadNow = 0;
+        for (const auto& [id, at] : touches_) {
+            if (const auto old = before.find(id); old != before.end()) {
+                spreadWas += QLineF(old->second, was).length();
+                spreadNow += QLineF(at, now).length();
+            }
+        }
+        if (spreadWas > 0 && spreadNow > 0) {
+            factor = spreadNow / spreadWas;
+        }
+    }
+    if (common >= 2 || canPan()) {
+        zoomAbout(factor, was, now - was);
+    }
+    return true;
+}
+
+bool ImageEditPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (!zoomable_ || (watched != window_ && watched != surface_)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* from = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!canZoom()) {
+            break;
+        }
+        // Taken on the surface too: the surfaces ignore the wheel, and a wheel event Qt did
+        // not get from the system never travels up to the box.
+        const double notches = wheel->angleDelta().y() / 120.0;
+        if (notches != 0) {
+            zoomAbout(std::pow(kZoomStep, notches), from == window_
+                                                        ? wheel->position()
+                                                        : from->mapTo(window_, wheel->position()));
+        }
+        wheel->accept();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // With a tool the surface owns the mouse; only the bare box pans.
+        if (watched != window_ || !canPan()) {
+            dragFrom_.reset();
+            break;
+        }
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            dragFrom_ = mouse->position();
+        } else if (event->type() == QEvent::MouseMove && dragFrom_) {
+            const QPointF shift = mouse->position() - *dragFrom_;
+            dragFrom_ = mouse->position();
+            zoomAbout(1.0, mouse->position(), shift);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            dragFrom_.reset();
+        }
+        return true;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        const bool used = handleTouch(static_cast<QTouchEvent*>(event), from);
+        if (watched == window_) {
+            event->setAccepted(used || event->type() != QEvent::TouchBegin);
+            return true;
+        }
+        // The pen's surface still sees every point: a second finger ends its stroke.
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -15,12 +15,15 @@
 
 #include <QCoroTask>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 class MarkupCircleButton;
 class MarkupInlineTextField;
 class ProviderContainer;
 class QLabel;
+class QTouchEvent;
 
 // The sizes the preview lays an image out in (logical pixels).
 struct PreviewSizes {
@@ -50,7 +53,9 @@ QPointF cropConfirmCentre(const QRectF& cropInArea, QSizeF available);
 // alone (the whole image while cropping), turned and mirrored, the stroke and overlay
 // layers over it and the active tool's surface on top, with the round "Done" button that
 // ends cropping. The photo and the strokes are kept as pixels, so a crop drag or a pen
-// move repaints from cached layers.
+// move repaints from cached layers. When `zoomable` (the mobile layout), the fitted box
+// zooms 1 … 5 times by pinch, wheel or Ctrl +/−/0 and pans while zoomed; the layers are
+// then laid out at the zoomed size, so every surface maps the pointer through the zoom.
 class ImageEditPreview : public QWidget {
     Q_OBJECT
 public:
@@ -68,9 +73,16 @@ public:
     bool showsBrokenImage() const;
     // Times the layers were painted, for tests and the bench.
     int canvasPaints() const;
+    // The zoom factor, 1 … 5, and where the zoomed fitted box's top-left sits inside the
+    // fitted box (never positive, so the box stays covered).
+    double zoom() const { return zoom_; }
+    QPointF zoomPan() const { return pan_; }
+
+    static constexpr double kMaxZoom = 5.0;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Canvas;
@@ -88,6 +100,14 @@ private:
     void relayout();
     void syncSurface();
     void syncTextField();
+    bool zoomApplies() const;
+    bool canZoom() const;
+    bool canPan() const;
+    // Zooms by `factor` keeping the point `focus` (in the fitted box) over the same place of
+    // the image, then moves the view by `shift`.
+    void zoomAbout(double factor, QPointF focus, QPointF shift = {});
+    void resetZoom();
+    bool handleTouch(QTouchEvent* event, QWidget* from);
 
     ProviderContainer& container_;
     ImageMarkupEditorKey key_;
@@ -107,4 +127,11 @@ private:
     QPointer<MarkupInlineTextField> textField_;
     MarkupCircleButton* confirm_ = nullptr;
     QLabel* status_ = nullptr;
+    double zoom_ = 1.0;
+    QPointF pan_;
+    // The zoom starts afresh for another image or another turn.
+    std::optional<std::pair<QString, int>> zoomFor_;
+    // Touch points down, in the fitted box's coordinates, by id.
+    std::map<int, QPointF> touches_;
+    std::optional<QPointF> dragFrom_;
 };
