@@ -144,8 +144,10 @@ struct PageWorld {
     }
     QStringList cardTitles() {
         QStringList titles;
-        for (AnnouncementCard* card : page->cards()) {
-            titles.append(card->accessibleName());
+        if (AnnouncementCardList* list = page->cardList()) {
+            for (int row = 0; row < list->cards()->cardCount(); ++row) {
+                titles.append(list->cards()->cardTitle(row));
+            }
         }
         return titles;
     }
