@@ -321,7 +321,9 @@ TEST(AnnouncementCardTest, DateLineBadgeAndForcedPlacement) {
     for (const Case& row : cases) {
         QWidget host;
         const AnnouncementCard::Style style = AnnouncementCard::styleFor(&host);
-        const auto card = AnnouncementCard::lay(row.item, style, 320, row.compact, 2);
+        // At the widths of the feed's and the column's cards.
+        const auto card =
+            AnnouncementCard::lay(row.item, style, row.compact ? 396 : 316, row.compact, 2);
         EXPECT_EQ(card->dateLine(), row.date) << row.name;
         EXPECT_EQ(!card->edited.isEmpty(), row.date.startsWith("Edited ")) << row.name;
         std::unique_ptr<QWidget> badge(buildAnnouncementStatusBadge(row.item, &host));
