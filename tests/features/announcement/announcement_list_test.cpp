@@ -328,18 +328,18 @@ TEST(AnnouncementCardTest, DateLineBadgeAndForcedPlacement) {
         EXPECT_EQ(!card->edited.isEmpty(), row.date.startsWith("Edited ")) << row.name;
         std::unique_ptr<QWidget> badge(buildAnnouncementStatusBadge(row.item, &host));
         EXPECT_EQ(static_cast<QLabel*>(badge.get())->text(), row.badge) << row.name;
-        const AnnouncementCard::Forced placement = !row.item.forceRead
-                                                       ? AnnouncementCard::Forced::none
-                                                   : row.compact ? AnnouncementCard::Forced::inline_
-                                                                 : AnnouncementCard::Forced::corner;
+        const AnnouncementCard::Forced placement =
+            !row.item.forceRead ? AnnouncementCard::Forced::none
+            : row.compact       ? AnnouncementCard::Forced::onDateLine
+                                : AnnouncementCard::Forced::inCorner;
         EXPECT_EQ(card->forced, placement) << row.name;
         const QRectF bounds(0, 0, card->width, card->height);
-        if (placement == AnnouncementCard::Forced::inline_) {
+        if (placement == AnnouncementCard::Forced::onDateLine) {
             // On the date line, after the date.
             EXPECT_GE(card->forcedBox.left(), card->date.right()) << row.name;
             EXPECT_TRUE(card->forcedBox.intersects(card->date.adjusted(-1000, 0, 1000, 0)))
                 << row.name;
-        } else if (placement == AnnouncementCard::Forced::corner) {
+        } else if (placement == AnnouncementCard::Forced::inCorner) {
             // In the lower right corner, clear of the date.
             EXPECT_EQ(card->forcedBox.right(), bounds.right() - 8) << row.name;
             EXPECT_EQ(card->forcedBox.bottom(), bounds.bottom() - 8) << row.name;

@@ -243,9 +243,9 @@ void AnnouncementPage::build(Mode mode) {
     listStack_->addWidget(emptyPage);
     // The cards and, under the feed, the retry of a failed page.
     listPage_ = new QWidget(listStack_);
-    auto* listColumn_ = new QVBoxLayout(listPage_);
-    listColumn_->setContentsMargins(0, 0, 0, 0);
-    listColumn_->setSpacing(0);
+    auto* listBox = new QVBoxLayout(listPage_);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    listBox->setSpacing(0);
     const bool desktop = mode == Mode::desktop;
     cardList_ = new AnnouncementCardList(!desktop, desktop ? 3 : 2, desktop ? 2 : 4, listPage_);
     cardList_->setInsets(desktop ? 0 : 12, 4, desktop ? 0 : 12, 4);
@@ -254,12 +254,12 @@ void AnnouncementPage::build(Mode mode) {
         QCoro::Task<void> loading = container_.read(announcementListProvider).loadMore();
         Q_UNUSED(loading);
     });
-    listColumn_->addWidget(cardList_, 1);
+    listBox->addWidget(cardList_, 1);
     footer_ = new QWidget(listPage_);
     footer_->setLayout(new QVBoxLayout);
     footer_->layout()->setContentsMargins(12, 8, 12, 8);
     footer_->hide();
-    listColumn_->addWidget(footer_);
+    listBox->addWidget(footer_);
     listStack_->addWidget(listPage_);
     list->addWidget(listStack_, 1);
 

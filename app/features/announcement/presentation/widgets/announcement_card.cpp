@@ -221,16 +221,16 @@ std::shared_ptr<const AnnouncementCard::Layout> AnnouncementCard::lay(const Core
     layout->dateBaseline = line.baseline;
     QSizeF forced;
     if (item.forceRead) {
-        layout->forced = compact ? Forced::inline_ : Forced::corner;
+        layout->forced = compact ? Forced::onDateLine : Forced::inCorner;
         forced = style.forcedSize;
     }
-    const qreal rowHeight =
-        std::max({qreal(12), dateHeight, layout->forced == Forced::inline_ ? forced.height() : 0});
+    const qreal rowHeight = std::max(
+        {qreal(12), dateHeight, layout->forced == Forced::onDateLine ? forced.height() : 0});
     layout->calendar = QRectF(x, y + std::floor((rowHeight - 12) / 2), 12, 12);
     // A label taller than its text centres the text's block, on whole pixels.
     layout->date =
         QRectF(x + 16, y + std::floor((rowHeight - dateHeight) / 2), dateWidth, dateHeight);
-    if (layout->forced == Forced::inline_) {
+    if (layout->forced == Forced::onDateLine) {
         layout->forcedBox = QRectF(
             QPointF(layout->date.right() + kGap, y + std::floor((rowHeight - forced.height()) / 2)),
             forced);
@@ -249,12 +249,12 @@ std::shared_ptr<const AnnouncementCard::Layout> AnnouncementCard::lay(const Core
         }
         y += chipHeight;
     }
-    if (layout->forced == Forced::corner) {
+    if (layout->forced == Forced::inCorner) {
         // Room under the tags for the corner badge.
         y += 14;
     }
     layout->height = int(std::max<qreal>(y + kPad, kPad * 2 + kMark));
-    if (layout->forced == Forced::corner) {
+    if (layout->forced == Forced::inCorner) {
         layout->forcedBox =
             QRectF(QPointF(width - forced.width() - kPad, layout->height - forced.height() - kPad),
                    forced);
@@ -452,6 +452,9 @@ void AnnouncementCardList::setItems(const QList<CoreMemory>& items, bool isLoadi
 }
 
 void AnnouncementCardList::setSelection(std::optional<QString> id, bool fadeOthers) {
+    if (model_->selectedId() == id && delegate_->fadesUnselected() == fadeOthers) {
+        return;
+    }
     model_->setSelectedId(std::move(id));
     delegate_->setFadesUnselected(fadeOthers);
     // The selected look is part of the kept pictures.

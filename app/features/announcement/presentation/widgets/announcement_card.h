@@ -42,7 +42,7 @@ QWidget* buildAnnouncementStatusBadge(const CoreMemory& item, QWidget* parent);
 // from its layout; lists hold no widget per card.
 class AnnouncementCard {
 public:
-    enum class Forced { none, inline_, corner };
+    enum class Forced { none, onDateLine, inCorner };
 
     // Fonts, colours and texts of a view's theme and language.
     struct Style {
@@ -117,6 +117,7 @@ public:
     void setItems(const QList<CoreMemory>& items, bool isLoadingMore, bool hasNextPage);
     const CoreMemory* itemAt(int row) const;
     void setSelectedId(std::optional<QString> id) { selectedId_ = std::move(id); }
+    const std::optional<QString>& selectedId() const { return selectedId_; }
     bool isSelected(int row) const;
 
     int cardCount() const override { return int(rows_.size()); }
@@ -143,6 +144,7 @@ public:
 
     const AnnouncementCard::Layout& layoutAt(int row, const QWidget* view) const;
     void setFadesUnselected(bool fades) { fades_ = fades; }
+    bool fadesUnselected() const { return fades_; }
     void paintCard(QPainter& painter, const QPointF& origin, int row,
                    const PaintedCardLayout& layout, const QWidget* view,
                    bool forDrag) const override;
