@@ -26,6 +26,7 @@
 #include "framework/state/provider_container.h"
 #include "framework/state/provider_subscription.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QUrlQuery>
 
@@ -236,7 +236,7 @@ void mobileFeed(World& world) {
         spinUntil(
             [&] { return !world.list().isLoadingMore && world.list().items.size() > before; });
     }
-    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("announcementList"));
+    auto* scroll = page->findChild<QAbstractScrollArea*>(QStringLiteral("announcementList"));
     if (!scroll) {
         std::printf("mobile feed: no list found\n");
         return;

@@ -203,13 +203,14 @@ bool saveAnnouncementShots(QWidget& window, MyApp& app, ProviderContainer& conta
             case Scene::mobile:
                 break;
             case Scene::detail: {
-                const QList<AnnouncementCard*> cards = page->cards();
-                if (cards.isEmpty()) {
+                const CoreMemory* first =
+                    page->cardList() ? page->cardList()->cards()->itemAt(0) : nullptr;
+                if (!first) {
                     shown = false;
                     break;
                 }
                 QCoro::Task<void> opening =
-                    AnnouncementDetailSheet::open(page, container, cards.first()->item(), [] {});
+                    AnnouncementDetailSheet::open(page, container, *first, [] {});
                 Q_UNUSED(opening);
                 break;
             }

@@ -291,13 +291,6 @@ CoreMemory announcementAt(const QString& status, const QDateTime& created,
     return item;
 }
 
-QString plain(const QLabel* label) {
-    QString text = label->text();
-    text.remove(QStringLiteral("<i>"));
-    text.remove(QStringLiteral("</i>"));
-    return text;
-}
-
 } // namespace
 
 TEST(AnnouncementCardTest, DateLineBadgeAndForcedPlacement) {
@@ -327,12 +320,33 @@ TEST(AnnouncementCardTest, DateLineBadgeAndForcedPlacement) {
     };
     for (const Case& row : cases) {
         QWidget host;
-        AnnouncementCard card(row.item, {}, false, row.compact, 2, &host);
-        EXPECT_EQ(plain(card.dateLine()), row.date) << row.name;
+        const AnnouncementCard::Style style = AnnouncementCard::styleFor(&host);
+        // At the widths of the feed's and the column's cards.
+        const auto card =
+            AnnouncementCard::lay(row.item, style, row.compact ? 396 : 316, row.compact, 2);
+        EXPECT_EQ(card->dateLine(), row.date) << row.name;
+        EXPECT_EQ(!card->edited.isEmpty(), row.date.startsWith("Edited ")) << row.name;
         std::unique_ptr<QWidget> badge(buildAnnouncementStatusBadge(row.item, &host));
         EXPECT_EQ(static_cast<QLabel*>(badge.get())->text(), row.badge) << row.name;
-        EXPECT_EQ(card.inlineBadge() != nullptr, row.item.forceRead && row.compact) << row.name;
-        EXPECT_EQ(card.cornerBadge() != nullptr, row.item.forceRead && !row.compact) << row.name;
+        const AnnouncementCard::Forced placement =
+            !row.item.forceRead ? AnnouncementCard::Forced::none
+            : row.compact       ? AnnouncementCard::Forced::onDateLine
+                                : AnnouncementCard::Forced::inCorner;
+        EXPECT_EQ(card->forced, placement) << row.name;
+        const QRectF bounds(0, 0, card->width, card->height);
+        if (placement == AnnouncementCard::Forced::onDateLine) {
+            // On the date line, after the date.
+            EXPECT_GE(card->forcedBox.left(), card->date.right()) << row.name;
+            EXPECT_TRUE(card->forcedBox.intersects(card->date.adjusted(-1000, 0, 1000, 0)))
+                << row.name;
+        } else if (placement == AnnouncementCard::Forced::inCorner) {
+            // In the lower right corner, clear of the date.
+            EXPECT_EQ(card->forcedBox.right(), bounds.right() - 8) << row.name;
+            EXPECT_EQ(card->forcedBox.bottom(), bounds.bottom() - 8) << row.name;
+            EXPECT_GE(card->forcedBox.left(), card->date.right()) << row.name;
+        }
+        EXPECT_TRUE(bounds.contains(card->forcedBox) || placement == AnnouncementCard::Forced::none)
+            << row.name;
     }
 }
 

@@ -30,9 +30,14 @@
 #include "fake_http_responder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -144,8 +149,10 @@ struct PageWorld {
     }
     QStringList cardTitles() {
         QStringList titles;
-        for (AnnouncementCard* card : page->cards()) {
-            titles.append(card->accessibleName());
+        if (AnnouncementCardList* list = page->cardList()) {
+            for (int row = 0; row < list->cards()->cardCount(); ++row) {
+                titles.append(list->cards()->cardTitle(row));
+            }
         }
         return titles;
     }
@@ -308,4 +315,95 @@ TEST(AnnouncementPageTest, TheTagsIconOpensTheTagsPage) {
     AnnouncementTagsPage* tags = world.navigator.findChildren<AnnouncementTagsPage*>().first();
     EXPECT_TRUE(tags->isDesktopLayout()) << "sized by the window it opens in";
     EXPECT_EQ(tags->appBar()->title(), "Announcement Tags");
+}
+
+TEST(AnnouncementPageTest, CardsAnswerPointerKeysAndScreenReaders) {
+    struct Case {
+        int width;
+        // What opening the second card does: the desktop selects it, a phone opens its sheet.
+        bool selects;
+    };
+    for (const Case& c : {Case{1400, true}, Case{420, false}}) {
+        PageWorld world(kWriter, c.width);
+        world.answerPage(0, idRange(1, 3), 1, 1, 3);
+        AnnouncementCardList* list = world.page->cardList();
+        ASSERT_NE(list, nullptr) << c.width;
+        ASSERT_TRUE(spinUntil([&] { return list->visibleCards().second == 3; })) << c.width;
+        const auto opened = [&](const QString& id) {
+            if (c.selects) {
+                return world.container.read(selectedAnnouncementIdProvider).state() ==
+                       std::optional<QString>(id);
+            }
+            const QList<AnnouncementDetailSheet*> sheets =
+                world.navigator.findChildren<AnnouncementDetailSheet*>();
+            return !sheets.isEmpty();
+        };
+        const auto closeSheet = [&] {
+            if (!c.selects) {
+                world.navigator.pop();
+                ASSERT_TRUE(spinUntil([&] {
+                    return world.navigator.findChildren<AnnouncementDetailSheet*>().isEmpty();
+                }));
+            }
+        };
+
+        // A click on the second card.
+        const QPoint second = list->cardRect(1).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+        EXPECT_TRUE(spinUntil([&] { return opened("2"); })) << c.width << " click";
+        if (c.selects) {
+            EXPECT_EQ(world.paneId(), "2");
+            EXPECT_TRUE(list->cards()->isSelected(1));
+            EXPECT_FALSE(list->cards()->isSelected(0)) << "one selected card";
+        }
+        closeSheet();
+
+        // Return on the third.
+        list->setFocus();
+        list->setCurrentIndex(list->cards()->index(2));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(spinUntil([&] { return opened("3"); })) << c.width << " Return";
+        closeSheet();
+
+        // Screen readers: the cards on screen as list items named by title, pressed to open.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(face->childCount(), 3) << c.width;
+        QAccessibleInterface* first = face->child(0);
+        EXPECT_EQ(first->role(), QAccessible::ListItem);
+        EXPECT_EQ(first->text(QAccessible::Name), "Notice 1");
+        EXPECT_TRUE(first->rect().intersects(face->rect()));
+        ASSERT_NE(first->actionInterface(), nullptr);
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(spinUntil([&] { return opened("1"); })) << c.width << " press action";
+        closeSheet();
+
+        // The title's tooltip is the whole title, over the title only.
+        QHelpEvent onTitle(QEvent::ToolTip, list->titleRect(0).center(),
+                           list->viewport()->mapToGlobal(list->titleRect(0).center()));
+        QCoreApplication::sendEvent(list->viewport(), &onTitle);
+        EXPECT_EQ(QToolTip::text(), "Notice 1") << c.width;
+        QToolTip::hideText();
+    }
+}
+
+TEST(AnnouncementPageTest, TheFeedAppendsPagesWithoutLayingEarlierCardsOutAgain) {
+    PageWorld world(kWriter, 420);
+    world.answerPage(0, idRange(1, 10), 1, 3, 25);
+    AnnouncementCardList* list = world.page->cardList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return list->cardDelegate()->layoutsBuilt() >= 10; }));
+    QCoreApplication::processEvents();
+    const int laidOut = list->cardDelegate()->layoutsBuilt();
+
+    // Near the end the feed asks for page 2 by itself.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(world.arrived(2));
+    EXPECT_EQ(world.query(1).queryItemValue("page"), "2");
+    world.answerPage(1, idRange(11, 10), 2, 3, 25);
+    ASSERT_TRUE(spinUntil([&] { return list->cards()->cardCount() == 20; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->cardDelegate()->layoutsBuilt(), laidOut + 10) << "only the new page's cards";
+    EXPECT_EQ(list->cards()->cardTitle(10), "Notice 11");
+    EXPECT_EQ(list->cards()->cardTitle(0), "Notice 1");
 }

@@ -24,19 +24,31 @@ AnnouncementTagChip::AnnouncementTagChip(const QString& name, QWidget* parent)
 }
 
 QSize AnnouncementTagChip::sizeHint() const {
-    const QFontMetrics metrics(announcementChipFont(font()));
-    return {metrics.horizontalAdvance(name_) + 20, metrics.height() + 8};
+    return sizeFor(name_, font());
+}
+
+QSize AnnouncementTagChip::sizeFor(const QString& name, const QFont& base) {
+    const QFontMetrics metrics(announcementChipFont(base));
+    return {metrics.horizontalAdvance(name) + 20, metrics.height() + 8};
+}
+
+void AnnouncementTagChip::paint(QPainter& painter, const QRectF& box, const QString& name,
+                                const QFont& base, const QColor& rim, const QColor& ink) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), 20, 20);
+    painter.setPen(QPen(rim, 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.setPen(ink);
+    painter.setFont(announcementChipFont(base));
+    painter.drawText(box, Qt::AlignCenter, name);
+    painter.restore();
 }
 
 void AnnouncementTagChip::paintEvent(QPaintEvent*) {
-    const AppThemeData& theme = ThemeController::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 20, 20);
-    p.setPen(QPen(theme.dividerColor, 0.5));
-    p.drawPath(path);
-    p.setPen(theme.colorScheme.onSurface);
-    p.setFont(announcementChipFont(font()));
-    p.drawText(rect(), Qt::AlignCenter, name_);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    paint(p, QRectF(rect()), name_, font(), theme.dividerColor, theme.colorScheme.onSurface);
 }

@@ -31,20 +31,15 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr qreal kUnselectedOpacity = 0.7;
 
 // One chip of the tab row: highlighted and underlined by a 2-px bar when chosen.
 class AnnouncementTabChip : public QAbstractButton {
@@ -166,10 +161,8 @@ void AnnouncementPage::build(Mode mode) {
     listStack_ = nullptr;
     loading_ = nullptr;
     empty_ = nullptr;
-    scroll_ = nullptr;
-    cardColumn_ = nullptr;
-    cards_.clear();
-    shownIds_.clear();
+    listPage_ = nullptr;
+    cardList_ = nullptr;
     footer_ = nullptr;
     pageBar_ = nullptr;
     paneHost_ = nullptr;
@@ -248,25 +241,26 @@ void AnnouncementPage::build(Mode mode) {
     emptyColumn->addWidget(empty_, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     listStack_->addWidget(emptyPage);
-    scroll_ = new QScrollArea(listStack_);
-    scroll_->setObjectName(QStringLiteral("announcementList"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget(scroll_);
-    cardColumn_ = new QVBoxLayout(cards);
-    cardColumn_->setContentsMargins(mode == Mode::desktop ? 0 : 12, 4,
-                                    mode == Mode::desktop ? 0 : 12, 4);
-    cardColumn_->setSpacing(mode == Mode::desktop ? 2 : 4);
-    footer_ = new QWidget(cards);
+    // The cards and, under the feed, the retry of a failed page.
+    listPage_ = new QWidget(listStack_);
+    auto* listBox = new QVBoxLayout(listPage_);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    listBox->setSpacing(0);
+    const bool desktop = mode == Mode::desktop;
+    cardList_ = new AnnouncementCardList(!desktop, desktop ? 3 : 2, desktop ? 2 : 4, listPage_);
+    cardList_->setInsets(desktop ? 0 : 12, 4, desktop ? 0 : 12, 4);
+    cardList_->setOnOpen([this](const CoreMemory& item) { openCard(item); });
+    cardList_->setOnNearEnd([this] {
+        QCoro::Task<void> loading = container_.read(announcementListProvider).loadMore();
+        Q_UNUSED(loading);
+    });
+    listBox->addWidget(cardList_, 1);
+    footer_ = new QWidget(listPage_);
     footer_->setLayout(new QVBoxLayout);
-    footer_->layout()->setContentsMargins(0, 8, 0, 8);
-    cardColumn_->addWidget(footer_);
-    cardColumn_->addStretch(1);
-    scroll_->setWidget(cards);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { maybeLoadMore(); });
-    listStack_->addWidget(scroll_);
+    footer_->layout()->setContentsMargins(12, 8, 12, 8);
+    footer_->hide();
+    listBox->addWidget(footer_);
+    listStack_->addWidget(listPage_);
     list->addWidget(listStack_, 1);
 
     if (mode == Mode::desktop) {
@@ -398,15 +392,12 @@ void AnnouncementPage::showCards() {
         return;
     }
     const AnnouncementListState& state = container_.read(announcementListProvider).state();
+    const bool desktop = mode_ == Mode::desktop;
+    const std::optional<CoreMemory> shown = desktop ? shownItem() : std::nullopt;
+    cardList_->setSelection(shown ? std::optional<QString>(shown->id) : std::nullopt, desktop);
+    cardList_->setItems(state.items, !desktop && state.isLoadingMore,
+                        !desktop && state.currentPage < state.totalPages);
     if (state.items.isEmpty()) {
-        if (!cards_.isEmpty()) {
-            for (AnnouncementCard* card : cards_) {
-                card->hide();
-                card->deleteLater();
-            }
-            cards_.clear();
-            shownIds_.clear();
-        }
         if (state.isLoading) {
             listStack_->setCurrentWidget(loading_);
         } else {
@@ -419,62 +410,25 @@ void AnnouncementPage::showCards() {
         }
         return;
     }
-    listStack_->setCurrentWidget(scroll_);
-    const bool desktop = mode_ == Mode::desktop;
-    const std::optional<CoreMemory> shown = desktop ? shownItem() : std::nullopt;
-    QList<QString> ids;
-    ids.reserve(state.items.size());
-    for (const CoreMemory& item : state.items) {
-        ids.append(item.id);
-    }
-    // An appended page adds cards; anything else draws the list again.
-    const bool extends = !shownIds_.isEmpty() && ids.size() >= shownIds_.size() &&
-                         ids.mid(0, shownIds_.size()) == shownIds_ && !desktop;
-    if (!extends) {
-        for (AnnouncementCard* card : cards_) {
-            card->hide();
-            card->deleteLater();
-        }
-        cards_.clear();
-        shownIds_.clear();
-    }
-    bool changed = false;
-    for (qsizetype i = cards_.size(); i < state.items.size(); ++i) {
-        const CoreMemory& item = state.items.at(i);
-        const QString id = item.id;
-        const bool selected = shown && shown->id == id;
-        auto* card = new AnnouncementCard(
-            item,
-            [this, item] {
-                if (mode_ == Mode::desktop) {
-                    container_.read(selectedAnnouncementIdProvider).set(item.id);
-                } else {
-                    QCoro::Task<void> opening =
-                        AnnouncementDetailSheet::open(this, container_, item, [this, item] {
-                            QCoro::Task<void> editing = openEditor(item);
-                            Q_UNUSED(editing);
-                        });
-                    Q_UNUSED(opening);
-                }
-            },
-            selected, !desktop, desktop ? 3 : 2, cardColumn_->parentWidget());
-        if (desktop && !selected) {
-            auto* fade = new QGraphicsOpacityEffect(card);
-            fade->setOpacity(kUnselectedOpacity);
-            card->setGraphicsEffect(fade);
-        }
-        cardColumn_->insertWidget(int(i), card);
-        cards_.append(card);
-        changed = true;
-    }
-    Q_UNUSED(changed);
-    shownIds_ = ids;
+    listStack_->setCurrentWidget(listPage_);
     if (desktop && pageBar_) {
         // After setPagination, which shows the bar for any item at all.
         pageBar_->setPagination(state.currentPage, state.totalPages, state.total,
                                 AnnouncementListNotifier::kPerPage);
         pageBar_->setVisible(state.totalPages > 1 || state.currentPage > 1);
     }
+}
+
+void AnnouncementPage::openCard(const CoreMemory& item) {
+    if (mode_ == Mode::desktop) {
+        container_.read(selectedAnnouncementIdProvider).set(item.id);
+        return;
+    }
+    QCoro::Task<void> opening = AnnouncementDetailSheet::open(this, container_, item, [this, item] {
+        QCoro::Task<void> editing = openEditor(item);
+        Q_UNUSED(editing);
+    });
+    Q_UNUSED(opening);
 }
 
 void AnnouncementPage::showPane() {
@@ -528,10 +482,8 @@ void AnnouncementPage::showFooter() {
         footer_->hide();
         return;
     }
-    if (state.isLoadingMore) {
-        layout->addWidget(AppLoadingIndicator::centered(24, footer_));
-        footer_->show();
-    } else if (state.loadMoreError) {
+    // The spinner of a loading page is the list's own last row.
+    if (state.loadMoreError && !state.isLoadingMore) {
         auto* retry = new CommonButton(AppLocalizations::orEnglish(this).retry(), footer_);
         retry->setObjectName(QStringLiteral("announcementRetry"));
         retry->setOnPressed([this] {
@@ -543,21 +495,6 @@ void AnnouncementPage::showFooter() {
     } else {
         footer_->hide();
     }
-    QTimer::singleShot(0, this, [this] { maybeLoadMore(); });
-}
-
-void AnnouncementPage::maybeLoadMore() {
-    // A page not on screen yet has no end to scroll near (its size is not the window's).
-    if (mode_ != Mode::mobile || !scroll_ || !isVisible()) {
-        return;
-    }
-    const QScrollBar* bar = scroll_->verticalScrollBar();
-    const AnnouncementListState& state = container_.read(announcementListProvider).state();
-    if (state.items.isEmpty() || bar->maximum() - bar->value() > kLoadMoreDistance) {
-        return;
-    }
-    QCoro::Task<void> loading = container_.read(announcementListProvider).loadMore();
-    Q_UNUSED(loading);
 }
 
 void AnnouncementPage::reportError() {

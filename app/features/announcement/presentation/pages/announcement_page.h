@@ -11,14 +11,13 @@
 
 #include <optional>
 
-class AnnouncementCard;
+class AnnouncementCardList;
 class CommonAppBar;
 class CommonFloatingActionButton;
 class CommonPaginationBar;
 class ProviderContainer;
 class EmptyStateView;
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -39,7 +38,8 @@ public:
     bool isDesktopLayout() const { return desktop_; }
     // The listed item shown in the pane: the selected one, else the first, else none.
     std::optional<CoreMemory> shownItem() const;
-    QList<AnnouncementCard*> cards() const { return cards_; }
+    // The painted cards of the column or the feed; null on the empty page.
+    AnnouncementCardList* cardList() const { return cardList_; }
     QWidget* tabRow() const { return tabs_; }
     CommonPaginationBar* pageBar() const { return pageBar_; }
     QWidget* pane() const { return pane_; }
@@ -69,7 +69,7 @@ private:
     void showFooter();
     void placeFab();
     void reportError();
-    void maybeLoadMore();
+    void openCard(const CoreMemory& item);
     Mode modeFor(const AnnouncementListState& state) const;
 
     ProviderContainer& container_;
@@ -77,7 +77,6 @@ private:
     bool desktop_ = true;
     Mode mode_ = Mode::none;
     std::optional<QString> lastError_;
-    QList<QString> shownIds_;
     std::optional<QString> shownPaneKey_;
     bool rebuildQueued_ = false;
 
@@ -89,9 +88,8 @@ private:
     QWidget* loading_ = nullptr;
     EmptyStateView* empty_ = nullptr;
 
-    QScrollArea* scroll_ = nullptr;
-    QVBoxLayout* cardColumn_ = nullptr;
-    QList<AnnouncementCard*> cards_;
+    QWidget* listPage_ = nullptr;
+    AnnouncementCardList* cardList_ = nullptr;
     QWidget* footer_ = nullptr;
     CommonPaginationBar* pageBar_ = nullptr;
     QVBoxLayout* paneHost_ = nullptr;

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,7 +73,7 @@ AnnouncementSearchSheet::AnnouncementSearchSheet(ProviderContainer& container, O
     close->setObjectName(QStringLiteral("announcementSearchClose"));
     close->setIconSize(18);
     close->setThemeTinted(true);
-    QPointer<AnnouncementSearchSheet> self(this);
+    const QPointer<AnnouncementSearchSheet> self(this);
     close->setOnTap([self] {
         if (self) {
             if (Navigator* navigator = Navigator::of(self)) {
@@ -99,15 +98,28 @@ AnnouncementSearchSheet::AnnouncementSearchSheet(ProviderContainer& container, O
     date_->setOnClear([this] { setDay(std::nullopt); });
     column->addWidget(date_);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    resultColumn_ = new QVBoxLayout(body);
+    messages_ = new QWidget(this);
+    resultColumn_ = new QVBoxLayout(messages_);
     resultColumn_->setContentsMargins(0, 0, 0, 0);
     resultColumn_->setSpacing(8);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    column->addWidget(messages_, 1);
+    resultList_ = new AnnouncementCardList(false, 2, 8, this);
+    resultList_->setObjectName(QStringLiteral("announcementSearchResults"));
+    resultList_->setOnOpen([self](const CoreMemory& item) {
+        if (!self) {
+            return;
+        }
+        const OnChosen chosen = self->onChosen_;
+        // The sheet goes first, then the page acts on the choice.
+        if (Navigator* navigator = Navigator::of(self)) {
+            navigator->pop();
+        }
+        if (chosen) {
+            chosen(item);
+        }
+    });
+    resultList_->hide();
+    column->addWidget(resultList_, 1);
 
     container_.listen(announcementSearchQueryProvider, this, [this] { showResults(); });
     container_.listen(announcementSearchDateProvider, this, [this] { showResults(); });
@@ -130,13 +142,12 @@ void AnnouncementSearchSheet::showResults() {
         }
         delete item;
     }
-    results_.clear();
     found_.clear();
     const ConversationTexts& texts = AppLocalizations::orEnglish(this).conversationTexts();
     const QString query = container_.read(announcementSearchQueryProvider).state();
     const std::optional<QDate> day = container_.read(announcementSearchDateProvider).state();
     const auto message = [&](const QString& text, bool strong) {
-        auto* label = new QLabel(text, resultColumn_->parentWidget());
+        auto* label = new QLabel(text, messages_);
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
         font.setBold(strong);
@@ -145,11 +156,17 @@ void AnnouncementSearchSheet::showResults() {
                                     : QStringLiteral("announcementSearchHint"));
         resultColumn_->addWidget(label);
     };
+    const auto showMessages = [&] {
+        resultList_->setItems({}, false, false);
+        resultList_->hide();
+        messages_->show();
+    };
     if (AnnouncementSearchFilter::isIdle(query, day)) {
         resultColumn_->addStretch(1);
         message(texts.an_no_data(), true);
         message(texts.an_type_to_search(), false);
         resultColumn_->addStretch(1);
+        showMessages();
         return;
     }
     found_ = filter_.filter(container_.read(announcementListProvider).state().items, query, day);
@@ -157,30 +174,12 @@ void AnnouncementSearchSheet::showResults() {
         resultColumn_->addStretch(1);
         message(texts.an_no_data(), true);
         resultColumn_->addStretch(1);
+        showMessages();
         return;
     }
-    QPointer<AnnouncementSearchSheet> self(this);
-    for (const CoreMemory& item : found_) {
-        auto* card = new AnnouncementCard(
-            item,
-            [self, item] {
-                if (!self) {
-                    return;
-                }
-                const OnChosen chosen = self->onChosen_;
-                // The sheet goes first, then the page acts on the choice.
-                if (Navigator* navigator = Navigator::of(self)) {
-                    navigator->pop();
-                }
-                if (chosen) {
-                    chosen(item);
-                }
-            },
-            false, false, 2, resultColumn_->parentWidget());
-        resultColumn_->addWidget(card);
-        results_.append(card);
-    }
-    resultColumn_->addStretch(1);
+    resultList_->setItems(found_, false, false);
+    messages_->hide();
+    resultList_->show();
 }
 
 QCoro::Task<void> AnnouncementSearchSheet::open(QWidget* context, ProviderContainer& container,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class AnnouncementCardList;
 class CommonDatePicker;
 class CommonSearchField;
 class ProviderContainer;
@@ -57,7 +58,8 @@ public:
     ~AnnouncementSearchSheet() override;
 
     CommonSearchField* searchField() const { return search_; }
-    QList<QWidget*> resultCards() const { return results_; }
+    // The painted result cards.
+    AnnouncementCardList* resultList() const { return resultList_; }
     const QList<CoreMemory>& results() const { return found_; }
     void setDay(const std::optional<QDate>& day);
 
@@ -72,7 +74,8 @@ private:
     AnnouncementSearchFilter filter_;
     CommonSearchField* search_ = nullptr;
     CommonDatePicker* date_ = nullptr;
+    QWidget* messages_ = nullptr;
     QVBoxLayout* resultColumn_ = nullptr;
-    QList<QWidget*> results_;
+    AnnouncementCardList* resultList_ = nullptr;
     QList<CoreMemory> found_;
 };

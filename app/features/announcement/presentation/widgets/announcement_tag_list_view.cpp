@@ -2,6 +2,7 @@
 
 #include "common_widget/accessibility/item_view_accessible.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/kept_cache.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -90,12 +91,8 @@ private:
                          iconSize);
         QColor disc = theme.colorScheme.primary;
         disc.setAlphaF(theme.isDark() ? 0.22 : 0.12);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(disc);
-        painter->drawEllipse(icon);
-        CommonSvg::paint(*painter, QRectF(icon).adjusted(12, 12, -12, -12),
-                         QStringLiteral("assets/svgs/tag_create_icon.svg"),
-                         theme.colorScheme.primary);
+        paintDisc(*painter, icon, disc, QStringLiteral("assets/svgs/tag_create_icon.svg"),
+                  theme.colorScheme.primary, 12);
 
         const int textLeft = icon.right() + 12;
         const int textRight =
@@ -127,10 +124,7 @@ private:
             const auto button = [&](const QRect& rect, const QString& path, const QColor& ink) {
                 QColor fill = ink;
                 fill.setAlphaF(theme.isDark() ? 0.18 : 0.1);
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(fill);
-                painter->drawEllipse(rect);
-                CommonSvg::paint(*painter, QRectF(rect).adjusted(5, 5, -5, -5), path, ink);
+                paintDisc(*painter, rect, fill, path, ink, 5);
             };
             button(view_->editButtonRect(index.row()).translated(-origin),
                    QStringLiteral("assets/svgs/edit.svg"), kEditBlue);
@@ -140,7 +134,35 @@ private:
         painter->restore();
     }
 
+    // A round disc with its icon, the same on every row: drawn once per look and copied, as
+    // drawing the icon costs more than the rest of a new row.
+    void paintDisc(QPainter& painter, const QRect& rect, const QColor& fill, const QString& path,
+                   const QColor& ink, int inset) const {
+        const qreal ratio = view_->devicePixelRatioF();
+        discs_.useRatio(ratio);
+        const QString key = path + u'|' + fill.name(QColor::HexArgb) + u'|' +
+                            ink.name(QColor::HexArgb) + u'|' + QString::number(rect.width());
+        const QPixmap* kept = discs_.find(key);
+        if (!kept) {
+            QPixmap drawn(rect.size() * ratio);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter into(&drawn);
+            into.setRenderHint(QPainter::Antialiasing);
+            into.setPen(Qt::NoPen);
+            into.setBrush(fill);
+            into.drawEllipse(QRect(QPoint(0, 0), rect.size()));
+            CommonSvg::paint(
+                into, QRectF(QPointF(0, 0), rect.size()).adjusted(inset, inset, -inset, -inset),
+                path, ink);
+            into.end();
+            kept = &discs_.keep(key, drawn);
+        }
+        painter.drawPixmap(rect.topLeft(), *kept);
+    }
+
     AnnouncementTagListView* view_;
+    mutable KeptCache<QString, QPixmap> discs_{16};
     // About 250 rows of a wide window.
     mutable QCache<QString, QPixmap> rows_{30'000};
 };
