@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -69,16 +70,50 @@ QList<Knowledge> entries() {
     return rows;
 }
 
-template <class Scroll> std::vector<double> scrollFrames(QScrollBar* bar, Scroll repaint) {
-    std::vector<double> frames;
+// The processor time this thread spent, in ms: a frame much longer on the clock than on
+// the processor waited for the machine, not for our work.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Frame {
+    double wallMs = 0;
+    double cpuMs = 0;
+    int drawnCards = 0;
+};
+
+template <class Scroll, class Drawn>
+std::vector<Frame> scrollFrames(QScrollBar* bar, Scroll repaint, Drawn drawn) {
+    std::vector<Frame> frames;
     for (int y = 0; y <= bar->maximum(); y += 120) {
+        const int drawnBefore = drawn();
         QElapsedTimer frame;
+        const double cpuBefore = threadCpuMs();
         frame.start();
         bar->setValue(y);
         repaint();
-        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+        frames.push_back(
+            {double(frame.nsecsElapsed()) / 1e6, threadCpuMs() - cpuBefore, drawn() - drawnBefore});
     }
     return frames;
+}
+
+std::vector<double> wallOf(const std::vector<Frame>& frames) {
+    std::vector<double> ms;
+    for (const Frame& frame : frames) {
+        ms.push_back(frame.wallMs);
+    }
+    return ms;
+}
+
+std::vector<double> cpuOf(const std::vector<Frame>& frames) {
+    std::vector<double> ms;
+    for (const Frame& frame : frames) {
+        ms.push_back(frame.cpuMs);
+    }
+    return ms;
 }
 
 } // namespace
@@ -119,8 +154,11 @@ int main(int argc, char** argv) {
     list.viewport()->repaint();
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
     const int previewsAfterFirst = model->computedPreviews();
-    const std::vector<double> listFrames =
-        scrollFrames(list.verticalScrollBar(), [&] { list.viewport()->repaint(); });
+    const std::vector<Frame> listRun = scrollFrames(
+        list.verticalScrollBar(), [&] { list.viewport()->repaint(); },
+        [&] { return delegate->drawnCards(); });
+    const std::vector<double> listFrames = wallOf(listRun);
+    const std::vector<double> listCpu = cpuOf(listRun);
     const int previewsAfterScroll = model->computedPreviews();
     const int layoutsAfterScroll = delegate->cachedLayouts();
 
@@ -151,28 +189,44 @@ int main(int argc, char** argv) {
     table.refreshRows();
     QApplication::processEvents();
     const int widgetsFull = int(table.findChildren<QWidget*>().size());
-    const std::vector<double> tableFrames =
-        scrollFrames(table.verticalScrollBar(), [&] { table.repaint(); });
+    const std::vector<double> tableFrames = wallOf(scrollFrames(
+        table.verticalScrollBar(), [&] { table.repaint(); }, [] { return 0; }));
 
     const double listMax = *std::max_element(listFrames.begin(), listFrames.end());
-    if (qEnvironmentVariableIsSet("KNOWLEDGE_BENCH_SLOW_FRAMES")) {
-        for (std::size_t i = 0; i < listFrames.size(); ++i) {
-            if (listFrames[i] > 3.0) {
-                std::printf("slow list frame %zu: %.3f ms\n", i, listFrames[i]);
-            }
+    // The frames over the goal: those whose processor time is over it too did the work; the
+    // rest waited for the machine. Cards drawn per frame tell what the working ones did.
+    int slow = 0;
+    int slowOnCpu = 0;
+    int slowCards = 0;
+    int cards = 0;
+    for (const Frame& frame : listRun) {
+        cards += frame.drawnCards;
+        if (frame.wallMs >= 4.0) {
+            ++slow;
+            slowCards += frame.drawnCards;
+            slowOnCpu += frame.cpuMs >= 4.0 ? 1 : 0;
+        }
+        if (qEnvironmentVariableIsSet("KNOWLEDGE_BENCH_SLOW_FRAMES") && frame.wallMs >= 4.0) {
+            std::printf("slow list frame: %.3f ms, on the processor %.3f ms, cards drawn %d\n",
+                        frame.wallMs, frame.cpuMs, frame.drawnCards);
         }
     }
+    const double listCpuMax = *std::max_element(listCpu.begin(), listCpu.end());
     const double tableMax = *std::max_element(tableFrames.begin(), tableFrames.end());
-    std::printf("entries=%d first_layout_and_paint_ms=%.1f previews_after_first=%d "
-                "previews_after_scroll=%d layouts_after_scroll=%d list_frames=%zu "
-                "list_frame_p50_ms=%.3f list_frame_p99_ms=%.3f list_frame_max_ms=%.3f "
-                "list_frames_over_4ms=%d preview_5000_chars_us=%.1f\n",
-                kEntries, firstMs, previewsAfterFirst, previewsAfterScroll, layoutsAfterScroll,
-                listFrames.size(), percentile(listFrames, 0.5), percentile(listFrames, 0.99),
-                listMax,
-                int(std::count_if(listFrames.begin(), listFrames.end(),
-                                  [](double ms) { return ms >= 4.0; })),
-                previewUs);
+    std::printf(
+        "entries=%d first_layout_and_paint_ms=%.1f previews_after_first=%d "
+        "previews_after_scroll=%d layouts_after_scroll=%d list_frames=%zu "
+        "list_frame_p50_ms=%.3f list_frame_p99_ms=%.3f list_frame_max_ms=%.3f "
+        "list_frames_over_4ms=%d preview_5000_chars_us=%.1f\n"
+        "list_cpu_p50_ms=%.3f list_cpu_p99_ms=%.3f list_cpu_max_ms=%.3f "
+        "slow_frames_over_4ms_on_cpu=%d/%d cards_drawn_per_frame=%.2f "
+        "cards_drawn_per_slow_frame=%.2f\n",
+        kEntries, firstMs, previewsAfterFirst, previewsAfterScroll, layoutsAfterScroll,
+        listFrames.size(), percentile(listFrames, 0.5), percentile(listFrames, 0.99), listMax,
+        int(std::count_if(listFrames.begin(), listFrames.end(),
+                          [](double ms) { return ms >= 4.0; })),
+        previewUs, percentile(listCpu, 0.5), percentile(listCpu, 0.99), listCpuMax, slowOnCpu, slow,
+        double(cards) / double(listRun.size()), slow ? double(slowCards) / slow : 0.0);
     std::printf("tags=%d table_frames=%zu table_frame_p50_ms=%.3f table_frame_max_ms=%.3f "
                 "table_widgets_empty=%d table_widgets_full=%d\n",
                 kTags, tableFrames.size(), percentile(tableFrames, 0.5), tableMax, widgetsEmpty,

@@ -226,6 +226,7 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                             .arg(texts_.draft);
     QPixmap* picture = pictures_.object(key);
     if (!picture) {
+        ++drawnCards_;
         auto* drawn = new QPixmap(QSize(layout.width, layout.height) * ratio);
         drawn->setDevicePixelRatio(ratio);
         drawn->fill(Qt::transparent);
