@@ -3,7 +3,8 @@
 //   rich previews) in a 340-px column: each 120-px scroll frame with its repaint under 4 ms;
 //   the outline previews computed once per entry ("previews" equals the entries and does
 //   not grow while scrolling), and one preview of a 5,000-character body with bullets and
-//   numbers under 50 µs;
+//   numbers under 50 µs; a card laid out at most once while scrolling; each frame's processor
+//   time beside its clock time, so frames that waited for a loaded machine show as such;
 // - the tags table with 2,000 rows: each scroll frame under 4 ms, and no widget per row or
 //   cell (the table's widget count does not grow with its rows).
 // Run with QT_QPA_PLATFORM=offscreen; exits 1 when a goal is missed.
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
     list.setItemDelegate(delegate);
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list.setUniformItemSizes(false);
+    // As the page has it: rows follow the width the scroll bar leaves.
+    list.setResizeMode(QListView::Adjust);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list.resize(340, 800);
     list.show();
     QApplication::processEvents();
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
     list.viewport()->repaint();
     const double firstMs = double(first.nsecsElapsed()) / 1e6;
     const int previewsAfterFirst = model->computedPreviews();
+    const int madeBeforeScroll = delegate->madeLayouts();
     const std::vector<Frame> listRun = scrollFrames(
         list.verticalScrollBar(), [&] { list.viewport()->repaint(); },
         [&] { return delegate->drawnCards(); });
@@ -161,6 +166,9 @@ int main(int argc, char** argv) {
     const std::vector<double> listCpu = cpuOf(listRun);
     const int previewsAfterScroll = model->computedPreviews();
     const int layoutsAfterScroll = delegate->cachedLayouts();
+    // Scrolling lays a card out at most once: for the width the scroll bar leaves, when it
+    // first shows (the list was laid out before the bar appeared); never on every paint.
+    const int madeWhileScrolling = delegate->madeLayouts() - madeBeforeScroll;
 
     QList<HorizontalHeaderModel> headers{{"Created Date", 168},
                                          {"Tag Name", 200, Qt::AlignLeft | Qt::AlignVCenter, true},
@@ -213,26 +221,27 @@ int main(int argc, char** argv) {
     }
     const double listCpuMax = *std::max_element(listCpu.begin(), listCpu.end());
     const double tableMax = *std::max_element(tableFrames.begin(), tableFrames.end());
-    std::printf(
-        "entries=%d first_layout_and_paint_ms=%.1f previews_after_first=%d "
-        "previews_after_scroll=%d layouts_after_scroll=%d list_frames=%zu "
-        "list_frame_p50_ms=%.3f list_frame_p99_ms=%.3f list_frame_max_ms=%.3f "
-        "list_frames_over_4ms=%d preview_5000_chars_us=%.1f\n"
-        "list_cpu_p50_ms=%.3f list_cpu_p99_ms=%.3f list_cpu_max_ms=%.3f "
-        "slow_frames_over_4ms_on_cpu=%d/%d cards_drawn_per_frame=%.2f "
-        "cards_drawn_per_slow_frame=%.2f\n",
-        kEntries, firstMs, previewsAfterFirst, previewsAfterScroll, layoutsAfterScroll,
-        listFrames.size(), percentile(listFrames, 0.5), percentile(listFrames, 0.99), listMax,
-        int(std::count_if(listFrames.begin(), listFrames.end(),
-                          [](double ms) { return ms >= 4.0; })),
-        previewUs, percentile(listCpu, 0.5), percentile(listCpu, 0.99), listCpuMax, slowOnCpu, slow,
-        double(cards) / double(listRun.size()), slow ? double(slowCards) / slow : 0.0);
+    std::printf("entries=%d first_layout_and_paint_ms=%.1f previews_after_first=%d "
+                "previews_after_scroll=%d layouts_after_scroll=%d list_frames=%zu "
+                "list_frame_p50_ms=%.3f list_frame_p99_ms=%.3f list_frame_max_ms=%.3f "
+                "list_frames_over_4ms=%d preview_5000_chars_us=%.1f\n"
+                "list_cpu_p50_ms=%.3f list_cpu_p99_ms=%.3f list_cpu_max_ms=%.3f "
+                "slow_frames_over_4ms_on_cpu=%d/%d cards_drawn_per_frame=%.2f "
+                "cards_drawn_per_slow_frame=%.2f layouts_made_while_scrolling=%d\n",
+                kEntries, firstMs, previewsAfterFirst, previewsAfterScroll, layoutsAfterScroll,
+                listFrames.size(), percentile(listFrames, 0.5), percentile(listFrames, 0.99),
+                listMax,
+                int(std::count_if(listFrames.begin(), listFrames.end(),
+                                  [](double ms) { return ms >= 4.0; })),
+                previewUs, percentile(listCpu, 0.5), percentile(listCpu, 0.99), listCpuMax,
+                slowOnCpu, slow, double(cards) / double(listRun.size()),
+                slow ? double(slowCards) / slow : 0.0, madeWhileScrolling);
     std::printf("tags=%d table_frames=%zu table_frame_p50_ms=%.3f table_frame_max_ms=%.3f "
                 "table_widgets_empty=%d table_widgets_full=%d\n",
                 kTags, tableFrames.size(), percentile(tableFrames, 0.5), tableMax, widgetsEmpty,
                 widgetsFull);
-    const bool ok = listMax < 4.0 && previewsAfterFirst == kEntries &&
-                    previewsAfterScroll == kEntries && previewUs < 50.0 && tableMax < 4.0 &&
-                    widgetsFull == widgetsEmpty;
+    const bool ok = listMax < 4.0 && madeWhileScrolling <= kEntries &&
+                    previewsAfterFirst == kEntries && previewsAfterScroll == kEntries &&
+                    previewUs < 50.0 && tableMax < 4.0 && widgetsFull == widgetsEmpty;
     return ok ? 0 : 1;
 }
