@@ -4452,8 +4452,9 @@ def knowledge_drafted_released_and_found(world):
     type_into(find(world, "text", "Search or create tag...", timeout=20), "Cold chain")
     press(find(world, "push button", "+ Create Tag", timeout=20))
     find(world, "label", "Cold chain", timeout=20)
+    # Closed before saving: a picker left open would lie over the screens that follow.
     subprocess.run(["xdotool", "key", "Escape"], check=True)
-    time.sleep(0.3)
+    wait_gone(world, "text", "Search or create tag...", timeout=10)
     press(find(world, "push button", "Save Draft", timeout=20))
     wait_gone(world, "push button", "Save Draft", timeout=20)
     find(world, "label", "11", timeout=20)
@@ -4491,13 +4492,12 @@ def knowledge_drafted_released_and_found(world):
 
     world.step("rename the new tag on the tags page")
     press(find(world, "push button", "Knowledge Tag", timeout=20))
-    # The row's edit icon through the table's keyboard road: the table focused, its first row
-    # (the newest tag), the row's action button, Enter.
-    cell = find(world, "table cell", "Cold chain", timeout=20)
-    cell.parent.queryComponent().grabFocus()
-    for key in ("Home", "Right", "Return"):
-        subprocess.run(["xdotool", "key", key], check=True)
-        time.sleep(0.2)
+    # The row's edit icon, clicked: its cell is named by what the icon does, and the icon
+    # sits at the start of the cell, 8 px in and 30 px across.
+    cell = extents_of(find(world, "table cell", "Cold chain", timeout=20))
+    edit = next(extents_of(e) for e in find_all(world.app_root(), "table cell", "Edit")
+                if abs(extents_of(e).y - cell.y) < 2)
+    click_at(edit.x + 23, edit.y + edit.height // 2)
     name = find(world, "text", "Category", timeout=20)
     type_into(name, "Cold chain checks")
     press(find(world, "push button", "Update", timeout=20))

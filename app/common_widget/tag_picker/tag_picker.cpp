@@ -76,33 +76,31 @@ TagPickerAnchor::TagPickerAnchor(ProviderContainer& container, TagVocabulary voc
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<TagPickerAnchor> self(this);
-    if (ScreenSizeUtil::isDesktopSize(parent)) {
-        dropdown_ = new AnchoredDropdown(this);
-        dropdown_->setMenuWidth(AnchoredDropdownWidth::fixed(kPanelWidth));
-        dropdown_->setOffset(QPointF(0, kPanelGap));
-        dropdown_->setMenuBuilder([self](std::function<void()>) -> QWidget* {
-            if (!self) {
-                return new QWidget();
-            }
-            return new TagPickerView(TagPickerView::Mode::panel, self->container_,
-                                     self->vocabulary_, self->selectedIds_, self->onChanged_);
-        });
-        trigger_ = triggerBuilder(this, [self] {
-            if (self) {
-                self->dropdown_->toggle();
-            }
-        });
-        dropdown_->setTrigger(trigger_);
-        layout->addWidget(dropdown_);
-    } else {
-        trigger_ = triggerBuilder(this, [self] {
-            if (self) {
-                QCoro::Task<void> showing = self->showSheet();
-                Q_UNUSED(showing);
-            }
-        });
-        layout->addWidget(trigger_);
-    }
+    dropdown_ = new AnchoredDropdown(this);
+    dropdown_->setMenuWidth(AnchoredDropdownWidth::fixed(kPanelWidth));
+    dropdown_->setOffset(QPointF(0, kPanelGap));
+    dropdown_->setMenuBuilder([self](std::function<void()>) -> QWidget* {
+        if (!self) {
+            return new QWidget();
+        }
+        return new TagPickerView(TagPickerView::Mode::panel, self->container_, self->vocabulary_,
+                                 self->selectedIds_, self->onChanged_);
+    });
+    // Panel or sheet by the window's size at the tap: an anchor is often built before its
+    // form is in a window (an editor sheet's content), when every size looks small.
+    trigger_ = triggerBuilder(this, [self] {
+        if (!self) {
+            return;
+        }
+        if (self->dropdown_->isOpen() || ScreenSizeUtil::isDesktopSize(self)) {
+            self->dropdown_->toggle();
+        } else {
+            QCoro::Task<void> showing = self->showSheet();
+            Q_UNUSED(showing);
+        }
+    });
+    dropdown_->setTrigger(trigger_);
+    layout->addWidget(dropdown_);
 }
 
 TagPickerAnchor::~TagPickerAnchor() = default;
@@ -112,12 +110,14 @@ QCoro::Task<void> TagPickerAnchor::showSheet() {
     const TagVocabulary vocabulary = vocabulary_;
     const QSet<QString> selected = selectedIds_;
     const OnChanged onChanged = onChanged_;
+    // Measured here: the sheet is built before it is in the window.
+    const int height = int(ScreenSizeUtil::getScreenHeight(this) * 0.55);
     QCoro::Task<QVariant> showing = AppSideSheet::modal(
         this,
-        [container, vocabulary, selected, onChanged](QWidget* sheet) {
+        [container, vocabulary, selected, onChanged, height](QWidget*) {
             auto* view = new TagPickerView(TagPickerView::Mode::sheet, *container, vocabulary,
                                            selected, onChanged);
-            view->setFixedHeight(int(ScreenSizeUtil::getScreenHeight(sheet) * 0.55));
+            view->setFixedHeight(height);
             return view;
         },
         ModalSheetOptions{.backgroundColor = ThemeController::themeOf(this).colorScheme.surface,

@@ -67,7 +67,7 @@ public:
     ~TagPickerAnchor() override;
 
     QWidget* trigger() const { return trigger_; }
-    // The desktop dropdown (null on other sizes).
+    // The panel below the trigger, used at desktop size.
     AnchoredDropdown* dropdown() const { return dropdown_; }
     // The caller's selection for the next opening.
     void setSelectedIds(QSet<QString> ids) { selectedIds_ = std::move(ids); }

@@ -211,6 +211,44 @@ TEST_F(TagPickerTest, ThePanelListsCreatesAndTogglesAsTheQueryAsks) {
     EXPECT_TRUE(spin([&] { return !picker->dropdown()->isOpen(); }));
 }
 
+// A form builds its picker before it is placed in a window (an editor sheet's content): the
+// window at the tap decides between the panel and the sheet, and the sheet's height.
+TEST_F(TagPickerTest, TheWindowAtTheTapChoosesPanelOrSheetForAPickerBuiltOffWindow) {
+    setOptions({{"1", "Work"}});
+    struct Case {
+        int windowWidth;
+        bool panel;
+    };
+    for (const Case c : {Case{1300, true}, Case{500, false}}) {
+        window->resize(c.windowWidth, 800);
+        navigator->resize(c.windowWidth, 800);
+        auto* form = new QWidget;
+        auto* picker = new TagPickerAnchor(
+            container, vocabulary(), {}, [](const QSet<QString>&, const QMap<QString, QString>&) {},
+            [](QWidget* context, std::function<void()> open) -> QWidget* {
+                return new AddTagPill(std::move(open), context);
+            },
+            form);
+        form->setParent(home);
+        form->show();
+        QApplication::processEvents();
+        QTest::mouseClick(picker->trigger(), Qt::LeftButton);
+        spin([&] { return picker->dropdown()->isOpen() || navigator->depth() > 1; });
+        EXPECT_EQ(picker->dropdown()->isOpen(), c.panel) << c.windowWidth;
+        EXPECT_EQ(navigator->depth() > 1, !c.panel) << c.windowWidth;
+        if (!c.panel) {
+            // The sheet's list takes its share of this window, not of an unplaced widget.
+            auto* view = navigator->findChild<TagPickerView*>();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->height(), 440);
+        }
+        picker->dropdown()->close();
+        navigator->popUntilFirst();
+        delete form;
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(TagPickerTest, ACreateSelectsTheNewTagWithItsNameAndClearsTheQuery) {
     setOptions({});
     TagPickerAnchor* picker = anchor({});

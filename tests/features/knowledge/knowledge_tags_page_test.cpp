@@ -2,9 +2,12 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_search_field.h"
+#include "common_widget/tables/painted_table_view.h"
+#include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/empty_state_view.h"
 #include "features/knowledge/presentation/offered/knowledge_tags_page.h"
 #include "features/knowledge/presentation/widgets/create_knowledge_tag_sheet.h"
+#include "framework/navigation/navigator.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -144,4 +147,29 @@ TEST_F(KnowledgeTagsPageTest, ANewNameIsSentTrimmedAndAFailedSaveKeepsTheSheet) 
         h.backend.requestsTo("/core-company-knowledge-tags", "POST").last();
     EXPECT_TRUE(sent.body.contains("Legal"));
     EXPECT_FALSE(sent.body.contains("  Legal "));
+}
+
+// The page on a navigator, so the tag sheet really opens.
+TEST_F(KnowledgeTagsPageTest, APressedEditIconOpensTheTagSheetForItsRow) {
+    Navigator::setAnimationsEnabled(false);
+    start();
+    Navigator navigator;
+    auto* shown = new KnowledgeTagsPage(*container);
+    navigator.setHome(shown);
+    navigator.resize(1200, 800);
+    navigator.show();
+    ASSERT_TRUE(spinUntil([&] { return shown->shownBody()->objectName() == "knowledgeTagRows"; }));
+    settle();
+    PaintedTableView* view = shown->table()->view();
+    const QModelIndex actionCell = view->model()->index(1, 4);
+    const QPoint icon = view->actionRect(actionCell, 0).center();
+    // Through the window, as the pointer does: whatever lies over the table takes the click.
+    const QPoint at = view->viewport()->mapTo(&navigator, icon);
+    QTest::mouseMove(navigator.windowHandle(), at);
+    QTest::mousePress(navigator.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(navigator.windowHandle(), Qt::LeftButton, {}, at);
+    CreateKnowledgeTagSheet* opened = nullptr;
+    ASSERT_TRUE(spinUntil(
+        [&] { return (opened = navigator.findChild<CreateKnowledgeTagSheet*>()) != nullptr; }));
+    EXPECT_EQ(opened->nameField()->text(), "Ops");
 }

@@ -436,6 +436,45 @@ TEST_F(KnowledgePageSizesTest, TheFooterShowsWhilePagingAndRetriesAFailedPage) {
     EXPECT_EQ(page->model()->rowCount(), 35);
 }
 
+// Cards are laid out with the list; painting and scrolling only draw them, also in a view
+// that keeps its rows at the width they had before the scroll bar showed.
+TEST(KnowledgeCardDelegateTest, PaintingLaysNoCardOutAgain) {
+    QListView list;
+    auto* model = new KnowledgeListModel(&list);
+    auto* delegate = new KnowledgeCardDelegate(model, &list);
+    list.setModel(model);
+    list.setItemDelegate(delegate);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.resize(340, 400);
+    list.show();
+    QList<Knowledge> entries;
+    for (int i = 0; i < 30; ++i) {
+        Knowledge entry;
+        entry.id = QString::number(i);
+        entry.title = QStringLiteral("Entry %1").arg(i);
+        entry.content = QStringLiteral(R"([{"insert":"Check the racks before the shift\n"}])");
+        entry.createdAt = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        entry.updatedAt = entry.createdAt;
+        entries.append(entry);
+    }
+    model->setEntries(entries);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = list.verticalScrollBar();
+    const auto scrollThrough = [&] {
+        for (int y = 0; y <= bar->maximum(); y += 120) {
+            bar->setValue(y);
+            list.viewport()->repaint();
+        }
+        QCoreApplication::processEvents();
+    };
+    // The first pass may still lay out for the width the scroll bar leaves.
+    scrollThrough();
+    ASSERT_GT(bar->maximum(), 0);
+    const int made = delegate->madeLayouts();
+    scrollThrough();
+    EXPECT_EQ(delegate->madeLayouts(), made);
+}
+
 TEST_F(KnowledgePageSizesTest, AFailedFirstPageRetriesFromTheListArea) {
     failPages = {1};
     startAt(1200);

@@ -168,6 +168,7 @@ const KnowledgeCardLayout& KnowledgeCardDelegate::layoutFor(const Knowledge& ent
     auto found = layouts_.find(entry.id);
     if (found == layouts_.end() || found->layout.width != width ||
         found->content != entry.content || found->updatedAt != entry.updatedAt) {
+        ++madeLayouts_;
         Kept kept{entry.content, entry.updatedAt,
                   KnowledgeCardLayout::make(entry, model_->previewOf(entry), width, 3, desktop_,
                                             font, texts_)};
@@ -210,7 +211,10 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QWidget* view = option.widget;
     const QPoint origin =
         option.rect.topLeft() + QPoint(padding_.left(), index.row() == 0 ? padding_.top() : 0);
-    const int cardWidth = std::max(1, option.rect.width() - padding_.left() - padding_.right());
+    // The width the size hint laid the card out at: the item's rect can be wider (the view
+    // stretches rows to its contents), and a second width would lay the card out again on
+    // every paint.
+    const int cardWidth = std::max(1, rowWidth(option) - padding_.left() - padding_.right());
     const KnowledgeCardLayout& layout = layoutFor(entry, cardWidth, option.font);
     const AppThemeData& theme = ThemeController::themeOf(view);
     const bool selected = desktop_ && entry.id == pickedId_;
@@ -226,6 +230,7 @@ void KnowledgeCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                             .arg(texts_.draft);
     QPixmap* picture = pictures_.object(key);
     if (!picture) {
+        ++drawnCards_;
         auto* drawn = new QPixmap(QSize(layout.width, layout.height) * ratio);
         drawn->setDevicePixelRatio(ratio);
         drawn->fill(Qt::transparent);

@@ -72,6 +72,10 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     int cachedLayouts() const { return int(layouts_.size()); }
+    // Cards drawn into their pictures so far (the rest of the frames only blit).
+    int drawnCards() const { return drawnCards_; }
+    // Card layouts made so far, a width change's included.
+    int madeLayouts() const { return madeLayouts_; }
 
 private:
     const KnowledgeCardLayout& layoutFor(const Knowledge& entry, int width,
@@ -92,6 +96,8 @@ private:
     mutable QHash<QString, Kept> layouts_;
     // The cards on screen and near it, painted once: a scroll frame only blits them.
     mutable QCache<QString, QPixmap> pictures_{16 * 1024 * 1024};
+    mutable int drawnCards_ = 0;
+    mutable int madeLayouts_ = 0;
 };
 
 // The company's knowledge base. At desktop size: the header ("Knowledges", search, drafts
