@@ -4,7 +4,6 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
-#include "common_widget/styled_label.h"
 #include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/request_ticket_texts.h"
@@ -162,9 +161,11 @@ CommonButton* makeTicketComment(const QString& label, bool busy, std::function<v
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(6);
     row->addWidget(new CommonSvg(QString::fromLatin1(kCommentIcon), 16, 16, Qt::white, content));
-    // The label's colour is its own style: a palette alone loses to the application's style
-    // sheet on a desktop, leaving black text on the brand fill.
-    auto* text = styledLabel(label, AppTextStyle{14, 500}, QColor(Qt::white), parent, content);
+    auto* text = new QLabel(label, content);
+    applyTextStyle(text, AppTextStyle{14, 500});
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    text->setPalette(palette);
     row->addWidget(text);
     button->setChild(content);
     button->setTextColor(Qt::white);
