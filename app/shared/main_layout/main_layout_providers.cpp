@@ -8,11 +8,13 @@
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/notification/domain/services/notifications_tab_shown.h"
 #include "features/notification/presentation/providers/notification_providers.h"
+#include "features/notification/presentation/utils/notification_router.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 
 AppTab SelectedTabNotifier::build(Ref& ref) {
     ref.listen(chatOpenRequestsProvider, [this] { select(AppTab::chat); });
     ref.listen(chatReportNotificationRequestsProvider, [this] { select(AppTab::notifications); });
+    ref.listen(notificationCalendarRequestsProvider, [this] { select(AppTab::eventCalendar); });
     return AppTab::chat;
 }
 
