@@ -2,13 +2,16 @@
 #include "recording_toasts.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/fields/common_search_field.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/views/disconnected_view.h"
 #include "common_widget/views/empty_state_view.h"
 #include "core/session/app_keys.h"
 #include "features/notification/presentation/pages/notification_list_page.h"
+#include "features/notification/presentation/providers/notification_available_events_notifier.h"
 #include "features/notification/presentation/providers/notification_filter_notifier.h"
 #include "features/notification/presentation/providers/notification_providers.h"
+#include "features/notification/presentation/widgets/notification_filter_side_sheet.h"
 #include "features/notification/presentation/widgets/notification_list_view.h"
 #include "framework/navigation/navigator.h"
 #include "shared/toast/app_toast.h"
@@ -19,7 +22,9 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +231,103 @@ TEST_F(NotificationListPageTest, MarkReadIconMovesTheItemToReadOnceTheServerConf
     // Nothing opened: no route above home.
     EXPECT_EQ(navigator_->depth(), 1);
     EXPECT_TRUE(page.listView(1)->readIconRect(0).isNull());
+}
+
+class NotificationFilterSheetTest : public NotificationListPageTest {
+protected:
+    void serveEvents(int status) {
+        QJsonArray events;
+        for (const char* key : {"user_mentioned", "private_message_received",
+                                "work_request_decided", "task_assigned", "shift_swapped"}) {
+            events.append(QJsonObject{{"event", key}, {"title", ""}});
+        }
+        events[3] = QJsonObject{{"event", "task_assigned"}, {"title", "Assigned to you"}};
+        events[4] = QJsonObject{{"event", "shift_swapped"}, {"title", "Shift Swap"}};
+        session.socket.backend.onJson("GET", QStringLiteral("/notification/available-events"),
+                                      status, QJsonObject{{"data", events}});
+    }
+    std::unique_ptr<NotificationFilterSideSheet> openSheet() {
+        auto sheet = std::make_unique<NotificationFilterSideSheet>(*session.container);
+        sheet->resize(412, 800);
+        sheet->QWidget::show();
+        EXPECT_TRUE(session.spin([&] {
+            return !session.container->read(notificationAvailableEventsProvider)
+                        .state()
+                        .isLoading();
+        }));
+        NotificationSession::settle();
+        return sheet;
+    }
+    QStringList ticked(const NotificationFilterSideSheet& sheet) const {
+        QStringList keys;
+        for (const NotificationFilterOptionRow* row : sheet.rows()) {
+            if (row->isTicked()) {
+                keys << row->key();
+            }
+        }
+        return keys;
+    }
+};
+
+TEST_F(NotificationFilterSheetTest, RowsTickByTheSelectionAndTapsToggleOneKey) {
+    serveEvents(200);
+    open();
+    auto sheet = openSheet();
+    EXPECT_EQ(sheet->groupTitles(),
+              (QStringList{"MENTIONS & MESSAGES", "SYSTEM & TASKS", "OTHER"}));
+    ASSERT_EQ(sheet->rows().size(), 5);
+    // No filter: every row ticked.
+    EXPECT_EQ(ticked(*sheet).size(), 5);
+    QStringList labels;
+    for (const NotificationFilterOptionRow* row : sheet->rows()) {
+        labels << row->label();
+    }
+    EXPECT_EQ(labels, (QStringList{"You were mentioned", "Private Message", "Ticket Decided",
+                                   "Assigned to you", "Shift Swap"}));
+    sheet->rows().at(1)->click();
+    EXPECT_EQ(ticked(*sheet), (QStringList{"user_mentioned", "work_request_decided",
+                                           "task_assigned", "shift_swapped"}));
+    EXPECT_EQ(session.container->read(notificationFilterProvider).state().size(), 4);
+    // Ticking it again selects every kind, which is no filter.
+    sheet->rows().at(1)->click();
+    EXPECT_TRUE(session.container->read(notificationFilterProvider).state().isEmpty());
+    EXPECT_EQ(ticked(*sheet).size(), 5);
+}
+
+TEST_F(NotificationFilterSheetTest, SearchNarrowsAndAFailedFetchLeavesWorkingButtons) {
+    serveEvents(200);
+    open();
+    auto sheet = openSheet();
+    QTest::keyClicks(sheet->searchField()->lineEdit(), QStringLiteral("private"));
+    ASSERT_EQ(sheet->rows().size(), 1);
+    EXPECT_EQ(sheet->rows().at(0)->key(), QStringLiteral("private_message_received"));
+    sheet->searchField()->lineEdit()->clear();
+    QTest::keyClicks(sheet->searchField()->lineEdit(), QStringLiteral("nothing like it"));
+    EXPECT_TRUE(sheet->rows().isEmpty());
+    EXPECT_TRUE(sheet->showsNoMatch());
+    sheet.reset();
+
+    // A fetch that failed stays failed for the container; Confirm still reloads.
+    session.socket.backend.onJson("GET", QStringLiteral("/notification/available-events"), 500,
+                                  QJsonObject{{"message", "down"}});
+    open();
+    auto failed = openSheet();
+    EXPECT_TRUE(failed->showsNoMatch());
+    EXPECT_TRUE(failed->rows().isEmpty());
+    const int lists = session.requestCount("/notification/list");
+    failed->confirmButton()->click();
+    ASSERT_TRUE(session.spin([&] { return session.requestCount("/notification/list") > lists; }));
+    // Reset clears a stored selection and reloads.
+    session.container->read(notificationFilterProvider)
+        .toggle(QStringLiteral("user_mentioned"),
+                {QStringLiteral("user_mentioned"), QStringLiteral("message_replied")});
+    ASSERT_FALSE(session.container->read(notificationFilterProvider).state().isEmpty());
+    auto again = openSheet();
+    const int before = session.requestCount("/notification/list");
+    again->resetButton()->click();
+    EXPECT_TRUE(session.container->read(notificationFilterProvider).state().isEmpty());
+    ASSERT_TRUE(session.spin([&] { return session.requestCount("/notification/list") > before; }));
+    EXPECT_EQ(session.requestCount("/notification/available-events"), 2);
 }
 
 } // namespace
