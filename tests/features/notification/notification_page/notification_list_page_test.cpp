@@ -102,7 +102,7 @@ TEST_F(NotificationListPageTest, MarkAllShowsOnlyWithAnUnreadItemOffTheReadTab) 
             EXPECT_TRUE(page.showsEmpty(0));
             EXPECT_FALSE(page.emptyView(0)->hasSubtitle());
             EXPECT_FALSE(page.showsEmpty(2));
-            EXPECT_EQ(page.listView(2)->items().size(), 2);
+            EXPECT_EQ(page.listView(2)->rowCount(), 2);
         }
         page_.reset();
     }
@@ -203,7 +203,7 @@ TEST_F(NotificationListPageTest, AFailedPageShowsRetryAtTheEndAndRetryFetchesIt)
     ASSERT_TRUE(session.spin([&] { return list().state().items.size() == 31; }));
     NotificationSession::settle();
     EXPECT_EQ(all->footer(), NotificationListView::Footer::none);
-    EXPECT_EQ(all->items().size(), 31);
+    EXPECT_EQ(all->rowCount(), 31);
 }
 
 TEST_F(NotificationListPageTest, MarkReadIconMovesTheItemToReadOnceTheServerConfirms) {
@@ -213,21 +213,21 @@ TEST_F(NotificationListPageTest, MarkReadIconMovesTheItemToReadOnceTheServerConf
                                   QJsonObject{{"data", QJsonObject{}}});
     NotificationListPage& page = open();
     NotificationListView* unread = page.listView(0);
-    ASSERT_EQ(unread->items().size(), 2);
+    ASSERT_EQ(unread->rowCount(), 2);
     // Screen readers see the tile by its title, with the mark-read action.
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(unread);
     ASSERT_NE(view, nullptr);
     ASSERT_GE(view->childCount(), 2);
     QAccessibleInterface* row = view->child(0);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
-    EXPECT_EQ(row->text(QAccessible::Name), unread->items().at(0).title);
+    EXPECT_EQ(row->text(QAccessible::Name), unread->itemAt(0).title);
     ASSERT_NE(row->actionInterface(), nullptr);
     EXPECT_TRUE(row->actionInterface()->actionNames().contains(QStringLiteral("Mark as read")));
 
     EXPECT_TRUE(unread->activateMarkRead(0));
-    ASSERT_TRUE(session.spin([&] { return page.listView(1)->items().size() == 1; }));
-    EXPECT_EQ(unread->items().size(), 1);
-    EXPECT_EQ(page.listView(1)->items().at(0).id, QStringLiteral("a"));
+    ASSERT_TRUE(session.spin([&] { return page.listView(1)->rowCount() == 1; }));
+    EXPECT_EQ(unread->rowCount(), 1);
+    EXPECT_EQ(page.listView(1)->itemAt(0).id, QStringLiteral("a"));
     // Nothing opened: no route above home.
     EXPECT_EQ(navigator_->depth(), 1);
     EXPECT_TRUE(page.listView(1)->readIconRect(0).isNull());

@@ -93,7 +93,7 @@ NotificationListPage::NotificationListPage(ProviderContainer& container, QWidget
         auto* stack = new QStackedWidget(tabPages_);
         auto* empty = new EmptyStateView(QString::fromLatin1(kEmptyIcon), QString(), QString(),
                                          EmptyStateStyle{}, stack);
-        auto* list = new NotificationListView(stack);
+        auto* list = new NotificationListView(NotificationListView::Filter(tab), stack);
         list->setObjectName(QStringLiteral("notificationList%1").arg(tab));
         list->setOnTap([this](const NotificationItem& item) { onTap(item); });
         list->setOnMarkRead([this](const NotificationItem& item) { onMarkRead(item); });
@@ -226,11 +226,6 @@ void NotificationListPage::showBody(const NotificationListState& state) {
     const QString subtitle = state.items.isEmpty() && !filtered && !state.error
                                  ? texts.noti_empty_subtitle()
                                  : QString();
-    std::array<QList<NotificationItem>, 3> byTab;
-    for (const NotificationItem& item : state.items) {
-        byTab[item.isRead ? kReadTab : kUnreadTab].append(item);
-    }
-    byTab[2] = state.items;
     const NotificationListView::Footer footer =
         state.loadMoreError   ? NotificationListView::Footer::failed
         : state.isLoadingMore ? NotificationListView::Footer::loading
@@ -238,9 +233,9 @@ void NotificationListPage::showBody(const NotificationListState& state) {
     const QDateTime now = QDateTime::currentDateTime();
     for (int tab = 0; tab < 3; ++tab) {
         empties_[tab]->setTexts(texts.noti_empty_title(), subtitle);
-        lists_[tab]->setItems(byTab[tab], now);
+        lists_[tab]->setItems(state.items, now);
         lists_[tab]->setFooter(footer, state.loadMoreError.value_or(QString()));
-        tabStacks_[tab]->setCurrentWidget(byTab[tab].isEmpty()
+        tabStacks_[tab]->setCurrentWidget(lists_[tab]->rowCount() == 0
                                               ? static_cast<QWidget*>(empties_[tab])
                                               : static_cast<QWidget*>(lists_[tab]));
     }

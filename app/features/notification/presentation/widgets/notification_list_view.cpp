@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <cmath>
@@ -51,7 +52,7 @@ public:
             return {};
         }
         QStringList names{pressAction()};
-        if (!view_->items().at(row()).isRead) {
+        if (!view_->itemAt(row()).isRead) {
             names.append(view_->markReadActionName());
         }
         return names;
@@ -73,7 +74,7 @@ public:
         if (!isValid()) {
             return {};
         }
-        const NotificationItem& item = view_->items().at(row());
+        const NotificationItem& item = view_->itemAt(row());
         if (kind == QAccessible::Name) {
             return item.title;
         }
@@ -105,8 +106,8 @@ private:
 
 } // namespace
 
-NotificationListView::NotificationListView(QWidget* parent)
-    : QAbstractScrollArea(parent), spinner_(new QTimer(this)) {
+NotificationListView::NotificationListView(Filter filter, QWidget* parent)
+    : QAbstractScrollArea(parent), filter_(filter), spinner_(new QTimer(this)) {
     static const bool described = [] {
         QAccessible::installFactory(
             paintedRowsFactory<NotificationListView, NotificationListRowAccessible>);
@@ -129,14 +130,30 @@ NotificationListView::NotificationListView(QWidget* parent)
 
 NotificationListView::~NotificationListView() = default;
 
-void NotificationListView::setItems(QList<NotificationItem> items, const QDateTime& now) {
-    items_ = std::move(items);
+void NotificationListView::setItems(QList<NotificationItem> loaded, const QDateTime& now) {
+    loaded_ = std::move(loaded);
+    rows_.clear();
+    rows_.reserve(loaded_.size());
+    for (int i = 0; i < loaded_.size(); ++i) {
+        const bool read = loaded_.at(i).isRead;
+        if (filter_ == Filter::all || read == (filter_ == Filter::read)) {
+            rows_.append(i);
+        }
+    }
     now_ = now;
     dirty_ = true;
     if (isVisible()) {
         ensureLayout();
     }
     viewport()->update();
+}
+
+QStringList NotificationListView::shownIds() const {
+    QStringList ids;
+    for (const int at : rows_) {
+        ids.append(loaded_.at(at).id);
+    }
+    return ids;
 }
 
 void NotificationListView::setFooter(Footer footer, const QString& message) {
@@ -169,10 +186,18 @@ void NotificationListView::setOnNearEnd(std::function<void()> onNearEnd) {
     onNearEnd_ = std::move(onNearEnd);
 }
 
+namespace {
+
+QString groupTitleOf(const QDate& day, const QDate& today) {
+    return day == today ? QStringLiteral("Today")
+                        : QLocale(QLocale::English).toString(day, QStringLiteral("dd MMM yyyy"));
+}
+
+} // namespace
+
 QList<NotificationDateGroup> NotificationListView::groupByDate(const QList<NotificationItem>& items,
                                                                const QDateTime& now) {
     const QDate today = now.date();
-    const QLocale english(QLocale::English);
     QList<NotificationDateGroup> groups;
     QHash<QString, qsizetype> at;
     for (const NotificationItem& item : items) {
@@ -182,8 +207,7 @@ QList<NotificationDateGroup> NotificationListView::groupByDate(const QList<Notif
             isToday ? QStringLiteral("today") : day.toString(QStringLiteral("yyyy-MM-dd"));
         auto found = at.find(key);
         if (found == at.end()) {
-            const QString title = isToday ? QStringLiteral("Today")
-                                          : english.toString(day, QStringLiteral("dd MMM yyyy"));
+            const QString title = groupTitleOf(day, today);
             found = at.insert(key, groups.size());
             groups.append(NotificationDateGroup{title, {}});
         }
@@ -278,12 +302,41 @@ int NotificationListView::textWidth() const {
     return std::max(40, card - 2 * kListTileSide - kIconCircle - kListIconGap - kListRightColumn);
 }
 
-int NotificationListView::tileHeight(const NotificationItem& item, int width) {
-    const QString key = item.id + QChar(0x1F) + item.title + QChar(0x1F) + item.subtitle;
-    auto found = heights_.constFind(key);
-    if (found != heights_.constEnd()) {
+NotificationListView::Measured& NotificationListView::measured(const NotificationItem& item) {
+    const size_t textKey = qHash(item.title) ^ (qHash(item.subtitle) * 31);
+    // The date and time as stored: read without a time-zone conversion, which costs a look
+    // at the system's zone for every item.
+    const QDate date = item.createdAt.date();
+    const qint64 createdMs =
+        date.toJulianDay() * 86'400'000 + item.createdAt.time().msecsSinceStartOfDay();
+    auto found = measured_.find(item.id);
+    if (found != measured_.end() && found->textKey == textKey && found->createdMs == createdMs) {
         return *found;
     }
+    if (!titleMetrics_) {
+        titleMetrics_.emplace(viewFont(this, 14, 600));
+        subtitleMetrics_.emplace(viewFont(this, 13, 400));
+    }
+    // One line of each until the tile comes near the screen and is measured.
+    int text = titleMetrics_->height();
+    if (!item.subtitle.isEmpty()) {
+        text += 4 + subtitleMetrics_->height();
+    }
+    Measured next;
+    next.textKey = textKey;
+    next.createdMs = createdMs;
+    next.day = date.toJulianDay();
+    next.height = 2 * kListTileVertical + std::max(kIconCircle, text);
+    return *measured_.insert(item.id, next);
+}
+
+bool NotificationListView::measureExactly(Entry& entry) {
+    const NotificationItem& item = itemAt(entry.item);
+    Measured& known = measured(item);
+    if (known.exact) {
+        return false;
+    }
+    const int width = textWidth();
     const auto measure = [width](const QFontMetrics& metrics, const QString& text) {
         // Most lines fit on one line: measured without the wrapping pass.
         if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
@@ -291,17 +344,45 @@ int NotificationListView::tileHeight(const NotificationItem& item, int width) {
         }
         return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
     };
-    int text = measure(QFontMetrics(viewFont(this, 14, 600)), item.title);
+    int text = measure(*titleMetrics_, item.title);
     if (!item.subtitle.isEmpty()) {
-        text += 4 + measure(QFontMetrics(viewFont(this, 13, 400)), item.subtitle);
+        text += 4 + measure(*subtitleMetrics_, item.subtitle);
     }
-    const int height = 2 * kListTileVertical + std::max(kIconCircle, text);
-    heights_.insert(key, height);
-    return height;
+    known.exact = true;
+    known.height = 2 * kListTileVertical + std::max(kIconCircle, text);
+    if (known.height == entry.height) {
+        return false;
+    }
+    entry.height = known.height;
+    return true;
+}
+
+void NotificationListView::measureOnScreen() {
+    // Tiles measured on screen may grow; those below move down, those above stay.
+    for (int pass = 0; pass < 4; ++pass) {
+        const int top = verticalScrollBar()->value();
+        const int bottom = top + viewport()->height() + kNearEnd;
+        bool changed = false;
+        int y = 0;
+        for (Entry& entry : entries_) {
+            entry.top = y;
+            if (entry.item >= 0 && y + entry.height >= top && y < bottom) {
+                changed = measureExactly(entry) || changed;
+            }
+            y += entry.height + (entry.item >= 0 && !entry.lastInGroup ? 1 : 0);
+        }
+        contentHeight_ = y + footerHeight();
+        QScrollBar* bar = verticalScrollBar();
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
+        if (!changed) {
+            return;
+        }
+    }
 }
 
 int NotificationListView::footerHeight() const {
-    if (items_.isEmpty()) {
+    if (rows_.isEmpty()) {
         return 0;
     }
     switch (footer_) {
@@ -323,36 +404,42 @@ void NotificationListView::ensureLayout() {
 
 void NotificationListView::relayout() {
     if (laidOutWidth_ != viewport()->width()) {
-        heights_.clear();
+        measured_.clear();
         laidOutWidth_ = viewport()->width();
     }
     dirty_ = false;
-    groups_ = groupByDate(items_, now_);
-    entries_.clear();
-    entryOfItem_ = QList<int>(items_.size(), -1);
-    QHash<QString, int> indexOfId;
-    indexOfId.reserve(items_.size());
-    for (int i = 0; i < items_.size(); ++i) {
-        indexOfId.insert(items_.at(i).id, i);
+    const QDate today = now_.date();
+    // The items of each day in list order, the days in the order they first appear.
+    QList<QList<int>> days;
+    QList<qint64> dayOf;
+    QHash<qint64, qsizetype> dayIndex;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const qint64 day = measured(itemAt(i)).day;
+        auto found = dayIndex.constFind(day);
+        if (found == dayIndex.constEnd()) {
+            found = dayIndex.insert(day, days.size());
+            days.append(QList<int>());
+            dayOf.append(day);
+        }
+        days[*found].append(i);
     }
-    const int width = textWidth();
+    groupTitles_.clear();
+    entries_.clear();
+    entries_.reserve(rows_.size() + days.size());
+    entryOfItem_ = QList<int>(rows_.size(), -1);
     int y = 0;
-    // Items are found again by id: the groups hold copies in list order, and the notifier
-    // keeps one item per id.
-    for (int g = 0; g < groups_.size(); ++g) {
+    for (int g = 0; g < days.size(); ++g) {
+        groupTitles_.append(groupTitleOf(QDate::fromJulianDay(dayOf.at(g)), today));
         const int titleHeight = kListTitleTop + kListGroupTitleLine + kListTitleBottom;
         entries_.append(Entry{y, titleHeight, -1, g, false, false});
         y += titleHeight;
-        const QList<NotificationItem>& members = groups_.at(g).items;
+        const QList<int>& members = days.at(g);
         for (int m = 0; m < members.size(); ++m) {
-            const int item = indexOfId.value(members.at(m).id, -1);
-            const int height = tileHeight(members.at(m), width);
-            const bool first = m == 0;
+            const int item = members.at(m);
+            const int height = measured_.value(itemAt(item).id).height;
             const bool last = m == members.size() - 1;
-            if (item >= 0) {
-                entryOfItem_[item] = int(entries_.size());
-            }
-            entries_.append(Entry{y, height, item, g, first, last});
+            entryOfItem_[item] = int(entries_.size());
+            entries_.append(Entry{y, height, item, g, m == 0, last});
             y += height + (last ? 0 : 1);
         }
     }
@@ -360,6 +447,7 @@ void NotificationListView::relayout() {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
+    measureOnScreen();
 }
 
 int NotificationListView::contentHeight() {
@@ -411,7 +499,7 @@ QRect NotificationListView::tileRect(int item) const {
 
 QRect NotificationListView::readIconRect(int item) const {
     const QRect tile = tileRect(item);
-    if (tile.isNull() || items_.at(item).isRead) {
+    if (tile.isNull() || itemAt(item).isRead) {
         return {};
     }
     return {tile.right() - kListTileSide - kReadIcon + 1, tile.top() + kListTileVertical, kReadIcon,
@@ -419,7 +507,7 @@ QRect NotificationListView::readIconRect(int item) const {
 }
 
 QRect NotificationListView::retryRect() const {
-    if (items_.isEmpty() || footer_ != Footer::failed) {
+    if (rows_.isEmpty() || footer_ != Footer::failed) {
         return {};
     }
     const int top = contentHeight_ - kListFooterFailed - verticalScrollBar()->value();
@@ -431,18 +519,18 @@ QString NotificationListView::markReadActionName() const {
 }
 
 void NotificationListView::activateRow(int item) {
-    if (item >= 0 && item < items_.size() && onTap_) {
-        const NotificationItem picked = items_.at(item);
+    if (item >= 0 && item < rows_.size() && onTap_) {
+        const NotificationItem picked = itemAt(item);
         onTap_(picked);
     }
 }
 
 bool NotificationListView::activateMarkRead(int item) {
-    if (item < 0 || item >= items_.size() || items_.at(item).isRead) {
+    if (item < 0 || item >= rows_.size() || itemAt(item).isRead) {
         return false;
     }
     if (onMarkRead_) {
-        const NotificationItem picked = items_.at(item);
+        const NotificationItem picked = itemAt(item);
         onMarkRead_(picked);
     }
     return true;
@@ -455,7 +543,7 @@ void NotificationListView::retry() {
 }
 
 void NotificationListView::updateSpinner() {
-    const bool spinning = !items_.isEmpty() && footer_ == Footer::loading && isVisible();
+    const bool spinning = !rows_.isEmpty() && footer_ == Footer::loading && isVisible();
     if (spinning && !spinner_->isActive()) {
         spinner_->start();
     } else if (!spinning) {
@@ -476,6 +564,7 @@ QPixmap NotificationListView::iconOf(const QString& path, int side, const QColor
 
 void NotificationListView::paintEvent(QPaintEvent*) {
     ensureLayout();
+    measureOnScreen();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
@@ -495,7 +584,7 @@ void NotificationListView::paintEvent(QPaintEvent*) {
             painter.setFont(viewFont(this, 16, 700));
             painter.setPen(theme.colorScheme.onSurface);
             painter.drawText(rect.adjusted(0, kListTitleTop, 0, -kListTitleBottom),
-                             Qt::AlignLeft | Qt::AlignVCenter, groups_.at(it->group).title);
+                             Qt::AlignLeft | Qt::AlignVCenter, groupTitles_.at(it->group));
             continue;
         }
         // The card behind the tiles: rounded at the group's first and last tile.
@@ -519,14 +608,14 @@ void NotificationListView::paintEvent(QPaintEvent*) {
         ++painted;
     }
     lastPainted_ = painted;
-    if (footer_ != Footer::none && !items_.isEmpty()) {
+    if (footer_ != Footer::none && !rows_.isEmpty()) {
         paintFooter(painter, QRect(0, contentHeight_ - footerHeight() - scroll, viewport()->width(),
                                    footerHeight()));
     }
 }
 
 void NotificationListView::paintTile(QPainter& painter, const Entry& entry, const QRect& rect) {
-    const NotificationItem& item = items_.at(entry.item);
+    const NotificationItem& item = itemAt(entry.item);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const AppSemanticColors& colors = appColors(this);
     const NotificationTexts& texts = AppLocalizations::orEnglish(this).notificationTexts();
@@ -632,7 +721,7 @@ void NotificationListView::showEvent(QShowEvent* event) {
 void NotificationListView::scrollContentsBy(int, int) {
     viewport()->update();
     QScrollBar* bar = verticalScrollBar();
-    if (onNearEnd_ && !items_.isEmpty() && bar->value() >= bar->maximum() - kNearEnd) {
+    if (onNearEnd_ && !rows_.isEmpty() && bar->value() >= bar->maximum() - kNearEnd) {
         onNearEnd_();
     }
 }
@@ -673,6 +762,10 @@ void NotificationListView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange ||
         event->type() == QEvent::StyleChange) {
         icons_.clear();
+        titleMetrics_.reset();
+        subtitleMetrics_.reset();
+        measured_.clear();
+        dirty_ = true;
         viewport()->update();
     }
     QAbstractScrollArea::changeEvent(event);

@@ -4,11 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class NotificationTexts;
 
@@ -26,18 +29,26 @@ class NotificationListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Footer { none, loading, failed };
+    // Which of the loaded items the list shows.
+    enum class Filter { unread, read, all };
     static constexpr int kSideInset = 10;
     static constexpr int kNearEnd = 200;
     static constexpr int kIconCircle = 45;
     static constexpr int kReadIcon = 16;
 
-    explicit NotificationListView(QWidget* parent = nullptr);
+    explicit NotificationListView(Filter filter, QWidget* parent = nullptr);
     ~NotificationListView() override;
 
-    // The groups are worked out from the items against `now` (the current local time).
-    void setItems(QList<NotificationItem> items, const QDateTime& now);
-    const QList<NotificationItem>& items() const { return items_; }
-    const QList<NotificationDateGroup>& groups() const { return groups_; }
+    // Every loaded item (shared, not copied), of which the filter's are shown; the groups are
+    // worked out against `now` (the current local time).
+    void setItems(QList<NotificationItem> loaded, const QDateTime& now);
+    Filter filter() const { return filter_; }
+    // The items shown, in list order.
+    int rowCount() const { return int(rows_.size()); }
+    const NotificationItem& itemAt(int row) const { return loaded_.at(rows_.at(row)); }
+    QStringList shownIds() const;
+    // The titles of the day groups shown, in order.
+    const QStringList& groupTitles() const { return groupTitles_; }
     void setFooter(Footer footer, const QString& message = QString());
     Footer footer() const { return footer_; }
 
@@ -90,9 +101,21 @@ private:
         bool lastInGroup = false;
     };
 
+    // What is kept of an item between layouts, while its texts and time stay the same.
+    struct Measured {
+        size_t textKey = 0;
+        qint64 createdMs = 0;
+        qint64 day = 0;
+        int height = 0;
+        // Measured at the present width; otherwise a one-line estimate.
+        bool exact = false;
+    };
+
     void relayout();
     void ensureLayout();
-    int tileHeight(const NotificationItem& item, int textWidth);
+    Measured& measured(const NotificationItem& item);
+    bool measureExactly(Entry& entry);
+    void measureOnScreen();
     int textWidth() const;
     int entryAtY(int contentY) const;
     int footerHeight() const;
@@ -101,16 +124,18 @@ private:
     void paintFooter(QPainter& painter, const QRect& rect);
     QPixmap iconOf(const QString& path, int side, const QColor& tint);
 
-    QList<NotificationItem> items_;
+    Filter filter_;
+    QList<NotificationItem> loaded_;
+    QList<int> rows_;
     QDateTime now_;
-    QList<NotificationDateGroup> groups_;
+    QStringList groupTitles_;
     QList<Entry> entries_;
     QList<int> entryOfItem_;
     bool dirty_ = true;
     int laidOutWidth_ = -1;
     int contentHeight_ = 0;
-    // Tile heights by item id and text, for the width they were measured at.
-    QHash<QString, int> heights_;
+    // By item id, for the width they were measured at.
+    QHash<QString, Measured> measured_;
     Footer footer_ = Footer::none;
     QString footerMessage_;
     std::function<void(const NotificationItem&)> onTap_;
@@ -118,6 +143,8 @@ private:
     std::function<void()> onRetry_;
     std::function<void()> onNearEnd_;
     QHash<QString, QPixmap> icons_;
+    std::optional<QFontMetrics> titleMetrics_;
+    std::optional<QFontMetrics> subtitleMetrics_;
     class QTimer* spinner_;
     qreal spinAngle_ = 0;
     int lastPainted_ = 0;
