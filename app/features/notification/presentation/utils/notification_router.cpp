@@ -2,12 +2,9 @@
 
 #include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
-#include "features/chat/presentation/chat_shell_providers.h"
-#include "features/conversation/presentation/offered/announcement_view_sheet.h"
 #include "features/event_calendar/presentation/providers/event_calendar_providers.h"
+#include "features/notification/domain/services/notification_target_openers.h"
 #include "features/notification/presentation/widgets/external_invitation_sheet.h"
-#include "features/request_ticket/presentation/pages/request_ticket_review_page.h"
-#include "features/task/presentation/widgets/task_detail_page_opener.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -55,7 +52,10 @@ void dismissOpenSheets(QWidget* context) {
 }
 
 void openTicket(QWidget* context, ProviderContainer& container, const QString& ticketId) {
-    openRequestTicketReview(context, container, ticketId);
+    const NotificationTargetOpeners& openers = container.read(notificationTargetOpenersProvider);
+    if (openers.openTicket) {
+        openers.openTicket(context, container, ticketId);
+    }
 }
 
 // Started here and left to run: the sheet or the conversation owns what follows.
@@ -82,7 +82,11 @@ void NotificationRouter::open(QWidget* context, const NotificationItem& item,
         return;
     }
     if (type == NT::companyMemory) {
-        runRouteTask(AnnouncementViewSheet::show(context, container, item.memoryId));
+        const NotificationTargetOpeners& openers =
+            container.read(notificationTargetOpenersProvider);
+        if (openers.openAnnouncement) {
+            openers.openAnnouncement(context, container, item.memoryId);
+        }
         return;
     }
     if (type == NT::conversationExternalInvitation || type == NT::directChatExternalInvitation) {
@@ -104,7 +108,11 @@ void NotificationRouter::open(QWidget* context, const NotificationItem& item,
         const QString taskId = nonEmpty(item.taskId);
         const QString ticketId = nonEmpty(item.workRequestId);
         if (!taskId.isEmpty()) {
-            openTaskDetailPage(context, container, taskId);
+            const NotificationTargetOpeners& openers =
+                container.read(notificationTargetOpenersProvider);
+            if (openers.openTask) {
+                openers.openTask(context, container, taskId);
+            }
         } else if (!ticketId.isEmpty()) {
             openTicket(context, container, ticketId);
         } else {
@@ -118,10 +126,15 @@ void NotificationRouter::open(QWidget* context, const NotificationItem& item,
     if (slug.isEmpty()) {
         return;
     }
+    const NotificationTargetOpeners& openers = container.read(notificationTargetOpenersProvider);
     const QString mentionableId = nonEmpty(item.mentionableId);
     if (item.mentionableType == QStringLiteral("message") && !mentionableId.isEmpty()) {
-        container.read(pendingChatScrollTargetProvider).set(ChatScrollTarget{mentionableId, slug});
+        if (openers.scrollChatTo) {
+            openers.scrollChatTo(container, mentionableId, slug);
+        }
     }
-    runRouteTask(openConversationBySlug(container, context, slug, item.collectionHint,
-                                        item.conversationId, item.isExternalEnabled));
+    if (openers.openConversation) {
+        openers.openConversation(context, container, slug, item.collectionHint, item.conversationId,
+                                 item.isExternalEnabled);
+    }
 }
