@@ -3173,8 +3173,10 @@ def notification_card_opens_its_conversation(world):
     world.step("the notification is read: under Today on the Read tab")
     press(find(world, "page tab", "Notifications"))
     press(find(world, "page tab", "Read", timeout=20))
-    find(world, "list item", "You were mentioned", timeout=20)
-    find(world, None, "Today")
+    read = find(world, "list item", "You were mentioned", timeout=20)
+    # The day group a tile lies under is the start of its description.
+    if not read.description.startswith("Today"):
+        raise ScenarioFailure(f"the read item is described as {read.description!r}")
 
     world.step("a calendar reminder shows the reminder card; Close removes it")
     world.backend.post("/debug/notifications",

@@ -51,7 +51,8 @@ QSize NotificationFilterDropdown::sizeHint() const {
         return {10 + kDropdownCompactIcon + 10, kDropdownCompactHeight};
     }
     const int text = QFontMetrics(dropdownFont(this)).horizontalAdvance(this->text());
-    return {16 + text + 8 + kDropdownDesktopIcon + 16, kDropdownHeight};
+    // A few pixels spare: the label never elides at its own width.
+    return {16 + text + 4 + 8 + kDropdownDesktopIcon + 16, kDropdownHeight};
 }
 
 void NotificationFilterDropdown::paintEvent(QPaintEvent*) {

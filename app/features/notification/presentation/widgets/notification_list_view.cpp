@@ -78,7 +78,10 @@ public:
         if (kind == QAccessible::Name) {
             return item.title;
         }
-        return kind == QAccessible::Description ? item.subtitle : QString();
+        // The day's group comes first, as the list shows it above the tile.
+        return kind == QAccessible::Description
+                   ? view_->dayTitleOf(row()) + QStringLiteral(", ") + item.subtitle
+                   : QString();
     }
     QRect rect() const override {
         return isValid() ? onScreen(view_->tileRect(row()), view_->viewport()) : QRect();
@@ -146,6 +149,13 @@ void NotificationListView::setItems(QList<NotificationItem> loaded, const QDateT
         ensureLayout();
     }
     viewport()->update();
+}
+
+QString NotificationListView::dayTitleOf(int row) const {
+    if (row < 0 || row >= entryOfItem_.size() || entryOfItem_.at(row) < 0) {
+        return {};
+    }
+    return groupTitles_.value(entries_.at(entryOfItem_.at(row)).group);
 }
 
 QStringList NotificationListView::shownIds() const {

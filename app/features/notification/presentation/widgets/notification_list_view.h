@@ -47,6 +47,8 @@ public:
     int rowCount() const { return int(rows_.size()); }
     const NotificationItem& itemAt(int row) const { return loaded_.at(rows_.at(row)); }
     QStringList shownIds() const;
+    // The title of the day group the row is shown under.
+    QString dayTitleOf(int row) const;
     // The titles of the day groups shown, in order.
     const QStringList& groupTitles() const { return groupTitles_; }
     void setFooter(Footer footer, const QString& message = QString());
