@@ -9,6 +9,7 @@
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/views/disconnected_view.h"
 #include "common_widget/views/empty_state_view.h"
+#include "core/network/connectivity_providers.h"
 #include "core/socket/reverb_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/notification/presentation/providers/notification_filter_notifier.h"
@@ -119,6 +120,20 @@ NotificationListPage::NotificationListPage(ProviderContainer& container, QWidget
     });
     container_.listen(notificationListProvider, this,
                       [this](const NotificationListState& state) { onState(state); });
+    // Back online while the disconnected view shows: its retry, without waiting for a tap. A
+    // load already running may have been sent while the device still counted as offline: the
+    // retry then follows it.
+    container_.listen(checkHasInternetProvider, this, [this](const std::optional<bool>& online) {
+        const NotificationListState& state = container_.read(notificationListProvider).state();
+        if (online != true) {
+            return;
+        }
+        if (state.isLoading) {
+            retryWhenLoaded_ = true;
+        } else if (isDisconnectedWithNoItems(state)) {
+            runPageTask(container_.read(notificationListProvider).load());
+        }
+    });
     container_.listen(notificationFilterProvider, this,
                       [this] { showBody(container_.read(notificationListProvider).state()); });
     retranslate();
@@ -197,6 +212,15 @@ void NotificationListPage::subscribeWhenConnected() {
 }
 
 void NotificationListPage::onState(const NotificationListState& state) {
+    if (retryWhenLoaded_ && !state.isLoading) {
+        retryWhenLoaded_ = false;
+        if (isDisconnectedWithNoItems(state) &&
+            container_.read(checkHasInternetProvider).state() == true) {
+            // After this change has been shown: the notifier is still ending its load.
+            QTimer::singleShot(
+                0, this, [this] { runPageTask(container_.read(notificationListProvider).load()); });
+        }
+    }
     showBody(state);
     updateTabRow(state);
     reportError(state);

@@ -75,6 +75,7 @@ private:
     bool desktop_ = true;
     bool bootstrapScheduled_ = false;
     bool bootstrapDone_ = false;
+    bool retryWhenLoaded_ = false;
     std::optional<QString> lastError_;
     CommonAppBar* bar_ = nullptr;
     TabController* tabs_ = nullptr;
