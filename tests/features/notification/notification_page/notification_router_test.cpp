@@ -6,7 +6,7 @@
 #include "features/notification/presentation/utils/notification_router.h"
 #include "features/notification/presentation/widgets/external_invitation_sheet.h"
 #include "features/request_ticket/presentation/pages/request_ticket_review_page.h"
-#include "features/task/presentation/widgets/task_detail_page_opener.h"
+#include "features/task/presentation/pages/task_detail_page.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -91,7 +91,7 @@ TEST_F(NotificationRouterTest, TicketsAndTasksOpenByTheirIdsOrOnlyLog) {
             ASSERT_NE(page, nullptr) << name;
             EXPECT_EQ(page->ticketId(), *c.ticketId) << name;
         } else if (opens == QStringLiteral("task")) {
-            auto* page = qobject_cast<TaskDetailStandInPage*>(top());
+            auto* page = qobject_cast<TaskDetailPage*>(top());
             ASSERT_NE(page, nullptr) << name;
             EXPECT_EQ(page->taskId(), *c.taskId) << name;
         } else {
