@@ -6,6 +6,7 @@
 #include "features/attachment/presentation/widgets/download_outcome_host.h"
 #include "features/conversation/presentation/widgets/screen_capture_host.h"
 #include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
+#include "features/notification/presentation/utils/notification_router.h"
 #include "features/notification/presentation/widgets/notification_popup_overlay_host.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
@@ -48,6 +49,10 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     auto* popups = new NotificationPopupOverlayHost(scope->container(), capture, this);
     connect(scope, &AppSessionScope::containerChanged, popups,
             &NotificationPopupOverlayHost::setContainer);
+    popups->setOpenHandler(
+        [](Navigator& navigator, ProviderContainer& container, const NotificationItem& item) {
+            NotificationRouter::open(&navigator, item, container);
+        });
     layout->addWidget(popups);
     navigator_->setObjectName(QStringLiteral("rootNavigator"));
     // Navigation breadcrumbs first, then the app's own route observer.

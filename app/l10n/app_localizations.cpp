@@ -26,6 +26,7 @@
 #include "l10n/texts/meeting_minute_texts.h"
 #include "l10n/texts/member_texts.h"
 #include "l10n/texts/notes_texts.h"
+#include "l10n/texts/notification_texts.h"
 #include "l10n/texts/organization_chart_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
@@ -84,7 +85,8 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts), image_markup(texts), knowledge(texts) {}
+          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts) {
+    }
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -119,6 +121,7 @@ struct AppTextGroups {
     NotesTexts notes;
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
+    NotificationTexts notification;
 };
 
 namespace {
@@ -221,6 +224,10 @@ const KnowledgeTexts& AppLocalizations::knowledgeTexts() const {
 
 const NotesTexts& AppLocalizations::notesTexts() const {
     return groups_->notes;
+}
+
+const NotificationTexts& AppLocalizations::notificationTexts() const {
+    return groups_->notification;
 }
 
 const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {

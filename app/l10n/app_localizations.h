@@ -42,6 +42,7 @@ class TranslateTexts;
 class VoiceAiIntegrationTexts;
 class WidgetTexts;
 class NotesTexts;
+class NotificationTexts;
 class ImageMarkupTexts;
 class KnowledgeTexts;
 
@@ -100,6 +101,7 @@ public:
     const VoiceAiIntegrationTexts& voiceAiIntegrationTexts() const;
     const WidgetTexts& widgetTexts() const;
     const NotesTexts& notesTexts() const;
+    const NotificationTexts& notificationTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
 

@@ -3137,6 +3137,75 @@ def notification_cards_rise_and_close(world):
     wait_gone(world, None, "Please confirm that you have set reminder.")
 
 
+def notification_card_opens_its_conversation(world):
+    """A mention's card opens its conversation at the message and the list keeps it under
+    "Today" on "Read"; a reminder's card only closes; the filter sheet narrows the list; the
+    title bar's sound menu mutes the sounds."""
+    world.backend.start()
+    world.start_app()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    sign_in(world, FIRST_USER)
+    world.wait_app_line(r"NotificationListNotifier: Subscribed to notification channel",
+                        timeout=30)
+
+    world.step("a colleague's message in General, then the control mentions the user there")
+    posted = debug_chat(world, {"slug": "shwe-pyi-general", "action": "post",
+                                "message": "Pallets for the north warehouse are ready"})
+    message_id = str(posted.get("message_id", ""))
+    if not message_id:
+        raise ScenarioFailure(f"the chat control answered {posted}")
+    made = world.backend.post("/debug/notifications",
+                              {"user_id": "1", "event": "user_mentioned",
+                               "slug": "shwe-pyi-general", "message_id": message_id,
+                               "title": "You were mentioned"})
+    made_id = str(made.get("data", {}).get("id", ""))
+    if not made_id:
+        raise ScenarioFailure(f"the control answered {made}")
+
+    world.step("pressing the card opens General at that message")
+    card = find(world, "push button", "You were mentioned", timeout=20)
+    press(card)
+    wait_gone(world, "push button", "You were mentioned")
+    find(world, None, "Pallets for the north warehouse are ready", timeout=20)
+    find(world, None, "General")
+
+    world.step("the notification is read: under Today on the Read tab")
+    press(find(world, "page tab", "Notifications"))
+    press(find(world, "page tab", "Read", timeout=20))
+    read = find(world, "list item", "You were mentioned", timeout=20)
+    # The day group a tile lies under is the start of its description.
+    if not read.description.startswith("Today"):
+        raise ScenarioFailure(f"the read item is described as {read.description!r}")
+
+    world.step("a calendar reminder shows the reminder card; Close removes it")
+    world.backend.post("/debug/notifications",
+                       {"user_id": "1", "event": "calendar_reminder", "event_id": "ev-e2e",
+                        "title": "Site visit"})
+    line = find(world, None, "Please confirm that you have set reminder.", timeout=20)
+    press(card_close_button(world, line))
+    wait_gone(world, None, "Please confirm that you have set reminder.")
+
+    world.step("the filter sheet: untick Private Message, Confirm reloads without them")
+    fetched = r"NotificationRemoteDataSource: Fetched \d+ notifications \(page 1 of \d+, total (\d+)\)"
+    before = [re.search(fetched, line) for line in world.app_lines()]
+    total_before = int([m for m in before if m][-1].group(1))
+    press(find(world, "page tab", "All"))
+    since = len(world.app_lines())
+    press(find(world, "push button", "Applied Selected Options"))
+    type_into(find(world, None, "Search type...", timeout=20), "private")
+    press(find(world, "push button", "Private Message", timeout=20))
+    press(find(world, "push button", "Confirm"))
+    total_after = int(world.wait_app_line(fetched, since=since, timeout=20).group(1))
+    if total_after >= total_before:
+        raise ScenarioFailure(f"the filtered list has {total_after} of {total_before}")
+
+    world.step("the title bar's sound menu: Sound Off turns the icon to the muted one")
+    icon = find(world, "push button", "Notification Setting", timeout=20)
+    press(icon)
+    press(find(world, None, "Sound Off", timeout=20))
+    eventually(lambda: icon.description == "Sound Off", "the muted sound icon")
+
 def drag(start, end, steps=12):
     """A person's drag through the X server: press at `start`, move in steps, release at
     `end`."""
@@ -4579,6 +4648,7 @@ SCENARIOS = {
     "signature_template_created": (signature_template_created, {}),
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
     "notification_cards_rise_and_close": (notification_cards_rise_and_close, {}),
+    "notification_card_opens_its_conversation": (notification_card_opens_its_conversation, {}),
     "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),

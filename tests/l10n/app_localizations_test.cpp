@@ -40,7 +40,10 @@ bool sameInBothLanguages(std::string_view key) {
            // The ticket form's assignee hint is the same text in both.
            key == "request_ticket_select_assignee" ||
            // The task detail page's "Project Name", "Comments" and "Create New Task".
-           key == "task_project_name" || key == "task_comments" || key == "task_create_new_task";
+           key == "task_project_name" || key == "task_comments" || key == "task_create_new_task" ||
+           // The notification list's dates, default badges and "Buzz" that its design keeps
+           // in English.
+           key.starts_with("noti_en_");
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -46,6 +46,7 @@
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
 #include "notes_shots.h"
+#include "notification_list_shots.h"
 #include "notification_popup_shots.h"
 #include "organization_shots.h"
 #include "pdf_signing_shots.h"
@@ -901,6 +902,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("notes")) {
         ok = saveNotesShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("notification_list")) {
+        ok = saveNotificationListShots(window, *app, saveInto) && ok;
     }
     if (wantedModule("notification_popups")) {
         ok = saveNotificationPopupShots(window, *app, saveInto) && ok;

@@ -51,8 +51,9 @@ bool drawsOwnTopBar(AppTab tab) {
     // holds its search, add and archive actions; the notes' its pin filter and menu; the
     // event calendar's its create button (on phones it has its own header instead); the
     // announcements' its header with search and create; the To Do List's narrow pages their
-    // section switch.
+    // section switch; the notifications' its sound control.
     return tab == AppTab::chat || tab == AppTab::todoList || tab == AppTab::phoneCall ||
            tab == AppTab::ask || tab == AppTab::meetingMinute || tab == AppTab::contactBook ||
-           tab == AppTab::note || tab == AppTab::eventCalendar || tab == AppTab::announcement;
+           tab == AppTab::note || tab == AppTab::eventCalendar || tab == AppTab::announcement ||
+           tab == AppTab::notifications;
 }

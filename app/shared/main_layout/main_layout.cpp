@@ -34,6 +34,7 @@
 #include "features/event_calendar/presentation/pages/event_calendar_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/notes/presentation/pages/notes_page.h"
+#include "features/notification/presentation/pages/notification_list_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/todo/presentation/pages/todo_list_page.h"
@@ -350,6 +351,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new EventCalendarPage(container_, pages_);
         } else if (tab == AppTab::announcement) {
             page = new AnnouncementPage(container_, pages_);
+        } else if (tab == AppTab::notifications) {
+            page = new NotificationListPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -371,9 +374,10 @@ void MainLayout::showSelectedTab() {
     // search, filters, selection): their page goes when the section is left, and its state
     // with it. The calendar likewise: its providers go with the page, ending its socket
     // subscription. The To Do List too: its narrow choice and the task and ticket pages'
-    // tabs and filters go with it (its desktop choice is kept by the container).
+    // tabs and filters go with it (its desktop choice is kept by the container). The
+    // notifications reload their first page on every visit.
     for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar,
-                               AppTab::announcement, AppTab::todoList}) {
+                               AppTab::announcement, AppTab::todoList, AppTab::notifications}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);

@@ -674,6 +674,10 @@ QString Derivation::clientInvitedSubtitle() const {
 
 } // namespace
 
+QString humanizeNotificationEvent(const QString& event) {
+    return humanizeEventName(event);
+}
+
 NotificationModel NotificationModel::fromJson(const QJsonObject& payload) {
     NotificationModel model;
     const Members json(payload);

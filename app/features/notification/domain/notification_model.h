@@ -11,6 +11,10 @@
 
 #include <optional>
 
+// An event name made readable: underscores as blanks, trimmed, the first letter upper-case;
+// "Notification" when nothing is left.
+QString humanizeNotificationEvent(const QString& event);
+
 // A notification as read from any payload: a list row, the socket's NotificationCreated or
 // a push. The reader never fails: every member is optional, a member of another kind reads
 // as absent, and a missing title or subtitle is written from the event's details.
