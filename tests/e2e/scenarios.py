@@ -4077,7 +4077,8 @@ def ticket_approved_and_discussed(world):
     "Approve" opens "Approve Remark"; a reason chosen and "Enter remark" typed, "Submit" sends
     the decision and "Approve" leaves the footer (the director's step now). Then a comment with
     a small file attached through "Attach" (the open dialog) goes out with "Comment", the count
-    link reads one more, and opened it shows the thread's "Comments" sheet."""
+    link reads one more, and opened it shows the thread's "Comments" sheet, where the new
+    comment is answered through its "Reply" action and the reply shows under it."""
     note = os.path.join(os.environ.get("TMPDIR", "/tmp"), "projector-quote.txt")
     with open(note, "w") as out:
         out.write("Epson EB-X51, 2 units\n")
@@ -4127,10 +4128,7 @@ def ticket_approved_and_discussed(world):
     world.step("a comment with a file through Attach, sent with Comment")
     count_link = find(world, "push button", re.compile(r"^\d+ comments$"), timeout=20)
     before = int(count_link.name.split()[0])
-    # The composer's editor carries no name of its own: it is the one unnamed text field of
-    # the page once the step form is gone.
-    eventually(lambda: len(find_all(world.app_root(), "text", "")) == 1,
-               "the comment editor", timeout=10)
+    editor = find(world, "text", "Write a comment...", timeout=10)
     # The comments stand below the approvals: the page is scrolled with the wheel until the
     # editor and its buttons are on screen.
     x, y = shown_center_of(find(world, None, "Tickets Detail", timeout=10))
@@ -4146,7 +4144,6 @@ def ticket_approved_and_discussed(world):
         subprocess.run(["xdotool", "click", "5"], check=True)
         time.sleep(0.1)
     time.sleep(0.3)
-    editor = find_all(world.app_root(), "text", "")[0]
     type_into(editor, "The quotation for both units is attached.")
     click(find(world, "push button", "Attach", timeout=10))
     file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
@@ -4161,9 +4158,28 @@ def ticket_approved_and_discussed(world):
     after = f"{before + 1} comments"
     find(world, "push button", after, timeout=20)
 
-    world.step("the count link opens the thread")
+    world.step("the count link opens the thread; the new comment answered by its Reply")
     press(find(world, "push button", after, timeout=10))
     find(world, None, f"{before + 1} Comments", timeout=20)
+    sent = re.compile(r": The quotation for both units is attached\.$")
+    row = find(world, "list item", sent, timeout=20)
+    actions = row.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if "Reply" not in names:
+        raise ScenarioFailure(f"the comment offers {names}, no Reply")
+    actions.doAction(names.index("Reply"))
+    find(world, None, re.compile(r"^Replying to "), timeout=10)
+    # The panel's composer steps aside while the reply is written: one editor shows.
+    eventually(lambda: len(find_all(world.app_root(), "text", "Write a comment...")) == 1,
+               "the reply's editor alone", timeout=10)
+    type_into(find(world, "text", "Write a comment...", timeout=10), "Ordered both today.")
+    send = find(world, "push button", "Comment", timeout=10)
+    eventually(lambda: is_enabled(send), "Comment offered for the reply", timeout=10)
+    since = len(world.backend.lines)
+    press(send)
+    world.backend.wait_line(r"^TICKET comment .* \(reply to ", since=since, timeout=20)
+    find(world, "list item", re.compile("\u203a.*: Ordered both today\\.$"), timeout=20)
+    find(world, None, f"{before + 2} Comments", timeout=20)
 
 
 def right_click(accessible):

@@ -12,6 +12,7 @@
 #include "features/request_ticket/presentation/widgets/comments/record_comment_panel.h"
 #include "features/request_ticket/presentation/widgets/comments/record_comment_side_sheet.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
@@ -329,4 +330,137 @@ TEST(RecordCommentSheet, AResizeLaysOutOnlyTheCardsInViewAndTheRestWhenTheyScrol
     QApplication::processEvents();
     EXPECT_EQ(view->card(view->cardCount() - 1).laidWidth, view->cardWidth());
     EXPECT_LT(view->layoutCount() - first, 60);
+}
+
+namespace {
+
+// Every interface under `root`, depth first, as a screen reader walks it.
+void walkTree(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
+    if (!root) {
+        return;
+    }
+    out.push_back(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        walkTree(root->child(i), out);
+    }
+}
+
+std::vector<QAccessibleInterface*> treeOf(QWidget* widget) {
+    std::vector<QAccessibleInterface*> all;
+    walkTree(QAccessible::queryAccessibleInterface(widget), all);
+    return all;
+}
+
+QAccessibleInterface* itemNamed(QWidget* root, QAccessible::Role role, const QString& prefix) {
+    for (QAccessibleInterface* each : treeOf(root)) {
+        if (each->role() == role && each->text(QAccessible::Name).startsWith(prefix)) {
+            return each;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(RecordCommentSheet, ScreenReadersReadEveryCommentAndActOnItsLinks) {
+    PanelWorld w(false);
+    CommentSheet* sheet = w.openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ThreadView* view = sheet->threadView();
+
+    // The panel's editor is named by what its placeholder asks for.
+    QAccessibleInterface* editor =
+        itemNamed(w.panel, QAccessible::EditableText, QStringLiteral("Write a comment..."));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->object(), w.panel->composer()->editor()->editor());
+
+    struct Row {
+        QString name;
+        QStringList actions;
+    };
+    const Row collapsed[] = {
+        {"Aye Chan: Quote <b>attached</b> & signed",
+         {"Reply", "Edit", "Edit History", "View 3 Replies"}},
+        {"Min Thu: This comment was deleted", {}},
+    };
+    for (const Row& row : collapsed) {
+        SCOPED_TRACE(row.name.toStdString());
+        QAccessibleInterface* item = itemNamed(view, QAccessible::ListItem, row.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), row.name);
+        ASSERT_NE(item->actionInterface(), nullptr);
+        EXPECT_EQ(item->actionInterface()->actionNames(), row.actions);
+        EXPECT_TRUE(view->viewport()->rect().intersects(
+            QRect(view->viewport()->mapFromGlobal(item->rect().topLeft()), item->rect().size())));
+    }
+
+    // The replies open by the action, then the first one is answered by its "Reply".
+    itemNamed(view, QAccessible::ListItem, "Aye Chan: Quote")
+        ->actionInterface()
+        ->doAction("View 3 Replies");
+    QApplication::processEvents();
+    QAccessibleInterface* reply =
+        itemNamed(view, QAccessible::ListItem, "Min Thu  \u203A  Aye Chan");
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->text(QAccessible::Name), "Min Thu  \u203A  Aye Chan: Looks fine");
+    EXPECT_EQ(reply->actionInterface()->actionNames(), QStringList{"Reply"});
+    reply->actionInterface()->doAction("Reply");
+    QApplication::processEvents();
+    ASSERT_NE(view->inlineComposer(), nullptr);
+    EXPECT_EQ(view->composerHostId(), "r-1");
+    EXPECT_EQ(w.composer().state().replyingTo->id, "r-1");
+    // The inline composer is in the tree too, its editor named.
+    QAccessibleInterface* inlineEditor =
+        itemNamed(view, QAccessible::EditableText, QStringLiteral("Write a comment..."));
+    ASSERT_NE(inlineEditor, nullptr);
+    EXPECT_EQ(inlineEditor->object(), view->inlineComposer()->editor()->editor());
+}
+
+TEST(RecordCommentSheet, TabStepsThroughTheLinksAndEnterPressesTheFocusedOne) {
+    PanelWorld w(false);
+    CommentSheet* sheet = w.openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ThreadView* view = sheet->threadView();
+    view->window()->activateWindow();
+    view->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->hasFocus());
+
+    // Each stop, the one after it, and the row screen readers hear focused.
+    struct Stop {
+        QString link;
+        QString row;
+    };
+    const Stop stops[] = {
+        {"Reply", "Aye Chan: Quote"},
+        {"Edit", "Aye Chan: Quote"},
+        {"Edit History", "Aye Chan: Quote"},
+        {"View 3 Replies", "Aye Chan: Quote"},
+    };
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    for (std::size_t i = 0; i < std::size(stops); ++i) {
+        SCOPED_TRACE(stops[i].link.toStdString());
+        if (i > 0) {
+            QTest::keyClick(view, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(view->hasFocus());
+        EXPECT_EQ(view->focusedLinkLabel(), stops[i].link);
+        QAccessibleInterface* focused = face->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->text(QAccessible::Name).startsWith(stops[i].row));
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_TRUE(focused->text(QAccessible::Description).startsWith(stops[i].link));
+    }
+    // Enter opens the replies and the focus lands on the first reply's "Reply".
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->card(0).shownReplyCount(), 3);
+    EXPECT_EQ(view->focusedLinkLabel(), "Reply");
+    EXPECT_EQ(view->focusedBody(), (std::pair{0, 1}));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->composerHostId(), "r-1");
+    // Shift+Tab walks back.
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_EQ(view->focusedBody(), (std::pair{0, 0}));
+    EXPECT_EQ(view->focusedLinkLabel(), "Edit History");
 }

@@ -8,7 +8,11 @@
 #include "l10n/app_localizations.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,10 +121,10 @@ TEST(RecordStatusHistoryListTest, SidesComeFromTheCallerInTheTemplateOrder) {
     auto* list = new RecordStatusHistoryList(s.container, {change}, emptyFrom, s.home);
     s.place(list);
     ASSERT_EQ(list->column()->tiles().size(), 1);
-    HistoryTile* tile = list->column()->tiles().first();
-    EXPECT_EQ(tile->sentenceText(), "Change Status from  to Done.");
-    EXPECT_EQ(tile->actorName(), "Daw Mya");
-    EXPECT_EQ(tile->timeText(),
+    const HistoryTile& tile = list->column()->tiles().first();
+    EXPECT_EQ(tile.sentenceText(), "Change Status from  to Done.");
+    EXPECT_EQ(tile.actorName, "Daw Mya");
+    EXPECT_EQ(tile.timeText,
               UtilDateTimeParser::formatDateBulletAmPm(change.createdAt.toLocalTime()));
 }
 
@@ -135,7 +139,7 @@ TEST(RecordStatusHistoryListTest, TheTicketSideNamesTheStatusOfTheFixtureChange)
         s.home);
     s.place(list);
     ASSERT_EQ(list->column()->tiles().size(), 1);
-    EXPECT_EQ(list->column()->tiles().first()->sentenceText(),
+    EXPECT_EQ(list->column()->tiles().first().sentenceText(),
               "Change Status from In Review to Accepted.");
 }
 
@@ -145,13 +149,16 @@ TEST(RecordHistoryLogListTest, OneTilePerEntryTwelveApartAndNoneForAnEmptyList) 
                                          edited({"amount"}, "100", "250")};
     auto* list = new RecordHistoryLogList(s.container, entries, s.home);
     s.place(list, 600);
-    const QList<HistoryTile*>& tiles = list->column()->tiles();
+    record_history::TileColumn* column = list->column();
+    const QList<HistoryTile>& tiles = column->tiles();
     ASSERT_EQ(tiles.size(), 2);
-    EXPECT_EQ(tiles[0]->sentenceText(), "Created.");
-    EXPECT_EQ(tiles[1]->sentenceText(), "Changed Amount from 100 to 250.");
-    EXPECT_EQ(tiles[0]->y(), 0);
-    EXPECT_EQ(tiles[1]->y() - tiles[0]->geometry().bottom() - 1, record_history::TileColumn::kGap);
-    EXPECT_EQ(tiles[0]->width(), list->width());
+    EXPECT_EQ(tiles[0].sentenceText(), "Created.");
+    EXPECT_EQ(tiles[1].sentenceText(), "Changed Amount from 100 to 250.");
+    EXPECT_EQ(column->tileRect(0).top(), 0);
+    EXPECT_EQ(column->tileRect(1).top() - column->tileRect(0).bottom() - 1,
+              record_history::TileColumn::kGap);
+    EXPECT_EQ(column->tileRect(0).width(), list->width());
+    EXPECT_EQ(column->height(), column->tileRect(1).bottom() + 1);
 
     auto* empty = new RecordHistoryLogList(s.container, {}, s.home);
     s.place(empty);
@@ -164,5 +171,65 @@ TEST(RecordHistoryLogListTest, ASwitchToMyanmarRewritesTheSentences) {
         new RecordHistoryLogList(s.container, {withAction(RecordHistoryAction::created)}, s.home);
     s.place(list);
     s.useMyanmar();
-    EXPECT_EQ(list->column()->tiles().first()->sentenceText(), "ဖန်တီးခဲ့သည်။");
+    EXPECT_EQ(list->column()->tiles().first().sentenceText(), "ဖန်တီးခဲ့သည်။");
+}
+
+TEST(RecordHistoryLogListTest, OnePaintedColumnLaidOutOncePerWidthReadAndCopiedByTile) {
+    TicketDetailScreen s;
+    QList<RecordHistoryEntry> entries;
+    for (int i = 0; i < 50; ++i) {
+        entries.append(edited({"amount"}, QString::number(i), QString::number(i + 1)));
+    }
+    auto* list = new RecordHistoryLogList(s.container, entries, s.home);
+    s.place(list, 600);
+    record_history::TileColumn* column = list->column();
+    // No widget per entry.
+    EXPECT_TRUE(column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+
+    // Painting again, or asking the height at the same width, lays nothing out.
+    const int laid = column->layoutCount();
+    column->repaint();
+    EXPECT_EQ(column->heightForWidth(column->width()), column->height());
+    EXPECT_EQ(column->layoutCount(), laid);
+    // A new width lays every tile out once; a width asked before answers from what it gave.
+    const int narrow = column->heightForWidth(150);
+    EXPECT_GT(narrow, column->height()) << "the sentences wrap";
+    EXPECT_EQ(column->heightForWidth(150), narrow);
+    EXPECT_EQ(column->layoutCount(), laid + 50);
+    EXPECT_EQ(column->heightForWidth(column->width()), column->height());
+    EXPECT_EQ(column->layoutCount(), laid + 50);
+    // Painting wants the lines of its own width: laid out again once.
+    column->repaint();
+    column->repaint();
+    EXPECT_EQ(column->layoutCount(), laid + 2 * 50);
+
+    // Screen readers read each tile's sentence, then who and when.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(column);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), 50);
+    struct Row {
+        int index;
+        QString name;
+    };
+    for (const Row& row :
+         {Row{0, "Changed Amount from 0 to 1."}, Row{49, "Changed Amount from 49 to 50."}}) {
+        QAccessibleInterface* tile = face->child(row.index);
+        EXPECT_EQ(tile->role(), QAccessible::StaticText);
+        EXPECT_EQ(tile->text(QAccessible::Name), row.name);
+        EXPECT_TRUE(tile->text(QAccessible::Description).startsWith("Aung Aung, "));
+        EXPECT_EQ(tile->rect().size(), column->tileRect(row.index).size());
+    }
+
+    // A drag over the second sentence selects it; Ctrl+C copies what is selected.
+    const QRect second = column->tileRect(1);
+    column->selectSentenceOf(1);
+    column->setFocus();
+    QTest::keyClick(column, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Changed Amount from 1 to 2.");
+    QTest::mousePress(column, Qt::LeftButton, {}, QPoint(second.left() + 57, second.top() + 40));
+    QTest::mouseMove(column, QPoint(second.right() - 5, second.bottom() - 5));
+    QTest::mouseRelease(column, Qt::LeftButton, {},
+                        QPoint(second.right() - 5, second.bottom() - 5));
+    EXPECT_FALSE(column->selectedText().isEmpty());
+    EXPECT_TRUE(QString("Changed Amount from 1 to 2.").endsWith(column->selectedText()));
 }

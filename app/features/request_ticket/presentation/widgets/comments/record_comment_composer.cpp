@@ -95,6 +95,8 @@ RecordCommentComposer::RecordCommentComposer(ProviderContainer& container,
     params.imageCache = container.read(imageCacheProvider);
     params.timeSource = &container.timeSource();
     editor_ = new QuillEditorWithToolbar(std::move(params));
+    // Screen readers name the field by what its placeholder asks for.
+    editor_->editor()->setAccessibleName(texts.request_ticket_write_comment());
     QPointer<RecordCommentComposer> self(this);
     auto* scope = new RequestTicketPasteScope(
         [self]() -> QCoro::Task<bool> {

@@ -1,5 +1,6 @@
 #include "features/request_ticket/presentation/widgets/comments/record_comment_side_sheet.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/views/list_error_view.h"
 #include "features/request_ticket/presentation/providers/record_comment_composer_notifier.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace record_comment_sheet {
 
@@ -89,6 +91,128 @@ QString headerOf(const CommentBody& body) {
     return line;
 }
 
+// One comment or reply in view, as screen readers see it: its links are its actions.
+class ThreadBodyAccessible final : public ActionablePaintedItemAccessible {
+public:
+    ThreadBodyAccessible(ThreadView* view, int slot)
+        : ActionablePaintedItemAccessible(view), view_(view), slot_(slot) {}
+
+    bool isValid() const override { return view_ && at().first >= 0; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QString text(QAccessible::Text kind) const override {
+        const auto [card, body] = at();
+        if (card < 0) {
+            return {};
+        }
+        if (kind == QAccessible::Name) {
+            return view_->accessibleNameOf(card, body);
+        }
+        if (kind == QAccessible::Description) {
+            const QString link =
+                view_->focusedBody() == at() ? view_->focusedLinkLabel() : QString();
+            const QString date = view_->accessibleDateOf(card, body);
+            return link.isEmpty() ? date : link + QStringLiteral(", ") + date;
+        }
+        return {};
+    }
+    QRect rect() const override {
+        const auto [card, body] = at();
+        return card < 0 ? QRect() : onScreen(view_->bodyRect(card, body), view_->viewport());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !view_ || hostHidden();
+        state.focusable = isValid() && !view_->actionsOf(at().first, at().second).isEmpty();
+        state.focused = isValid() && view_->hasFocus() && view_->focusedBody() == at();
+        return state;
+    }
+    QStringList actionNames() const override {
+        const auto [card, body] = at();
+        return card < 0 ? QStringList() : view_->actionsOf(card, body);
+    }
+    void doAction(const QString& name) override {
+        const auto [card, body] = at();
+        if (card >= 0) {
+            view_->actOn(card, body, name);
+        }
+    }
+
+private:
+    std::pair<int, int> at() const {
+        if (!view_) {
+            return {-1, -1};
+        }
+        const std::vector<std::pair<int, int>> shown = view_->shownBodies();
+        return slot_ < static_cast<int>(shown.size()) ? shown[slot_] : std::pair{-1, -1};
+    }
+
+    QPointer<ThreadView> view_;
+    int slot_;
+};
+
+// The thread: the comments in view, then its own widgets (the viewport holding the composer
+// and the attachment lists, the scroll bar).
+class ThreadViewAccessible final : public PaintedItemsAccessible {
+public:
+    explicit ThreadViewAccessible(ThreadView* view)
+        : PaintedItemsAccessible(view, QAccessible::List) {}
+
+    ThreadView* view() const { return static_cast<ThreadView*>(widget()); }
+    int rows() const { return static_cast<int>(view()->shownBodies().size()); }
+    int childCount() const override { return rows() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        return index < rows() ? PaintedItemsAccessible::child(index)
+                              : QAccessibleWidget::child(index - rows());
+    }
+    int indexOfChild(const QAccessibleInterface* item) const override {
+        const int row = PaintedItemsAccessible::indexOfChild(item);
+        if (row >= 0 && row < rows()) {
+            return row;
+        }
+        const int other = QAccessibleWidget::indexOfChild(item);
+        return other >= 0 ? rows() + other : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        for (const QObject* object : view()->viewport()->children()) {
+            const auto* part = qobject_cast<const QWidget*>(object);
+            if (part && part->isVisible() && part->geometry().contains(local)) {
+                return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(part));
+            }
+        }
+        const std::vector<std::pair<int, int>> shown = view()->shownBodies();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (view()->bodyRect(shown[i].first, shown[i].second).contains(local)) {
+                return child(static_cast<int>(i));
+            }
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        const std::pair<int, int> focused = view()->focusedBody();
+        if (!view()->hasFocus() || focused.first < 0) {
+            return nullptr;
+        }
+        const std::vector<std::pair<int, int>> shown = view()->shownBodies();
+        const auto found = std::find(shown.begin(), shown.end(), focused);
+        return found == shown.end() ? nullptr : child(static_cast<int>(found - shown.begin()));
+    }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new ThreadBodyAccessible(view(), slot);
+    }
+};
+
+QAccessibleInterface* threadViewFactory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(ThreadView::staticMetaObject.className())) {
+        return new ThreadViewAccessible(static_cast<ThreadView*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QList<RecordCommentHistoryEntry> historyOf(const QList<RecordCommentHistoryEntry>& thread,
@@ -106,10 +230,16 @@ QList<RecordCommentHistoryEntry> historyOf(const QList<RecordCommentHistoryEntry
 
 ThreadView::ThreadView(ProviderContainer& container, RecordCommentThread thread, QWidget* parent)
     : QAbstractScrollArea(parent), container_(container), thread_(std::move(thread)) {
+    static const bool described = [] {
+        QAccessible::installFactory(threadViewFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     setObjectName(QStringLiteral("RecordCommentThreadView"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab steps through the cards' links.
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
@@ -592,6 +722,11 @@ void ThreadView::paintEvent(QPaintEvent* event) {
                 painter.drawText(link.rect, Qt::AlignVCenter | Qt::AlignLeft, link.label);
             }
         }
+        if (const auto [focusCard, focusLink] = focusedLink(); focusCard == i && hasFocus()) {
+            painter.setPen(QPen(brand, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(card.links[focusLink].rect.adjusted(-4, -1, 4, 1), 4, 4);
+        }
         painter.restore();
     }
 }
@@ -719,6 +854,16 @@ void ThreadView::activate(const CommentCard& card, const CardLink& link) {
         restack();
         settleVisible();
         viewport()->update();
+        // The keyboard goes on to the first reply's links, where the pressed one stood.
+        if (focusKind_ == LinkKind::viewReplies && focusId_ == comment.id) {
+            const int index = cardOf(comment.id);
+            for (int l = 0; index >= 0 && l < mutableCard.links.size(); ++l) {
+                if (mutableCard.links[l].body > 0) {
+                    focusLink(index, l);
+                    break;
+                }
+            }
+        }
         break;
     }
     case LinkKind::reply:
@@ -778,7 +923,193 @@ void ThreadView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const auto [focusCard, focusLink] = focusedLink();
+    const bool pressKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                          event->key() == Qt::Key_Space;
+    if (pressKey && focusCard >= 0 && event->modifiers() == Qt::NoModifier) {
+        // Copied: the action may rebuild this card's links.
+        const CardLink link = cards_[focusCard]->links[focusLink];
+        activate(*cards_[focusCard], link);
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+std::pair<int, int> ThreadView::focusedLink() const {
+    if (focusId_.isEmpty()) {
+        return {-1, -1};
+    }
+    const int index = cardOf(focusId_);
+    if (index < 0) {
+        return {-1, -1};
+    }
+    const CommentCard& card = *cards_[index];
+    for (int l = 0; l < card.links.size(); ++l) {
+        const CardLink& link = card.links[l];
+        if (link.kind == focusKind_ && card.bodies[link.body].comment->id == focusId_) {
+            return {index, l};
+        }
+    }
+    return {-1, -1};
+}
+
+void ThreadView::focusLink(int index, int l) {
+    const CommentCard& card = *cards_[index];
+    const CardLink& link = card.links[l];
+    focusId_ = card.bodies[link.body].comment->id;
+    focusKind_ = link.kind;
+    // The link into view.
+    QScrollBar* bar = verticalScrollBar();
+    const int top = tops_[index] + static_cast<int>(link.rect.top()) - 4;
+    const int bottom = tops_[index] + static_cast<int>(std::ceil(link.rect.bottom())) + 4;
+    if (top < bar->value()) {
+        bar->setValue(top);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        bar->setValue(bottom - viewport()->height());
+    }
+    settleVisible();
+    viewport()->update();
+    announceFocus();
+}
+
+bool ThreadView::stepLink(bool next) {
+    const int width = cardWidth();
+    if (width <= 0 || cards_.empty()) {
+        return false;
+    }
+    auto [index, l] = focusedLink();
+    if (index < 0) {
+        // From the edge of the cards in view.
+        const auto [from, to] = visibleRange();
+        index = next ? from : std::max(from, to - 1);
+        l = next ? -1 : std::numeric_limits<int>::max();
+    }
+    while (index >= 0 && index < cardCount()) {
+        CommentCard& card = *cards_[index];
+        if (card.laidWidth != width) {
+            layoutCard(card, width);
+            restack();
+        }
+        const int count = static_cast<int>(card.links.size());
+        l = next ? l + 1 : std::min(l, count) - 1;
+        if (l >= 0 && l < count) {
+            focusLink(index, l);
+            return true;
+        }
+        index += next ? 1 : -1;
+        l = next ? -1 : std::numeric_limits<int>::max();
+    }
+    return false;
+}
+
+void ThreadView::announceFocus() {
+    if (!hasFocus() || !QAccessible::isActive()) {
+        return;
+    }
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this)) {
+        if (QAccessibleInterface* item = face->focusChild(); item && item != face) {
+            QAccessibleEvent event(item, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+bool ThreadView::focusNextPrevChild(bool next) {
+    if (hasFocus() && stepLink(next)) {
+        return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void ThreadView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        focusId_.clear();
+        stepLink(event->reason() == Qt::TabFocusReason);
+    }
+    viewport()->update();
+}
+
+void ThreadView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+std::vector<std::pair<int, int>> ThreadView::shownBodies() const {
+    std::vector<std::pair<int, int>> shown;
+    if (cardWidth() <= 0) {
+        return shown;
+    }
+    const auto [from, to] = visibleRange();
+    for (int i = from; i < to; ++i) {
+        if (cards_[i]->laidWidth < 0) {
+            continue;
+        }
+        for (int b = 0; b < static_cast<int>(cards_[i]->bodies.size()); ++b) {
+            shown.emplace_back(i, b);
+        }
+    }
+    return shown;
+}
+
+QString ThreadView::accessibleNameOf(int index, int b) const {
+    const CommentBody& body = cards_[index]->bodies[b];
+    QString name = headerOf(body);
+    if (body.text) {
+        name += QStringLiteral(": ") + body.text->text();
+    }
+    return name;
+}
+
+QString ThreadView::accessibleDateOf(int index, int b) const {
+    return cards_[index]->bodies[b].dateShown;
+}
+
+QStringList ThreadView::actionsOf(int index, int b) const {
+    QStringList labels;
+    for (const CardLink& link : cards_[index]->links) {
+        if (link.body == b) {
+            labels << link.label;
+        }
+    }
+    return labels;
+}
+
+void ThreadView::actOn(int index, int b, const QString& label) {
+    if (index < 0 || index >= cardCount()) {
+        return;
+    }
+    const CommentCard& card = *cards_[index];
+    for (const CardLink& link : card.links) {
+        if (link.body == b && link.label == label) {
+            const CardLink copied = link;
+            activate(card, copied);
+            return;
+        }
+    }
+}
+
+QRect ThreadView::bodyRect(int index, int b) const {
+    const CommentCard& card = *cards_[index];
+    QRectF area;
+    if (b > 0 && b - 1 < card.replyBubbles.size()) {
+        area = card.replyBubbles[b - 1];
+    } else {
+        const qreal bottom = card.replyBubbles.isEmpty() ? card.height : card.replyBubbles[0].top();
+        area = QRectF(0, 0, card.laidWidth, bottom);
+    }
+    return area.translated(kSide, tops_[index] - verticalScrollBar()->value()).toAlignedRect();
+}
+
+std::pair<int, int> ThreadView::focusedBody() const {
+    const auto [index, l] = focusedLink();
+    return index < 0 ? std::pair{-1, -1} : std::pair{index, cards_[index]->links[l].body};
+}
+
+QString ThreadView::focusedLinkLabel() const {
+    const auto [index, l] = focusedLink();
+    return index < 0 ? QString() : cards_[index]->links[l].label;
 }
 
 void ThreadView::contextMenuEvent(QContextMenuEvent* event) {

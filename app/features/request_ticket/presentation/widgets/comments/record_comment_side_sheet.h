@@ -127,6 +127,20 @@ public:
     int contentHeight() const;
     int cardWidth() const;
 
+    // What screen readers and the keyboard reach: each comment or reply shown in view, by
+    // (card, body), named by its header and text, its links as its actions.
+    std::vector<std::pair<int, int>> shownBodies() const;
+    QString accessibleNameOf(int card, int body) const;
+    QString accessibleDateOf(int card, int body) const;
+    QStringList actionsOf(int card, int body) const;
+    void actOn(int card, int body, const QString& label);
+    // In viewport coordinates.
+    QRect bodyRect(int card, int body) const;
+    // The body whose link holds the keyboard focus, (-1, -1) when none.
+    std::pair<int, int> focusedBody() const;
+    // The label of the link holding the keyboard focus; empty when none.
+    QString focusedLinkLabel() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +152,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Hit {
@@ -159,6 +176,13 @@ private:
     Hit hitAt(const QPoint& viewportPos) const;
     void activate(const CommentCard& card, const CardLink& link);
     void copySelection() const;
+    // The (card, link) holding the keyboard focus, (-1, -1) when none.
+    std::pair<int, int> focusedLink() const;
+    // Moves the focus to the next (or previous) link of the thread; false past the last
+    // (or first) one.
+    bool stepLink(bool next);
+    void focusLink(int card, int link);
+    void announceFocus();
 
     ProviderContainer& container_;
     RecordCommentThread thread_;
@@ -181,6 +205,9 @@ private:
     int selAnchor_ = 0;
     int selPos_ = 0;
     bool selecting_ = false;
+    // The link holding the keyboard focus: its comment and kind, which outlive relayouts.
+    QString focusId_;
+    LinkKind focusKind_ = LinkKind::reply;
 };
 
 // The sheet's body: the header with the count, then the loading view, the failure or the

@@ -98,20 +98,22 @@ RecordHistoryLogList::RecordHistoryLogList(ProviderContainer& container,
     : QWidget(parent), container_(container), entries_(std::move(entries)) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    column_ = new record_history::TileColumn(container_, this);
+    box->addWidget(column_);
     rebuild();
 }
 
 void RecordHistoryLogList::rebuild() {
-    delete column_;
-    column_ = new record_history::TileColumn(this);
-    layout()->addWidget(column_);
     const RecordHistorySentences sentences(AppLocalizations::orEnglish(this));
+    QList<record_history::HistoryTile> tiles;
+    tiles.reserve(entries_.size());
     for (const RecordHistoryEntry& entry : entries_) {
-        column_->addTile(new record_history::HistoryTile(
-            container_, entry.actorName, entry.actorProfile,
-            UtilDateTimeParser::formatDateBulletAmPm(entry.createdAt.toLocalTime()),
-            {{sentences.sentenceOf(entry), std::nullopt}}));
+        tiles.append({entry.actorName,
+                      entry.actorProfile,
+                      UtilDateTimeParser::formatDateBulletAmPm(entry.createdAt.toLocalTime()),
+                      {{sentences.sentenceOf(entry), std::nullopt}}});
     }
+    column_->setTiles(std::move(tiles));
 }
 
 void RecordHistoryLogList::changeEvent(QEvent* event) {

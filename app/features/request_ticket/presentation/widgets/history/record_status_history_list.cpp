@@ -40,20 +40,21 @@ RecordStatusHistoryList::RecordStatusHistoryList(ProviderContainer& container,
     : QWidget(parent), container_(container), changes_(std::move(changes)), side_(std::move(side)) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    column_ = new record_history::TileColumn(container_, this);
+    box->addWidget(column_);
     rebuild();
 }
 
 void RecordStatusHistoryList::rebuild() {
-    delete column_;
-    column_ = new record_history::TileColumn(this);
-    layout()->addWidget(column_);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    QList<record_history::HistoryTile> tiles;
+    tiles.reserve(changes_.size());
     for (const RecordStatusChange& change : changes_) {
-        column_->addTile(new record_history::HistoryTile(
-            container_, change.actorName, change.actorProfile,
-            UtilDateTimeParser::formatDateBulletAmPm(change.createdAt.toLocalTime()),
-            recordStatusSentence(texts, this, change, side_)));
+        tiles.append({change.actorName, change.actorProfile,
+                      UtilDateTimeParser::formatDateBulletAmPm(change.createdAt.toLocalTime()),
+                      recordStatusSentence(texts, this, change, side_)});
     }
+    column_->setTiles(std::move(tiles));
 }
 
 void RecordStatusHistoryList::changeEvent(QEvent* event) {
