@@ -93,7 +93,7 @@ def open_company_settings(world, entry=None):
 def open_todo_section(world, title, timeout=20):
     """Opens a section of the To Do List hub from its column of section buttons. A section
     that covers the hub (My Tickets, Tickets Assign Control) hides the column: its back
-    control ("Back", or the tickets page's chevron left of "Tickets") shows it again first."""
+    control ("Back") shows it again first."""
     deadline = time.monotonic() + timeout
     while True:
         tiles = find_all(world.app_root(), "push button", title)
@@ -101,17 +101,8 @@ def open_todo_section(world, title, timeout=20):
             press(tiles[0])
             return
         backs = find_all(world.app_root(), "push button", "Back")
-        titles = find_all(world.app_root(), "label", "Tickets")
         if backs:
             press(backs[-1])
-        elif titles:
-            # The tickets page's chevron, left of its title, has no name of its own: it is
-            # clicked where it is drawn.
-            import pyatspi
-            extents = titles[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            x, y = extents.x - 20, extents.y + extents.height // 2
-            subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                           check=True)
         if time.monotonic() > deadline:
             raise ScenarioFailure(f"no section {title!r} in the To Do List")
         time.sleep(0.3)

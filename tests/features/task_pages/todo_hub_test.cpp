@@ -54,9 +54,14 @@ struct HubScreen : PagesScreen {
         tile->click();
         idle();
     }
+    // Found the way a screen reader finds it: the shown button named "Back".
     QAbstractButton* ticketsBack() const {
-        auto* back = hub->findChild<QAbstractButton*>(QStringLiteral("ticketsPageBack"));
-        return back && back->isVisibleTo(hub) ? back : nullptr;
+        for (QAbstractButton* button : hub->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(hub) && button->accessibleName() == QLatin1String("Back")) {
+                return button;
+            }
+        }
+        return nullptr;
     }
     TodoSectionSwitchAction* sectionSwitch() const {
         return hub->findChild<TodoSectionSwitchAction*>();

@@ -350,6 +350,7 @@ void TicketsPage::retranslate() {
     palette.setColor(QPalette::WindowText, theme.colors.brandText);
     title_->setPalette(palette);
     back_->setToolTip(texts.back());
+    back_->setAccessibleName(texts.back());
     const QString filter = texts.requestTicketTexts().request_ticket_filter();
     const QColor filterInk =
         theme.colorScheme.isDark() ? theme.colorScheme.onSurface : theme.colors.brandText;

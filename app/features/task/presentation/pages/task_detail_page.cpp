@@ -193,10 +193,10 @@ TaskDetailBody::TaskDetailBody(ProviderContainer& container, Task task, QWidget*
                             new RequestTicketDescriptionText(container_, task_.description)));
     }
     if (!task_.attachments.isEmpty()) {
-        left.append(section(todo.task_attachments(),
-                            QStringLiteral("assets/svgs/file_attachment_icon.svg"),
-                            new RequestTicketAttachmentList(
-                                container_, task_detail::asTicketAttachments(task_.attachments))));
+        left.append(
+            section(todo.task_attachments(), QStringLiteral("assets/svgs/file_attachment_icon.svg"),
+                    new RequestTicketAttachmentList(
+                        container_, task_detail::asTicketAttachments(task_.attachments), this)));
     }
     if (task_.hasAssigneeName()) {
         auto* person = new QWidget;

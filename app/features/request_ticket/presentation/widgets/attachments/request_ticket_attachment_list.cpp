@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace attachment_list {
@@ -59,8 +60,10 @@ Tile::Tile(ProviderContainer& container, RequestTicketAttachment attachment, QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    row->addWidget(new CommonSvg(icon_, kTileIconSide, kTileIconSide, QColor(), this), 0,
-                   Qt::AlignVCenter);
+    // The icon is painted into this slot: a list of fifty files builds no widget for it.
+    iconSlot_ =
+        new QSpacerItem(kTileIconSide, kTileIconSide, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addItem(iconSlot_);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     applyTextStyle(name_, AppTextStyle{14, 500});
@@ -116,6 +119,9 @@ void Tile::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(requestTicketPanelBg(this));
     painter.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
+    const QRect slot = iconSlot_->geometry();
+    const QRect icon(slot.x(), (height() - kTileIconSide) / 2, kTileIconSide, kTileIconSide);
+    CommonSvg::paint(painter, QRectF(icon), icon_);
 }
 
 } // namespace attachment_list

@@ -9,6 +9,7 @@ class AttachmentDownloadIndicator;
 class ElidedLabel;
 class ProviderContainer;
 class QLabel;
+class QSpacerItem;
 
 namespace attachment_list {
 
@@ -49,6 +50,7 @@ private:
     RequestTicketAttachment attachment_;
     TileAction action_;
     QString icon_;
+    QSpacerItem* iconSlot_ = nullptr;
     ElidedLabel* name_;
     QLabel* size_ = nullptr;
     AttachmentDownloadIndicator* indicator_ = nullptr;
