@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
 #include "features/notification/presentation/providers/notification_popup_notifier.h"
+#include "features/notification/presentation/utils/notification_event_filter_x.h"
 #include "features/notification/presentation/widgets/notification_popup_card.h"
 #include "features/notification/presentation/widgets/popup_entrance.h"
 #include "features/notification/presentation/widgets/reminder_popup_card.h"
@@ -13,15 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// The reminder badge's event icon until the event labels of the filter sheet give one.
-QString reminderIcon(const QString&) {
-    return QStringLiteral("assets/svgs/event_calendar.svg");
-}
-
-} // namespace
 
 NotificationPopupOverlayHost::NotificationPopupOverlayHost(ProviderContainer* container,
                                                            QWidget* child, QWidget* parent)
@@ -81,8 +73,8 @@ void NotificationPopupOverlayHost::showItem(const std::optional<NotificationItem
     const QString id = item->id;
     QWidget* card = nullptr;
     if (item->type == NotificationType::calendarReminder) {
-        card =
-            new ReminderPopupCard(*item, reminderIcon(item->rawEvent), [this, id] { close(id); });
+        card = new ReminderPopupCard(*item, NotificationEventFilterX::filterIcon(item->rawEvent),
+                                     [this, id] { close(id); });
     } else {
         const NotificationItem shown = *item;
         card = new NotificationPopupCard(
