@@ -503,7 +503,22 @@ void NotificationUtils::navigateFromPayload(const QString& payloadText) {
     Q_UNUSED(opening);
 }
 
+namespace {
+std::function<bool()>& notifyWindowActiveSource() {
+    static std::function<bool()> source;
+    return source;
+}
+} // namespace
+
+void NotificationUtils::setWindowActiveSource(std::function<bool()> isActive) {
+    notifyWindowActiveSource() = std::move(isActive);
+}
+
 bool NotificationUtils::isSuppressed(const QJsonObject& payload) {
+    // A window in the background does not show the open conversation to anyone.
+    if (const std::function<bool()>& active = notifyWindowActiveSource(); active && !active()) {
+        return false;
+    }
     const std::shared_ptr<SharedPrefUtils> prefs = loadedNotifyPrefs();
     if (!prefs) {
         return false;
