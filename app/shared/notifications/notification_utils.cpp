@@ -33,6 +33,7 @@
 #include <QPromise>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 #include <chrono>
 #include <exception>
@@ -350,6 +351,15 @@ void NotificationUtils::startListeningToTaps() {
                      &NotificationResponseStream::responded, [](const QString& payload) {
                          devLogAs<NotificationUtils>(
                              QStringLiteral("notification tap (foreground): payload=") + payload);
+                         // A click on the desktop comes while another window has the focus.
+                         if (QWidget* context = notifyState().tapContextSource()) {
+                             QWidget* window = context->window();
+                             if (window->isMinimized()) {
+                                 window->showNormal();
+                             }
+                             window->raise();
+                             window->activateWindow();
+                         }
                          navigateFromPayload(payload);
                      });
 }
