@@ -13,6 +13,7 @@ namespace {
 const QString kFilePickerChannel = QStringLiteral("com.velmora.filepicker");
 const QString kPushyNotificationsChannel = QStringLiteral("com.velmora.pushy_notifications");
 const QString kPushyChannel = QStringLiteral("com.velmora.pushy");
+const QString kLocalPushChannel = QStringLiteral("com.velmora.local_push");
 const QString kScreenCaptureChannel = QStringLiteral("com.tolvik.quorvane/screen_capture");
 
 // One call's answer, shared by every report of the service behind it: the
@@ -39,6 +40,7 @@ HostChannels::~HostChannels() {
     }
     MethodChannel(messenger_, kFilePickerChannel).setMethodCallHandler({});
     MethodChannel(messenger_, kPushyChannel).setMethodCallHandler({});
+    MethodChannel(messenger_, kLocalPushChannel).setMethodCallHandler({});
     MethodChannel(messenger_, kScreenCaptureChannel).setMethodCallHandler({});
     EventChannel(messenger_, kPushyNotificationsChannel).setStreamHandler({});
 }
@@ -91,6 +93,20 @@ void HostChannels::setupPushyChannels() {
                 return;
             }
             initPushy(call, std::move(result));
+        });
+    MethodChannel(messenger_, kLocalPushChannel)
+        .setMethodCallHandler([this](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+            if (call.method != QLatin1String("deliver")) {
+                result->notImplemented();
+                return;
+            }
+            const EncodableMap* payload = call.arguments.getIf<EncodableMap>();
+            if (!payload) {
+                result->error(QStringLiteral("BAD_PAYLOAD"), QStringLiteral("Not a map"));
+                return;
+            }
+            // Answered once the client has it; whether it is shown is the app's matter.
+            result->success(services_.localPushFeed && services_.localPushFeed->deliver(*payload));
         });
 }
 

@@ -24,7 +24,8 @@ public:
     // while the messenger lives, pushes are dropped from now on.
     ~HostChannels() override;
 
-    // In this order: the image picker, the two push channels, screen capture.
+    // In this order: the image picker, the push channels (with the local push
+    // feed), screen capture.
     void setUp();
 
 private:

@@ -8,7 +8,10 @@
 
 HostServices HostServices::standard() {
     HostServices services;
-    services.pushClientFactory = [] { return LocalPushClient::fromEnvironment(); };
+    services.localPushFeed = std::make_shared<LocalPushFeed>();
+    services.pushClientFactory = [feed = services.localPushFeed] {
+        return LocalPushClient::fromEnvironment(feed);
+    };
     services.imageFilePicker = std::make_unique<FileDialogImagePicker>();
     services.screenCaptureAccess = std::make_unique<DesktopScreenCaptureAccess>(
         DesktopScreenCaptureAccess::fromEnvironment(QGuiApplication::platformName()));

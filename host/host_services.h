@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_file_picker.h"
+#include "local_push_feed.h"
 #include "push_client.h"
 #include "screen_capture_access.h"
 
@@ -9,6 +10,8 @@
 // What the host's own channels use of the system; tests pass fakes.
 struct HostServices {
     PushClientFactory pushClientFactory;
+    // What the application forwards on "com.velmora.local_push"; null: refused.
+    std::shared_ptr<LocalPushFeed> localPushFeed;
     std::unique_ptr<ImageFilePicker> imageFilePicker;
     std::unique_ptr<ScreenCaptureAccess> screenCaptureAccess;
 

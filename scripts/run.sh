@@ -71,6 +71,8 @@ export MAP_TILE_URL="${MAP_TILE_URL:-http://127.0.0.1:$http_port/dev/tiles}"
 # gets its own through the build settings.
 export X_API_KEY="${X_API_KEY:-velmora-dev-api-key}"
 export SH_ENCRYPT_KEY="${SH_ENCRYPT_KEY:-velmora-dev-encrypt-key-32bytes!}"
+# The desktop's own push client takes any application id.
+export PUSHY_ID="${PUSHY_ID:-velmora-dev-push}"
 # Calls on one machine: a tone and a test pattern instead of microphone and camera, and every
 # media packet on loopback.
 export CALL_MEDIA_SOURCES="${CALL_MEDIA_SOURCES:-test}"

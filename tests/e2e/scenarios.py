@@ -336,6 +336,156 @@ def debug_chat(world, body):
         return json.loads(reply.read().decode("utf-8"))
 
 
+NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
+<method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/>
+<arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+<arg type="as" direction="in"/><arg type="a{sv}" direction="in"/><arg type="i" direction="in"/>
+<arg type="u" direction="out"/></method>
+<method name="CloseNotification"><arg type="u" direction="in"/></method>
+<method name="GetCapabilities"><arg type="as" direction="out"/></method>
+<method name="GetServerInformation"><arg type="s" direction="out"/><arg type="s" direction="out"/>
+<arg type="s" direction="out"/><arg type="s" direction="out"/></method>
+<signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+<signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
+</interface></node>"""
+
+
+class DesktopNotificationServer:
+    """The scenario's own notification server on its private session bus: it owns
+    org.freedesktop.Notifications, records every Notify and clicks a notification as a
+    person does (its "default" action)."""
+
+    PATH = "/org/freedesktop/Notifications"
+    NAME = "org.freedesktop.Notifications"
+
+    def __init__(self):
+        import threading
+        from gi.repository import Gio, GLib
+        self._glib = GLib
+        self._lock = threading.Lock()
+        self.notified = []
+        self._next_id = 0
+        self._context = GLib.MainContext.new()
+        self._loop = GLib.MainLoop.new(self._context, False)
+        owned = threading.Event()
+
+        def serve():
+            self._context.push_thread_default()
+            address = Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, None)
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+            interface = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML).interfaces[0]
+            self._bus.register_object(self.PATH, interface, self._call, None, None)
+            Gio.bus_own_name_on_connection(self._bus, self.NAME, Gio.BusNameOwnerFlags.NONE,
+                                           lambda *_: owned.set(), None)
+            self._loop.run()
+
+        threading.Thread(target=serve, daemon=True).start()
+        if not owned.wait(10):
+            raise ScenarioFailure("the notification server did not get its bus name")
+
+    def _call(self, _bus, _sender, _path, _interface, method, params, invocation):
+        GLib = self._glib
+        if method == "Notify":
+            app, replaces, _icon, summary, body, actions, _hints, _timeout = params.unpack()
+            with self._lock:
+                self._next_id += 1
+                server_id = replaces or self._next_id
+                self.notified.append({"id": server_id, "summary": summary, "body": body,
+                                      "actions": list(actions), "app": app})
+            invocation.return_value(GLib.Variant("(u)", (server_id,)))
+        elif method == "GetCapabilities":
+            invocation.return_value(GLib.Variant("(as)", (["actions", "body"],)))
+        elif method == "GetServerInformation":
+            invocation.return_value(GLib.Variant("(ssss)", ("e2e", "velmora", "1", "1.2")))
+        else:
+            invocation.return_value(None)
+
+    def calls(self):
+        with self._lock:
+            return list(self.notified)
+
+    def click(self, server_id):
+        self._bus.emit_signal(None, self.PATH, self.NAME, "ActionInvoked",
+                              self._glib.Variant("(us)", (server_id, "default")))
+
+    def close(self):
+        self._loop.quit()
+
+
+def focus_another_window(world):
+    """Maps a window of the scenario's own on the private display and gives it the focus,
+    so the program's window is no longer the active one."""
+    from Xlib import X, display as xdisplay
+    connection = xdisplay.Display(world.display)
+    screen = connection.screen()
+    window = screen.root.create_window(0, 0, 200, 100, 0, screen.root_depth,
+                                       background_pixel=screen.white_pixel,
+                                       event_mask=X.StructureNotifyMask)
+    window.set_wm_name("another application")
+    window.map()
+    connection.sync()
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window.id)], check=True, timeout=10,
+                   env=dict(os.environ, DISPLAY=world.display))
+    world.cleanups.append(connection.close)
+    # The program learns of the loss a moment later; its window then reads as not active.
+    import pyatspi
+    frame = world.app_root().getChildAtIndex(0)
+    eventually(lambda: not frame.getState().contains(pyatspi.STATE_ACTIVE),
+               "the program's window no longer active")
+
+
+def a_message_notifies_on_the_desktop(world):
+    """With the window in the background, another member's message in a conversation that
+    is not open shows as one desktop notification with the sender and the text; clicking it
+    opens the conversation. A message in the conversation open in the focused window shows
+    no desktop notification."""
+    server = DesktopNotificationServer()
+    world.cleanups.append(server.close)
+    # Registration needs a push application id; this desktop's client takes any.
+    world.env["PUSHY_ID"] = "velmora-dev-push"
+    world.backend.start()
+    world.start_app()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    sign_in(world, FIRST_USER)
+    eventually(lambda: user_channel_subscribed(world, "1"), "subscribing the user channel")
+    world.wait_app_line(r"push client: LocalPushClient", timeout=30)
+
+    world.step("the window loses the focus; another member posts in Sales Team")
+    focus_another_window(world)
+    since = len(world.app_lines())
+    debug_chat(world, {"slug": "shwe-pyi-operations", "action": "post",
+                       "message": "Quarterly numbers are in"})
+    eventually(lambda: server.calls(), "a desktop notification", timeout=30)
+    world.wait_app_line(r"NotificationUtils: show → title=", since=since)
+    shown = server.calls()
+    if len(shown) != 1:
+        raise ScenarioFailure(f"expected one notification, the server got {shown}")
+    note = shown[0]
+    if note["body"] != "Quarterly numbers are in" or note["summary"] in ("", "my Velmora App"):
+        raise ScenarioFailure(f"the notification reads {note}")
+    log(f"notified: {note['summary']}: {note['body']}")
+
+    world.step("clicking the notification opens Sales Team")
+    since = len(world.app_lines())
+    server.click(note["id"])
+    world.wait_app_line(r"notification tap \(foreground\)", since=since)
+    find(world, None, "Quarterly numbers are in", timeout=20)
+    find(world, None, "Sales Team", timeout=20)
+
+    world.step("a second post in the conversation open in the focused window: no notification")
+    focus_app_window(world)
+    since = len(world.app_lines())
+    debug_chat(world, {"slug": "shwe-pyi-operations", "action": "post",
+                       "message": "And the second quarter"})
+    # It arrives (below the fold of the open conversation) and stays off the desktop.
+    world.wait_app_line(r"LocalPushRelay: not on the desktop, the window is active", since=since)
+    if len(server.calls()) != 1:
+        raise ScenarioFailure(f"a notification came for the open conversation: {server.calls()}")
+
+
 def chat_page_main_road(world):
     """Open a conversation from the chat section, send a message, see another member's
     message arrive live, and see a refused send marked failed."""
@@ -4656,6 +4806,7 @@ SCENARIOS = {
     "notification_events_reach_the_list": (notification_events_reach_the_list, {}),
     "notification_cards_rise_and_close": (notification_cards_rise_and_close, {}),
     "notification_card_opens_its_conversation": (notification_card_opens_its_conversation, {}),
+    "a_message_notifies_on_the_desktop": (a_message_notifies_on_the_desktop, {}),
     "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -82,6 +83,11 @@ struct Registration {
     QString token;
 };
 
+Registration registerWith(PushClient& client);
+Registration registerWith(PushClient&& client) {
+    return registerWith(client);
+}
+
 Registration registerWith(PushClient& client) {
     Registration seen;
     int calls = 0;
@@ -106,16 +112,23 @@ TEST(HostLocalPushClient, AnswersTheConfiguredTokenOrFailureThroughTheChannelAnd
         {"a token", "tok-local", "", MethodCallOutcome::success("tok-local")},
         {"a failure wins over a token", "tok-local", "Push is switched off",
          MethodCallOutcome::error("PUSHY_REGISTER_FAILED", "Push is switched off")},
-        {"nothing configured", "", "",
-         MethodCallOutcome::error("PUSHY_REGISTER_FAILED",
-                                  "No push service is available on this system")},
+        {"nothing configured: the installation's token", "", "",
+         MethodCallOutcome::success("local-kept")},
     };
+    QTemporaryDir folder;
+    const QString tokenFile = folder.filePath("data/local_push_token");
+    {
+        QDir().mkpath(folder.filePath("data"));
+        QFile kept(tokenFile);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("local-kept\n");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LocalPushClient* client = nullptr;
         HostServices services = HostServices::standard();
         services.pushClientFactory = [&] {
-            auto made = std::make_unique<LocalPushClient>(c.token, c.failure);
+            auto made = std::make_unique<LocalPushClient>(c.token, c.failure, nullptr, tokenFile);
             client = made.get();
             return made;
         };
@@ -155,7 +168,6 @@ TEST(HostLocalPushClient, ReadsTokenAndFailureFromTheEnvironment) {
         {"token", "env-token", std::nullopt, std::nullopt, "env-token"},
         {"failure", "env-token", "Blocked by policy", "Blocked by policy", ""},
         {"empty failure", "env-token", "", std::nullopt, "env-token"},
-        {"nothing", std::nullopt, std::nullopt, "No push service is available on this system", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,12 +277,17 @@ TEST(HostServices, TheProgramsOwnServicesAnswerOnEveryChannel) {
     ScopedEnv token("VELMORA_PUSH_TOKEN", std::nullopt);
     ScopedEnv failure("VELMORA_PUSH_ERROR", std::nullopt);
     ScopedEnv screen("VELMORA_SCREEN_CAPTURE_ACCESS", std::nullopt);
+    // The installation's push token is kept in a data folder of the test's own.
+    QTemporaryDir dataHome;
+    ScopedEnv data("XDG_DATA_HOME", dataHome.path().toUtf8());
     MainWindow window;
     BinaryMessenger* messenger = window.hostView()->messenger();
 
     const MethodCallOutcome pushy =
         call(messenger, "com.velmora.pushy", "init_pushy", EncodableMap{{"appId", "x"}});
-    EXPECT_EQ(pushy.errorCode(), "PUSHY_REGISTER_FAILED");
+    const QString* pushToken = pushy.result().getIf<QString>();
+    ASSERT_TRUE(pushToken);
+    EXPECT_TRUE(pushToken->startsWith("local-"));
     for (const char* method : {"hasAccess", "requestAccess"}) {
         const MethodCallOutcome access =
             call(messenger, "com.tolvik.quorvane/screen_capture", method);
@@ -285,4 +302,63 @@ TEST(HostServices, TheProgramsOwnServicesAnswerOnEveryChannel) {
     openFileDialog()->reject();
     ASSERT_TRUE(waitUntil([&] { return picked.has_value(); }));
     EXPECT_EQ(picked->result(), EncodableValue(EncodableList{}));
+}
+
+TEST(HostLocalPushClient, TheInstallationTokenIsMadeOnceAndKeptForTheOwnerOnly) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("deep/er/local_push_token");
+    const Registration first = registerWith(LocalPushClient("", "", nullptr, path));
+    const Registration second = registerWith(LocalPushClient("", "", nullptr, path));
+    EXPECT_EQ(first.error, std::nullopt);
+    EXPECT_TRUE(first.token.startsWith("local-"));
+    EXPECT_GT(first.token.size(), 20);
+    EXPECT_EQ(second.token, first.token);
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    // Another installation gets its own.
+    EXPECT_NE(registerWith(LocalPushClient("", "", nullptr, folder.filePath("other"))).token,
+              first.token);
+    // A folder that cannot be made: no token, and the registration says so.
+    QFile blocker(folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Registration blocked =
+        registerWith(LocalPushClient("", "", nullptr, folder.filePath("blocker/token")));
+    EXPECT_TRUE(blocked.error.has_value());
+    EXPECT_TRUE(blocked.token.isEmpty());
+}
+
+// What the app forwards on "com.velmora.local_push" comes back as a push of the latest
+// client; before any registration, or after its client went, nothing listens.
+TEST(HostLocalPushClient, TheAppsForwardedPayloadsComeBackAsPushesOfTheLatestClient) {
+    QTemporaryDir folder;
+    HostServices services = HostServices::standard();
+    services.pushClientFactory = [feed = services.localPushFeed, &folder] {
+        return std::make_unique<LocalPushClient>("", "", feed, folder.filePath("token"));
+    };
+    MainWindow window(std::move(services));
+    BinaryMessenger* messenger = window.hostView()->messenger();
+    std::vector<EncodableValue> events;
+    EventSubscription subscription =
+        EventChannel(messenger, "com.velmora.pushy_notifications")
+            .receiveBroadcastStream()
+            .listen([&events](const EncodableValue& event) { events.push_back(event); });
+    ASSERT_TRUE(drain(*messenger));
+    const EncodableMap early{{"id", "n0"}, {"event", "task_assigned"}};
+    EXPECT_EQ(call(messenger, "com.velmora.local_push", "deliver", early).result(),
+              EncodableValue(false));
+
+    for (int registration = 0; registration < 2; ++registration) {
+        const MethodCallOutcome outcome =
+            call(messenger, "com.velmora.pushy", "init_pushy", EncodableMap{{"appId", "a"}});
+        ASSERT_TRUE(outcome.result().getIf<QString>());
+    }
+    const EncodableMap payload{{"id", "message_m41"}, {"event", "private_message_received"}};
+    EXPECT_EQ(call(messenger, "com.velmora.local_push", "deliver", payload).result(),
+              EncodableValue(true));
+    EXPECT_TRUE(waitUntil([&] { return !events.empty(); }));
+    ASSERT_TRUE(drain(*messenger));
+    EXPECT_EQ(events, std::vector<EncodableValue>{payload});
+    EXPECT_EQ(call(messenger, "com.velmora.local_push", "deliver", EncodableValue("x")).errorCode(),
+              "BAD_PAYLOAD");
 }

@@ -13,6 +13,8 @@
 
 #include "utils/screen_capture/screen_capture_guard.h"
 
+#include <QGuiApplication>
+
 namespace {
 SessionBootHooks* installedHooks = nullptr;
 
@@ -50,6 +52,8 @@ void SessionBootHooks::releaseStaleScreenCaptureBlock() {
 
 void SessionBootHooks::initializeNotifications() {
     NotificationDesktopLayer::install();
+    NotificationUtils::setWindowActiveSource(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     auto initializing = initializeNotificationsDetached();
     Q_UNUSED(initializing);
 }

@@ -9,6 +9,7 @@
 #include "common_widget/scaffold/zoom_drawer_controller_provider.h"
 #include "core/deep_link/deep_link_providers.h"
 #include "core/network/connectivity_providers.h"
+#include "core/push/local_push_source.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/families/account_socket_providers.h"
 #include "core/socket/families/active_now_socket_provider.h"
@@ -128,6 +129,7 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, memberSocketCheckProvider, this);
     keepWatching(container_, messageReconnectResyncProvider, this);
     keepWatching(container_, notificationSocketBootstrapProvider, this);
+    keepWatching(container_, localPushSourceProvider, this);
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
     keepWatching(container_, shareIntentListenerProvider, this);

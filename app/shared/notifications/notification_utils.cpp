@@ -33,6 +33,7 @@
 #include <QPromise>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 
 #include <chrono>
 #include <exception>
@@ -350,6 +351,15 @@ void NotificationUtils::startListeningToTaps() {
                      &NotificationResponseStream::responded, [](const QString& payload) {
                          devLogAs<NotificationUtils>(
                              QStringLiteral("notification tap (foreground): payload=") + payload);
+                         // A click on the desktop comes while another window has the focus.
+                         if (QWidget* context = notifyState().tapContextSource()) {
+                             QWidget* window = context->window();
+                             if (window->isMinimized()) {
+                                 window->showNormal();
+                             }
+                             window->raise();
+                             window->activateWindow();
+                         }
                          navigateFromPayload(payload);
                      });
 }
@@ -503,7 +513,22 @@ void NotificationUtils::navigateFromPayload(const QString& payloadText) {
     Q_UNUSED(opening);
 }
 
+namespace {
+std::function<bool()>& notifyWindowActiveSource() {
+    static std::function<bool()> source;
+    return source;
+}
+} // namespace
+
+void NotificationUtils::setWindowActiveSource(std::function<bool()> isActive) {
+    notifyWindowActiveSource() = std::move(isActive);
+}
+
 bool NotificationUtils::isSuppressed(const QJsonObject& payload) {
+    // A window in the background does not show the open conversation to anyone.
+    if (const std::function<bool()>& active = notifyWindowActiveSource(); active && !active()) {
+        return false;
+    }
     const std::shared_ptr<SharedPrefUtils> prefs = loadedNotifyPrefs();
     if (!prefs) {
         return false;

@@ -59,7 +59,8 @@ public:
     // notifications section.
     static void navigateFromPayload(const QString& payloadText);
 
-    // Whether the push is about the conversation on screen (`active_chat_slug`).
+    // Whether the push is about the conversation on screen (`active_chat_slug`) while the
+    // window is the active one.
     static bool isSuppressed(const QJsonObject& payload);
     // The conversation slug a payload is about, for suppression.
     static std::optional<QString> suppressionSlug(const QJsonObject& payload);
@@ -81,6 +82,10 @@ public:
     static QString imageExtension(const QString& path);
     // Whether the notification centre can show the file as a picture.
     static bool isAttachableImage(const QString& filePath);
+
+    // Whether the window is the active one; empty: always (the default, so the open
+    // conversation alone decides). Start-up installs the application's state.
+    static void setWindowActiveSource(std::function<bool()> isActive);
 
     // The clock of the downloads and the prune; null: the real one.
     static void setTimeSource(TimeSource* time);

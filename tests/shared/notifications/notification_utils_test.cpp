@@ -326,3 +326,32 @@ TEST(NotificationHashTest, StableHashIsFnv1aOverUtf16Units) {
             << path;
     }
 }
+
+TEST_F(NotificationUtilsTest, TheOpenConversationIsSuppressedOnlyWhileTheWindowIsActive) {
+    struct Case {
+        const char* what;
+        const char* payloadSlug;
+        std::optional<bool> windowActive; // nullopt: no window source installed
+        bool suppressed;
+    };
+    const Case cases[] = {
+        {"open and focused", "sales-team", true, true},
+        {"open, window in the background", "sales-team", false, false},
+        {"another conversation, focused", "other", true, false},
+        {"open, no window source", "sales-team", std::nullopt, true},
+    };
+    setPref(QStringLiteral("active_chat_slug"), QStringLiteral("sales-team"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.windowActive) {
+            NotificationUtils::setWindowActiveSource([active = *c.windowActive] { return active; });
+        } else {
+            NotificationUtils::setWindowActiveSource({});
+        }
+        service_->shown.clear();
+        show(
+            QJsonObject{{"conversation", QJsonObject{{"slug", QString::fromUtf8(c.payloadSlug)}}}});
+        EXPECT_EQ(service_->shown.empty(), c.suppressed);
+    }
+    NotificationUtils::setWindowActiveSource({});
+}
