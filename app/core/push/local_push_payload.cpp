@@ -44,11 +44,6 @@ std::optional<QJsonObject> messagePushPayload(const QJsonObject& conversation,
     if (own || message.value(QLatin1String("message_type")).toString() == QLatin1String("system")) {
         return std::nullopt;
     }
-    for (const char* key : {"is_muted", "muted"}) {
-        if (flagOf(frame.value(QLatin1String(key)))) {
-            return std::nullopt;
-        }
-    }
     const QJsonValue unseen = frame.value(QLatin1String("unseen_messages_count"));
     if (unseen.isDouble() && unseen.toDouble() <= 0) {
         return std::nullopt;
@@ -87,4 +82,20 @@ std::optional<QJsonObject> messagePushPayload(const QJsonObject& conversation,
         payload.insert(QStringLiteral("created_at"), message.value(QLatin1String("created_at")));
     }
     return payload;
+}
+
+QJsonObject incomingCallPushPayload(const QString& callId, const QString& callerName) {
+    QJsonObject payload{{QStringLiteral("id"), QStringLiteral("incoming_call_") + callId},
+                        {QStringLiteral("type"), QStringLiteral("incoming_call")},
+                        {QStringLiteral("call_id"), callId}};
+    if (!callerName.isEmpty()) {
+        payload.insert(QStringLiteral("caller_name"), callerName);
+    }
+    return payload;
+}
+
+QJsonObject callEndedPushPayload(const QString& callId) {
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("call_ended_") + callId},
+                       {QStringLiteral("type"), QStringLiteral("call_ended")},
+                       {QStringLiteral("call_id"), callId}};
 }

@@ -42,7 +42,11 @@ void LocalPushRelay::forward(const QJsonObject& payload) {
     const bool active = seams.isActive
                             ? seams.isActive()
                             : QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (active) {
+    // A call's end withdraws what the desktop may still show of its ring, whatever the
+    // window's state is now.
+    const bool withdraws =
+        payload.value(QLatin1String("type")).toString() == QLatin1String("call_ended");
+    if (active && !withdraws) {
         devLogAs<LocalPushRelay>(QStringLiteral("not on the desktop, the window is active: ") +
                                  pushPayloadText(payload));
         return;

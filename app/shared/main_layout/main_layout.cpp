@@ -24,6 +24,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_tone_providers.h"
+#include "features/call/presentation/incoming_call_push_providers.h"
 #include "features/call/presentation/sip_phone_notifier.h"
 #include "features/call/presentation/widgets/call_window_host.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
@@ -117,6 +118,7 @@ void MainLayout::keepSessionMachineryAlive() {
         }
     });
     keepWatching(container_, callToneProvider, this);
+    keepWatching(container_, incomingCallPushProvider, this);
     keepWatching(container_, internetMonitorProvider, this);
     keepWatching(container_, reverbReconnectProvider, this);
     keepWatching(container_, companyListRecoveryProvider, this);

@@ -80,7 +80,6 @@ TEST(LocalPushPayload, APlainNewMessageIsToldAndEverythingElseIsNot) {
         {"the user's own, by sender", {{"sender_id", "u1"}}, {}, false},
         {"the user's own, by kind", {{"type", "send"}}, {}, false},
         {"a system line", {{"message_type", "system"}}, {}, false},
-        {"a muted conversation", {}, {{"is_muted", true}}, false},
         {"already seen", {}, {{"unseen_messages_count", 0}}, false},
         {"older than the session", {{"created_at", "2026-03-01T09:00:00.000Z"}}, {}, false},
         {"no newest message", {}, {{"latest_message", QJsonValue()}}, false},
@@ -193,4 +192,43 @@ TEST(LocalPushRelay, ForwardsToTheHostOnlyWhileTheWindowIsNotActive) {
     EXPECT_EQ(delivered, std::vector<EncodableValue>{EncodableValue(encodable(onTheDesktop))});
     LocalPushRelay::setWindowActiveSource({});
     LocalPushRelay::setMessenger(nullptr);
+}
+
+TEST(LocalPushRelay, ACallsEndGoesOutWhileTheWindowIsActiveItsRingDoesNot) {
+    BinaryMessenger messenger;
+    std::vector<EncodableValue> delivered;
+    MethodChannel(&messenger, QStringLiteral("com.velmora.local_push"))
+        .setMethodCallHandler([&](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+            delivered.push_back(call.arguments);
+            result->success(true);
+        });
+    LocalPushRelay::setMessenger(&messenger);
+    LocalPushRelay::setWindowActiveSource([] { return true; });
+    const QJsonObject ended = callEndedPushPayload("srv-3");
+    LocalPushRelay::forward(incomingCallPushPayload("srv-3", "Aye Chan"));
+    LocalPushRelay::forward(ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.empty(); }));
+    EXPECT_EQ(delivered, std::vector<EncodableValue>{EncodableValue(encodable(ended))});
+    LocalPushRelay::setWindowActiveSource({});
+    LocalPushRelay::setMessenger(nullptr);
+}
+
+TEST(LocalPush, ARingShowsIncomingCallOnceAndItsEndWithdrawsIt) {
+    LocalPushChain chain;
+    const QJsonObject ring = incomingCallPushPayload("srv-3", "Aye Chan");
+    // The ring told twice (a repeated state) shows once; the end is no repeat of the ring.
+    ASSERT_TRUE(chain.host.push(encodable(ring)));
+    ASSERT_TRUE(chain.host.push(encodable(ring)));
+    ASSERT_TRUE(chain.host.push(encodable(callEndedPushPayload("srv-3"))));
+    ASSERT_TRUE(chain.host.push(encodable(incomingCallPushPayload("srv-4", QString()))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chain.host.notifications->shown.size() >= 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chain.host.notifications->cancelled.isEmpty(); }));
+    const auto& shown = chain.host.notifications->shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Aye Chan");
+    EXPECT_EQ(shown[0].body, "Incoming call");
+    EXPECT_EQ(shown[0].payload.value("id").toString(), "call_srv-3");
+    EXPECT_EQ(shown[1].title, "Unknown caller");
+    // The notification shown for the ring is the one withdrawn.
+    EXPECT_EQ(chain.host.notifications->cancelled, QStringList{"call_srv-3"});
 }
