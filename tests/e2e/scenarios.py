@@ -364,6 +364,7 @@ class DesktopNotificationServer:
         self._glib = GLib
         self._lock = threading.Lock()
         self.notified = []
+        self.closed = []
         self._next_id = 0
         self._context = GLib.MainContext.new()
         self._loop = GLib.MainLoop.new(self._context, False)
@@ -395,6 +396,14 @@ class DesktopNotificationServer:
                 self.notified.append({"id": server_id, "summary": summary, "body": body,
                                       "actions": list(actions), "app": app})
             invocation.return_value(GLib.Variant("(u)", (server_id,)))
+        elif method == "CloseNotification":
+            (server_id,) = params.unpack()
+            with self._lock:
+                self.closed.append(server_id)
+            invocation.return_value(None)
+            # Reason 3: closed by a call to CloseNotification.
+            self._bus.emit_signal(None, self.PATH, self.NAME, "NotificationClosed",
+                                  GLib.Variant("(uu)", (server_id, 3)))
         elif method == "GetCapabilities":
             invocation.return_value(GLib.Variant("(as)", (["actions", "body"],)))
         elif method == "GetServerInformation":
@@ -405,6 +414,10 @@ class DesktopNotificationServer:
     def calls(self):
         with self._lock:
             return list(self.notified)
+
+    def closes(self):
+        with self._lock:
+            return list(self.closed)
 
     def click(self, server_id):
         self._bus.emit_signal(None, self.PATH, self.NAME, "ActionInvoked",
@@ -484,6 +497,77 @@ def a_message_notifies_on_the_desktop(world):
     world.wait_app_line(r"LocalPushRelay: not on the desktop, the window is active", since=since)
     if len(server.calls()) != 1:
         raise ScenarioFailure(f"a notification came for the open conversation: {server.calls()}")
+
+
+def an_incoming_call_notifies_on_the_desktop(world):
+    """With the window in the background, Aye Chan's call shows the desktop's "Incoming call"
+    with her name, and the notification goes when she hangs up. Her second call's
+    notification raises the window; answering withdraws it. A call while the window is
+    focused shows only the ring card."""
+    server = DesktopNotificationServer()
+    world.cleanups.append(server.close)
+    world.env["PUSHY_ID"] = "velmora-dev-push"
+    world.start_registrar()
+    world.backend.start()
+    world.backend.wait_line(r"^CALL Aye Chan: line 10300 registered", timeout=20)
+    world.start_app()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    sign_in(world, FIRST_USER)
+    world.wait_app_line(SIP_REGISTERED, timeout=30)
+    world.wait_app_line(r"push client: LocalPushClient", timeout=30)
+
+    def ring():
+        reply = world.backend.post("/debug/calls/incoming", {"user_id": "1"})
+        if reply.get("delivered", 0) < 1:
+            raise ScenarioFailure(f"the call signal reached no connection: {reply}")
+        return reply["call_id"]
+
+    def one_more_notification(before):
+        eventually(lambda: len(server.calls()) > before, "an incoming call notification",
+                   timeout=30)
+        note = server.calls()[-1]
+        if len(server.calls()) != before + 1 or note["summary"] != "Aye Chan" \
+                or note["body"] != "Incoming call":
+            raise ScenarioFailure(f"the notifications read {server.calls()[before:]}")
+        return note
+
+    world.step("the window loses the focus; Aye Chan calls: the desktop shows it")
+    focus_another_window(world)
+    call_id = ring()
+    note = one_more_notification(0)
+    log(f"notified: {note['summary']}: {note['body']}")
+
+    world.step("she hangs up: the notification is withdrawn")
+    world.backend.post("/debug/calls/hangup", {"call_id": call_id})
+    eventually(lambda: note["id"] in server.closes(), "the notification withdrawn", timeout=20)
+    wait_gone(world, "label", "Incoming Call…", timeout=20)
+
+    world.step("she calls again; the notification raises the window; answering withdraws it")
+    ring()
+    note = one_more_notification(1)
+    since = len(world.app_lines())
+    server.click(note["id"])
+    world.wait_app_line(r"notification tap \(foreground\)", since=since)
+    focus_app_window(world)
+    find(world, "label", "Incoming Call…", timeout=20)
+    press(find(world, "push button", "Answer", timeout=10))
+    eventually(lambda: note["id"] in server.closes(), "the answered call's notification withdrawn",
+               timeout=20)
+    find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+    press(find(world, "push button", "Hang up", timeout=10))
+    wait_gone(world, "push button", "Hang up", timeout=20)
+
+    world.step("with the window focused, her call shows the ring card and no notification")
+    since = len(world.app_lines())
+    call_id = ring()
+    find(world, "label", "Incoming Call…", timeout=20)
+    world.wait_app_line(r"LocalPushRelay: not on the desktop, the window is active: "
+                        r"id=incoming_call_", since=since)
+    world.backend.post("/debug/calls/hangup", {"call_id": call_id})
+    wait_gone(world, "label", "Incoming Call…", timeout=20)
+    if len(server.calls()) != 2:
+        raise ScenarioFailure(f"a notification came with the window focused: {server.calls()}")
 
 
 def chat_page_main_road(world):
@@ -4807,6 +4891,7 @@ SCENARIOS = {
     "notification_cards_rise_and_close": (notification_cards_rise_and_close, {}),
     "notification_card_opens_its_conversation": (notification_card_opens_its_conversation, {}),
     "a_message_notifies_on_the_desktop": (a_message_notifies_on_the_desktop, {}),
+    "an_incoming_call_notifies_on_the_desktop": (an_incoming_call_notifies_on_the_desktop, {}),
     "core_memory_written_recorded_and_deleted": (core_memory_written_recorded_and_deleted, {}),
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),
