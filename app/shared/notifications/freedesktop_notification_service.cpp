@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -144,17 +145,39 @@ QCoro::Task<void> FreedesktopNotificationService::show(int id, QString title, QS
     call.setArguments(
         notifyArguments(appNameForNotifications(), serverIdFor(id), title, body, details));
     QPointer<FreedesktopNotificationService> self(this);
-    QCoro::Task<std::optional<QDBusMessage>> sending = callServer(call, self);
-    const std::optional<QDBusMessage> answer = co_await sending;
-    if (!answer) {
+    const quint64 ticket = ++lastShowTicket_;
+    showsInFlight_.emplace(id, ticket);
+    std::optional<QDBusMessage> answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<QDBusMessage>> sending = callServer(call, self);
+        answer = co_await sending;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
         co_return;
     }
-    const QDBusMessage& reply = *answer;
-    if (!self || reply.arguments().isEmpty()) {
+    const bool cancelled = cancelledShows_.erase(ticket) > 0;
+    std::erase_if(showsInFlight_, [ticket](const auto& entry) { return entry.second == ticket; });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (!answer || answer->arguments().isEmpty()) {
         co_return;
     }
-    const uint serverId = reply.arguments().constFirst().toUInt();
+    const uint serverId = answer->arguments().constFirst().toUInt();
     const uint previous = serverIdFor(id);
+    if (cancelled) {
+        // Withdrawn while the server was still answering (a ring taken back at once).
+        if (previous == serverId) {
+            serverIds_.erase(id);
+        }
+        payloads_.remove(serverId);
+        QCoro::Task<void> closing = closeOnServer(serverId);
+        co_await closing;
+        co_return;
+    }
     if (previous != 0 && previous != serverId) {
         payloads_.remove(previous);
     }
@@ -184,12 +207,21 @@ FreedesktopNotificationService::callServer(QDBusMessage call,
 }
 
 QCoro::Task<void> FreedesktopNotificationService::cancel(int id) {
+    const auto [first, last] = showsInFlight_.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+        cancelledShows_.insert(it->second);
+    }
     const uint serverId = serverIdFor(id);
     if (serverId == 0 || !ensureSubscribed()) {
         co_return;
     }
     serverIds_.erase(id);
     payloads_.remove(serverId);
+    QCoro::Task<void> closing = closeOnServer(serverId);
+    co_await closing;
+}
+
+QCoro::Task<void> FreedesktopNotificationService::closeOnServer(uint serverId) {
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
                                                        QStringLiteral("CloseNotification"));
     call.setArguments({QVariant::fromValue<uint>(serverId)});

@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <map>
+#include <set>
 
 // The desktop's notification server (org.freedesktop.Notifications on the session bus).
 // Our ids map to the server's, so a notification with the same id replaces the shown one
@@ -53,6 +54,7 @@ private:
     // Any other error is thrown.
     static QCoro::Task<std::optional<QDBusMessage>>
     callServer(QDBusMessage call, QPointer<FreedesktopNotificationService> self);
+    QCoro::Task<void> closeOnServer(uint serverId);
     // Subscribes to the server's signals once; false when there is no bus.
     bool ensureSubscribed();
     void logUnavailable();
@@ -64,4 +66,9 @@ private:
     ResponseCallback onResponse_;
     std::map<int, uint> serverIds_;
     QHash<uint, QString> payloads_;
+    // Shows still waiting for the server's id (by our id), and those of them a cancel came
+    // for: closed as soon as their id is known.
+    std::multimap<int, quint64> showsInFlight_;
+    std::set<quint64> cancelledShows_;
+    quint64 lastShowTicket_ = 0;
 };

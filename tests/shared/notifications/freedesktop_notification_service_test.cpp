@@ -156,3 +156,23 @@ TEST_F(FreedesktopNotificationServiceTest, AServerThatRefusesFailsTheShow) {
     EXPECT_TRUE(result.hasFailed());
     EXPECT_EQ(service_->serverIdFor(1), 0u);
 }
+
+TEST_F(FreedesktopNotificationServiceTest, ACancelWhileTheServerIsStillAnsweringClosesIt) {
+    registerServer();
+    ASSERT_TRUE(runTask(service_->initialize({})).has_value());
+    // The Notify is on its way; the cancel comes before its answer.
+    TaskResult<void> showing(service_->show(
+        7, QStringLiteral("Aye Chan"), QStringLiteral("Incoming call"), {}, QStringLiteral("{}")));
+    ASSERT_TRUE(runTask(service_->cancel(7), 10000).has_value());
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return showing.isDone(); }, 10000));
+    EXPECT_FALSE(showing.hasFailed());
+    ASSERT_TRUE(
+        asyncdetail::spinEventLoopUntil([&] { return !server_.closeCalls.isEmpty(); }, 5000));
+    EXPECT_EQ(server_.closeCalls, QList<uint>{41});
+    EXPECT_EQ(service_->serverIdFor(7), 0u);
+
+    // A show after the cancel stays.
+    ASSERT_TRUE(show(7, QStringLiteral("again")));
+    EXPECT_EQ(service_->serverIdFor(7), 42u);
+    EXPECT_EQ(server_.closeCalls.size(), 1);
+}
