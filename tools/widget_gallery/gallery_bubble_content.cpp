@@ -4,6 +4,7 @@
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "shared/theme/message_row_look.h"
 
 #include "features/conversation/presentation/offered/file_message_widget.h"
 #include "features/conversation/presentation/offered/image_message_widget.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 
 namespace {
@@ -116,9 +118,19 @@ QWidget* bubbleContentPage() {
     preview.title = QStringLiteral("Quarterly plan");
     preview.description = QStringLiteral("Goals, owners and dates for the next three months.");
     preview.siteName = QStringLiteral("Example Docs");
-    grid->addWidget(
-        captioned(QStringLiteral("Link card"), new LinkPreviewCard(container, preview, [] {})), 0,
-        2);
+    // The card is a painted part of a bubble's content: shown here as its layout draws it.
+    auto* card = new QLabel;
+    const LinkCardLayout cardLayout(preview, LinkPreviewCard::maxWidthPx,
+                                    MessageRowLook::of(card));
+    QPixmap cardPicture(cardLayout.size());
+    cardPicture.fill(Qt::transparent);
+    {
+        QPainter painter(&cardPicture);
+        cardLayout.paint(painter, QPoint(0, 0));
+    }
+    card->setPixmap(cardPicture);
+    card->setAccessibleName(cardLayout.accessibleName());
+    grid->addWidget(captioned(QStringLiteral("Link card"), card), 0, 2);
 
     FileMessageWidget::Inputs file;
     file.attachment.id = QStringLiteral("gallery-file");

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -96,6 +97,66 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
         EXPECT_LE(body->height(), CollapsibleMessageBody::clampHeightPx + 40);
         // Its text is the message's own start.
         EXPECT_TRUE(deltaToPlainText(c.content).startsWith(document->toPlainText().left(200)));
+    }
+}
+
+// A translation of a megabyte shown folded: its label holds only the start the clamp shows
+// (a few hundred characters a line, the lines the clamp holds), still filling the clamp, so
+// measuring and painting it cost what shows; opened it holds the whole translation, folded
+// again the start.
+TEST_F(BubbleLongTextTest, AFoldedMegabyteTranslationHoldsOnlyWhatTheClampShows) {
+    QString lines;
+    for (int i = 0; i < kMegabyte / 32; ++i) {
+        lines += QStringLiteral("line %1 of a translation\n").arg(i, 8, 10, QLatin1Char('0'));
+    }
+    const struct {
+        const char* name;
+        QString text;
+        // A label breaks lines between words only: a run without blanks stays one line.
+        bool wraps;
+    } cases[] = {
+        {"words", QStringLiteral("word ").repeated(kMegabyte / 5), true},
+        {"lines", lines, true},
+        {"one run", QString(kMegabyte, u'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextTranslationView translation{TextTranslation{"en", c.text}, false, false};
+        auto* content = show(paramsFor(textMessage(QStringLiteral("original"),
+                                                   QString::fromLatin1(c.name))),
+                             false, translation);
+        auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+        ASSERT_NE(body, nullptr);
+        ASSERT_TRUE(body->isLong());
+        ASSERT_FALSE(body->isExpanded());
+        QLabel* label = content->translatedText();
+        ASSERT_NE(label, nullptr);
+        QImage frame(content->size(), QImage::Format_ARGB32_Premultiplied);
+        content->render(&frame);
+        const QFontMetrics metrics(label->font());
+        // The lines the clamp shows, and the characters such lines hold at most.
+        const int shownLines = CollapsibleMessageBody::clampHeightPx / metrics.lineSpacing() + 1;
+        EXPECT_LE(label->text().count(u'\n'), 2 * shownLines);
+        EXPECT_LT(label->text().size(), 8000);
+        EXPECT_TRUE(c.text.startsWith(label->text()));
+        if (c.wraps) {
+            EXPECT_GT(label->heightForWidth(label->width()), CollapsibleMessageBody::clampHeightPx)
+                << "the cut text still fills the clamp";
+        } else {
+            EXPECT_LT(label->heightForWidth(label->width()), 2 * metrics.lineSpacing());
+        }
+        EXPECT_LE(body->height(), CollapsibleMessageBody::clampHeightPx + 40);
+
+        if (&c == &cases[0]) {
+            // Opening lays the whole translation out once: only one case pays for it.
+            click(body, body->toggle());
+            ASSERT_TRUE(body->isExpanded());
+            EXPECT_EQ(label->text().size(), c.text.size());
+            click(body, body->toggle());
+            ASSERT_FALSE(body->isExpanded());
+            EXPECT_LT(label->text().size(), 8000);
+        }
+        delete content;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/widgets/bubble/quote_layout.h"
 #include "features/conversation/presentation/widgets/bubble/shaped_text_lines.h"
 #include "l10n/app_localizations.h"
+#include "linking_content.h"
 #include "quoting_content.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/message_row_look.h"
@@ -104,17 +105,33 @@ private:
 
 class CardAndQuoteLayoutTest : public ::testing::Test {
 protected:
-    void TearDown() override { ThemeController::instance().setThemeMode(AppThemeMode::light); }
+    void TearDown() override {
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        ExternalLinkUtil::setLauncher(nullptr);
+    }
 
     TestDirs dirs;
     ProviderContainer container{
-        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+         cannedLinkPreviews()}};
+    std::shared_ptr<RecordingLinks> links = RecordingLinks::install();
 };
+
+// The link's card in the content's tree for screen readers.
+QAccessibleInterface* cardInTree(QWidget* content) {
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content);
+    for (int i = 0; tree && i < tree->childCount(); ++i) {
+        if (tree->child(i)->role() == QAccessible::Link) {
+            return tree->child(i);
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
 // Every part of the card opens its link; the gap above the card and what lies outside it do
-// not. The hosting widget answers a real click the same way.
+// not. The bubble's content painting it answers a real click the same way.
 TEST_F(CardAndQuoteLayoutTest, EachPartOfTheCardAnswersItsAction) {
     const LinkCardLayout card(fullPreview(), 300, lightLook());
     ASSERT_FALSE(card.titleRect().isEmpty());
@@ -141,27 +158,92 @@ TEST_F(CardAndQuoteLayoutTest, EachPartOfTheCardAnswersItsAction) {
 
     QWidget host;
     host.resize(500, 600);
-    int taps = 0;
-    auto* widget = new LinkPreviewCard(
-        container, fullPreview(), [&] { ++taps; }, &host);
-    widget->setGeometry(0, 0, 300, widget->heightForWidth(300));
     host.show();
-    QApplication::processEvents();
-    ASSERT_EQ(widget->cardLayout().size(), card.size());
+    const auto content = linkingContent(container, fullPreview(), &host);
+    const LinkPreviewCard& shown = *content->linkPreviewCard();
+    ASSERT_EQ(shown.cardLayout().size(), card.size());
+    const QPoint origin = shown.origin();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(card.hitTest(c.at), c.action);
-        if (!widget->rect().contains(c.at)) {
+        const QPoint at = c.at + origin;
+        if (!content->rect().contains(at)) {
             continue;
         }
-        const int before = taps;
-        QTest::mouseClick(widget, Qt::LeftButton, {}, c.at);
-        EXPECT_EQ(taps - before, c.action == Action::open ? 1 : 0);
+        // Where a pointer lands: the picture lets clicks through to the content.
+        QWidget* under = content->childAt(at);
+        QWidget* target = under ? under : content.get();
+        const qsizetype before = links->launched.size();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), at));
+        EXPECT_EQ(links->launched.size() - before, c.action == Action::open ? 1 : 0);
     }
     // Only the left button opens.
-    const int before = taps;
-    QTest::mouseClick(widget, Qt::RightButton, {}, card.titleRect().center());
-    EXPECT_EQ(taps, before);
+    const qsizetype before = links->launched.size();
+    QTest::mouseClick(content.get(), Qt::RightButton, {}, shown.titleRect().center());
+    EXPECT_EQ(links->launched.size(), before);
+    // Tab reaches the card, and Enter opens it.
+    content->setFocus(Qt::OtherFocusReason);
+    const std::vector<MessageLayoutElement*> stops = content->elementHost().stops();
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.back(), shown.element());
+    ASSERT_TRUE(content->elementHost().focusElement(shown.element(), Qt::TabFocusReason));
+    QTest::keyClick(content.get(), Qt::Key_Return);
+    EXPECT_EQ(links->launched.size(), before + 1);
+    EXPECT_EQ(links->launched.back(), fullPreview().url);
+}
+
+// The card painted by the bubble's content draws, in light and dark, pixel for pixel what
+// its control drew: the card's layout at the width the content gives it, at the place the
+// control stood (below the section's gap); the picture stays a control at the card's box.
+TEST_F(CardAndQuoteLayoutTest, ThePaintedCardMatchesWhatItsControlDrewInBothThemes) {
+    const QString words = QStringLiteral("quarterly figures and notes ").repeated(12).trimmed();
+    const struct {
+        const char* what;
+        LinkPreview preview;
+        int width;
+    } cases[] = {
+        {"all and a picture", fullPreview(), 300},
+        {"no title", {"https://docs.example/a", {}, "Notes for the team", {}, "Docs"}, 300},
+        {"only a picture", {"https://docs.example/p", {}, {}, "http://127.0.0.1:9/p.png", {}}, 260},
+        {"long texts, narrow", {"https://docs.example/l", words, words, {}, words}, 220},
+        {"Myanmar", {"https://docs.example/m", kMyanmar, kMyanmar, {}, kMyanmar}, 300},
+    };
+    QWidget host;
+    host.resize(500, 900);
+    host.show();
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        QApplication::processEvents();
+        const QColor under = ThemeController::themeOf(&host).colorScheme.surface;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mode == AppThemeMode::dark ? ", dark" : ""));
+            const auto content = linkingContent(container, c.preview, &host, c.width);
+            const LinkPreviewCard* card = content->linkPreviewCard();
+            ASSERT_TRUE(card);
+            const LinkCardLayout reference(c.preview, c.width, MessageRowLook::of(content.get()));
+            ASSERT_EQ(card->cardLayout().size(), reference.size());
+            const QRect area(card->origin(), reference.size());
+            ASSERT_TRUE(content->rect().contains(area));
+
+            QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(under);
+            content->render(&shown, QPoint(), QRegion(area), QWidget::DrawChildren);
+            QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(under);
+            {
+                QPainter painter(&drawn);
+                reference.paint(painter, QPoint(0, 0));
+            }
+            if (card->image()) {
+                // The picture, still loading here: its place is compared.
+                EXPECT_EQ(card->image()->geometry(), reference.imageRect().translated(area.topLeft()));
+                for (QImage* image : {&shown, &drawn}) {
+                    QPainter(image).fillRect(reference.imageRect(), Qt::magenta);
+                }
+            }
+            EXPECT_EQ(shown, drawn);
+        }
+    }
 }
 
 // Every part of the quote jumps to the quoted message, the gap below the box does not, and a
@@ -239,21 +321,27 @@ TEST_F(CardAndQuoteLayoutTest, CardAndQuoteNameThemselvesToScreenReaders) {
     };
     QWidget host;
     host.resize(500, 600);
+    host.show();
     for (const auto& c : cards) {
         SCOPED_TRACE(c.what);
         const LinkCardLayout card(c.preview, 300, lightLook());
         EXPECT_EQ(card.accessibleName(), c.name);
         EXPECT_EQ(card.accessibleDescription(), c.description);
         EXPECT_EQ(card.toolTip(), c.preview.url);
-        auto* widget = new LinkPreviewCard(container, c.preview, {}, &host);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        // The content's tree holds the card as a link, whether or not a screen reader ran
+        // when the row was built.
+        const auto content = linkingContent(container, c.preview, &host);
+        if (!c.preview.hasContent()) {
+            // Nothing to show but the address: no card under the text.
+            EXPECT_EQ(content->linkPreviewCard(), nullptr);
+            EXPECT_EQ(cardInTree(content.get()), nullptr);
+            continue;
+        }
+        QAccessibleInterface* accessible = cardInTree(content.get());
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
-        // Qt reads a widget's tooltip out when it has no description of its own.
-        EXPECT_EQ(accessible->text(QAccessible::Description),
-                  c.description.isEmpty() ? c.preview.url : c.description);
-        EXPECT_EQ(widget->toolTip(), c.preview.url);
-        delete widget;
+        EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
+        EXPECT_EQ(content->linkPreviewCard()->element()->toolTip(), c.preview.url);
     }
 
     const struct {
@@ -368,18 +456,17 @@ TEST_F(CardAndQuoteLayoutTest, LightAndDarkLooksComeFromTheTheme) {
         EXPECT_EQ(look.card.descriptionFont.pixelSize(), 13);
         EXPECT_EQ(look.quote.textFont.pixelSize(), 12);
 
-        // A card widget in this theme paints its fill in this look's colour.
-        auto* card =
-            new LinkPreviewCard(container, {"https://docs.example/t", "T", {}, {}, "D"}, {}, &host);
-        card->resize(300, card->heightForWidth(300));
-        QImage shot(card->size(), QImage::Format_ARGB32_Premultiplied);
+        // A card in a bubble's content in this theme paints its fill in this look's colour.
+        const auto content =
+            linkingContent(container, {"https://docs.example/t", "T", {}, {}, "D"}, &host);
+        const LinkPreviewCard& card = *content->linkPreviewCard();
+        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        card->render(&shot);
-        const QPoint inside(card->width() - 4, card->cardLayout().cardRect().center().y());
+        content->render(&shot);
+        const QPoint inside(card.element()->rect.right() - 3, card.element()->rect.center().y());
         const QImage expected =
             painted({1, 1}, [&](QPainter& p) { p.fillRect(0, 0, 1, 1, look.card.fill); });
         EXPECT_EQ(shot.pixel(inside), expected.pixel(0, 0));
-        delete card;
     }
 
     // Painted from the look given, whatever the theme: each part in its own colour.

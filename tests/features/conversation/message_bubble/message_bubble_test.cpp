@@ -851,3 +851,68 @@ TEST_F(MessageBubbleTest, NewCallbacksOnATombstoneOrSystemLineKeepTheRow) {
         EXPECT_TRUE(bubble->isVisible());
     }
 }
+
+// A row's controls take their looks from the theme, set on them directly: none carries a style
+// sheet (which makes a style of its own for every control at every build), and the tombstone's
+// and the failed send's texts are in the theme's colours, light and dark.
+TEST_F(MessageBubbleTest, NoControlOfARowTakesItsLookFromAStyleSheet) {
+    QStringList calls;
+    const auto received = [] {
+        ChatMessage message = bubbleMessage("r1", false);
+        message.reactions = {MessageReaction{QStringLiteral("x1"), QStringLiteral("👍"),
+                                             QStringLiteral("u3"), QStringLiteral("Bo"), {}}};
+        message.reactsCount = 1;
+        return message;
+    };
+    const auto reply = [] {
+        ChatMessage message = bubbleMessage("p1", false);
+        message.replyTo = std::make_shared<ChatMessage>(bubbleMessage("q1", true));
+        return message;
+    };
+    const auto forwarded = [] {
+        ChatMessage message = bubbleMessage("f1", true, MessageStatus::read);
+        message.wasForwarded = true;
+        return message;
+    };
+    const auto tombstone = [] {
+        ChatMessage message = bubbleMessage("d1", false);
+        message.isDeleted = true;
+        return message;
+    };
+    const struct {
+        const char* what;
+        ChatMessage message;
+        const char* label; // a text whose colour is checked, or null
+        bool muted;
+    } cases[] = {
+        {"received, with a reaction", received(), nullptr, false},
+        {"a reply", reply(), nullptr, false},
+        {"forwarded", forwarded(), nullptr, false},
+        {"failed to send", bubbleMessage("temp_1", true, MessageStatus::failed), "messageFailed",
+         false},
+        {"deleted", tombstone(), "tombstoneLabel", true},
+    };
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        QApplication::processEvents();
+        const AppThemeData& theme = ThemeController::themeOf(&window);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (theme.isDark() ? ", dark" : ""));
+            show(chatPageParams(c.message, &calls));
+            hover();
+            for (const QWidget* control : bubble->findChildren<QWidget*>()) {
+                EXPECT_TRUE(control->styleSheet().isEmpty())
+                    << control->metaObject()->className() << " "
+                    << control->objectName().toStdString();
+            }
+            if (c.label) {
+                auto* label = bubble->findChild<QLabel*>(QString::fromLatin1(c.label));
+                ASSERT_TRUE(label);
+                EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                          c.muted ? theme.colorScheme.onSurfaceVariant() : theme.colorScheme.error);
+            }
+            leave();
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+}

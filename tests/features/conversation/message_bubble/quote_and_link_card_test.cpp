@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
+#include "linking_content.h"
 #include "quoting_content.h"
 #include "test_dirs.h"
 
@@ -36,10 +37,22 @@ Attachment quotedAttachment(AttachmentType type, const QString& fileName) {
 
 class QuoteAndLinkCardTest : public ::testing::Test {
 protected:
+    void TearDown() override { ExternalLinkUtil::setLauncher(nullptr); }
+
     TestDirs dirs;
     ProviderContainer container{
-        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+         cannedLinkPreviews()}};
+    std::shared_ptr<RecordingLinks> links = RecordingLinks::install();
 };
+
+// Where a pointer at `point` of `content` lands: a control letting clicks through passes
+// them to the content.
+void clickAt(QWidget* content, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* under = content->childAt(point);
+    QWidget* target = under ? under : content;
+    QTest::mouseClick(target, button, {}, target->mapFrom(content, point));
+}
 
 } // namespace
 
@@ -180,15 +193,13 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
     QWidget host;
     host.resize(500, 600);
     host.show();
-    int taps = 0;
     // Only an image: the site label and the picture, no title or description.
-    auto* imageOnly = new LinkPreviewCard(
+    const auto imageContent = linkingContent(
         container,
         LinkPreview{"https://example.com/p", {}, {}, " http://127.0.0.1:9/og.png ", std::nullopt},
-        [&] { ++taps; }, &host);
-    imageOnly->setGeometry(0, 0, 382, imageOnly->heightForWidth(382));
-    imageOnly->show();
-    QApplication::processEvents();
+        &host, 382);
+    const LinkPreviewCard* imageOnly = imageContent->linkPreviewCard();
+    ASSERT_TRUE(imageOnly);
     EXPECT_EQ(imageOnly->siteText(), "example.com");
     EXPECT_FALSE(imageOnly->siteRect().isEmpty());
     EXPECT_TRUE(imageOnly->titleRect().isEmpty());
@@ -197,22 +208,25 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
     EXPECT_EQ(imageOnly->image()->fullUrl(), "http://127.0.0.1:9/og.png");
     EXPECT_EQ(imageOnly->image()->decodeWidthPx(), std::optional<int>(900));
     // The picture spans the card below the site line, at 1.91 : 1.
-    const QRect box = imageOnly->cardLayout().imageRect();
+    const QRect box = imageOnly->imageRect();
     EXPECT_EQ(box.size(), QSize(382, 200));
     EXPECT_GT(box.y(), imageOnly->siteRect().bottom());
     EXPECT_EQ(imageOnly->image()->geometry(), box);
+    EXPECT_TRUE(imageOnly->image()->isVisible());
     // On the picture, which lets clicks through to the card.
-    QTest::mouseClick(imageOnly, Qt::LeftButton, {}, box.center());
-    EXPECT_EQ(taps, 1);
+    clickAt(imageContent.get(), box.center());
+    EXPECT_EQ(links->launched, QStringList{"https://example.com/p"});
     // On the drawn site text, too.
-    QTest::mouseClick(imageOnly, Qt::LeftButton, {}, imageOnly->siteRect().center());
-    EXPECT_EQ(taps, 2);
+    clickAt(imageContent.get(), imageOnly->siteRect().center());
+    EXPECT_EQ(links->launched.size(), 2);
 
     // Texts trimmed; no image address, no picture.
-    auto* texts = new LinkPreviewCard(
+    const auto textContent = linkingContent(
         container,
-        LinkPreview{"https://example.com/q", "  Title  ", " A description. ", "  ", "Example"}, {},
+        LinkPreview{"https://example.com/q", "  Title  ", " A description. ", "  ", "Example"},
         &host);
+    const LinkPreviewCard* texts = textContent->linkPreviewCard();
+    ASSERT_TRUE(texts);
     EXPECT_EQ(texts->siteText(), "Example");
     EXPECT_EQ(texts->titleText(), "Title");
     EXPECT_EQ(texts->descriptionText(), "A description.");
@@ -247,25 +261,37 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
     host.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* card = new LinkPreviewCard(container, c.preview, {}, &host);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card);
+        const auto content = linkingContent(container, c.preview, &host);
+        const LinkPreviewCard* card = content->linkPreviewCard();
+        ASSERT_TRUE(card);
+        // The content's tree holds the card as a link, named and described.
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content.get());
+        ASSERT_TRUE(tree);
+        QAccessibleInterface* accessible = nullptr;
+        for (int i = 0; i < tree->childCount() && !accessible; ++i) {
+            if (tree->child(i)->role() == QAccessible::Link) {
+                accessible = tree->child(i);
+            }
+        }
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
         EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
+        EXPECT_EQ(accessible->rect(),
+                  QRect(content->mapToGlobal(card->element()->rect.topLeft()),
+                        card->element()->rect.size()));
 
         // Asking for another width first must not change what a width measures.
         const int wide = card->heightForWidth(300);
         const int narrow = card->heightForWidth(180);
         EXPECT_GE(narrow, wide);
         EXPECT_EQ(card->heightForWidth(300), wide);
-        card->setGeometry(0, 0, 300, wide);
-        card->show();
-        QApplication::processEvents();
+        const QRect cardBox = card->element()->rect;
+        ASSERT_EQ(cardBox.width(), 300);
 
         // Each text keeps to its lines: at most two of the title, three and a bit of the
         // description (its line height is 1.3).
         const QFont titleFont = [&] {
-            QFont font = card->font();
+            QFont font = content->font();
             font.setPixelSize(14);
             return font;
         }();
@@ -275,19 +301,19 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
             EXPECT_GT(card->titleRect().height(), titleLine);
         }
         // Top to bottom, without overlapping, inside the card.
-        int below = 0;
+        int below = cardBox.top();
         for (const QRect& shown : {card->siteRect(), card->titleRect(), card->descriptionRect()}) {
             if (!shown.isEmpty()) {
                 EXPECT_GE(shown.top(), below);
                 below = shown.bottom() + 1;
             }
         }
-        EXPECT_LT(below, wide);
+        EXPECT_LT(below, cardBox.bottom());
 
         // Drawn within their boxes: below the description only the card's fill shows.
-        QImage shot(card->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        card->render(&shot);
+        content->render(&shot);
         const QRect description = card->descriptionRect();
         bool textDrawn = false;
         for (int y = description.top(); y <= description.bottom() && !textDrawn; ++y) {
@@ -297,12 +323,11 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         }
         EXPECT_TRUE(textDrawn);
         const QRgb fill = shot.pixel(description.left(), description.bottom() + 2);
-        for (int y = description.bottom() + 1; y < wide - 1; ++y) {
+        for (int y = description.bottom() + 1; y < cardBox.bottom(); ++y) {
             for (int x = description.left(); x <= description.right(); ++x) {
                 ASSERT_EQ(shot.pixel(x, y), fill) << x << "," << y;
             }
         }
-        delete card;
     }
 }
 
@@ -361,15 +386,20 @@ TEST_F(QuoteAndLinkCardTest, CardsOfTheSameTextMeasureByTheirOwnFont) {
     QFont spread = host.font();
     spread.setLetterSpacing(QFont::AbsoluteSpacing, 6);
 
-    auto* plain = new LinkPreviewCard(container, preview, {}, &host);
-    const int plainHeight = plain->heightForWidth(260);
-    auto* wide = new LinkPreviewCard(container, preview, {}, &host);
+    const auto plain = linkingContent(container, preview, &host);
+    const int plainHeight = plain->linkPreviewCard()->heightForWidth(260);
+    const auto wide = linkingContent(container, preview, &host);
     wide->setFont(spread);
-    EXPECT_GT(wide->heightForWidth(260), plainHeight);
+    const int wideHeight = wide->linkPreviewCard()->heightForWidth(260);
+    EXPECT_GT(wideHeight, plainHeight);
     // Made after the spread one, a plain card still measures as plain.
-    auto* later = new LinkPreviewCard(container, preview, {}, &host);
-    EXPECT_EQ(later->heightForWidth(260), plainHeight);
-    // A card changing its font measures anew, as one made with that font.
+    const auto later = linkingContent(container, preview, &host);
+    EXPECT_EQ(later->linkPreviewCard()->heightForWidth(260), plainHeight);
+    // A card whose content changes its font measures anew, as one made with that font.
     later->setFont(spread);
-    EXPECT_EQ(later->heightForWidth(260), wide->heightForWidth(260));
+    EXPECT_EQ(later->linkPreviewCard()->heightForWidth(260), wideHeight);
+    // And lays out again where it stands.
+    QApplication::processEvents();
+    EXPECT_EQ(later->linkPreviewCard()->cardLayout().size(),
+              wide->linkPreviewCard()->cardLayout().size());
 }

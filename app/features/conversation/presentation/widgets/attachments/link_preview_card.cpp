@@ -4,30 +4,41 @@
 #include "common_widget/images/common_cached_image.h"
 #include "shared/theme/message_row_look.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QLayoutItem>
+#include <QWidget>
 
 #include <utility>
 
-LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview preview,
-                                 std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), preview_(std::move(preview)), onTap_(std::move(onTap)) {
-    setObjectName(QStringLiteral("linkPreviewCard"));
-    setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    const LinkCardLayout& card = laidOut(maxWidthPx);
-    setAccessibleName(card.accessibleName());
-    setAccessibleDescription(card.accessibleDescription());
-    setToolTip(card.toolTip());
+// Stands for the card in the host's box layout, measured as the card's control was: as wide
+// as the card asks, shrinking to nothing, its height following the width.
+class LinkPreviewCard::Slot final : public QLayoutItem {
+public:
+    explicit Slot(LinkPreviewCard* card) : card_(card) {}
 
-    if (const QString address = card.imageUrl(); !address.isEmpty()) {
-        const MessageRowLook& look = MessageRowLook::of(this);
-        image_ = new CommonCachedImage(container, address, this);
+    QSize sizeHint() const override { return card_->sizeHint(); }
+    QSize minimumSize() const override { return {0, sectionGapPx}; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return card_->heightForWidth(width); }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return card_->area(); }
+    void setGeometry(const QRect& rect) override { card_->place(rect); }
+
+private:
+    LinkPreviewCard* card_;
+};
+
+LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, QWidget* host, LinkPreview preview,
+                                 std::function<void()> onTap)
+    : host_(host), preview_(std::move(preview)) {
+    element_ = std::make_unique<LinkCardElement>(laidOut(maxWidthPx), std::move(onTap));
+    if (const QString address = cardLayout().imageUrl(); !address.isEmpty()) {
+        const MessageRowLook& look = MessageRowLook::of(host);
+        image_ = new CommonCachedImage(container, address, host);
         image_->setObjectName(QStringLiteral("linkPreviewImage"));
+        // A click on the picture opens the link, as one anywhere on the card does.
         image_->setAttribute(Qt::WA_TransparentForMouseEvents);
         image_->setFit(CommonSvgFit::cover);
         image_->setDecodeWidth(imageDecodeWidthPx);
@@ -37,17 +48,25 @@ LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview previ
                                               24, 24, look.card.brokenImage),
                                 0, Qt::AlignCenter);
         image_->setErrorWidget(broken);
+        // Shown once placed: a picture at the host's corner would flash first.
+        image_->hide();
     }
 }
 
-LinkPreviewCard::~LinkPreviewCard() = default;
+LinkPreviewCard::~LinkPreviewCard() {
+    delete image_.data();
+}
 
-const LinkCardLayout& LinkPreviewCard::cardLayout() const {
-    return laidOut(width());
+QLayoutItem* LinkPreviewCard::item() {
+    return new Slot(this);
+}
+
+CommonCachedImage* LinkPreviewCard::image() const {
+    return image_;
 }
 
 const LinkCardLayout& LinkPreviewCard::laidOut(int width) const {
-    const MessageRowLook& look = MessageRowLook::of(this);
+    const MessageRowLook& look = MessageRowLook::of(host_);
     for (const LinkCardLayout& each : layouts_) {
         if (!each.size().isNull() && each.width() == width && each.uses(look)) {
             return each;
@@ -60,42 +79,26 @@ const LinkCardLayout& LinkPreviewCard::laidOut(int width) const {
 }
 
 QSize LinkPreviewCard::sizeHint() const {
-    return laidOut(maxWidthPx).size();
+    return laidOut(maxWidthPx).size() + QSize(0, sectionGapPx);
 }
 
 int LinkPreviewCard::heightForWidth(int width) const {
-    return laidOut(width).size().height();
+    return laidOut(width).size().height() + sectionGapPx;
 }
 
-void LinkPreviewCard::placeImage() {
+void LinkPreviewCard::place(const QRect& area) {
+    area_ = area;
+    origin_ = area.topLeft() + QPoint(0, sectionGapPx);
+    element_->setCard(laidOut(area.width()), origin_);
     if (image_) {
-        image_->setGeometry(cardLayout().imageRect());
+        image_->setGeometry(imageRect());
+        image_->show();
     }
 }
 
-void LinkPreviewCard::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-        placeImage();
-        update();
+void LinkPreviewCard::relayout() {
+    layouts_.fill(LinkCardLayout());
+    if (area_.isValid()) {
+        place(area_);
     }
-    QWidget::changeEvent(event);
-}
-
-void LinkPreviewCard::resizeEvent(QResizeEvent*) {
-    placeImage();
-}
-
-void LinkPreviewCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    cardLayout().paint(painter, QPoint(0, 0));
-}
-
-void LinkPreviewCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onTap_ &&
-        cardLayout().hitTest(event->position().toPoint()) == LinkCardLayout::Action::open) {
-        onTap_();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }

@@ -388,7 +388,10 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/trash_icon.svg"), 14, 14, muted));
     auto* label = bubbleLabel(tombstoneLabel(message.autoDeleteSeconds, this),
                               QStringLiteral("tombstoneLabel"), column);
-    label->setStyleSheet(QStringLiteral("font-style:italic;color:%1;").arg(muted.name()));
+    styleBubbleLabel(label, muted, std::nullopt);
+    QFont italic = label->font();
+    italic.setItalic(true);
+    label->setFont(italic);
     row->addWidget(label);
 
     MessageBubbleShell::Inputs inputs;
@@ -549,7 +552,7 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 14, 14, red));
         auto* label = bubbleLabel(texts.conversationTexts().bubble_message_failed(),
                                   QStringLiteral("messageFailed"), failed);
-        label->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(red.name()));
+        styleBubbleLabel(label, red, 11);
         row->addWidget(label);
         row->addStretch(1);
         layout->addWidget(failed);

@@ -203,7 +203,7 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
                                                                QWidget* parent)
     : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
       column_(new QVBoxLayout(this)), quoteSection_(new QVBoxLayout),
-      textSection_(new QVBoxLayout) {
+      textSection_(new QVBoxLayout), previewSection_(new QVBoxLayout) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass(
             "ChatReportMessageBubbleContent", [](QWidget* widget) {
@@ -222,18 +222,12 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     textSection_->setContentsMargins(0, 0, 0, 0);
     textSection_->setSpacing(2);
     column_->addLayout(textSection_);
-    // The first inputs hide the sections they leave empty. The link card's and the
-    // attachments' sections are made when a message first has them: most have neither.
-}
-
-QWidget* ChatReportMessageBubbleContent::ensurePreviewSection() {
-    if (!previewSection_) {
-        previewSection_ = new QWidget(this);
-        sectionLayout(previewSection_, 0)->setContentsMargins(0, 6, 0, 0);
-        // Under the text, above the attachments.
-        column_->insertWidget(column_->indexOf(textSection_) + 1, previewSection_);
-    }
-    return previewSection_;
+    // Under the text, above the attachments; empty (and taking no room) without a card.
+    previewSection_->setContentsMargins(0, 0, 0, 0);
+    previewSection_->setSpacing(0);
+    column_->addLayout(previewSection_);
+    // The first inputs hide the sections they leave empty. The attachments' section is made
+    // when a message first has them: most have none.
 }
 
 QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
@@ -250,6 +244,7 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     // A selecting control goes while the host that hears of it is whole.
     text_.reset();
     quote_.reset();
+    card_.reset();
     spareText_.reset();
 }
 
@@ -428,6 +423,9 @@ std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() co
     if (seeMore_) {
         all.push_back(seeMore_.get());
     }
+    if (card_) {
+        all.push_back(card_->element());
+    }
     return all;
 }
 
@@ -506,7 +504,7 @@ bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
 }
 
 void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
-    if (!copy_ && !seeMore_ && !text_ && !quote_) {
+    if (!copy_ && !seeMore_ && !text_ && !quote_ && !card_) {
         return;
     }
     QPainter painter(this);
@@ -549,10 +547,6 @@ void ChatReportMessageBubbleContent::textPlaced(int width) {
 
 QLabel* ChatReportMessageBubbleContent::translatedText() const {
     return translatedText_;
-}
-
-LinkPreviewCard* ChatReportMessageBubbleContent::linkPreviewCard() const {
-    return previewCard_;
 }
 
 QWidget* ChatReportMessageBubbleContent::updateButton() const {
@@ -823,25 +817,26 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
             preview = **fetched;
         }
     }
-    if (previewSectionSet_ && preview == shownPreview_ && (previewCard_ || !preview)) {
+    if (previewSectionSet_ && preview == shownPreview_ && (card_ || !preview)) {
         return;
     }
     previewSectionSet_ = true;
     shownPreview_ = preview;
-    if (previewSection_) {
-        clearSection(previewSection_->layout());
+    // The slot goes with the section's items; the card after it.
+    while (QLayoutItem* item = previewSection_->takeAt(0)) {
+        delete item;
     }
-    previewCard_ = nullptr;
+    card_.reset();
     if (preview) {
-        QWidget* section = ensurePreviewSection();
         const QString target = preview->url;
-        previewCard_ = new LinkPreviewCard(
-            container_, *preview, [this, target] { openLinkPreview(target); }, section);
-        section->layout()->addWidget(previewCard_);
-        revealSection(section);
-    } else if (previewSection_) {
-        previewSection_->hide();
+        card_ = std::make_unique<LinkPreviewCard>(container_, this, *preview,
+                                                  [this, target] { openLinkPreview(target); });
+        previewSection_->addItem(card_->item());
     }
+    previewSection_->invalidate();
+    updateGeometry();
+    elementHost_.relaidOut();
+    update();
 }
 
 void ChatReportMessageBubbleContent::rebuildAttachments() {
@@ -982,6 +977,11 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
         quoteSection_->invalidate();
         updateGeometry();
     }
+    if (event->type() == QEvent::FontChange && card_) {
+        card_->relayout();
+        previewSection_->invalidate();
+        updateGeometry();
+    }
     if (event->type() == QEvent::PaletteChange && hasInputs_) {
         // The body's text colour comes from the palette when it is built: a theme switch
         // builds it again, once the palette has reached every child.
@@ -991,6 +991,11 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
                 paletteRebuildQueued_ = false;
                 rebuildQuote();
                 rebuildText();
+                if (card_) {
+                    // Laid out in the new look's colours.
+                    card_->relayout();
+                    update();
+                }
             });
         }
     }

@@ -102,7 +102,8 @@ public:
     DeltaContent* textWidget() const;
     QLabel* translatedText() const;
     QWidget* collapsibleBody() const { return collapsible_; }
-    LinkPreviewCard* linkPreviewCard() const;
+    // The link's card under the text: a painted part of the content (null without one).
+    LinkPreviewCard* linkPreviewCard() const { return card_.get(); }
     // The quote of the message replied to, above the text (null without one, or while
     // editing).
     ReplyMessageWidget* replyQuote() const { return quote_.get(); }
@@ -126,7 +127,6 @@ private:
     void rebuildPreview();
     void rebuildQuote();
     void rebuildAttachments();
-    QWidget* ensurePreviewSection();
     QWidget* ensureAttachmentSection();
     void buildTextPart(QVBoxLayout* column);
     // `text` is the raw content the long-body rule judges.
@@ -164,13 +164,14 @@ private:
 
     ProviderSubscription previewSubscription_;
     std::optional<LinkPreview> shownPreview_;
-    // The preview section's visibility has been decided once.
+    // The preview section has been filled (or left empty) once.
     bool previewSectionSet_ = false;
 
     class CopyElement;
     std::unique_ptr<CopyElement> copy_;
     std::unique_ptr<MessageMoreElement> seeMore_;
     std::unique_ptr<ReplyMessageWidget> quote_;
+    std::unique_ptr<LinkPreviewCard> card_;
     std::unique_ptr<MessageTextElement> text_;
     // The previous painted body while the text section is rebuilt.
     std::unique_ptr<MessageTextElement> spareText_;
@@ -186,7 +187,8 @@ private:
     QVBoxLayout* quoteSection_;
     // The copy button, the editor or the body with its "See More".
     QVBoxLayout* textSection_;
-    QWidget* previewSection_ = nullptr;
+    // The link's card and the gap above it.
+    QVBoxLayout* previewSection_;
     QWidget* attachmentSection_ = nullptr;
     QPointer<InlineMessageEditor> editor_;
     QPointer<DeltaContent> textContent_;
@@ -194,6 +196,5 @@ private:
     QPointer<QWidget> collapsible_;
     // The previous message body while the text section is rebuilt.
     QPointer<CollapsibleMessageBody> spareBody_;
-    QPointer<LinkPreviewCard> previewCard_;
     bool paletteRebuildQueued_ = false;
 };

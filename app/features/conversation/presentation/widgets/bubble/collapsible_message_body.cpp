@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -901,7 +902,43 @@ std::optional<DeltaLeading> CollapsibleMessageBody::leadingAt(int width) const {
     return leadingFor(content->font(), width);
 }
 
+QString plainLeadingText(const QString& text, const DeltaLeading& leading) {
+    qsizetype end = std::min<qsizetype>(text.size(), std::max(0, leading.chars));
+    int breaks = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at < end; at = text.indexOf(u'\n', at + 1)) {
+        if (++breaks > leading.lines) {
+            end = at;
+            break;
+        }
+    }
+    if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate()) {
+        --end;
+    }
+    return end == text.size() ? text : text.left(end);
+}
+
+void CollapsibleMessageBody::applyLabelLeading(QLabel* label) {
+    const std::optional<DeltaLeading> leading =
+        long_ && !expanded_ ? std::optional(leadingFor(label->font(), width() > 0 ? width()
+                                                                                  : unboundedWidthPx))
+                            : std::nullopt;
+    // The same buffer is the same text, without reading a long one through.
+    const bool sameText =
+        labelTextOf_.constData() == text_.constData() && labelTextOf_.size() == text_.size();
+    if (labelSet_ && sameText && labelLeading_ == leading) {
+        return;
+    }
+    labelSet_ = true;
+    labelTextOf_ = text_;
+    labelLeading_ = leading;
+    label->setText(leading ? plainLeadingText(text_, *leading) : text_);
+}
+
 void CollapsibleMessageBody::applyLeading() {
+    if (auto* label = qobject_cast<QLabel*>(body_.data())) {
+        applyLabelLeading(label);
+        return;
+    }
     auto* content = qobject_cast<DeltaContent*>(body_.data());
     if (!content) {
         return;

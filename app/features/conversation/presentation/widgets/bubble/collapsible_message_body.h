@@ -17,6 +17,7 @@
 
 class CollapsibleFadeClip;
 class CollapsiblePieces;
+class QLabel;
 struct LongBodyFacts;
 class ProviderContainer;
 
@@ -137,6 +138,8 @@ private:
     // What a clamped text body renders of its text at `width`; none when it shows whole.
     std::optional<DeltaLeading> leadingAt(int width) const;
     void applyLeading();
+    // A label body (a translation) holds only the start the clamp shows while it is folded.
+    void applyLabelLeading(QLabel* label);
     bool inPieces() const;
     // Makes or drops the pieces as the body opens or closes.
     void applyPieces();
@@ -175,4 +178,12 @@ private:
     mutable QString firstPieceOf_;
     mutable int firstPieceChars_ = 0;
     mutable bool judgedLong_ = false;
+    // What a label body was last given: the text it was cut from and the cut (none: whole).
+    QString labelTextOf_;
+    std::optional<DeltaLeading> labelLeading_;
+    bool labelSet_ = false;
 };
+
+// The start of a plain text a folded body shows: at most `leading`'s characters and line
+// breaks, never ending inside a surrogate pair.
+QString plainLeadingText(const QString& text, const DeltaLeading& leading);

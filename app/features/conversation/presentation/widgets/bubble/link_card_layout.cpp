@@ -173,6 +173,11 @@ void LinkCardElement::placeAt(QPoint origin) {
     rect = card_.cardRect().translated(origin);
 }
 
+void LinkCardElement::setCard(LinkCardLayout card, QPoint origin) {
+    card_ = std::move(card);
+    placeAt(origin);
+}
+
 void LinkCardElement::paint(QPainter& painter, const MessageRowLook&) const {
     // Laid out with the row's look already.
     card_.paint(painter, rect.topLeft() - card_.cardRect().topLeft());

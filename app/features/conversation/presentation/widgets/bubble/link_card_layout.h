@@ -96,6 +96,8 @@ public:
     const LinkCardLayout& card() const { return card_; }
     // Places the card with its top left (the gap's) at `origin` in the host.
     void placeAt(QPoint origin);
+    // The card laid out anew (another width or look), placed at `origin`.
+    void setCard(LinkCardLayout card, QPoint origin);
 
     void paint(QPainter& painter, const MessageRowLook& look) const override;
     QAccessible::Role role() const override { return QAccessible::Link; }
