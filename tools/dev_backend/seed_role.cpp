@@ -79,6 +79,8 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "Invite request clients", "invite_work_request_client", "YY-----"},
     {"Workspace", "Signatures", "View signature", "view_signature", "Y------"},
     {"Workspace", "Notes", "View note", "view_note", "YYYYYYY"},
+    {"Financial", "Deposit", "View deposit", "view_subscription", "YYY-Y--"},
+    {"Financial", "Deposit", "Add deposit", "create_subscription", "YY-----"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -103,8 +103,13 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
     for (const auto status : {DepositRequestStatus::pendingVerification,
                               DepositRequestStatus::approved, DepositRequestStatus::rejected}) {
         const auto page = *world.done(world.deposits->getRequests(1, status)).data();
-        ASSERT_EQ(page.items.size(), 1);
-        EXPECT_EQ(page.items[0].status, status);
+        // Every top-up of the ledger has its approved request behind it.
+        const bool approvedTab = status == DepositRequestStatus::approved;
+        ASSERT_EQ(page.items.size(), approvedTab ? 10 : 1);
+        EXPECT_EQ(page.meta.total, approvedTab ? 11 : 1);
+        for (const DepositRequest& request : page.items) {
+            EXPECT_EQ(request.status, status);
+        }
     }
     const DepositRequest approved =
         world.done(world.deposits->getRequests(1, DepositRequestStatus::approved)).data()->items[0];
