@@ -4730,7 +4730,80 @@ def knowledge_drafted_released_and_found(world):
     wait_gone(world, "text", "Category", timeout=20)
     find(world, "table cell", "Cold chain checks", timeout=20)
 
+def debug_deposit(world, body):
+    """Settles a pending top-up through the dev backend's debug route."""
+    request = urllib.request.Request(
+        world.backend.url("/debug/deposits"), method="POST",
+        data=json.dumps(body).encode("utf-8"))
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def deposit_topped_up_and_receipt_saved(world):
+    """Aung Min Thu opens "Deposit Money" from the company settings of Shwe Pyi Trading,
+    presses "Add Deposit", picks 50,000 Ks, a transfer date and a slip picture in the file
+    dialog, waits for the upload and presses "Confirm Top-up"; the waiting page shows until
+    the dev backend's debug route approves the request; "Deposit Successful!" shows; "Go
+    back" shows the balance grown by 50,000 Ks and the top-up row first, whose "Download
+    Receipt" saves a PDF through the save dialog with "Receipt saved"."""
+    import pyatspi
+    folder = os.environ.get("TMPDIR", "/tmp")
+    slip = os.path.join(folder, "deposit-slip.png")
+    site_photo_png(slip)
+    receipt = os.path.join(folder, "deposit-receipt.pdf")
+    if os.path.exists(receipt):
+        os.remove(receipt)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the deposit page through the company settings")
+    open_company_settings(world, "Deposit Money")
+    find(world, None, "Total Balance", timeout=20)
+    amount = find(world, None, re.compile(r"^[\d,]+ Ks$"), timeout=20)
+    before = int(amount.name.split(" ")[0].replace(",", ""))
+    find(world, "table cell", "Bank transfer top-up", timeout=20)
+
+    world.step("a top-up of 50,000 Ks with its date and slip")
+    press(find(world, "push button", "Add Deposit", timeout=10))
+    press(find(world, None, "50,000 Ks", timeout=20))
+    press(find(world, None, "Transfer date", timeout=10))
+    press(find(world, "push button", "Ok", timeout=10))
+    click(find(world, None, "Drop your slip here", timeout=10))
+    choose_in_file_dialog(world, slip)
+    wait_gone(world, None, "Uploading slip…", timeout=30)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Confirm Top-up", timeout=20))
+    find(world, None, "Waiting for your Deposit...", timeout=30)
+    filed = world.backend.wait_line(r"^DEPOSIT filed (dep-\d+): 50000 Ks", since=since)
+    request_id = filed.group(1)
+
+    world.step("the backend approves it: the result and the grown balance")
+    debug_deposit(world, {"id": request_id, "action": "approve"})
+    find(world, None, "Deposit Successful!", timeout=30)
+    press(find(world, "push button", "Go back", timeout=10))
+    grown = f"{before + 50000:,} Ks"
+    find(world, None, grown, timeout=30)
+    find(world, "table cell", "+50,000 Ks", timeout=20)
+
+    world.step("the new row's receipt saved through the save dialog")
+    # The first row's action cell: "Download Receipt" is its first disc, 15 px in.
+    cell = find_all(world.app_root(), "table cell", "Download Receipt, View Detail")[0]
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 15),
+                    str(extents.y + extents.height // 2), "click", "1"], check=True)
+    choose_in_file_dialog(world, receipt)
+    find(world, None, "Receipt saved", timeout=30)
+    deadline = time.monotonic() + 10
+    while not os.path.exists(receipt) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    with open(receipt, "rb") as saved:
+        if not saved.read(5).startswith(b"%PDF"):
+            raise ScenarioFailure("the saved receipt is no PDF")
+
+
 SCENARIOS = {
+    "deposit_topped_up_and_receipt_saved": (deposit_topped_up_and_receipt_saved, {}),
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),
     "main_road": (main_road, {}),

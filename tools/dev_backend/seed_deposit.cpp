@@ -240,15 +240,17 @@ DevDepositWallet devSeedDepositWallet(const QString& baseUrl) {
 DevDepositWallet devSeedSmallDepositWallet(const QString& baseUrl) {
     DevDepositWallet wallet;
     const QDateTime now = QDateTime::currentDateTime();
-    DevDepositRow topUp{QStringLiteral("txn-gl-1"), QStringLiteral("topup"),
-                        QStringLiteral("Bank transfer top-up"), 100000,
+    DevDepositRow topUp{QStringLiteral("txn-gl-1"),
+                        QStringLiteral("topup"),
+                        QStringLiteral("Bank transfer top-up"),
+                        100000,
                         QDateTime(now.date().addDays(-5), QTime(10, 30)),
                         QStringLiteral("dep-gl-1")};
     wallet.rows = {
         {QStringLiteral("txn-gl-3"), QStringLiteral("expense"), QStringLiteral("SMS fees"), 2500,
          QDateTime(now.date().addDays(-1), QTime(15, 0)), QString()},
-        {QStringLiteral("txn-gl-2"), QStringLiteral("expense"), QStringLiteral("AI tokens"),
-         12500, QDateTime(now.date().addDays(-3), QTime(11, 45)), QString()},
+        {QStringLiteral("txn-gl-2"), QStringLiteral("expense"), QStringLiteral("AI tokens"), 12500,
+         QDateTime(now.date().addDays(-3), QTime(11, 45)), QString()},
         topUp,
     };
     wallet.balance = 85000;
@@ -296,8 +298,7 @@ public:
         auto found = byCompany_.find(companyId);
         if (found == byCompany_.end()) {
             const DevAccounts::Company* company = accounts_.company(companyId);
-            const bool small =
-                company && company->name.startsWith(QLatin1String("Golden Land"));
+            const bool small = company && company->name.startsWith(QLatin1String("Golden Land"));
             found = byCompany_.insert(companyId,
                                       small ? devSeedSmallDepositWallet(backend_.httpBaseUrl())
                                             : devSeedDepositWallet(backend_.httpBaseUrl()));

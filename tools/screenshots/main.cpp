@@ -185,7 +185,9 @@ QList<Company> sampleCompanies() {
                                    "user_role_assign",
                                    "view_ai_mention",
                                    "create_ai_mention",
-                                   "edit_ai_mention"};
+                                   "edit_ai_mention",
+                                   "view_subscription",
+                                   "create_subscription"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -599,6 +601,8 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("deposit")) {
         dropLeftoverToast();
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
+        dropLeftoverToast();
+        ok = saveDepositMoneyShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("image_markup_editor")) {
         dropLeftoverToast();

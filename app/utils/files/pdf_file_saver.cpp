@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 QCoro::Task<PdfSaveOutcome> PdfFileSaver::save(QByteArray bytes, QString dialogTitle,
-                                                QString fileName) {
+                                               QString fileName) {
     auto choose =
         FilePicker::instance().chooseSaveLocation(dialogTitle, fileName, QStringLiteral("pdf"));
     const std::optional<QString> location = co_await choose;

@@ -10,6 +10,7 @@
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/views/async_value_widget.h"
 #include "core/socket/families/deposit_socket_provider.h"
+#include "fake_http_responder.h"
 #include "features/deposit/presentation/pages/deposit_money_page.h"
 #include "features/deposit/presentation/widgets/deposit_balance_card.h"
 #include "features/deposit/presentation/widgets/deposit_date_field.h"
@@ -22,7 +23,6 @@
 #include "features/deposit/presentation/widgets/deposit_row_action_button.h"
 #include "features/deposit/presentation/widgets/deposit_sheet.h"
 #include "features/deposit/presentation/widgets/deposit_transaction_table.h"
-#include "fake_http_responder.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"
 
@@ -74,16 +74,16 @@ protected:
         });
         h.backend.on("GET", "/deposit/requests", [this](const FakeHttpRequest& request) {
             const QString status = request.query.queryItemValue(QStringLiteral("status"));
-            return FakeHttpReply::json(200, pageOf(requests.value(status).toArray(),
-                                                   queryPage(request), 10));
+            return FakeHttpReply::json(
+                200, pageOf(requests.value(status).toArray(), queryPage(request), 10));
         });
     }
 
     DepositMoneyPage* openPage(bool embedded = true) {
         page = new DepositMoneyPage(*container, embedded);
         navigator->setHome(page, QStringLiteral("deposit"));
-        EXPECT_TRUE(until([&] { return page->ledger()->view()->shown() ==
-                                       AsyncValueWidget::Shown::data; }));
+        EXPECT_TRUE(until(
+            [&] { return page->ledger()->view()->shown() == AsyncValueWidget::Shown::data; }));
         return page;
     }
     DepositTransactionTable* table() { return page->ledger()->table(); }
@@ -141,7 +141,8 @@ TEST_F(DepositPageTest, TheEmptyLedgerSaysWhetherAFilterEmptiedIt) {
 
     page->tabs()->setIndex(2);
     ASSERT_TRUE(until([&] { return ledgerFetches() == 2; }));
-    ASSERT_TRUE(until([&] { return !container->read(depositTransactionsProvider).state().isLoading(); }));
+    ASSERT_TRUE(
+        until([&] { return !container->read(depositTransactionsProvider).state().isLoading(); }));
     EXPECT_EQ(table()->emptyLabel()->text(), QStringLiteral("No transactions yet"))
         << "a tab is no filter";
 
@@ -194,7 +195,9 @@ TEST_F(DepositPageTest, EveryRowOfTheRequestBeingReceiptedSpinsAndOnlyThose) {
             QStringLiteral("depositRowDownload"));
     };
     EXPECT_EQ(downloads().size(), 3) << "the expense has no receipt";
-    EXPECT_EQ(table()->cards()->findChildren<DepositRowActionButton*>(QStringLiteral("depositRowView"))
+    EXPECT_EQ(table()
+                  ->cards()
+                  ->findChildren<DepositRowActionButton*>(QStringLiteral("depositRowView"))
                   .size(),
               4);
     downloads().first()->tap();
@@ -219,10 +222,9 @@ TEST_F(DepositPageTest, ABalanceUpdateRefetchesWithTheOldAmountStillShown) {
     EXPECT_TRUE(container->exists(depositSocketProvider(QStringLiteral("c1"))));
 
     QPointer<FakeHttpResponder> held;
-    h.backend.onDeferred("GET", "/deposit/balance",
-                         [&held](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             held = responder;
-                         });
+    h.backend.onDeferred(
+        "GET", "/deposit/balance",
+        [&held](const FakeHttpRequest&, FakeHttpResponder* responder) { held = responder; });
     const qsizetype ledgerBefore = ledgerFetches();
     // What the channel's BalanceUpdated runs.
     DepositSocketHandlers(*container).onBalanceUpdated(QJsonObject{{"balance", 75000}});
@@ -235,7 +237,8 @@ TEST_F(DepositPageTest, ABalanceUpdateRefetchesWithTheOldAmountStillShown) {
 }
 
 TEST_F(DepositPageTest, WithoutACompanyIdNoChannelIsKeptButTheRestLoads) {
-    for (const std::optional<QString>& id : {std::optional<QString>(), std::optional<QString>("")}) {
+    for (const std::optional<QString>& id :
+         {std::optional<QString>(), std::optional<QString>("")}) {
         makeContainer({"view_subscription"});
         setCompany(id, QString());
         rows = {ledgerRow(1, "topup", 5000)};
@@ -312,25 +315,25 @@ TEST_F(DepositPageTest, TheFilterBarOffersSearchThenResetAndSendsOnlyWhatChanged
 
     page->tabs()->setIndex(1);
     ASSERT_TRUE(until([&] { return ledgerFetches() == before + 2; }));
-    list().editEndDate(QDate(2026, 3, 9));
-    EXPECT_EQ(bar->endField()->shownText(), QStringLiteral("09 Mar 2026"));
-    list().editStartDate(QDate(2026, 3, 1));
-    EXPECT_EQ(bar->endField()->earliest(), QDate(2026, 3, 1));
-    QTest::keyClicks(field, QStringLiteral("x"));
-    bar->resetButton() ? bar->resetButton()->click() : (void)0;
-    if (bar->searchButton()) {
-        // The draft differs from the filter in force: search first, then reset.
-        bar->searchButton()->click();
-        ASSERT_TRUE(until([&] { return bar->resetButton() != nullptr; }));
-        bar->resetButton()->click();
-    }
+    bar->resetButton()->click();
+    ASSERT_TRUE(until([&] { return ledgerFetches() == before + 3; }));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(list().state().applied.isEmpty());
     EXPECT_TRUE(list().state().draft.isEmpty());
     EXPECT_EQ(list().state().tab, DepositTransactionType::topUp) << "the tab stays";
-    EXPECT_EQ(bar->startField()->shownText(), QStringLiteral("Start Date"));
+    EXPECT_FALSE(h.backend.requestsTo("/deposit/transactions")
+                     .last()
+                     .query.hasQueryItem(QStringLiteral("search")));
     EXPECT_FALSE(bar->resetButton());
     EXPECT_FALSE(bar->searchButton());
+
+    // Only an end date is a draft to search; the end picker starts at the draft's start.
+    list().editEndDate(QDate(2026, 3, 9));
+    EXPECT_EQ(bar->endField()->shownText(), QStringLiteral("09 Mar 2026"));
+    EXPECT_TRUE(bar->searchButton());
+    EXPECT_EQ(bar->startField()->shownText(), QStringLiteral("Start Date"));
+    list().editStartDate(QDate(2026, 3, 1));
+    EXPECT_EQ(bar->endField()->earliest(), QDate(2026, 3, 1));
 
     // The cross clears a date without opening the picker.
     list().editStartDate(QDate(2026, 3, 1));
@@ -354,9 +357,7 @@ TEST_F(DepositPageTest, TheRequestsSheetPagesByStatusAndStartsAgainOnPending) {
     ASSERT_TRUE(until([&] { return sheet->body()->shown() == AsyncValueWidget::Shown::data; }));
     EXPECT_TRUE(sheet->body()->content()->findChild<QLabel*>(QStringLiteral("depositNoRequests")) ||
                 sheet->body()->content()->objectName() == QStringLiteral("depositNoRequests"));
-    const auto lastQuery = [&] {
-        return h.backend.requestsTo("/deposit/requests").last().query;
-    };
+    const auto lastQuery = [&] { return h.backend.requestsTo("/deposit/requests").last().query; };
     EXPECT_EQ(lastQuery().queryItemValue("status"), QStringLiteral("pending_verification"));
 
     sheet->tabs()->setIndex(1);
@@ -368,22 +369,28 @@ TEST_F(DepositPageTest, TheRequestsSheetPagesByStatusAndStartsAgainOnPending) {
         return bar && bar->currentPage() == 3;
     }));
     // Approved cards offer the receipt beside the detail.
-    EXPECT_EQ(sheet->body()->content()->findChildren<DepositRowActionButton*>(
-                  QStringLiteral("depositRequestDownload")).size(),
+    EXPECT_EQ(sheet->body()
+                  ->content()
+                  ->findChildren<DepositRowActionButton*>(QStringLiteral("depositRequestDownload"))
+                  .size(),
               5);
 
     sheet->tabs()->setIndex(2);
     ASSERT_TRUE(until([&] { return lastQuery().queryItemValue("status") == "rejected"; }));
     EXPECT_EQ(lastQuery().queryItemValue("page"), QStringLiteral("1"));
     ASSERT_TRUE(until([&] {
-        return sheet->body()->content()->findChildren<QWidget*>(QStringLiteral("depositRequestCard"))
+        return sheet->body()
+                   ->content()
+                   ->findChildren<QWidget*>(QStringLiteral("depositRequestCard"))
                    .size() == 1;
     }));
     EXPECT_FALSE(sheet->body()->content()->findChild<CommonPaginationBar*>())
         << "one page has no bar";
-    EXPECT_TRUE(sheet->body()->content()->findChildren<DepositRowActionButton*>(
-                                          QStringLiteral("depositRequestDownload"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        sheet->body()
+            ->content()
+            ->findChildren<DepositRowActionButton*>(QStringLiteral("depositRequestDownload"))
+            .isEmpty());
 
     navigator->pop();
     ASSERT_TRUE(until([&] { return sheetContent<DepositRequestsSideSheet>() == nullptr; }));
@@ -392,7 +399,8 @@ TEST_F(DepositPageTest, TheRequestsSheetPagesByStatusAndStartsAgainOnPending) {
     ASSERT_TRUE(until([&] { return sheetContent<DepositRequestsSideSheet>() != nullptr; }));
     EXPECT_EQ(sheetContent<DepositRequestsSideSheet>()->tabs()->index(), 0);
     EXPECT_EQ(container->read(depositRequestsQueryProvider).state(), DepositRequestsQuery{});
-    ASSERT_TRUE(until([&] { return lastQuery().queryItemValue("status") == "pending_verification"; }));
+    ASSERT_TRUE(
+        until([&] { return lastQuery().queryItemValue("status") == "pending_verification"; }));
     EXPECT_EQ(lastQuery().queryItemValue("page"), QStringLiteral("1"));
 }
 
@@ -405,16 +413,25 @@ TEST_F(DepositPageTest, TheRequestDetailShowsOnlyTheLinesARequestHas) {
         bool slip;
         bool download;
     } cases[] = {
-        {"p", "pending_verification", {{"invoice_no", ""}},
-         {"Bank", "Transfer date", "Transaction No.", "Request Date"}, false, false},
-        {"a", "approved",
+        {"p",
+         "pending_verification",
+         {{"invoice_no", ""}},
+         {"Bank", "Transfer date", "Transaction No.", "Request Date"},
+         false,
+         false},
+        {"a",
+         "approved",
          {{"approved_at", "2026-03-03T05:00:00Z"},
           {"transaction_no", "TXN-9"},
           {"slip_url", "file:///etc/passwd"}},
-         {"Bank", "Transfer date", "Transaction No.", "Request Date", "Approved Date"}, true,
+         {"Bank", "Transfer date", "Transaction No.", "Request Date", "Approved Date"},
+         true,
          true},
-        {"r", "rejected", {{"reject_reason", "Blurred slip"}, {"transfer_date", QJsonValue()}},
-         {"Bank", "Transfer date", "Transaction No.", "Request Date", "Reject Reason"}, false,
+        {"r",
+         "rejected",
+         {{"reject_reason", "Blurred slip"}, {"transfer_date", QJsonValue()}},
+         {"Bank", "Transfer date", "Transaction No.", "Request Date", "Reject Reason"},
+         false,
          false},
     };
     openPage();
@@ -424,7 +441,8 @@ TEST_F(DepositPageTest, TheRequestDetailShowsOnlyTheLinesARequestHas) {
         auto* detail = new DepositRequestDetailSheet(*container, QString::fromLatin1(c.id), page);
         detail->resize(460, 800);
         detail->show();
-        ASSERT_TRUE(until([&] { return detail->body()->shown() == AsyncValueWidget::Shown::data; }));
+        ASSERT_TRUE(
+            until([&] { return detail->body()->shown() == AsyncValueWidget::Shown::data; }));
         QStringList labels;
         QStringList values;
         for (DepositDetailLine* line : detail->findChildren<DepositDetailLine*>()) {
@@ -434,7 +452,7 @@ TEST_F(DepositPageTest, TheRequestDetailShowsOnlyTheLinesARequestHas) {
         EXPECT_EQ(labels, c.labels);
         auto* invoice = detail->findChild<QLabel*>(QStringLiteral("depositDetailInvoice"));
         EXPECT_EQ(invoice->text(), c.extra.contains("invoice_no") ? QStringLiteral("-")
-                                                                   : QStringLiteral("INV-") + c.id);
+                                                                  : QStringLiteral("INV-") + c.id);
         if (QString::fromLatin1(c.id) == "p") {
             EXPECT_EQ(values[2], QStringLiteral("-")) << "no transaction number";
         }
@@ -448,9 +466,11 @@ TEST_F(DepositPageTest, TheRequestDetailShowsOnlyTheLinesARequestHas) {
             EXPECT_FALSE(slip->fullUrl().startsWith(QStringLiteral("file:")));
             EXPECT_EQ(slip->decodeWidthPx(), 900);
             ASSERT_TRUE(until([&] { return slip->phase() == CommonCachedImage::Phase::failed; }));
-            EXPECT_TRUE(detail->findChild<QWidget*>(QStringLiteral("depositSlipBroken"))->isVisible());
+            EXPECT_TRUE(
+                detail->findChild<QWidget*>(QStringLiteral("depositSlipBroken"))->isVisible());
         }
-        EXPECT_EQ(detail->findChild<CommonButton*>(QStringLiteral("depositDetailDownload")) != nullptr,
+        EXPECT_EQ(detail->findChild<CommonButton*>(QStringLiteral("depositDetailDownload")) !=
+                      nullptr,
                   c.download);
         delete detail;
     }
@@ -465,7 +485,8 @@ TEST_F(DepositPageTest, TheBalanceCardShrinksLongAmountsAndShowsCoinsFromItsWidt
         SCOPED_TRACE(c.shown);
         balance = c.balance;
         container->invalidate(depositBalanceProvider);
-        DepositBalanceCard card(*container, nullptr, [] {}, home);
+        DepositBalanceCard card(
+            *container, nullptr, [] {}, home);
         card.resize(900, 180);
         card.show();
         ASSERT_TRUE(until([&] { return card.amountText() == QString::fromLatin1(c.shown); }));
@@ -476,7 +497,8 @@ TEST_F(DepositPageTest, TheBalanceCardShrinksLongAmountsAndShowsCoinsFromItsWidt
     }
     balance = 987654321987654;
     container->invalidate(depositBalanceProvider);
-    DepositBalanceCard card(*container, [] {}, [] {}, home);
+    DepositBalanceCard card(
+        *container, [] {}, [] {}, home);
     card.resize(400, 180);
     card.show();
     ASSERT_TRUE(until([&] { return card.amountText() == "987,654,321,987,654"; }));

@@ -60,8 +60,8 @@ ReadBack readBack(const QByteArray& pdf) {
 }
 
 QByteArray buildReceipt(const QString& company, bool myanmar, const DepositRequest& request) {
-    auto built = runTask(DepositReceiptPdfBuilder::build(company, receiptTexts(myanmar), request),
-                         20000);
+    auto built =
+        runTask(DepositReceiptPdfBuilder::build(company, receiptTexts(myanmar), request), 20000);
     return built.value_or(QByteArray());
 }
 

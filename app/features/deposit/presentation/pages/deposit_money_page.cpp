@@ -39,8 +39,8 @@ const std::optional<DepositTransactionType> kDepositTabs[] = {
 
 DepositMoneyPage::DepositMoneyPage(ProviderContainer& container, bool embedded, QWidget* parent)
     : QWidget(parent), container_(container), embedded_(embedded), heading_(new QLabel),
-      filter_(nullptr), tabs_(new TabController(3, 0, this)), tabBar_(nullptr),
-      requests_(nullptr), ledger_(nullptr) {
+      filter_(nullptr), tabs_(new TabController(3, 0, this)), tabBar_(nullptr), requests_(nullptr),
+      ledger_(nullptr) {
     setObjectName(QStringLiteral("depositMoneyPage"));
     const AppThemeData& theme = ThemeController::themeOf(this);
     // The ledger state lives as long as the page: a new page starts with no filter, "All"
@@ -159,8 +159,9 @@ void DepositMoneyPage::followCompany() {
 void DepositMoneyPage::onReceipt(const DepositReceiptDownloadState& previous,
                                  const DepositReceiptDownloadState& next) {
     if (next.error && next.error != previous.error) {
-        AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *next.error),
-                       {.isError = true});
+        AppToast::show(
+            AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *next.error),
+            {.isError = true});
     }
     if (next.saved && !previous.saved) {
         AppToast::show(AppLocalizations::orEnglish(this).depositTexts().deposit_receipt_saved(),

@@ -82,12 +82,18 @@ PdfShapedStyle receiptStyle(double size, const QColor& color, bool bold) {
 } // namespace
 
 DepositReceiptTexts DepositReceiptTexts::of(const DepositTexts& texts) {
-    return DepositReceiptTexts{texts.deposit_receipt_title(),   texts.deposit_company(),
-                               texts.deposit_bank(),            texts.deposit_transfer_date(),
-                               texts.deposit_transaction_no(),  texts.deposit_request_date(),
-                               texts.deposit_approved_date(),   texts.deposit_status(),
-                               texts.deposit_approved(),        texts.deposit_total_amount(),
-                               texts.deposit_ks(),              texts.deposit_download_receipt()};
+    return DepositReceiptTexts{texts.deposit_receipt_title(),
+                               texts.deposit_company(),
+                               texts.deposit_bank(),
+                               texts.deposit_transfer_date(),
+                               texts.deposit_transaction_no(),
+                               texts.deposit_request_date(),
+                               texts.deposit_approved_date(),
+                               texts.deposit_status(),
+                               texts.deposit_approved(),
+                               texts.deposit_total_amount(),
+                               texts.deposit_ks(),
+                               texts.deposit_download_receipt()};
 }
 
 QString DepositReceiptPdfBuilder::fileName(const DepositRequest& request) {
@@ -137,9 +143,9 @@ QCoro::Task<QByteArray> DepositReceiptPdfBuilder::build(QString companyName,
     QCoro::Task<PdfElement> totalLabelTask =
         PdfShapedText::build(texts.totalAmount, receiptStyle(14, kReceiptInk, true));
     const PdfElement totalLabel = co_await totalLabelTask;
-    QCoro::Task<PdfElement> totalTask = PdfShapedText::build(
-        PriceFormatter::groupedWhole(double(request.amount)) + u' ' + texts.ks,
-        receiptStyle(14, kReceiptPrimary, true));
+    QCoro::Task<PdfElement> totalTask =
+        PdfShapedText::build(PriceFormatter::groupedWhole(double(request.amount)) + u' ' + texts.ks,
+                             receiptStyle(14, kReceiptPrimary, true));
     const PdfElement total = co_await totalTask;
 
     QByteArray bytes;
@@ -176,8 +182,8 @@ QCoro::Task<QByteArray> DepositReceiptPdfBuilder::build(QString companyName,
         const double titleRoom = width - logoSize - 16;
         const QSizeF titleSize = title.layoutSize(painter, titleRoom);
         const QSizeF invoiceSize = invoice.layoutSize(painter, titleRoom);
-        title.paint(painter, QRectF(right - titleSize.width(), y, titleSize.width(),
-                                    titleSize.height()));
+        title.paint(painter,
+                    QRectF(right - titleSize.width(), y, titleSize.width(), titleSize.height()));
         invoice.paint(painter, QRectF(right - invoiceSize.width(), y + titleSize.height() + 4,
                                       invoiceSize.width(), invoiceSize.height()));
         y += std::max(logoSize, titleSize.height() + 4 + invoiceSize.height()) + 24;
@@ -215,9 +221,9 @@ QCoro::Task<QByteArray> DepositReceiptPdfBuilder::build(QString companyName,
         const double totalHeight = std::max(totalSize.height(), totalLabelSize.height());
         totalLabel.paint(painter, QRectF(left, y + (totalHeight - totalLabelSize.height()) / 2,
                                          totalLabelSize.width(), totalLabelSize.height()));
-        total.paint(painter, QRectF(right - totalSize.width(),
-                                    y + (totalHeight - totalSize.height()) / 2, totalSize.width(),
-                                    totalSize.height()));
+        total.paint(painter,
+                    QRectF(right - totalSize.width(), y + (totalHeight - totalSize.height()) / 2,
+                           totalSize.width(), totalSize.height()));
         if (!painter.end()) {
             throw std::runtime_error("the receipt page cannot be written");
         }

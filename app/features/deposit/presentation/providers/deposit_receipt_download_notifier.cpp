@@ -45,8 +45,7 @@ QCoro::Task<void> DepositReceiptDownloadNotifier::download(DepositReceiptTexts t
         fail(QString::fromLatin1(failedKey));
         co_return;
     }
-    const std::optional<Company>& company =
-        ref().read(currentCompanyNotifierProvider).company();
+    const std::optional<Company>& company = ref().read(currentCompanyNotifierProvider).company();
     const QString companyName = company ? company->name.value_or(QString()) : QString();
     PdfSaveOutcome outcome = PdfSaveOutcome::failed;
     bool threw = false;

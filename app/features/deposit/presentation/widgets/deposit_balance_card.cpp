@@ -209,7 +209,8 @@ QSize DepositBalanceCard::sizeHint() const {
 void DepositBalanceCard::retranslate() {
     const DepositTexts& texts = AppLocalizations::orEnglish(this).depositTexts();
     title_->setText(texts.deposit_total_balance());
-    const std::optional<Company>& company = container_.read(currentCompanyNotifierProvider).company();
+    const std::optional<Company>& company =
+        container_.read(currentCompanyNotifierProvider).company();
     const QString name = company ? company->name.value_or(QString()).trimmed() : QString();
     company_->setText(name.isEmpty() ? QStringLiteral("-") : name);
     info_->setToolTip(texts.deposit_policy_title());

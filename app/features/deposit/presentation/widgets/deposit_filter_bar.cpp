@@ -47,8 +47,8 @@ protected:
 } // namespace
 
 DepositFilterBar::DepositFilterBar(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), search_(new CommonSearchField(this)),
-      start_(nullptr), end_(nullptr), searchButton_(new CommonButton(QString(), this)),
+    : QWidget(parent), container_(container), search_(new CommonSearchField(this)), start_(nullptr),
+      end_(nullptr), searchButton_(new CommonButton(QString(), this)),
       reset_(new DepositResetButton(this)), action_(new QWidget(this)),
       grid_(new QGridLayout(this)) {
     setObjectName(QStringLiteral("depositFilterBar"));
@@ -57,10 +57,10 @@ DepositFilterBar::DepositFilterBar(ProviderContainer& container, QWidget* parent
     search_->setObjectName(QStringLiteral("depositSearch"));
     search_->setDebounce(std::nullopt);
     search_->setFieldHeight(40);
-    search_->setOnChanged([this](const QString& text) {
-        container_.read(depositListProvider).editQuery(text);
-    });
-    search_->setOnSubmitted([this](const QString&) { container_.read(depositListProvider).search(); });
+    search_->setOnChanged(
+        [this](const QString& text) { container_.read(depositListProvider).editQuery(text); });
+    search_->setOnSubmitted(
+        [this](const QString&) { container_.read(depositListProvider).search(); });
     const DepositListState& state = list.state();
     start_ = new DepositDateField(
         QString(), state.draft.startDate,

@@ -84,8 +84,8 @@ QWidget* DepositLedgerBody::show(const PaginatedDepositTransactions& page) {
     column->addWidget(divider_);
     pager_ = new CommonPaginationBar(holder);
     pager_->setObjectName(QStringLiteral("depositLedgerPagination"));
-    pager_->setPagination(int(page.meta.currentPage), int(page.meta.lastPage),
-                          int(page.meta.total), int(page.meta.perPage));
+    pager_->setPagination(int(page.meta.currentPage), int(page.meta.lastPage), int(page.meta.total),
+                          int(page.meta.perPage));
     pager_->setOnPageChanged(
         [this](int chosen) { container_.read(depositListProvider).selectPage(chosen); });
     column->addWidget(pager_);
@@ -99,16 +99,17 @@ void DepositLedgerBody::download(const DepositTransaction& entry) {
     if (!entry.sourceId) {
         return;
     }
-    QCoro::Task<void> saving = container_.read(depositReceiptDownloadProvider)
-                                   .download(DepositReceiptTexts::of(
-                                                 AppLocalizations::orEnglish(this).depositTexts()),
-                                             *entry.sourceId);
+    QCoro::Task<void> saving =
+        container_.read(depositReceiptDownloadProvider)
+            .download(DepositReceiptTexts::of(AppLocalizations::orEnglish(this).depositTexts()),
+                      *entry.sourceId);
     Q_UNUSED(saving);
 }
 
 void DepositLedgerBody::viewDetail(const DepositTransaction& entry) {
     if (entry.sourceId) {
-        QCoro::Task<void> shown = DepositRequestDetailSheet::open(this, container_, *entry.sourceId);
+        QCoro::Task<void> shown =
+            DepositRequestDetailSheet::open(this, container_, *entry.sourceId);
         Q_UNUSED(shown);
         return;
     }

@@ -113,8 +113,8 @@ DepositPolicySideSheet::DepositPolicySideSheet(QWidget* parent)
     {
         QPainter painter(&cross);
         painter.setRenderHint(QPainter::Antialiasing);
-        CommonSvg::paint(painter, QRectF(0, 0, 48, 48), QStringLiteral("assets/svgs/cross_icon.svg"),
-                         theme.colorScheme.error);
+        CommonSvg::paint(painter, QRectF(0, 0, 48, 48),
+                         QStringLiteral("assets/svgs/cross_icon.svg"), theme.colorScheme.error);
     }
     cross.setDevicePixelRatio(2);
     close_->setIcon(QIcon(cross));

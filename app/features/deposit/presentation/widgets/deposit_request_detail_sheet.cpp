@@ -77,9 +77,8 @@ QWidget* DepositRequestDetailSheet::buildBody(const DepositRequest& request) {
     lines->setContentsMargins(16, 16, 16, 16);
     lines->setSpacing(12);
     auto* head = new QHBoxLayout;
-    auto* invoice = new QLabel(request.invoiceNo.trimmed().isEmpty() ? QStringLiteral("-")
-                                                                      : request.invoiceNo,
-                               box);
+    auto* invoice = new QLabel(
+        request.invoiceNo.trimmed().isEmpty() ? QStringLiteral("-") : request.invoiceNo, box);
     invoice->setObjectName(QStringLiteral("depositDetailInvoice"));
     invoice->setFont(AppTheme::font(theme, AppTextStyle{14, 600, 1.2}));
     invoice->setWordWrap(true);

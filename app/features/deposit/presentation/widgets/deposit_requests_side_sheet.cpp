@@ -118,17 +118,16 @@ DepositRequestsSideSheet::DepositRequestsSideSheet(ProviderContainer& container,
         },
         true);
     // Cards follow the receipt being made.
-    container_.listen(depositReceiptDownloadProvider, this,
-                      [this](const DepositReceiptDownloadState& state) {
-                          if (!body_->content()) {
-                              return;
-                          }
-                          for (auto* button : body_->content()->findChildren<DepositRowActionButton*>(
-                                   QStringLiteral("depositRequestDownload"))) {
-                              button->setBusy(state.downloadingId ==
-                                              button->property("requestId").toString());
-                          }
-                      });
+    container_.listen(
+        depositReceiptDownloadProvider, this, [this](const DepositReceiptDownloadState& state) {
+            if (!body_->content()) {
+                return;
+            }
+            for (auto* button : body_->content()->findChildren<DepositRowActionButton*>(
+                     QStringLiteral("depositRequestDownload"))) {
+                button->setBusy(state.downloadingId == button->property("requestId").toString());
+            }
+        });
     retranslate();
 }
 
@@ -176,8 +175,9 @@ QWidget* DepositRequestsSideSheet::buildPage(const PaginatedDepositRequests& pag
         bar->setObjectName(QStringLiteral("depositRequestsPagination"));
         bar->setPagination(int(page.meta.currentPage), int(page.meta.lastPage),
                            int(page.meta.total), int(page.meta.perPage));
-        bar->setOnPageChanged(
-            [this](int chosen) { container_.read(depositRequestsQueryProvider).selectPage(chosen); });
+        bar->setOnPageChanged([this](int chosen) {
+            container_.read(depositRequestsQueryProvider).selectPage(chosen);
+        });
         column->addWidget(bar);
     }
     return holder;
@@ -259,7 +259,8 @@ QWidget* DepositRequestsSideSheet::buildCard(const DepositRequest& request) {
 
 void DepositRequestsSideSheet::retranslate() {
     const DepositTexts& texts = AppLocalizations::orEnglish(this).depositTexts();
-    tabBar_->setLabels({texts.deposit_pending(), texts.deposit_approved(), texts.deposit_rejected()});
+    tabBar_->setLabels(
+        {texts.deposit_pending(), texts.deposit_approved(), texts.deposit_rejected()});
 }
 
 void DepositRequestsSideSheet::changeEvent(QEvent* event) {

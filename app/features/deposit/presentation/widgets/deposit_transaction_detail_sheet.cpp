@@ -71,9 +71,9 @@ DepositTransactionDetailSheet::DepositTransactionDetailSheet(DepositTransaction 
 }
 
 QCoro::Task<void> DepositTransactionDetailSheet::open(QWidget* context, DepositTransaction entry) {
-    auto* sheet = new DepositSheet(
-        AppLocalizations::orEnglish(context).depositTexts().deposit_view_detail(),
-        new DepositTransactionDetailSheet(std::move(entry)));
+    auto* sheet =
+        new DepositSheet(AppLocalizations::orEnglish(context).depositTexts().deposit_view_detail(),
+                         new DepositTransactionDetailSheet(std::move(entry)));
     QCoro::Task<void> shown = DepositSheet::open(context, sheet);
     co_await shown;
 }

@@ -43,8 +43,7 @@ TableCell ledgerTextCell(const QString& text, QFont font, QColor color,
         if (color.isValid()) {
             painter.setPen(color);
         }
-        const QString shown =
-            QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
+        const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
         painter.drawText(rect, int(alignment), shown);
         painter.restore();
     };
@@ -73,13 +72,13 @@ QString formatDepositAmount(const QWidget* context, const DepositTransaction& en
            AppLocalizations::orEnglish(context).depositTexts().deposit_ks();
 }
 
-DepositTransactionTable::DepositTransactionTable(QList<DepositTransaction> entries,
-                                                 int firstNumber, bool filtered,
-                                                 EntryAction onDownload, EntryAction onView,
+DepositTransactionTable::DepositTransactionTable(QList<DepositTransaction> entries, int firstNumber,
+                                                 bool filtered, EntryAction onDownload,
+                                                 EntryAction onView,
                                                  std::optional<QString> downloadingId,
                                                  QWidget* parent)
-    : QWidget(parent), entries_(std::move(entries)), firstNumber_(firstNumber),
-      filtered_(filtered), onDownload_(std::move(onDownload)), onView_(std::move(onView)),
+    : QWidget(parent), entries_(std::move(entries)), firstNumber_(firstNumber), filtered_(filtered),
+      onDownload_(std::move(onDownload)), onView_(std::move(onView)),
       downloadingId_(std::move(downloadingId)), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("depositTransactionTable"));
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -110,8 +109,8 @@ void DepositTransactionTable::setDownloadingId(std::optional<QString> id) {
     if (table_) {
         table_->refreshRows();
     } else if (cards_) {
-        for (auto* button : cards_->findChildren<DepositRowActionButton*>(
-                 QStringLiteral("depositRowDownload"))) {
+        for (auto* button :
+             cards_->findChildren<DepositRowActionButton*>(QStringLiteral("depositRowDownload"))) {
             const int row = button->property("entryRow").toInt();
             button->setBusy(row < entries_.size() && isDownloading(entries_[row]));
         }
@@ -201,7 +200,9 @@ void DepositTransactionTable::rebuild() {
                 DepositPill::paintPill(painter, rect, label, DepositTypePill::backgroundOf(type),
                                        DepositTypePill::textOf(type));
             };
-            pill.measure = [label](const QFont&) { return qreal(DepositPill::pillSize(label).width()); };
+            pill.measure = [label](const QFont&) {
+                return qreal(DepositPill::pillSize(label).width());
+            };
             cells << pill;
             cells << ledgerTextCell(formatDepositAmount(this, entry), amount, QColor(),
                                     Qt::AlignRight | Qt::AlignVCenter);
@@ -269,9 +270,9 @@ void DepositTransactionTable::buildCards() {
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(6);
         auto* first = new QHBoxLayout;
-        auto* title = ledgerLabel(numberText(row) + u' ' + entry.description,
-                                  AppTheme::font(theme, AppTextStyle{13, 600, 1.2}), QColor(),
-                                  card);
+        auto* title =
+            ledgerLabel(numberText(row) + u' ' + entry.description,
+                        AppTheme::font(theme, AppTextStyle{13, 600, 1.2}), QColor(), card);
         title->setWordWrap(true);
         first->addWidget(title, 1);
         first->addWidget(new DepositTypePill(entry.type, card), 0, Qt::AlignTop);
@@ -300,14 +301,14 @@ void DepositTransactionTable::buildCards() {
             download->setProperty("entryRow", row);
             actions->addWidget(download);
         }
-        auto* view = new DepositRowActionButton(QString::fromLatin1(kLedgerViewIcon),
-                                                texts.deposit_view_detail(),
-                                                [this, entry] {
-                                                    if (onView_) {
-                                                        onView_(entry);
-                                                    }
-                                                },
-                                                false, card);
+        auto* view = new DepositRowActionButton(
+            QString::fromLatin1(kLedgerViewIcon), texts.deposit_view_detail(),
+            [this, entry] {
+                if (onView_) {
+                    onView_(entry);
+                }
+            },
+            false, card);
         view->setObjectName(QStringLiteral("depositRowView"));
         actions->addWidget(view);
         actions->addStretch();

@@ -10,8 +10,7 @@ DepositTypePill::DepositTypePill(DepositTransactionType type, QWidget* parent)
 
 QString DepositTypePill::labelOf(const QWidget* context, DepositTransactionType type) {
     const DepositTexts& texts = AppLocalizations::orEnglish(context).depositTexts();
-    return type == DepositTransactionType::topUp ? texts.deposit_top_up()
-                                                 : texts.deposit_expense();
+    return type == DepositTransactionType::topUp ? texts.deposit_top_up() : texts.deposit_expense();
 }
 
 QColor DepositTypePill::backgroundOf(DepositTransactionType type) {
