@@ -1,6 +1,7 @@
 #include "deposit_wallet_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/scaffold/common_app_bar.h"
@@ -395,6 +396,9 @@ TEST_F(DepositPageTest, TheRequestsSheetPagesByStatusAndStartsAgainOnPending) {
     navigator->pop();
     ASSERT_TRUE(until([&] { return sheetContent<DepositRequestsSideSheet>() == nullptr; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The query goes with its last watcher, on the container's clock.
+    h.time.advance(0);
+    ASSERT_TRUE(until([&] { return !container->exists(depositRequestsQueryProvider); }));
     page->openRequests();
     ASSERT_TRUE(until([&] { return sheetContent<DepositRequestsSideSheet>() != nullptr; }));
     EXPECT_EQ(sheetContent<DepositRequestsSideSheet>()->tabs()->index(), 0);

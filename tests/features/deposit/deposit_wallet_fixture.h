@@ -83,7 +83,7 @@ protected:
         home = new QLabel(QStringLiteral("home"));
         navigator->setHome(home, QStringLiteral("home"));
         navigator->show();
-        QTest::qWaitForWindowExposed(navigator.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
     }
 
     // The session's current company; an empty id or name is kept as given.
