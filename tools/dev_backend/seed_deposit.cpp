@@ -89,8 +89,12 @@ QJsonObject devDepositRowJson(const DevDepositRow& row) {
     QJsonObject json{{"id", row.id},
                      {"entry_type", row.entryType},
                      {"description", row.description},
-                     // Amounts come as decimal text, as the real server sends them.
-                     {"amount", QString::number(row.amount) + QStringLiteral(".00")},
+                     // Amounts come as decimal text, as the real server sends them; an
+                     // expense takes money out, so it is negative.
+                     {"amount", QString::number(row.entryType == QLatin1String("expense")
+                                                    ? -row.amount
+                                                    : row.amount) +
+                                    QStringLiteral(".00")},
                      {"created_at", devDepositTime(row.createdAt)}};
     if (!row.sourceId.isEmpty()) {
         json.insert("source_id", row.sourceId);

@@ -313,10 +313,10 @@ bool saveDepositMoneyShots(QWidget& window, MyApp& app, ProviderContainer& conta
                       QJsonObject{{"data", QJsonObject{{"balance", "2450000.00"}}}});
     const QJsonArray rows{
         stillLedgerRow(1, "topup", "Bank transfer top-up", 500000, 0, "dep-50"),
-        stillLedgerRow(2, "expense", "SMS fees", 12500, 1),
-        stillLedgerRow(3, "expense", "AI tokens", 45000, 2),
+        stillLedgerRow(2, "expense", "SMS fees", -12500, 1),
+        stillLedgerRow(3, "expense", "AI tokens", -45000, 2),
         stillLedgerRow(4, "topup", "Bank transfer top-up", 300000, 4, "dep-51"),
-        stillLedgerRow(5, "expense", "ADS token for the business page", 80000, 5),
+        stillLedgerRow(5, "expense", "ADS token for the business page", -80000, 5),
         stillLedgerRow(6, "topup", "Welcome credit", 200000, 7),
     };
     backend.serveJson("/deposit/transactions", stillPage(rows, 5, 6, 28));

@@ -73,7 +73,9 @@ TEST(DepositDevWorld, TheLedgerPagesAndFiltersAsTheAppAsks) {
                 EXPECT_EQ(row.type, DepositTransactionType::topUp);
                 EXPECT_FALSE(row.sourceId);
             }
-            EXPECT_GT(row.amount, 0);
+            // Money in is positive, money out negative, as the ledger shows it.
+            EXPECT_EQ(row.amount > 0, row.type == DepositTransactionType::topUp) << row.amount;
+            EXPECT_NE(row.amount, 0);
             EXPECT_TRUE(row.createdAt);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
@@ -99,7 +100,7 @@ QIcon depositTintedIcon(const QString& path, const QColor& tint, int size) {
 DepositBalanceCard::DepositBalanceCard(ProviderContainer& container, std::function<void()> onAdd,
                                        std::function<void()> onInfo, QWidget* parent)
     : QWidget(parent), container_(container), title_(new QLabel(this)),
-      amount_(new AsyncValueWidget(this)), company_(new QLabel(this)),
+      amount_(new AsyncValueWidget(this)), company_(new ElidedLabel(QString(), this)),
       info_(new QToolButton(this)) {
     setObjectName(QStringLiteral("depositBalanceCard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -212,7 +213,7 @@ void DepositBalanceCard::retranslate() {
     const std::optional<Company>& company =
         container_.read(currentCompanyNotifierProvider).company();
     const QString name = company ? company->name.value_or(QString()).trimmed() : QString();
-    company_->setText(name.isEmpty() ? QStringLiteral("-") : name);
+    static_cast<ElidedLabel*>(company_)->setFullText(name.isEmpty() ? QStringLiteral("-") : name);
     info_->setToolTip(texts.deposit_policy_title());
     info_->setAccessibleName(texts.deposit_policy_title());
     if (add_) {

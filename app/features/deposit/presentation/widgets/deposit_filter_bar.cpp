@@ -149,6 +149,8 @@ void DepositFilterBar::arrange() {
         grid_->setColumnStretch(0, 1);
         grid_->setColumnStretch(1, 1);
     }
+    start_->setFixedHeight(row ? 40 : 50);
+    end_->setFixedHeight(row ? 40 : 50);
     // On the column "Search" takes the whole width.
     searchButton_->setButtonWidth(row ? std::optional<qreal>(110) : std::optional<qreal>());
     searchButton_->setSizePolicy(row ? QSizePolicy::Fixed : QSizePolicy::Expanding,

@@ -82,7 +82,7 @@ QWidget* policyBullet(const QString& title, const QString& text, const AppThemeD
     paragraph->setTextFormat(Qt::RichText);
     paragraph->setWordWrap(true);
     paragraph->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.6}));
-    paragraph->setText(QStringLiteral("<div style=\"line-height:160%;color:%1\"><b "
+    paragraph->setText(QStringLiteral("<div style=\"color:%1\"><b "
                                       "style=\"color:%2\">%3</b> %4</div>")
                            .arg(theme.colors.mutedText.name(), theme.colorScheme.onSurface.name(),
                                 title.toHtmlEscaped(), text.toHtmlEscaped()));

@@ -1,5 +1,6 @@
 #include "features/deposit/presentation/widgets/deposit_requests_side_sheet.h"
 
+#include "common_widget/elided_label.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
@@ -76,7 +77,7 @@ private:
 
 QLabel* requestCardLabel(const QString& text, const QFont& font, const QColor& color,
                          QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new ElidedLabel(text, parent);
     label->setFont(font);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (color.isValid()) {
@@ -146,9 +147,12 @@ QWidget* DepositRequestsSideSheet::buildPage(const PaginatedDepositRequests& pag
     const AppThemeData& theme = ThemeController::themeOf(this);
     const DepositTexts& texts = AppLocalizations::orEnglish(this).depositTexts();
     if (page.items.isEmpty()) {
-        auto* none = requestCardLabel(texts.deposit_no_requests(),
-                                      AppTheme::font(theme, AppTextStyle{13, 400, 1.2}),
-                                      theme.colors.mutedText, nullptr);
+        auto* none = new QLabel(texts.deposit_no_requests());
+        none->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.2}));
+        QPalette muted = none->palette();
+        muted.setColor(QPalette::WindowText, theme.colors.mutedText);
+        none->setPalette(muted);
+        none->setWordWrap(true);
         none->setObjectName(QStringLiteral("depositNoRequests"));
         none->setAlignment(Qt::AlignCenter);
         return none;

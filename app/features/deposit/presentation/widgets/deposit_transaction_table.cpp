@@ -31,18 +31,18 @@ QString ledgerDate(const DepositTransaction& entry) {
                            : QStringLiteral("-");
 }
 
-// A text cell drawn in its own font; its text still reads to screen readers.
+// A text cell drawn in its own font. The table draws a cell's text in its one font, so that
+// text is drawn transparent and stays only for screen readers.
 TableCell ledgerTextCell(const QString& text, QFont font, QColor color,
                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     TableCell cell;
     cell.text = text;
+    cell.textColor = Qt::transparent;
     cell.alignment = alignment;
     cell.paint = [text, font, color, alignment](QPainter& painter, const QRectF& rect) {
         painter.save();
         painter.setFont(font);
-        if (color.isValid()) {
-            painter.setPen(color);
-        }
+        painter.setPen(color);
         const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
         painter.drawText(rect, int(alignment), shown);
         painter.restore();
@@ -181,19 +181,21 @@ void DepositTransactionTable::rebuild() {
     const QFont date = AppTheme::font(theme, AppTextStyle{12, 500, 1.2});
     const QFont amount = AppTheme::font(theme, AppTextStyle{13, 700, 1.2});
     const QColor muted = theme.colors.mutedText;
+    const QColor ink = theme.colors.tableCellText;
     table_ = new CommonDataTable(
         columns, int(entries_.size()),
-        [this, number, description, date, amount, muted](int row) {
+        [this, number, description, date, amount, muted, ink](int row) {
             QList<TableCell> cells;
             if (row < 0 || row >= entries_.size()) {
                 return cells;
             }
             const DepositTransaction& entry = entries_[row];
-            cells << ledgerTextCell(numberText(row), number, QColor());
-            cells << ledgerTextCell(entry.description, description, QColor());
+            cells << ledgerTextCell(numberText(row), number, ink);
+            cells << ledgerTextCell(entry.description, description, ink);
             cells << ledgerTextCell(ledgerDate(entry), date, muted);
             TableCell pill;
             pill.text = DepositTypePill::labelOf(this, entry.type);
+            pill.textColor = Qt::transparent;
             const QString label = pill.text;
             const DepositTransactionType type = entry.type;
             pill.paint = [label, type](QPainter& painter, const QRectF& rect) {
@@ -204,7 +206,7 @@ void DepositTransactionTable::rebuild() {
                 return qreal(DepositPill::pillSize(label).width());
             };
             cells << pill;
-            cells << ledgerTextCell(formatDepositAmount(this, entry), amount, QColor(),
+            cells << ledgerTextCell(formatDepositAmount(this, entry), amount, ink,
                                     Qt::AlignRight | Qt::AlignVCenter);
             return cells;
         },
