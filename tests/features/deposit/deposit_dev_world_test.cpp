@@ -2,6 +2,7 @@
 #include "test_dirs.h"
 
 #include "dev_accounts.h"
+#include "dev_roles.h"
 #include "dev_world.h"
 #include "features/deposit/data/datasources/deposit_remote_datasource.h"
 
@@ -150,4 +151,64 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
     EXPECT_EQ(settled.status, DepositRequestStatus::approved);
     EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), before + settled.amount);
     EXPECT_EQ(world.settle({{"id", pendingId}, {"action", "approve"}}), 404);
+}
+
+TEST(DepositDevWorld, EverySeededTopUpHasAnApprovedRequestBehindIt) {
+    DepositWorld world;
+    QStringList sources;
+    for (int page = 1, last = 1; page <= last; ++page) {
+        const auto rows = *world.done(world.deposits->getTransactions(
+                                          page, DepositTransactionType::topUp, {}, {}, {}))
+                               .data();
+        last = int(rows.meta.lastPage);
+        for (const DepositTransaction& row : rows.items) {
+            if (row.sourceId) {
+                sources << *row.sourceId;
+            }
+        }
+    }
+    ASSERT_EQ(sources.size(), 10) << "every bank top-up, not the grant";
+    qsizetype withoutInvoice = 0;
+    for (const QString& id : sources) {
+        SCOPED_TRACE(id.toStdString());
+        const Result<DepositRequest> request = world.done(world.deposits->getRequest(id));
+        ASSERT_TRUE(request.data());
+        EXPECT_EQ(request.data()->status, DepositRequestStatus::approved);
+        EXPECT_TRUE(request.data()->approvedAt);
+        withoutInvoice += request.data()->invoiceNo.isEmpty() ? 1 : 0;
+    }
+    EXPECT_EQ(withoutInvoice, 1);
+}
+
+TEST(DepositDevWorld, GoldenLandHasASmallWalletAndItsStaffMayOnlyLook) {
+    DepositWorld world;
+    DevAccounts& accounts = DevAccounts::of(world.h.backend);
+    DevAccounts::User* aung = accounts.userWith(
+        {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_NE(aung, nullptr);
+    const QString shwePyi = aung->currentCompanyId;
+    QString goldenLand;
+    for (int id = 1; id < 10; ++id) {
+        const DevAccounts::Company* company = accounts.company(QString::number(id));
+        if (company && company->name.startsWith(QLatin1String("Golden Land"))) {
+            goldenLand = company->id;
+        }
+    }
+    ASSERT_FALSE(goldenLand.isEmpty());
+    DevRoles& roles = DevRoles::of(world.h.backend);
+    const QStringList owner = roles.membershipRole(shwePyi, QStringLiteral("owner")).permissions;
+    const QStringList staff = roles.membershipRole(goldenLand, QStringLiteral("member")).permissions;
+    EXPECT_TRUE(owner.contains("view_subscription") && owner.contains("create_subscription"));
+    EXPECT_TRUE(staff.contains("view_subscription"));
+    EXPECT_FALSE(staff.contains("create_subscription"));
+
+    aung->currentCompanyId = goldenLand;
+    EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), 85000);
+    const auto rows =
+        *world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).data();
+    EXPECT_EQ(rows.meta.total, 3);
+    const auto pending =
+        *world.done(world.deposits->getRequests(1, DepositRequestStatus::pendingVerification))
+             .data();
+    EXPECT_EQ(pending.meta.total, 1);
 }
