@@ -4764,7 +4764,9 @@ def deposit_topped_up_and_receipt_saved(world):
     sign_in(world, FIRST_USER)
 
     world.step("the deposit page through the company settings")
-    open_company_settings(world, "Deposit Money")
+    open_company_settings(world)
+    # The hub's rows are checkable: the chosen one is checked.
+    click(find(world, "check box", "Deposit Money", timeout=20))
     find(world, None, "Total Balance", timeout=20)
     amount = find(world, None, re.compile(r"^[\d,]+ Ks$"), timeout=20)
     before = int(amount.name.split(" ")[0].replace(",", ""))
@@ -4772,8 +4774,8 @@ def deposit_topped_up_and_receipt_saved(world):
 
     world.step("a top-up of 50,000 Ks with its date and slip")
     press(find(world, "push button", "Add Deposit", timeout=10))
-    press(find(world, None, "50,000 Ks", timeout=20))
-    press(find(world, None, "Transfer date", timeout=10))
+    click(find(world, "check box", "50,000 Ks", timeout=20))
+    click(find(world, "push button", "Transfer date", timeout=10))
     press(find(world, "push button", "Ok", timeout=10))
     click(find(world, None, "Drop your slip here", timeout=10))
     choose_in_file_dialog(world, slip)
