@@ -37,7 +37,8 @@ const DevPermission kDevPermissions[] = {
     {"Organization", "Departments", "Update department", "update_department", "YY-----"},
     {"Organization", "Departments", "Delete department", "delete_department", "Y------"},
     {"Company", "Settings", "Edit company", "edit_company", "Y------"},
-    {"Company", "Settings", "View company setting", "view_company_setting", "YY-----"},
+    // Staff reach the settings hub, where only the rows their permissions allow show.
+    {"Company", "Settings", "View company setting", "view_company_setting", "YY--Y--"},
     {"Workspace", "Tasks", "View task", "view_task", "YYYYY--"},
     {"Workspace", "Tasks", "Create task", "create_task", "YYYYYY-"},
     {"Workspace", "Contacts", "View contact", "view_contact", "YYYYYY-"},
