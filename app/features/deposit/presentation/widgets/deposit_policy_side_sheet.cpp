@@ -82,12 +82,15 @@ QWidget* policyBullet(const QString& title, const QString& text, const AppThemeD
     paragraph->setTextFormat(Qt::RichText);
     paragraph->setWordWrap(true);
     paragraph->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.6}));
-    paragraph->setText(QStringLiteral("<div style=\"color:%1\"><b "
-                                      "style=\"color:%2\">%3</b> %4</div>")
-                           .arg(theme.colors.mutedText.name(), theme.colorScheme.onSurface.name(),
-                                title.toHtmlEscaped(), text.toHtmlEscaped()));
+    QPalette muted = paragraph->palette();
+    muted.setColor(QPalette::WindowText, theme.colors.mutedText);
+    paragraph->setPalette(muted);
+    paragraph->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b> %3")
+                           .arg(theme.colorScheme.onSurface.name(), title.toHtmlEscaped(),
+                                text.toHtmlEscaped()));
     paragraph->setAccessibleName(title + u' ' + text);
-    layout->addWidget(paragraph, 1);
+    paragraph->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(paragraph, 1, Qt::AlignTop);
     return row;
 }
 
