@@ -86,16 +86,16 @@ struct DevDepositRequest {
 };
 
 QJsonObject devDepositRowJson(const DevDepositRow& row) {
-    QJsonObject json{{"id", row.id},
-                     {"entry_type", row.entryType},
-                     {"description", row.description},
-                     // Amounts come as decimal text, as the real server sends them; an
-                     // expense takes money out, so it is negative.
-                     {"amount", QString::number(row.entryType == QLatin1String("expense")
-                                                    ? -row.amount
-                                                    : row.amount) +
-                                    QStringLiteral(".00")},
-                     {"created_at", devDepositTime(row.createdAt)}};
+    QJsonObject json{
+        {"id", row.id},
+        {"entry_type", row.entryType},
+        {"description", row.description},
+        // Amounts come as decimal text, as the real server sends them; an
+        // expense takes money out, so it is negative.
+        {"amount",
+         QString::number(row.entryType == QLatin1String("expense") ? -row.amount : row.amount) +
+             QStringLiteral(".00")},
+        {"created_at", devDepositTime(row.createdAt)}};
     if (!row.sourceId.isEmpty()) {
         json.insert("source_id", row.sourceId);
     }

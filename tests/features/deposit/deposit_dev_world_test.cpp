@@ -157,8 +157,9 @@ TEST(DepositDevWorld, EverySeededTopUpHasAnApprovedRequestBehindIt) {
     DepositWorld world;
     QStringList sources;
     for (int page = 1, last = 1; page <= last; ++page) {
-        const auto rows = *world.done(world.deposits->getTransactions(
-                                          page, DepositTransactionType::topUp, {}, {}, {}))
+        const auto rows = *world
+                               .done(world.deposits->getTransactions(
+                                   page, DepositTransactionType::topUp, {}, {}, {}))
                                .data();
         last = int(rows.meta.lastPage);
         for (const DepositTransaction& row : rows.items) {
@@ -197,7 +198,8 @@ TEST(DepositDevWorld, GoldenLandHasASmallWalletAndItsStaffMayOnlyLook) {
     ASSERT_FALSE(goldenLand.isEmpty());
     DevRoles& roles = DevRoles::of(world.h.backend);
     const QStringList owner = roles.membershipRole(shwePyi, QStringLiteral("owner")).permissions;
-    const QStringList staff = roles.membershipRole(goldenLand, QStringLiteral("member")).permissions;
+    const QStringList staff =
+        roles.membershipRole(goldenLand, QStringLiteral("member")).permissions;
     EXPECT_TRUE(owner.contains("view_subscription") && owner.contains("create_subscription"));
     EXPECT_TRUE(staff.contains("view_subscription"));
     EXPECT_FALSE(staff.contains("create_subscription"));

@@ -207,8 +207,8 @@ QCoro::Task<QByteArray> DepositReceiptPdfBuilder::build(QString companyName,
             const auto& [label, value] = sizes[i];
             const double height = std::max(label.height(), value.height());
             const double top = rowY + kReceiptRowPadding;
-            rows[i].label.paint(painter, QRectF(left + kReceiptBoxPadding, top, label.width(),
-                                                label.height()));
+            rows[i].label.paint(
+                painter, QRectF(left + kReceiptBoxPadding, top, label.width(), label.height()));
             rows[i].value.paint(painter, QRectF(right - kReceiptBoxPadding - value.width(), top,
                                                 value.width(), value.height()));
             rowY += 2 * kReceiptRowPadding + height;

@@ -85,9 +85,9 @@ QWidget* policyBullet(const QString& title, const QString& text, const AppThemeD
     QPalette muted = paragraph->palette();
     muted.setColor(QPalette::WindowText, theme.colors.mutedText);
     paragraph->setPalette(muted);
-    paragraph->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b> %3")
-                           .arg(theme.colorScheme.onSurface.name(), title.toHtmlEscaped(),
-                                text.toHtmlEscaped()));
+    paragraph->setText(
+        QStringLiteral("<b><span style=\"color:%1\">%2</span></b> %3")
+            .arg(theme.colorScheme.onSurface.name(), title.toHtmlEscaped(), text.toHtmlEscaped()));
     paragraph->setAccessibleName(title + u' ' + text);
     paragraph->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(paragraph, 1, Qt::AlignTop);
