@@ -5,6 +5,7 @@
 #include "features/deposit/presentation/widgets/deposit_type_pill.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/price_formatter.h"
@@ -175,7 +176,7 @@ void DepositTransactionTable::rebuild() {
     };
     QFont number(QStringLiteral("DejaVu Sans Mono"));
     number.setStyleHint(QFont::Monospace);
-    number.setPixelSize(12);
+    number.setPixelSize(AppTextScale::scaled(12));
     number.setWeight(QFont::DemiBold);
     const QFont description = AppTheme::font(theme, AppTextStyle{13, 600, 1.2});
     const QFont date = AppTheme::font(theme, AppTextStyle{12, 500, 1.2});
