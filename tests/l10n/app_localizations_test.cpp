@@ -37,6 +37,9 @@ bool sameInBothLanguages(std::string_view key) {
            key == "deposit_paste_slip" || key == "deposit_date_hint" ||
            key == "deposit_success_text" || key == "deposit_failed_text" ||
            key == "deposit_reject_reason" || key == "deposit_receipt_coming_soon" ||
+           // The deposit policy's title and two of its bullet titles stay English.
+           key == "deposit_policy_title" || key == "deposit_policy_ads_title" ||
+           key == "deposit_policy_external_title" ||
            // The ticket form's assignee hint is the same text in both.
            key == "request_ticket_select_assignee" ||
            // The task detail page's "Project Name", "Comments" and "Create New Task".

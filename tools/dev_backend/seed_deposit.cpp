@@ -20,8 +20,10 @@
 #include <optional>
 
 // The deposit wallet of each company: three bank transfers and one digital wallet to pay by,
-// a balance, a ledger of 30 rows (top-ups, expenses and one admin grant) and top-up requests
-// in all three states, one approved with a slip this backend serves. POST "/deposit" checks
+// a balance, a ledger of 30 rows (top-ups, each with its approved request, expenses and one
+// admin grant) and top-up requests in all three states, one approved without invoice number;
+// the approved ones carry a slip this backend serves. Golden Land has a small wallet of its
+// own. POST "/deposit" checks
 // a top-up as the server does and refuses a slip uploaded less than half a second ago with
 // "deposit_slip_not_claimable", so the app's one retry shows. POST "/debug/deposits" (loopback
 // only) settles a pending request and pushes the wallet's events on
@@ -84,12 +86,16 @@ struct DevDepositRequest {
 };
 
 QJsonObject devDepositRowJson(const DevDepositRow& row) {
-    QJsonObject json{{"id", row.id},
-                     {"entry_type", row.entryType},
-                     {"description", row.description},
-                     // Amounts come as decimal text, as the real server sends them.
-                     {"amount", QString::number(row.amount) + QStringLiteral(".00")},
-                     {"created_at", devDepositTime(row.createdAt)}};
+    QJsonObject json{
+        {"id", row.id},
+        {"entry_type", row.entryType},
+        {"description", row.description},
+        // Amounts come as decimal text, as the real server sends them; an
+        // expense takes money out, so it is negative.
+        {"amount",
+         QString::number(row.entryType == QLatin1String("expense") ? -row.amount : row.amount) +
+             QStringLiteral(".00")},
+        {"created_at", devDepositTime(row.createdAt)}};
     if (!row.sourceId.isEmpty()) {
         json.insert("source_id", row.sourceId);
     }
@@ -150,12 +156,32 @@ QByteArray devDepositSlipPng() {
     return png;
 }
 
+// The approved request behind a seeded top-up row, so its receipt can be made.
+DevDepositRequest devDepositApprovedFor(const DevDepositRow& row, const char* bank,
+                                        const QString& slipUrl) {
+    DevDepositRequest r;
+    r.id = row.sourceId;
+    r.invoiceNo = QStringLiteral("INV-DEV-") + row.sourceId.mid(4).rightJustified(4, u'0');
+    r.amount = row.amount;
+    r.status = QStringLiteral("approved");
+    r.bankId = QString::fromLatin1(bank);
+    r.createdAt = row.createdAt.addSecs(-2 * 3600);
+    r.transferDate = r.createdAt.date();
+    r.transactionNo = QStringLiteral("TXN-") + row.sourceId.toUpper();
+    r.slipUrl = slipUrl;
+    r.approvedAt = row.createdAt;
+    return r;
+}
+
 DevDepositWallet devSeedDepositWallet(const QString& baseUrl) {
     DevDepositWallet wallet;
     const QDateTime now = QDateTime::currentDateTime();
+    const QString slipUrl = baseUrl + QStringLiteral("/dev-files/deposit-slip.png");
     static const char* const expenses[] = {"AI tokens", "Storage plan", "Cloud PBX minutes",
                                            "Meeting minutes"};
+    static const char* const banks[] = {"bank-kbz", "bank-aya", "bank-cb"};
     qint64 balance = 0;
+    QList<DevDepositRequest> settled;
     for (int i = 0; i < 30; ++i) {
         DevDepositRow row;
         row.id = QStringLiteral("txn-%1").arg(100 + i);
@@ -171,6 +197,13 @@ DevDepositWallet devSeedDepositWallet(const QString& baseUrl) {
             row.description = QStringLiteral("Bank transfer top-up");
             row.amount = 100000 * (i / 3 + 1);
             row.sourceId = QStringLiteral("dep-%1").arg(50 + i);
+            DevDepositRequest request = devDepositApprovedFor(row, banks[(i / 3) % 3], slipUrl);
+            if (i == 6) {
+                // One approved request without invoice or transaction number.
+                request.invoiceNo.clear();
+                request.transactionNo.clear();
+            }
+            settled.append(request);
         } else {
             row.entryType = QStringLiteral("expense");
             row.description = QString::fromLatin1(expenses[i % 4]);
@@ -196,12 +229,48 @@ DevDepositWallet devSeedDepositWallet(const QString& baseUrl) {
     };
     DevDepositRequest* approved = request("approved", 500000, "bank-kbz", 3);
     approved->transactionNo = QStringLiteral("KBZ-TXN-778812");
-    approved->slipUrl = baseUrl + QStringLiteral("/dev-files/deposit-slip.png");
+    approved->slipUrl = slipUrl;
     approved->approvedAt = approved->createdAt.addSecs(5400);
     DevDepositRequest* rejected = request("rejected", 75000, "bank-aya", 2);
     rejected->rejectReason = QStringLiteral("The slip does not show the transfer amount.");
     request("pending_verification", 300000, "bank-cb", 1);
     std::reverse(wallet.requests.begin(), wallet.requests.end());
+    // Newest first: the three above, then the ledger's top-ups from the newest.
+    wallet.requests.append(settled);
+    return wallet;
+}
+
+// Golden Land's own small wallet: one top-up, two expenses and a pending request.
+DevDepositWallet devSeedSmallDepositWallet(const QString& baseUrl) {
+    DevDepositWallet wallet;
+    const QDateTime now = QDateTime::currentDateTime();
+    DevDepositRow topUp{QStringLiteral("txn-gl-1"),
+                        QStringLiteral("topup"),
+                        QStringLiteral("Bank transfer top-up"),
+                        100000,
+                        QDateTime(now.date().addDays(-5), QTime(10, 30)),
+                        QStringLiteral("dep-gl-1")};
+    wallet.rows = {
+        {QStringLiteral("txn-gl-3"), QStringLiteral("expense"), QStringLiteral("SMS fees"), 2500,
+         QDateTime(now.date().addDays(-1), QTime(15, 0)), QString()},
+        {QStringLiteral("txn-gl-2"), QStringLiteral("expense"), QStringLiteral("AI tokens"), 12500,
+         QDateTime(now.date().addDays(-3), QTime(11, 45)), QString()},
+        topUp,
+    };
+    wallet.balance = 85000;
+    DevDepositRequest pending;
+    pending.id = QStringLiteral("dep-gl-2");
+    pending.invoiceNo = QStringLiteral("INV-GL-0002");
+    pending.amount = 50000;
+    pending.status = QStringLiteral("pending_verification");
+    pending.bankId = QStringLiteral("bank-aya");
+    pending.createdAt = now.addDays(-1);
+    pending.transferDate = pending.createdAt.date();
+    DevDepositRequest approved = devDepositApprovedFor(
+        topUp, "bank-kbz", baseUrl + QStringLiteral("/dev-files/deposit-slip.png"));
+    approved.invoiceNo = QStringLiteral("INV-GL-0001");
+    wallet.requests = {pending, approved};
+    wallet.nextId = 1;
     return wallet;
 }
 
@@ -232,7 +301,11 @@ public:
     DevDepositWallet* walletOf(const QString& companyId) {
         auto found = byCompany_.find(companyId);
         if (found == byCompany_.end()) {
-            found = byCompany_.insert(companyId, devSeedDepositWallet(backend_.httpBaseUrl()));
+            const DevAccounts::Company* company = accounts_.company(companyId);
+            const bool small = company && company->name.startsWith(QLatin1String("Golden Land"));
+            found = byCompany_.insert(companyId,
+                                      small ? devSeedSmallDepositWallet(backend_.httpBaseUrl())
+                                            : devSeedDepositWallet(backend_.httpBaseUrl()));
         }
         return &found.value();
     }

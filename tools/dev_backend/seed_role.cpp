@@ -37,7 +37,8 @@ const DevPermission kDevPermissions[] = {
     {"Organization", "Departments", "Update department", "update_department", "YY-----"},
     {"Organization", "Departments", "Delete department", "delete_department", "Y------"},
     {"Company", "Settings", "Edit company", "edit_company", "Y------"},
-    {"Company", "Settings", "View company setting", "view_company_setting", "YY-----"},
+    // Staff reach the settings hub, where only the rows their permissions allow show.
+    {"Company", "Settings", "View company setting", "view_company_setting", "YY--Y--"},
     {"Workspace", "Tasks", "View task", "view_task", "YYYYY--"},
     {"Workspace", "Tasks", "Create task", "create_task", "YYYYYY-"},
     {"Workspace", "Contacts", "View contact", "view_contact", "YYYYYY-"},
@@ -79,6 +80,8 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "Invite request clients", "invite_work_request_client", "YY-----"},
     {"Workspace", "Signatures", "View signature", "view_signature", "Y------"},
     {"Workspace", "Notes", "View note", "view_note", "YYYYYYY"},
+    {"Financial", "Deposit", "View deposit", "view_subscription", "YYY-Y--"},
+    {"Financial", "Deposit", "Add deposit", "create_subscription", "YY-----"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -6,27 +6,38 @@
 #include "core/session/app_keys.h"
 #include "features/deposit/presentation/pages/deposit_checkout_page.h"
 #include "features/deposit/presentation/pages/deposit_flow_routes.h"
+#include "features/deposit/presentation/pages/deposit_money_page.h"
 #include "features/deposit/presentation/pages/deposit_result_page.h"
 #include "features/deposit/presentation/pages/deposit_waiting_page.h"
+#include "features/deposit/presentation/pdf/deposit_receipt_pdf_builder.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/bank_provider_chip.h"
 #include "features/deposit/presentation/widgets/deposit_bank_picker.h"
+#include "features/deposit/presentation/widgets/deposit_request_detail_sheet.h"
 #include "features/deposit/presentation/widgets/payment_error_dialog.h"
+#include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"
+#include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/deposit_texts.h"
 #include "my_app.h"
 #include "shared/theme/theme_controller.h"
+#include "utils/layout/page_pusher.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,5 +233,175 @@ bool saveDepositShots(QWidget& window, MyApp& app, ProviderContainer& container,
     close();
     backend.release("/api/uploads");
     settleFor(100);
+    return ok;
+}
+
+namespace {
+
+QJsonObject stillLedgerRow(int n, const char* type, const char* description, qint64 amount,
+                           int daysAgo, const char* source = nullptr) {
+    QJsonObject row{{"id", QStringLiteral("txn-%1").arg(n)},
+                    {"entry_type", type},
+                    {"description", description},
+                    {"amount", QString::number(amount) + QStringLiteral(".00")},
+                    {"created_at", QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(9, 15))
+                                       .toUTC()
+                                       .toString(Qt::ISODate)}};
+    if (source) {
+        row.insert("source_id", source);
+    }
+    return row;
+}
+
+QJsonObject stillRequest(const char* id, const char* invoice, qint64 amount, const char* status,
+                         const char* bank, int daysAgo) {
+    const QDateTime created(QDate::currentDate().addDays(-daysAgo), QTime(10, 30));
+    QJsonObject json{{"id", id},
+                     {"invoice_no", invoice},
+                     {"amount", amount},
+                     {"status", status},
+                     {"bank", QJsonObject{{"name", bank}}},
+                     {"transfer_date", created.date().toString(Qt::ISODate)},
+                     {"created_at", created.toUTC().toString(Qt::ISODate)}};
+    if (QLatin1String(status) == QLatin1String("approved")) {
+        json.insert("approved_at", created.addSecs(5400).toUTC().toString(Qt::ISODate));
+        json.insert("transaction_no", QStringLiteral("KBZ-TXN-778812"));
+    }
+    if (QLatin1String(status) == QLatin1String("rejected")) {
+        json.insert("reject_reason", "The slip does not show the transfer amount.");
+    }
+    return json;
+}
+
+QJsonObject stillPage(const QJsonArray& rows, int lastPage, int perPage, int total) {
+    return QJsonObject{{"data", rows},
+                       {"meta", QJsonObject{{"current_page", 1},
+                                            {"last_page", lastPage},
+                                            {"per_page", perPage},
+                                            {"total", total}}}};
+}
+
+// The receipt as a reader shows it: the PDF rendered at twice 72 dpi on white.
+QImage stillReceiptPicture(const QByteArray& pdf) {
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.pageCount() < 1) {
+        return {};
+    }
+    const QSize size = (document.pagePointSize(0) * 2).toSize();
+    QImage page = document.render(0, size);
+    QImage shown(size, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, page);
+    return shown;
+}
+
+} // namespace
+
+bool saveDepositMoneyShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                           StillBackend& backend,
+                           const std::function<bool(QWidget&, const QString&)>& save) {
+    Navigator* navigator = navigatorKey.currentState();
+    if (!navigator) {
+        return false;
+    }
+    backend.serveJson("/deposit/balance",
+                      QJsonObject{{"data", QJsonObject{{"balance", "2450000.00"}}}});
+    const QJsonArray rows{
+        stillLedgerRow(1, "topup", "Bank transfer top-up", 500000, 0, "dep-50"),
+        stillLedgerRow(2, "expense", "SMS fees", -12500, 1),
+        stillLedgerRow(3, "expense", "AI tokens", -45000, 2),
+        stillLedgerRow(4, "topup", "Bank transfer top-up", 300000, 4, "dep-51"),
+        stillLedgerRow(5, "expense", "ADS token for the business page", -80000, 5),
+        stillLedgerRow(6, "topup", "Welcome credit", 200000, 7),
+    };
+    backend.serveJson("/deposit/transactions", stillPage(rows, 5, 6, 28));
+    const QJsonArray requests{
+        stillRequest("dep-52", "INV-DEV-0052", 300000, "pending_verification", "CB Bank", 0),
+        stillRequest("dep-50", "INV-DEV-0050", 500000, "approved", "KBZ Bank", 1),
+        stillRequest("dep-49", "", 150000, "approved", "AYA Bank", 6),
+        stillRequest("dep-48", "INV-DEV-0048", 75000, "rejected", "AYA Bank", 9),
+    };
+    backend.serveJson("/deposit/requests", stillPage(requests, 2, 10, 14));
+    QJsonObject detail = stillRequest("dep-50", "INV-DEV-0050", 500000, "approved", "KBZ Bank", 1);
+    detail.insert("slip_url", QString::fromUtf8(qgetenv("DEFAULT_URL")) +
+                                  QStringLiteral("/still-files/deposit-slip.png"));
+    backend.serveJson("/deposit/requests/dep-50", QJsonObject{{"data", detail}});
+    QFile slipFile(stillSlip());
+    slipFile.open(QIODevice::ReadOnly);
+    backend.serveFile("/still-files/deposit-slip.png", slipFile.readAll(), "image/png");
+    container.invalidate(depositRemoteDatasourceProvider);
+
+    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
+                                                   {AppThemeMode::light, true},
+                                                   {AppThemeMode::dark, false},
+                                                   {AppThemeMode::dark, true}};
+    bool ok = true;
+    for (const auto& [mode, myanmar] : looks) {
+        ThemeController::instance().setThemeMode(mode);
+        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+        const QString look = lookName(mode, myanmar);
+        QPointer<DepositMoneyPage> page = new DepositMoneyPage(container, false);
+        pagePusher(navigator, page);
+        settleFor(600);
+        ok = page && save(window, QStringLiteral("deposit_money") + look) && ok;
+        if (page) {
+            page->openRequests();
+            settleFor(600);
+            ok = save(window, QStringLiteral("deposit_requests") + look) && ok;
+            navigator->pop();
+            settleFor(200);
+            QCoro::Task<void> detailShown =
+                DepositRequestDetailSheet::open(page, container, QStringLiteral("dep-50"));
+            Q_UNUSED(detailShown);
+            settleFor(900);
+            ok = save(window, QStringLiteral("deposit_request_detail") + look) && ok;
+            navigator->pop();
+            settleFor(200);
+            page->openPolicy();
+            settleFor(500);
+            ok = save(window, QStringLiteral("deposit_policy") + look) && ok;
+            navigator->pop();
+            settleFor(200);
+        }
+        navigator->popUntilFirst();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleFor(100);
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    app.localizations()->setLocale(AppLocale::english());
+
+    // The receipt of the approved request, as saved, in both languages.
+    DepositRequest approved;
+    approved.id = QStringLiteral("dep-50");
+    approved.invoiceNo = QStringLiteral("INV-DEV-0050");
+    approved.amount = 500000;
+    approved.status = DepositRequestStatus::approved;
+    approved.bankName = QStringLiteral("KBZ Bank");
+    approved.transferDate = QDateTime(QDate::currentDate().addDays(-1), QTime(10, 30));
+    approved.createdAt = approved.transferDate;
+    approved.approvedAt = approved.createdAt->addSecs(5400);
+    approved.transactionNo = QStringLiteral("KBZ-TXN-778812");
+    for (const bool myanmar : {false, true}) {
+        static const AppLocalizationsEn en;
+        static const AppLocalizationsMy my;
+        const auto built = runTask(
+            DepositReceiptPdfBuilder::build(
+                QStringLiteral("Golden Lotus Trading"),
+                DepositReceiptTexts::of(myanmar ? my.depositTexts() : en.depositTexts()), approved),
+            20000);
+        const QImage picture = built ? stillReceiptPicture(*built) : QImage();
+        QLabel shown;
+        shown.setPixmap(QPixmap::fromImage(picture));
+        shown.resize(picture.size());
+        ok = !picture.isNull() &&
+             save(shown, myanmar ? QStringLiteral("deposit_receipt_my")
+                                 : QStringLiteral("deposit_receipt_en")) &&
+             ok;
+    }
     return ok;
 }

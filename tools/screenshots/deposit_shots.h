@@ -15,3 +15,10 @@ class StillBackend;
 bool saveDepositShots(QWidget& window, MyApp& app, ProviderContainer& container,
                       StillBackend& backend,
                       const std::function<bool(QWidget&, const QString&)>& save);
+
+// The deposit money page with its balance, filter, tabs and ledger, the top-up requests sheet,
+// an approved request's detail with its slip, the policy sheet (light and dark, English and
+// Myanmar), and a receipt rendered to PNG in both languages.
+bool saveDepositMoneyShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                           StillBackend& backend,
+                           const std::function<bool(QWidget&, const QString&)>& save);

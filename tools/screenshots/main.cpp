@@ -60,6 +60,7 @@
 #include "report_page_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
+#include "settings_shots.h"
 #include "shot_settle.h"
 #include "signature_shots.h"
 #include "still_backend.h"
@@ -185,7 +186,9 @@ QList<Company> sampleCompanies() {
                                    "user_role_assign",
                                    "view_ai_mention",
                                    "create_ai_mention",
-                                   "edit_ai_mention"};
+                                   "edit_ai_mention",
+                                   "view_subscription",
+                                   "create_subscription"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -580,6 +583,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         dropLeftoverToast();
         ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
     }
+    if (wantedModule("settings")) {
+        dropLeftoverToast();
+        ok = saveSettingsShots(window, app, *container, saveInto) && ok;
+    }
     if (wantedModule("signature")) {
         dropLeftoverToast();
         ok = saveSignatureShots(window, app, *container, backend, saveInto) && ok;
@@ -599,6 +606,8 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("deposit")) {
         dropLeftoverToast();
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
+        dropLeftoverToast();
+        ok = saveDepositMoneyShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("image_markup_editor")) {
         dropLeftoverToast();

@@ -6,12 +6,13 @@
 
 #include <QSaveFile>
 
-QCoro::Task<bool> PdfFileSaver::save(QByteArray bytes, QString dialogTitle, QString fileName) {
+QCoro::Task<PdfSaveOutcome> PdfFileSaver::save(QByteArray bytes, QString dialogTitle,
+                                               QString fileName) {
     auto choose =
         FilePicker::instance().chooseSaveLocation(dialogTitle, fileName, QStringLiteral("pdf"));
     const std::optional<QString> location = co_await choose;
     if (!location || location->isEmpty()) {
-        co_return false;
+        co_return PdfSaveOutcome::dismissed;
     }
     const QString path = *location;
     // Written whole or not at all: an existing file is replaced only on success.
@@ -27,7 +28,7 @@ QCoro::Task<bool> PdfFileSaver::save(QByteArray bytes, QString dialogTitle, QStr
     const QString error = co_await write;
     if (!error.isEmpty()) {
         devLog(QStringLiteral("[PdfFileSaver] write failed: %1 (%2)").arg(path, error));
-        co_return false;
+        co_return PdfSaveOutcome::failed;
     }
-    co_return true;
+    co_return PdfSaveOutcome::saved;
 }

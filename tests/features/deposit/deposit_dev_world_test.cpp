@@ -2,6 +2,7 @@
 #include "test_dirs.h"
 
 #include "dev_accounts.h"
+#include "dev_roles.h"
 #include "dev_world.h"
 #include "features/deposit/data/datasources/deposit_remote_datasource.h"
 
@@ -73,7 +74,9 @@ TEST(DepositDevWorld, TheLedgerPagesAndFiltersAsTheAppAsks) {
                 EXPECT_EQ(row.type, DepositTransactionType::topUp);
                 EXPECT_FALSE(row.sourceId);
             }
-            EXPECT_GT(row.amount, 0);
+            // Money in is positive, money out negative, as the ledger shows it.
+            EXPECT_EQ(row.amount > 0, row.type == DepositTransactionType::topUp) << row.amount;
+            EXPECT_NE(row.amount, 0);
             EXPECT_TRUE(row.createdAt);
         }
     }
@@ -103,8 +106,13 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
     for (const auto status : {DepositRequestStatus::pendingVerification,
                               DepositRequestStatus::approved, DepositRequestStatus::rejected}) {
         const auto page = *world.done(world.deposits->getRequests(1, status)).data();
-        ASSERT_EQ(page.items.size(), 1);
-        EXPECT_EQ(page.items[0].status, status);
+        // Every top-up of the ledger has its approved request behind it.
+        const bool approvedTab = status == DepositRequestStatus::approved;
+        ASSERT_EQ(page.items.size(), approvedTab ? 10 : 1);
+        EXPECT_EQ(page.meta.total, approvedTab ? 11 : 1);
+        for (const DepositRequest& request : page.items) {
+            EXPECT_EQ(request.status, status);
+        }
     }
     const DepositRequest approved =
         world.done(world.deposits->getRequests(1, DepositRequestStatus::approved)).data()->items[0];
@@ -143,4 +151,66 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
     EXPECT_EQ(settled.status, DepositRequestStatus::approved);
     EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), before + settled.amount);
     EXPECT_EQ(world.settle({{"id", pendingId}, {"action", "approve"}}), 404);
+}
+
+TEST(DepositDevWorld, EverySeededTopUpHasAnApprovedRequestBehindIt) {
+    DepositWorld world;
+    QStringList sources;
+    for (int page = 1, last = 1; page <= last; ++page) {
+        const auto rows = *world
+                               .done(world.deposits->getTransactions(
+                                   page, DepositTransactionType::topUp, {}, {}, {}))
+                               .data();
+        last = int(rows.meta.lastPage);
+        for (const DepositTransaction& row : rows.items) {
+            if (row.sourceId) {
+                sources << *row.sourceId;
+            }
+        }
+    }
+    ASSERT_EQ(sources.size(), 10) << "every bank top-up, not the grant";
+    qsizetype withoutInvoice = 0;
+    for (const QString& id : sources) {
+        SCOPED_TRACE(id.toStdString());
+        const Result<DepositRequest> request = world.done(world.deposits->getRequest(id));
+        ASSERT_TRUE(request.data());
+        EXPECT_EQ(request.data()->status, DepositRequestStatus::approved);
+        EXPECT_TRUE(request.data()->approvedAt);
+        withoutInvoice += request.data()->invoiceNo.isEmpty() ? 1 : 0;
+    }
+    EXPECT_EQ(withoutInvoice, 1);
+}
+
+TEST(DepositDevWorld, GoldenLandHasASmallWalletAndItsStaffMayOnlyLook) {
+    DepositWorld world;
+    DevAccounts& accounts = DevAccounts::of(world.h.backend);
+    DevAccounts::User* aung = accounts.userWith(
+        {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_NE(aung, nullptr);
+    const QString shwePyi = aung->currentCompanyId;
+    QString goldenLand;
+    for (int id = 1; id < 10; ++id) {
+        const DevAccounts::Company* company = accounts.company(QString::number(id));
+        if (company && company->name.startsWith(QLatin1String("Golden Land"))) {
+            goldenLand = company->id;
+        }
+    }
+    ASSERT_FALSE(goldenLand.isEmpty());
+    DevRoles& roles = DevRoles::of(world.h.backend);
+    const QStringList owner = roles.membershipRole(shwePyi, QStringLiteral("owner")).permissions;
+    const QStringList staff =
+        roles.membershipRole(goldenLand, QStringLiteral("member")).permissions;
+    EXPECT_TRUE(owner.contains("view_subscription") && owner.contains("create_subscription"));
+    EXPECT_TRUE(staff.contains("view_subscription"));
+    EXPECT_FALSE(staff.contains("create_subscription"));
+
+    aung->currentCompanyId = goldenLand;
+    EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), 85000);
+    const auto rows =
+        *world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).data();
+    EXPECT_EQ(rows.meta.total, 3);
+    const auto pending =
+        *world.done(world.deposits->getRequests(1, DepositRequestStatus::pendingVerification))
+             .data();
+    EXPECT_EQ(pending.meta.total, 1);
 }

@@ -29,11 +29,11 @@ protected:
     void SetUp() override { FilePicker::install(dialog); }
     void TearDown() override { FilePicker::install(nullptr); }
 
-    bool save(const QByteArray& bytes) {
+    PdfSaveOutcome save(const QByteArray& bytes) {
         const auto result = runTask(
             PdfFileSaver::save(bytes, QStringLiteral("Save receipt"), QStringLiteral("r.pdf")),
             10000);
-        return result.value_or(false);
+        return result.value_or(PdfSaveOutcome::failed);
     }
 
     QTemporaryDir dir;
@@ -44,7 +44,7 @@ TEST_F(PdfFileSaverTest, WritesWhereTheUserChose) {
     const QString target = dir.filePath(QStringLiteral("chosen.pdf"));
     dialog->location = target;
 
-    EXPECT_TRUE(save("%PDF-1.4 receipt"));
+    EXPECT_EQ(save("%PDF-1.4 receipt"), PdfSaveOutcome::saved);
 
     EXPECT_EQ(dialog->asked, (QStringList{"Save receipt", "r.pdf", "pdf"}));
     QFile file(target);
@@ -54,14 +54,14 @@ TEST_F(PdfFileSaverTest, WritesWhereTheUserChose) {
 
 TEST_F(PdfFileSaverTest, CancellingSavesNothing) {
     dialog->location = std::nullopt;
-    EXPECT_FALSE(save("%PDF"));
+    EXPECT_EQ(save("%PDF"), PdfSaveOutcome::dismissed);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(PdfFileSaverTest, AFailedWriteIsNotASuccess) {
     DevLogCapture log;
     dialog->location = dir.filePath(QStringLiteral("no-such-folder/r.pdf"));
-    EXPECT_FALSE(save("%PDF"));
+    EXPECT_EQ(save("%PDF"), PdfSaveOutcome::failed);
     EXPECT_EQ(log.lines.filter(QStringLiteral("[PdfFileSaver] write failed: ")).size(), 1);
 }
 

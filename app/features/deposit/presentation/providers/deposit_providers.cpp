@@ -91,6 +91,9 @@ const Provider<DepositLedgerQuery> depositLedgerQueryProvider(
     },
     {.name = "depositLedgerQuery", .autoDispose = true});
 
+const NotifierProvider<DepositReceiptDownloadNotifier>
+    depositReceiptDownloadProvider({.name = "depositReceiptDownload", .autoDispose = true});
+
 const NotifierProvider<DepositCheckoutNotifier> depositCheckoutProvider({.name = "depositCheckout",
                                                                          .autoDispose = true});
 

@@ -5,6 +5,7 @@
 #include "features/deposit/presentation/providers/deposit_balance_notifier.h"
 #include "features/deposit/presentation/providers/deposit_checkout_notifier.h"
 #include "features/deposit/presentation/providers/deposit_list_notifier.h"
+#include "features/deposit/presentation/providers/deposit_receipt_download_notifier.h"
 #include "features/deposit/presentation/providers/deposit_request_detail_notifier.h"
 #include "features/deposit/presentation/providers/deposit_request_notifier.h"
 #include "features/deposit/presentation/providers/deposit_requests_notifier.h"
@@ -57,6 +58,9 @@ extern const AsyncNotifierProviderFamily<DepositRequestNotifier, QString> deposi
 // with the value kept across a reload.
 extern const ProviderFamily<AsyncValue<std::optional<DepositReceipt>>, QString>
     depositRequestSettlementProvider;
+
+// The receipt being made, while a deposit screen watches it.
+extern const NotifierProvider<DepositReceiptDownloadNotifier> depositReceiptDownloadProvider;
 
 // The top-up draft, while the checkout page (or the flow above it) is shown.
 extern const NotifierProvider<DepositCheckoutNotifier> depositCheckoutProvider;
