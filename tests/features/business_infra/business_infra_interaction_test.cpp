@@ -2,7 +2,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "core/lifecycle/app_exit_requests.h"
-#include "features/business_infra/presentation/pages/business_infra_full_page.h"
+#include "features/business_infra/presentation/offered/business_infra_full_page.h"
 #include "features/business_infra/presentation/providers/business_infra_providers.h"
 #include "features/business_infra/presentation/widgets/business_card_node.h"
 #include "features/business_infra/presentation/widgets/business_infra_action_button.h"

@@ -594,6 +594,12 @@ void BusinessCardFormSideSheet::save() {
         container_.read(selectedBusinessCardIdsProvider).set(QSet<QString>{id});
         AppToast::show(texts.business_infra_card_added(), {.isSuccess = true});
     } else {
+        // The card may have been dragged while the form was open: it stays where it is now.
+        for (const BusinessCard& current : canvas.state().cards) {
+            if (current.id == card.id) {
+                card.position = current.position;
+            }
+        }
         canvas.updateCard(card);
         AppToast::show(texts.business_infra_saved(), {.isSuccess = true});
     }

@@ -1,4 +1,4 @@
-#include "features/business_infra/presentation/pages/business_infra_full_page.h"
+#include "features/business_infra/presentation/offered/business_infra_full_page.h"
 
 #include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_scaffold.h"
@@ -6,7 +6,7 @@
 #include "core/tour/tour_host.h"
 #include "core/tour/tour_ids.h"
 #include "core/tour/tour_keys_provider.h"
-#include "features/business_infra/presentation/pages/business_infra_page.h"
+#include "features/business_infra/presentation/offered/business_infra_page.h"
 #include "features/business_infra/presentation/providers/business_infra_providers.h"
 #include "features/business_infra/presentation/widgets/business_infra_action_button.h"
 #include "features/business_infra/presentation/widgets/business_infra_canvas.h"

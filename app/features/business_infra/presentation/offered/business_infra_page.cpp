@@ -1,4 +1,4 @@
-#include "features/business_infra/presentation/pages/business_infra_page.h"
+#include "features/business_infra/presentation/offered/business_infra_page.h"
 
 #include "features/business_infra/presentation/widgets/business_infra_canvas.h"
 #include "features/business_infra/presentation/widgets/business_infra_header_bar.h"
