@@ -56,9 +56,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const QPointer<MainWindow> self(this);
         const auto proceed = [self] {
             if (self) {
+                // The last window closing ends the program (quitOnLastWindowClosed).
                 self->exitAllowed_ = true;
                 self->close();
-                QCoreApplication::quit();
             }
         };
         if (!exitHook_(proceed)) {

@@ -24,6 +24,7 @@
 #include "core_memory_page_shots.h"
 #include "core_memory_shots.h"
 #include "create_event_sheet_shots.h"
+#include "business_infra_shots.h"
 #include "deposit_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_page_shots.h"
@@ -595,6 +596,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("collection")) {
         dropLeftoverToast();
         ok = saveCollectionShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("business_infra")) {
+        dropLeftoverToast();
+        ok = saveBusinessInfraShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("deposit")) {
         dropLeftoverToast();

@@ -26,10 +26,20 @@ void dropGone() {
     exitHandlers().removeIf([](const ExitHandler& h) { return h.owner.isNull(); });
 }
 
-QCoro::Task<void> askThenProceed(std::function<void()> proceed) {
+// One request: answered at once when every handler answered without waiting.
+struct ExitRequestState {
+    bool done = false;
+    bool allowed = false;
+    bool deferred = false;
+};
+
+QCoro::Task<void> askThenProceed(std::shared_ptr<ExitRequestState> state,
+                                 std::function<void()> proceed) {
     QCoro::Task<bool> asked = AppExitRequests::ask();
     const bool allowed = co_await asked;
-    if (allowed && proceed) {
+    state->done = true;
+    state->allowed = allowed;
+    if (state->deferred && allowed && proceed) {
         proceed();
     }
 }
@@ -94,6 +104,11 @@ bool AppExitRequests::request(std::function<void()> proceed) {
     if (joinedCount() == 0) {
         return true;
     }
-    askThenProceed(std::move(proceed));
+    auto state = std::make_shared<ExitRequestState>();
+    askThenProceed(state, std::move(proceed));
+    if (state->done) {
+        return state->allowed;
+    }
+    state->deferred = true;
     return false;
 }

@@ -22,9 +22,9 @@ public:
     static void leave(QObject* owner);
     static int joinedCount();
 
-    // True when the exit may go ahead at once (nobody joined). Otherwise the joined are
-    // asked and `proceed` runs once every one of them answered true; a request made while
-    // one is being asked is refused without asking again.
+    // True when the exit may go ahead at once: nobody joined, or every one answered true
+    // without waiting. Otherwise false, and `proceed` runs once every one of them answered
+    // true; a request made while one is being asked is refused without asking again.
     static bool request(std::function<void()> proceed);
     // The same question, awaited: true when the exit may go ahead.
     static QCoro::Task<bool> ask();

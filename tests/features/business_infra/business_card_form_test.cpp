@@ -60,8 +60,16 @@ protected:
     const BusinessCardFormState& form() {
         return *container_.read(businessCardFormProvider).state();
     }
+    // As a person types: the old text selected and typed over.
     static void type(CommonTextField* field, const QString& text) {
-        field->lineEdit() ? field->lineEdit()->setText(text) : field->setText(text);
+        QLineEdit* line = field->lineEdit();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(line, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(line, text);
+        }
         QCoreApplication::processEvents();
     }
 

@@ -462,9 +462,8 @@ TEST_F(CanvasWorld, QuittingWithUnsavedEditsWaitsForTheGuardAndStayCancels) {
     int proceeded = 0;
     const auto proceed = [&proceeded] { ++proceeded; };
     EXPECT_EQ(AppExitRequests::joinedCount(), 1) << "the canvas joined";
-    EXPECT_TRUE(AppExitRequests::request(proceed) == false || proceeded == 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(proceeded, 1) << "no edits: the quit goes ahead";
+    EXPECT_TRUE(AppExitRequests::request(proceed)) << "no edits: the quit goes ahead at once";
+    EXPECT_EQ(proceeded, 0) << "nothing to resume";
     EXPECT_EQ(dialog<BusinessInfraUnsavedDialog>(), nullptr);
 
     addCard({0, 0});
@@ -473,8 +472,14 @@ TEST_F(CanvasWorld, QuittingWithUnsavedEditsWaitsForTheGuardAndStayCancels) {
     EXPECT_FALSE(AppExitRequests::request(proceed)) << "a second quit while asking";
     navigator_->pop();
     QCoreApplication::processEvents();
-    EXPECT_EQ(proceeded, 1) << "stay cancels the quit";
+    EXPECT_EQ(proceeded, 0) << "stay cancels the quit";
     EXPECT_FALSE(AppExitRequests::isAsking());
+
+    // "Discard" lets the held quit go on.
+    EXPECT_FALSE(AppExitRequests::request(proceed));
+    dialog<BusinessInfraUnsavedDialog>()->findChild<CommonOutlinedButton*>()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(proceeded, 1);
 
     navigator_.reset();
     EXPECT_EQ(AppExitRequests::joinedCount(), 0) << "the canvas left with its lifetime";

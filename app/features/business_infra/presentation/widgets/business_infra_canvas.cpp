@@ -644,6 +644,11 @@ void BusinessInfraCanvas::resizeEvent(QResizeEvent*) {
 }
 
 void BusinessInfraCanvas::showEvent(QShowEvent*) {
+    // The keyboard map works from the first show without a click first.
+    if (!focusTaken_) {
+        focusTaken_ = true;
+        setFocus(Qt::OtherFocusReason);
+    }
     if (dashTimer_ == 0) {
         dashTimer_ = time_.periodic(kBusinessCanvasFrameMs, this, [this] { update(); });
     }

@@ -174,4 +174,5 @@ private:
     QPointF lastMove_;
     bool pressMoved_ = false;
     CardFormOpener openForm_;
+    bool focusTaken_ = false;
 };

@@ -93,10 +93,12 @@ void BusinessInfraCanvas::onPointerAt(QPointF viewportPoint) {
     const std::optional<QString> hit =
         BusinessConnectionPainter::hitConnectionId(*pointerWorld_, *rects(canvas.cards),
                                                    canvas.connections);
-    if (hit != hoveredConnectionId_) {
+    const bool changed = hit != hoveredConnectionId_;
+    if (changed) {
         hoveredConnectionId_ = hit;
     }
-    if (container_.read(businessLinkSourceProvider).state() || hoveredConnectionId_) {
+    // The pending line follows the pointer; a hovered link changes colour.
+    if (changed || container_.read(businessLinkSourceProvider).state()) {
         update();
     }
 }
