@@ -2,9 +2,9 @@
 
 #include "check_update/check_update_version_widget.h"
 #include "common_widget/accessibility/accessible_controls.h"
-#include "core/lifecycle/app_exit_requests.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
+#include "core/lifecycle/app_exit_requests.h"
 #include "core/lifecycle/session_boot_hooks.h"
 #include "core/logging/dev_log.h"
 #include "core/media/media_camera_capture.h"
@@ -138,5 +138,6 @@ void appMain(QWidget* hostView, BinaryMessenger* messenger) {
 }
 
 std::function<bool(std::function<void()> proceed)> appExitRequestHook() {
-    return [](std::function<void()> proceed) { return AppExitRequests::request(std::move(proceed)); };
+    return
+        [](std::function<void()> proceed) { return AppExitRequests::request(std::move(proceed)); };
 }

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     }
     const QRectF card = canvas.cardRectOnScreen(first);
     const double s = canvas.viewTransform().m11();
-    QPointF at = card.topLeft() + canvas.nodeOf(first)->rectOf(BusinessCardNode::Part::header).center() * s;
+    QPointF at =
+        card.topLeft() + canvas.nodeOf(first)->rectOf(BusinessCardNode::Part::header).center() * s;
     QMouseEvent press(QEvent::MouseButtonPress, at, canvas.mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&canvas, &press);

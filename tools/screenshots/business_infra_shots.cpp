@@ -102,8 +102,8 @@ bool saveBusinessInfraShots(QWidget& window, MyApp& app, ProviderContainer& cont
                     scroll->ensureWidgetVisible(sheet->entityRows().first(), 0, 0);
                 }
                 settleFor(150);
-                ok = save(window, QStringLiteral("business_infra_form_") +
-                                      QLatin1String(names[i]) + look.suffix()) &&
+                ok = save(window, QStringLiteral("business_infra_form_") + QLatin1String(names[i]) +
+                                      look.suffix()) &&
                      ok;
             }
         } else {

@@ -53,7 +53,8 @@ TEST(BusinessCardNodeTest, TheExpiryChipColoursByTheDaysLeft) {
             BusinessCardNode::statusChips(cardExpiringIn(c.days), cardTexts(), look);
         ASSERT_GE(chips.size(), 2);
         const std::string name = c.days ? std::to_string(*c.days) : std::string("none");
-        EXPECT_TRUE(chips.first().text.endsWith(c.tail)) << name << ": " << chips.first().text.toStdString();
+        EXPECT_TRUE(chips.first().text.endsWith(c.tail))
+            << name << ": " << chips.first().text.toStdString();
         EXPECT_EQ(chips.first().foreground, c.colour) << name;
         EXPECT_EQ(chips.at(1).text, "Manual") << name;
     }

@@ -96,9 +96,7 @@ protected:
         const double s = canvas_->viewTransform().m11();
         return (card.topLeft() + local.center() * s).toPoint();
     }
-    void click(QPoint at) {
-        QTest::mouseClick(canvas_, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    void click(QPoint at) { QTest::mouseClick(canvas_, Qt::LeftButton, Qt::NoModifier, at); }
     void drag(QPoint from, QPoint to) {
         QTest::mousePress(canvas_, Qt::LeftButton, Qt::NoModifier, from);
         const QPoint step = (to - from) / 4;
@@ -535,7 +533,9 @@ TEST(BusinessInfraFullPageTest, BackAsksTheGuardAndConnectFollowsConnectMode) {
         EXPECT_EQ(navigator.depth(), 2);
         TaskResult<bool> leave(navigator.maybePop());
         QCoreApplication::processEvents();
-        navigator.findChild<BusinessInfraUnsavedDialog*>()->findChild<CommonOutlinedButton*>()->click();
+        navigator.findChild<BusinessInfraUnsavedDialog*>()
+            ->findChild<CommonOutlinedButton*>()
+            ->click();
         QCoreApplication::processEvents();
         ASSERT_TRUE(leave.isDone());
         EXPECT_TRUE(leave.get());

@@ -72,8 +72,9 @@ BusinessInfraFullPage::BusinessInfraFullPage(ProviderContainer& container, QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(host);
-    container.listen(businessConnectModeProvider, this,
-                     [this](const bool& on) { connect_->setIsActive(on); }, true);
+    container.listen(
+        businessConnectModeProvider, this, [this](const bool& on) { connect_->setIsActive(on); },
+        true);
 }
 
 BusinessInfraCanvas* BusinessInfraFullPage::canvas() const {
@@ -95,7 +96,6 @@ void BusinessInfraFullPage::guardRoute() {
     }
     guarded_ = true;
     // The route never pops by itself: every back (the chevron, Escape) asks the guard.
-    route->setAsyncPopGuard([this]() -> QCoro::Task<bool> {
-        return confirmLeaveBusinessInfra(this, container_);
-    });
+    route->setAsyncPopGuard(
+        [this]() -> QCoro::Task<bool> { return confirmLeaveBusinessInfra(this, container_); });
 }

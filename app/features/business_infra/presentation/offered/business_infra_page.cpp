@@ -6,8 +6,7 @@
 
 #include <QVBoxLayout>
 
-BusinessInfraPage::BusinessInfraPage(ProviderContainer& container, bool showHeader,
-                                     QWidget* parent)
+BusinessInfraPage::BusinessInfraPage(ProviderContainer& container, bool showHeader, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("businessInfraPage"));
     auto* column = new QVBoxLayout(this);

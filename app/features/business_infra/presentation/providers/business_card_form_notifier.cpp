@@ -1,7 +1,7 @@
 #include "features/business_infra/presentation/providers/business_card_form_notifier.h"
 
-const NotifierProvider<BusinessCardFormNotifier> businessCardFormProvider(
-    {.name = "businessCardForm", .autoDispose = true});
+const NotifierProvider<BusinessCardFormNotifier>
+    businessCardFormProvider({.name = "businessCardForm", .autoDispose = true});
 
 QString BusinessCardFormState::contactDigits() const {
     QString digits;

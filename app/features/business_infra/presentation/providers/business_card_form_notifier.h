@@ -15,7 +15,9 @@ struct BusinessCardFormState {
     BusinessCard initialCard;
 
     // Copies replace the edited card and keep the opening one.
-    BusinessCardFormState withCard(BusinessCard next) const { return {std::move(next), initialCard}; }
+    BusinessCardFormState withCard(BusinessCard next) const {
+        return {std::move(next), initialCard};
+    }
 
     // The contact's decimal digits.
     QString contactDigits() const;

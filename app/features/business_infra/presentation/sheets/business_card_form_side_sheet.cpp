@@ -98,8 +98,9 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
       onRemove_(std::move(onRemove)) {
     setObjectName(QStringLiteral("businessEntityRow"));
     const BusinessInfraTexts& texts = formTexts(this);
-    setStyleSheet(QStringLiteral("#businessEntityRow { border: 1px solid %1; border-radius: 10px; }")
-                      .arg(appColors(this).divider.name(QColor::HexArgb)));
+    setStyleSheet(
+        QStringLiteral("#businessEntityRow { border: 1px solid %1; border-radius: 10px; }")
+            .arg(appColors(this).divider.name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(10);
@@ -121,8 +122,8 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
         fields_.append({key, field});
         return field;
     };
-    CommonTextField* name =
-        text(QStringLiteral("name"), QString(), texts.business_infra_entity_name_hint(), entity.name);
+    CommonTextField* name = text(QStringLiteral("name"), QString(),
+                                 texts.business_infra_entity_name_hint(), entity.name);
     name->setAccessibleName(texts.business_infra_entity_name());
     column->addWidget(name);
 
@@ -130,9 +131,10 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
     category_->setHint(texts.business_infra_form_category());
     category_->setAccessibleName(texts.business_infra_form_category());
     category_->setFieldWidth(std::nullopt);
-    category_->setOptions({{QStringLiteral("server"), entityCategoryLabel(texts, EntityCategory::server), {}},
-                           {QStringLiteral("software"), entityCategoryLabel(texts, EntityCategory::software), {}},
-                           {QStringLiteral("business"), entityCategoryLabel(texts, EntityCategory::business), {}}});
+    category_->setOptions(
+        {{QStringLiteral("server"), entityCategoryLabel(texts, EntityCategory::server), {}},
+         {QStringLiteral("software"), entityCategoryLabel(texts, EntityCategory::software), {}},
+         {QStringLiteral("business"), entityCategoryLabel(texts, EntityCategory::business), {}}});
     category_->setOnChanged([this](const CommonSelectOption& option) {
         chooseCategory(entity_category::fromStorageKey(option.id));
     });
@@ -145,15 +147,18 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
         auto* c = new QVBoxLayout(server_);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(10);
+        c->addWidget(sideBySide({text(QStringLiteral("domain"), QStringLiteral("Domain"),
+                                      QStringLiteral("example.com"), entity.domain),
+                                 text(QStringLiteral("ip"), QStringLiteral("IP Address"),
+                                      QStringLiteral("0.0.0.0"), entity.ip)}));
+        c->addWidget(
+            sideBySide({text(QStringLiteral("ssl"), QStringLiteral("SSL"),
+                             QStringLiteral("Let's Encrypt"), entity.ssl),
+                        text(QStringLiteral("cred"), texts.business_infra_credentials_ref(),
+                             QStringLiteral("Vault: app-name"), entity.cred)}));
         c->addWidget(sideBySide(
-            {text(QStringLiteral("domain"), QStringLiteral("Domain"), QStringLiteral("example.com"), entity.domain),
-             text(QStringLiteral("ip"), QStringLiteral("IP Address"), QStringLiteral("0.0.0.0"), entity.ip)}));
-        c->addWidget(sideBySide(
-            {text(QStringLiteral("ssl"), QStringLiteral("SSL"), QStringLiteral("Let's Encrypt"), entity.ssl),
-             text(QStringLiteral("cred"), texts.business_infra_credentials_ref(), QStringLiteral("Vault: app-name"),
-                  entity.cred)}));
-        c->addWidget(sideBySide(
-            {text(QStringLiteral("cpu"), QStringLiteral("CPU"), QStringLiteral("2 vCPU"), entity.cpu),
+            {text(QStringLiteral("cpu"), QStringLiteral("CPU"), QStringLiteral("2 vCPU"),
+                  entity.cpu),
              text(QStringLiteral("ram"), QStringLiteral("RAM"), QStringLiteral("4 GB"), entity.ram),
              text(QStringLiteral("storage"), QStringLiteral("Storage"), QStringLiteral("80 GB SSD"),
                   entity.storage)}));
@@ -173,7 +178,8 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
             platforms.append({p, p, {}});
         }
         platform_->setOptions(platforms);
-        platform_->setValue(kEntityPlatforms.contains(entity.platform) ? entity.platform : QString());
+        platform_->setValue(kEntityPlatforms.contains(entity.platform) ? entity.platform
+                                                                       : QString());
         platform_->setOnChanged([this](const CommonSelectOption& option) {
             entity_.platform = option.id;
             platform_->setValue(option.id);
@@ -185,9 +191,9 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
         pc->setSpacing(4);
         pc->addWidget(formLabel(QStringLiteral("Platform"), platformBox));
         pc->addWidget(platform_);
-        c->addWidget(sideBySide(
-            {platformBox,
-             text(QStringLiteral("version"), QStringLiteral("Version"), QStringLiteral("1.0.0"), entity.version)}));
+        c->addWidget(
+            sideBySide({platformBox, text(QStringLiteral("version"), QStringLiteral("Version"),
+                                          QStringLiteral("1.0.0"), entity.version)}));
         release_ = new CommonDatePicker(texts.business_infra_release_date());
         release_->setAccessibleName(texts.business_infra_release_date());
         release_->setValue(entity.releaseDate);
@@ -201,11 +207,11 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
             release_->setValue(std::nullopt);
             emitChange();
         });
-        c->addWidget(sideBySide(
-            {labelledDate(texts.business_infra_release_date(), release_),
-             text(QStringLiteral("link"), QStringLiteral("Store / Repo Link"), QStringLiteral("https://"), entity.link)}));
-        c->addWidget(text(QStringLiteral("shortDesc"), texts.business_infra_short_description(), QString(),
-                          entity.shortDesc, true));
+        c->addWidget(sideBySide({labelledDate(texts.business_infra_release_date(), release_),
+                                 text(QStringLiteral("link"), QStringLiteral("Store / Repo Link"),
+                                      QStringLiteral("https://"), entity.link)}));
+        c->addWidget(text(QStringLiteral("shortDesc"), texts.business_infra_short_description(),
+                          QString(), entity.shortDesc, true));
     }
     // General Business / Task.
     business_ = new QWidget(this);
@@ -227,8 +233,8 @@ BusinessEntityRowEditor::BusinessEntityRowEditor(
             emitChange();
         });
         c->addWidget(sideBySide({labelledDate(texts.business_infra_target_date(), target_),
-                                 text(QStringLiteral("status"), texts.business_infra_status(), QString(),
-                                      entity.status)}));
+                                 text(QStringLiteral("status"), texts.business_infra_status(),
+                                      QString(), entity.status)}));
     }
     column->addWidget(server_);
     column->addWidget(software_);
@@ -322,10 +328,12 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
     auto* headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(20, 14, 12, 14);
     headRow->setSpacing(10);
-    headRow->addWidget(new CommonSvg(isCreate_ ? QStringLiteral("assets/svgs/business_infra/add_box.svg")
-                                               : QStringLiteral("assets/svgs/business_infra/pencil.svg"),
+    headRow->addWidget(new CommonSvg(isCreate_
+                                         ? QStringLiteral("assets/svgs/business_infra/add_box.svg")
+                                         : QStringLiteral("assets/svgs/business_infra/pencil.svg"),
                                      20, 20, appColors(this).accent));
-    auto* title = new QLabel(isCreate_ ? texts.business_infra_create_card() : texts.business_infra_edit_card());
+    auto* title = new QLabel(isCreate_ ? texts.business_infra_create_card()
+                                       : texts.business_infra_edit_card());
     title->setFont(AppTheme::font(theme, AppTextTheme().titleMedium));
     headRow->addWidget(title, 1);
     auto* close = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), header);
@@ -357,9 +365,10 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
         return container_.read(businessCardFormProvider);
     };
 
-    name_ = formField(texts.business_infra_business_name(), texts.business_infra_business_name_hint(),
-                      card_.name);
-    connect(name_, &CommonTextField::changed, this, [notifier](const QString& t) { notifier().setName(t); });
+    name_ = formField(texts.business_infra_business_name(),
+                      texts.business_infra_business_name_hint(), card_.name);
+    connect(name_, &CommonTextField::changed, this,
+            [notifier](const QString& t) { notifier().setName(t); });
     form->addWidget(name_);
 
     ownership_ = new CommonSelectDropdown;
@@ -384,23 +393,30 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
     ob->setSpacing(4);
     ob->addWidget(formLabel(texts.business_infra_ownership_type(), ownershipBox));
     ob->addWidget(ownership_);
-    pic_ = formField(texts.business_infra_internal_pic(), texts.business_infra_pic_hint(), card_.pic);
-    connect(pic_, &CommonTextField::changed, this, [notifier](const QString& t) { notifier().setPic(t); });
+    pic_ =
+        formField(texts.business_infra_internal_pic(), texts.business_infra_pic_hint(), card_.pic);
+    connect(pic_, &CommonTextField::changed, this,
+            [notifier](const QString& t) { notifier().setPic(t); });
     form->addWidget(sideBySide({ownershipBox, pic_}));
 
-    ownershipDesc_ = formField(texts.business_infra_ownership_desc(), QString(), card_.ownershipDesc, true);
+    ownershipDesc_ =
+        formField(texts.business_infra_ownership_desc(), QString(), card_.ownershipDesc, true);
     connect(ownershipDesc_, &CommonTextField::changed, this,
             [notifier](const QString& t) { notifier().setOwnershipDesc(t); });
     form->addWidget(ownershipDesc_);
 
-    owner_ = formField(texts.business_infra_owner_name(), texts.business_infra_owner_name_hint(), card_.owner);
-    connect(owner_, &CommonTextField::changed, this, [notifier](const QString& t) { notifier().setOwner(t); });
-    contact_ = formField(texts.business_infra_owner_contact(), QStringLiteral("09123456789"), card_.contact);
+    owner_ = formField(texts.business_infra_owner_name(), texts.business_infra_owner_name_hint(),
+                       card_.owner);
+    connect(owner_, &CommonTextField::changed, this,
+            [notifier](const QString& t) { notifier().setOwner(t); });
+    contact_ = formField(texts.business_infra_owner_contact(), QStringLiteral("09123456789"),
+                         card_.contact);
     contact_->setKeyboardType(KeyboardType::phone);
     // Pasted letters are dropped; the digits stay.
-    contact_->setInputFormatters(
-        {std::make_shared<FilteringTextInputFormatter>(QRegularExpression(QStringLiteral("[0-9]")))});
-    connect(contact_, &CommonTextField::changed, this, [notifier](const QString& t) { notifier().setContact(t); });
+    contact_->setInputFormatters({std::make_shared<FilteringTextInputFormatter>(
+        QRegularExpression(QStringLiteral("[0-9]")))});
+    connect(contact_, &CommonTextField::changed, this,
+            [notifier](const QString& t) { notifier().setContact(t); });
     auto* contactBox = new QWidget;
     auto* cb = new QVBoxLayout(contactBox);
     cb->setContentsMargins(0, 0, 0, 0);
@@ -417,9 +433,10 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
     cb->addWidget(contactError_);
     form->addWidget(sideBySide({owner_, contactBox}));
 
-    contract_ = formField(texts.business_infra_contract_details(), texts.business_infra_contract_hint(),
-                          card_.contract);
-    connect(contract_, &CommonTextField::changed, this, [notifier](const QString& t) { notifier().setContract(t); });
+    contract_ = formField(texts.business_infra_contract_details(),
+                          texts.business_infra_contract_hint(), card_.contract);
+    connect(contract_, &CommonTextField::changed, this,
+            [notifier](const QString& t) { notifier().setContract(t); });
     form->addWidget(contract_);
 
     expiry_ = new CommonDatePicker(texts.business_infra_expiry_date());
@@ -449,7 +466,8 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
 
     auto* scopeRow = new QHBoxLayout;
     scopeRow->addWidget(formLabel(texts.business_infra_scope(), body), 1);
-    auto* addEntityButton = new CommonOutlinedButton(QStringLiteral("+  ") + texts.business_infra_add_entity());
+    auto* addEntityButton =
+        new CommonOutlinedButton(QStringLiteral("+  ") + texts.business_infra_add_entity());
     addEntityButton->setAccessibleName(texts.business_infra_add_entity());
     addEntityButton->setButtonHeight(36);
     addEntityButton->setOnPressed([this] { addEntity(); });
@@ -475,7 +493,8 @@ BusinessCardFormSideSheet::BusinessCardFormSideSheet(ProviderContainer& containe
     cancel->setButtonHeight(40);
     cancel->setOnPressed([this] { Route::closeRouteOf(this); });
     footer->addWidget(cancel);
-    save_ = new CommonButton(isCreate_ ? texts.business_infra_create() : texts.business_infra_save_changes());
+    save_ = new CommonButton(isCreate_ ? texts.business_infra_create()
+                                       : texts.business_infra_save_changes());
     save_->setObjectName(QStringLiteral("businessCardFormSave"));
     save_->setButtonHeight(40);
     footer->addWidget(save_);

@@ -71,8 +71,8 @@ public:
     ~BusinessCardFormSideSheet() override;
 
     // Completes when the sheet closes.
-    static QCoro::Task<void> open(QWidget* context, ProviderContainer& container,
-                                  BusinessCard card, bool isCreate = false);
+    static QCoro::Task<void> open(QWidget* context, ProviderContainer& container, BusinessCard card,
+                                  bool isCreate = false);
 
     bool isSeeded() const;
     CommonTextField* nameField() const { return name_; }

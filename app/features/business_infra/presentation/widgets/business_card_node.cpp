@@ -82,9 +82,8 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int ma
 
 QPixmap cardIconPixmap(const QString& path, double side, const QColor& color, qreal dpr) {
     static QHash<QString, QPixmap> cache;
-    const QString key =
-        path + QLatin1Char('|') + QString::number(side) + QLatin1Char('|') +
-        QString::number(color.rgba(), 16) + QLatin1Char('|') + QString::number(dpr);
+    const QString key = path + QLatin1Char('|') + QString::number(side) + QLatin1Char('|') +
+                        QString::number(color.rgba(), 16) + QLatin1Char('|') + QString::number(dpr);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) {
         return *found;
@@ -136,8 +135,8 @@ BusinessCardNode::BusinessCardNode(const BusinessCard& card, const BusinessInfra
 
 BusinessCardNode::~BusinessCardNode() = default;
 
-QColor BusinessCardNode::borderColor(const BusinessCardLook& look, bool selected,
-                                     bool linkSource, bool hovered) {
+QColor BusinessCardNode::borderColor(const BusinessCardLook& look, bool selected, bool linkSource,
+                                     bool hovered) {
     if (linkSource) {
         return QColor::fromRgba(kCardOrange);
     }
@@ -192,11 +191,10 @@ QList<BusinessCardChip> BusinessCardNode::statusChips(const BusinessCard& card,
     }
     if (card.reminder) {
         const QColor orange = QColor::fromRgba(kCardOrange);
-        chips << BusinessCardChip{
-            cardIcon("bell"),
-            UtilDateTimeParser::formatDateShort(
-                QDateTime(*card.reminder, QTime(0, 0), DateTimeContext::zone())),
-            orange, withAlpha(orange, 0.15)};
+        chips << BusinessCardChip{cardIcon("bell"),
+                                  UtilDateTimeParser::formatDateShort(QDateTime(
+                                      *card.reminder, QTime(0, 0), DateTimeContext::zone())),
+                                  orange, withAlpha(orange, 0.15)};
     }
     return chips;
 }
@@ -270,8 +268,8 @@ void BusinessCardNode::layOut() {
             }
             BusinessCardChip fitted = c;
             if (chipWidth(c) > width) {
-                fitted.text = QFontMetricsF(chipFont).elidedText(c.text, Qt::ElideRight,
-                                                                 width - 40);
+                fitted.text =
+                    QFontMetricsF(chipFont).elidedText(c.text, Qt::ElideRight, width - 40);
             }
             x += chip(x, rowY, fitted, border) + kChipGap;
         }
@@ -346,8 +344,7 @@ void BusinessCardNode::layOut() {
     const double textLeft = kCardPad + 22;
     const double textWidth = kWidth - kCardPad - textLeft;
     const auto bodyLine = [&](const char* iconName, const QString& value) {
-        icon(QRectF(kCardPad, y + (lineH - 16) / 2, 16, 16), cardIcon(iconName),
-             l.secondaryText);
+        icon(QRectF(kCardPad, y + (lineH - 16) / 2, 16, 16), cardIcon(iconName), l.secondaryText);
         text(QRectF(textLeft, y, textWidth, lineH),
              QFontMetricsF(lineFont).elidedText(value, Qt::ElideRight, textWidth), lineFont,
              l.onSurface);
@@ -419,8 +416,8 @@ void BusinessCardNode::layOut() {
         const double catW = QFontMetricsF(categoryFont).horizontalAdvance(category) + 4;
         icon(QRectF(ex, y + (titleH - 14) / 2, 14, 14), cardIcon(iconName), l.accent);
         text(QRectF(ex + 20, y, ew - 20 - catW - 6, titleH),
-             QFontMetricsF(entityTitle).elidedText(orDash(e.name), Qt::ElideRight,
-                                                   ew - 20 - catW - 6),
+             QFontMetricsF(entityTitle)
+                 .elidedText(orDash(e.name), Qt::ElideRight, ew - 20 - catW - 6),
              entityTitle, l.onSurface);
         text(QRectF(ex + ew - catW, y, catW, titleH), category, categoryFont, l.secondaryText);
         y += titleH + 6;
@@ -430,8 +427,8 @@ void BusinessCardNode::layOut() {
             }
             text(QRectF(ex, y, kKeyColumn, kvH), key, kvFont, l.secondaryText);
             text(QRectF(ex + kKeyColumn, y, ew - kKeyColumn, kvH),
-                 QFontMetricsF(kvFont).elidedText(value, Qt::ElideRight, ew - kKeyColumn),
-                 kvFont, color);
+                 QFontMetricsF(kvFont).elidedText(value, Qt::ElideRight, ew - kKeyColumn), kvFont,
+                 color);
             y += kvH + 2;
         };
         const auto specs = [&](QList<QPair<const char*, QString>> items) {
@@ -497,9 +494,9 @@ void BusinessCardNode::paint(QPainter& painter, bool selected, bool linkSource,
     painter.setPen(QPen(borderColor(look_, selected, linkSource, hovered), bw));
     painter.setBrush(backgroundColor(look_, selected));
     painter.drawRoundedRect(frame, kRadius, kRadius);
-    const qreal dpr = std::max<qreal>(1.0, painter.device() ? painter.device()->devicePixelRatioF()
-                                                            : 1.0) *
-                      std::max(1.0, painter.worldTransform().m11());
+    const qreal dpr =
+        std::max<qreal>(1.0, painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+        std::max(1.0, painter.worldTransform().m11());
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Op::Kind::box:

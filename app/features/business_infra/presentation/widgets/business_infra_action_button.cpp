@@ -27,8 +27,7 @@ QFont actionFont(const QWidget* widget) {
 } // namespace
 
 BusinessInfraActionButton::BusinessInfraActionButton(QString icon, const QString& label,
-                                                     std::function<void()> onTap,
-                                                     QWidget* parent)
+                                                     std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent), icon_(std::move(icon)) {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -101,9 +100,9 @@ void BusinessInfraActionButton::paintEvent(QPaintEvent*) {
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 8, 8);
     const int iconY = (height() - kActionIcon) / 2;
-    painter.drawPixmap(QRect(kActionPadX, iconY, kActionIcon, kActionIcon),
-                       SvgPixmap::render(icon_, QSize(kActionIcon, kActionIcon),
-                                         devicePixelRatioF(), content));
+    painter.drawPixmap(
+        QRect(kActionPadX, iconY, kActionIcon, kActionIcon),
+        SvgPixmap::render(icon_, QSize(kActionIcon, kActionIcon), devicePixelRatioF(), content));
     painter.setFont(actionFont(this));
     painter.setPen(content);
     painter.drawText(QRect(kActionPadX + kActionIcon + kActionGap, 0,

@@ -5,8 +5,8 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/views/no_data_widget.h"
 #include "core/lifecycle/app_exit_requests.h"
-#include "features/business_infra/presentation/sheets/business_card_form_side_sheet.h"
 #include "features/business_infra/presentation/providers/business_infra_providers.h"
+#include "features/business_infra/presentation/sheets/business_card_form_side_sheet.h"
 #include "features/business_infra/presentation/widgets/business_card_node.h"
 #include "features/business_infra/presentation/widgets/business_infra_grid_painter.h"
 #include "features/business_infra/presentation/widgets/business_infra_leave_guard.h"
@@ -56,7 +56,6 @@ double easeOutCubic(double t) {
     return 1 - u * u * u;
 }
 
-
 constexpr QRgb kCanvasOrange = 0xFFFF9800;
 constexpr double kTapSlop = 4;
 constexpr int kOverlayInset = 14;
@@ -70,8 +69,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 6, 14, 6);
         row->setSpacing(8);
-        row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/link_icon.svg"), 16, 16,
-                                     Qt::white));
+        row->addWidget(
+            new CommonSvg(QStringLiteral("assets/svgs/link_icon.svg"), 16, 16, Qt::white));
         label_ = new QLabel(this);
         QPalette palette = label_->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
@@ -182,8 +181,7 @@ public:
         }
         if (kind == QAccessible::Name) {
             const BusinessCardNode* node = canvas_->nodeOf(cardId());
-            return node && !node->card().name.isEmpty() ? node->card().name
-                                                         : QStringLiteral("—");
+            return node && !node->card().name.isEmpty() ? node->card().name : QStringLiteral("—");
         }
         if (kind == QAccessible::Description) {
             const BusinessCardNode* node = canvas_->nodeOf(cardId());
@@ -192,19 +190,19 @@ public:
         return {};
     }
     QRect rect() const override {
-        return isValid() ? onScreen(canvas_->cardRectOnScreen(cardId()).toAlignedRect())
-                         : QRect();
+        return isValid() ? onScreen(canvas_->cardRectOnScreen(cardId()).toAlignedRect()) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invalid = !isValid();
-        state.invisible = !isValid() || hostHidden() ||
-                          !canvas_->rect().intersects(rect().translated(
-                              -canvas_->mapToGlobal(QPoint(0, 0))));
+        state.invisible =
+            !isValid() || hostHidden() ||
+            !canvas_->rect().intersects(rect().translated(-canvas_->mapToGlobal(QPoint(0, 0))));
         state.selectable = true;
         state.selected =
-            isValid() && container_.read(selectedBusinessCardIdsProvider).state().contains(cardId());
+            isValid() &&
+            container_.read(selectedBusinessCardIdsProvider).state().contains(cardId());
         return state;
     }
     QStringList actionNames() const override {
@@ -252,9 +250,7 @@ public:
     int cardCount() const {
         return int(container_.read(businessInfraProvider).state().cards.size());
     }
-    int childCount() const override {
-        return cardCount() + QAccessibleWidget::childCount();
-    }
+    int childCount() const override { return cardCount() + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
         const int cards = cardCount();
         if (index < cards) {
@@ -519,8 +515,7 @@ void BusinessInfraCanvas::paintEvent(QPaintEvent*) {
         }
         painter.save();
         painter.translate(at);
-        node.paint(painter, selected.contains(card.id), source == card.id,
-                   hoveredCard_ == card.id);
+        node.paint(painter, selected.contains(card.id), source == card.id, hoveredCard_ == card.id);
         painter.restore();
     }
     painter.resetTransform();
@@ -537,8 +532,8 @@ void BusinessInfraCanvas::paintEvent(QPaintEvent*) {
 void BusinessInfraCanvas::syncNodes() {
     const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    const QString look = l10n.localeName() + (theme.isDark() ? QStringLiteral(":dark")
-                                                              : QStringLiteral(":light"));
+    const QString look =
+        l10n.localeName() + (theme.isDark() ? QStringLiteral(":dark") : QStringLiteral(":light"));
     if (look != nodesLook_) {
         nodes_.clear();
         nodesLook_ = look;
@@ -697,8 +692,8 @@ void BusinessInfraCanvas::mousePressEvent(QMouseEvent* event) {
     if (pressCard_) {
         const BusinessCardNode* node = nodeOf(*pressCard_);
         const QRectF onScreen = cardRectOnScreen(*pressCard_);
-        const QPointF local = view_.inverted().map(event->position()) -
-                              view_.inverted().map(onScreen.topLeft());
+        const QPointF local =
+            view_.inverted().map(event->position()) - view_.inverted().map(onScreen.topLeft());
         pressPart_ = node ? int(node->hit(local)) : int(BusinessCardNode::Part::body);
         return;
     }
@@ -860,4 +855,3 @@ void BusinessInfraCanvas::updateCursor() {
     }
     setCursor(Qt::OpenHandCursor);
 }
-

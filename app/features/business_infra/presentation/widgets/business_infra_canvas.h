@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BusinessCardNode;

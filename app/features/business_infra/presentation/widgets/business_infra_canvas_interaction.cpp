@@ -90,9 +90,8 @@ void BusinessInfraCanvas::clearSelection() {
 void BusinessInfraCanvas::onPointerAt(QPointF viewportPoint) {
     pointerWorld_ = view_.inverted().map(viewportPoint);
     const BusinessInfraState& canvas = container_.read(businessInfraProvider).state();
-    const std::optional<QString> hit =
-        BusinessConnectionPainter::hitConnectionId(*pointerWorld_, *rects(canvas.cards),
-                                                   canvas.connections);
+    const std::optional<QString> hit = BusinessConnectionPainter::hitConnectionId(
+        *pointerWorld_, *rects(canvas.cards), canvas.connections);
     const bool changed = hit != hoveredConnectionId_;
     if (changed) {
         hoveredConnectionId_ = hit;
@@ -105,14 +104,14 @@ void BusinessInfraCanvas::onPointerAt(QPointF viewportPoint) {
 
 void BusinessInfraCanvas::onCanvasTap(QPointF worldPoint) {
     const BusinessInfraState& canvas = container_.read(businessInfraProvider).state();
-    const std::optional<QString> hit =
-        BusinessConnectionPainter::hitConnectionId(worldPoint, *rects(canvas.cards),
-                                                   canvas.connections);
+    const std::optional<QString> hit = BusinessConnectionPainter::hitConnectionId(
+        worldPoint, *rects(canvas.cards), canvas.connections);
     if (hit) {
         container_.read(businessInfraProvider).removeConnection(*hit);
         hoveredConnectionId_.reset();
-        AppToast::show(
-            AppLocalizations::orEnglish(this).businessInfraTexts().business_infra_connection_removed());
+        AppToast::show(AppLocalizations::orEnglish(this)
+                           .businessInfraTexts()
+                           .business_infra_connection_removed());
         update();
         return;
     }

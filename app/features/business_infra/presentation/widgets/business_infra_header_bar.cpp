@@ -32,8 +32,9 @@ BusinessInfraHeaderBar::BusinessInfraHeaderBar(ProviderContainer& container,
     badge->setObjectName(QStringLiteral("businessInfraBadge"));
     QColor tint = colors.accent;
     tint.setAlphaF(0.12F);
-    badge->setStyleSheet(QStringLiteral("#businessInfraBadge { background: %1; border-radius: 10px; }")
-                             .arg(tint.name(QColor::HexArgb)));
+    badge->setStyleSheet(
+        QStringLiteral("#businessInfraBadge { background: %1; border-radius: 10px; }")
+            .arg(tint.name(QColor::HexArgb)));
     auto* badgeLayout = new QHBoxLayout(badge);
     badgeLayout->setContentsMargins(9, 9, 9, 9);
     badgeLayout->addWidget(
@@ -72,12 +73,12 @@ BusinessInfraHeaderBar::BusinessInfraHeaderBar(ProviderContainer& container,
                                                          target->importFromMdFile();
                                                      }
                                                  });
-    auto* exportButton = new BusinessInfraActionButton(
-        icons + QStringLiteral("download.svg"), texts.business_infra_export_md(), [target] {
-            if (target) {
-                target->exportToMdFile();
-            }
-        });
+    auto* exportButton = new BusinessInfraActionButton(icons + QStringLiteral("download.svg"),
+                                                       texts.business_infra_export_md(), [target] {
+                                                           if (target) {
+                                                               target->exportToMdFile();
+                                                           }
+                                                       });
     exportButton->setIsPrimary(true);
     auto* divider = new QWidget(this);
     divider->setFixedSize(1, 22);
@@ -90,6 +91,7 @@ BusinessInfraHeaderBar::BusinessInfraHeaderBar(ProviderContainer& container,
     actions->addWidget(import);
     actions->addWidget(exportButton);
     row->addLayout(actions);
-    container.listen(businessConnectModeProvider, this,
-                     [this](const bool& on) { connect_->setIsActive(on); }, true);
+    container.listen(
+        businessConnectModeProvider, this, [this](const bool& on) { connect_->setIsActive(on); },
+        true);
 }

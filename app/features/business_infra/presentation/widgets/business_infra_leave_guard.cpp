@@ -1,8 +1,8 @@
 #include "features/business_infra/presentation/widgets/business_infra_leave_guard.h"
 
 #include "common_widget/common_button.h"
-#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "features/business_infra/presentation/providers/business_infra_providers.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
