@@ -1,5 +1,6 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/business_infra/presentation/providers/business_card_form_notifier.h"
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         Navigator::setAnimationsEnabled(false);
         AppToast::setOverlayService(&toasts_);
+        AppToast::setTimeSource(&time_);
         navigator_ = std::make_unique<Navigator>();
         navigator_->resize(1280, 800);
         navigator_->setHome(new QWidget);
@@ -44,6 +46,7 @@ protected:
     void TearDown() override {
         navigator_.reset();
         AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
     }
     // The sheet as it opens on the canvas, after its first frame.
     BusinessCardFormSideSheet* open(const BusinessCard& card, bool isCreate) {
@@ -139,7 +142,9 @@ TEST_F(CardFormTest, AnEditChangedBackOrAMoveOfTheCardIsNoChange) {
     moved.card.position = QPointF(900, 900);
     EXPECT_FALSE(moved.hasChanges()) << "position is not a change";
 
-    sheet->autoRenewBox()->tap();
+    auto* well = sheet->autoRenewBox()->findChild<CommonInkWell*>();
+    ASSERT_NE(well, nullptr);
+    QTest::mouseClick(well, Qt::LeftButton);
     EXPECT_TRUE(form().card.autoRenew);
     sheet->saveButton()->click();
     EXPECT_TRUE(container_.read(businessInfraProvider).state().cards.first().autoRenew);

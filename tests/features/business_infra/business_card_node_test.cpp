@@ -81,7 +81,7 @@ TEST(BusinessCardNodeTest, TheCardWritesItsFieldsAndLeavesOutEmptyOnes) {
     const BusinessCardNode node(card, cardTexts(), lightLook());
     const QStringList& lines = node.textLines();
     EXPECT_EQ(lines.first(), "—") << "an empty name";
-    EXPECT_EQ(lines.count("—"), 4) << "name, owner, contract and the server's name";
+    EXPECT_EQ(lines.count("—"), 5) << "name, owner, contract, no expiry and the server's name";
     EXPECT_TRUE(lines.contains("Internal PIC · "));
     EXPECT_TRUE(lines.contains("2 entity"));
     EXPECT_TRUE(lines.contains("Domain"));

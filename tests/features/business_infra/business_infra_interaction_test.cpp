@@ -52,6 +52,8 @@ protected:
     void SetUp() override {
         Navigator::setAnimationsEnabled(false);
         AppToast::setOverlayService(&toasts_);
+        // A clock of its own: the same toast of an earlier test is not held back.
+        AppToast::setTimeSource(&time_);
         FilePicker::install(picker_);
         navigator_ = std::make_unique<Navigator>();
         navigator_->resize(1280, 800);
@@ -68,6 +70,7 @@ protected:
         navigator_.reset();
         FilePicker::install(nullptr);
         AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
     }
 
     BusinessInfraNotifier& canvas() { return container_.read(businessInfraProvider); }
@@ -131,12 +134,17 @@ protected:
         }
         return {};
     }
-    template <class D> D* dialog() { return navigator_->findChild<D*>(); }
+    // The dialog shown now (one closed before is deleted first).
+    template <class D> D* dialog() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return navigator_->findChild<D*>();
+    }
 
     VirtualTimeSource time_;
     ProviderContainer container_{&time_};
     RecordingToasts toasts_;
-    PickOneFile picker_;
+    std::shared_ptr<PickOneFile> picker_ = std::make_shared<PickOneFile>();
     TestDirs dirs_;
     std::unique_ptr<Navigator> navigator_;
     BusinessInfraCanvas* canvas_ = nullptr;
@@ -341,7 +349,7 @@ TEST_F(CanvasWorld, AFullCanvasRefusesTheFormWithAToast) {
 TEST_F(CanvasWorld, ExportSaysWhenNothingChangedAndImportAsksOnlyOverUnsavedEdits) {
     addCard({0, 0}, "A");
     TaskResult<void> first(canvas_->exportToMdFile());
-    ASSERT_TRUE(spinEventLoopUntil([&] { return first.isDone(); }, 5000));
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return first.isDone(); }, 5000));
     EXPECT_EQ(toasts_.texts(), QStringList{"Exported to Markdown"});
     TaskResult<void> again(canvas_->exportToMdFile());
     ASSERT_TRUE(again.isDone());
@@ -356,7 +364,7 @@ TEST_F(CanvasWorld, ExportSaysWhenNothingChangedAndImportAsksOnlyOverUnsavedEdit
     ask->cancelButton()->click();
     QCoreApplication::processEvents();
     ASSERT_TRUE(cancelled.isDone());
-    EXPECT_EQ(picker_.asked, 0);
+    EXPECT_EQ(picker_->asked, 0);
     EXPECT_EQ(canvas().state().cards.size(), 2);
 
     // A file of another kind: the canvas stays.
@@ -365,10 +373,10 @@ TEST_F(CanvasWorld, ExportSaysWhenNothingChangedAndImportAsksOnlyOverUnsavedEdit
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("# Shopping\n\n- bread\n- milk\n");
     file.close();
-    picker_.picked = {PickedFile{other, QStringLiteral("notes.md")}};
+    picker_->picked = {PickedFile{other, QStringLiteral("notes.md")}};
     TaskResult<void> wrong(canvas_->importFromMdFile());
     dialog<CommonConfirmDialog>()->confirmButton()->click();
-    ASSERT_TRUE(spinEventLoopUntil([&] { return wrong.isDone(); }, 5000));
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return wrong.isDone(); }, 5000));
     EXPECT_EQ(toasts_.texts().last(), "No cards found in file");
     EXPECT_EQ(canvas().state().cards.size(), 2);
 }
@@ -391,10 +399,10 @@ TEST_F(CanvasWorld, AnImportWithoutAStoredViewFitsTheCardsAfterTheNextFrame) {
     lines.removeIf([](const QString& l) { return l.contains("<!-- CANVAS"); });
     file.write(lines.join('\n').toUtf8());
     file.close();
-    picker_.picked = {PickedFile{path, QStringLiteral("far.md")}};
+    picker_->picked = {PickedFile{path, QStringLiteral("far.md")}};
     canvas_->toggleConnectMode();
     TaskResult<void> imported(canvas_->importFromMdFile());
-    ASSERT_TRUE(spinEventLoopUntil([&] { return imported.isDone(); }, 5000));
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return imported.isDone(); }, 5000));
     EXPECT_EQ(toasts_.texts().last(), "Canvas imported");
     EXPECT_FALSE(connectMode()) << "an import leaves connect mode";
     EXPECT_EQ(canvas_->viewTransform().m11(), 1.0) << "not before the next frame";
@@ -442,7 +450,7 @@ TEST_F(CanvasWorld, TheLeaveGuardAnswersByTheChoice) {
     blocker.close();
     TaskResult<bool> blocked(confirmLeaveBusinessInfra(canvas_, container_));
     dialog<BusinessInfraUnsavedDialog>()->findChild<CommonButton*>()->click();
-    ASSERT_TRUE(spinEventLoopUntil([&] { return blocked.isDone(); }, 5000));
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return blocked.isDone(); }, 5000));
     EXPECT_FALSE(blocked.get());
     EXPECT_EQ(toasts_.texts().last(), "Export failed");
     EXPECT_TRUE(canvas().hasUnsavedChanges());
@@ -450,9 +458,10 @@ TEST_F(CanvasWorld, TheLeaveGuardAnswersByTheChoice) {
     ASSERT_TRUE(QFile::remove(blocker.fileName()));
     TaskResult<bool> exported(confirmLeaveBusinessInfra(canvas_, container_));
     dialog<BusinessInfraUnsavedDialog>()->findChild<CommonButton*>()->click();
-    ASSERT_TRUE(spinEventLoopUntil([&] { return exported.isDone(); }, 5000));
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return exported.isDone(); }, 5000));
     EXPECT_TRUE(exported.get());
-    EXPECT_EQ(toasts_.texts().last(), "Exported to Markdown");
+    EXPECT_EQ(toasts_.texts().last(), "Exported to Markdown")
+        << toasts_.texts().join(" | ").toStdString();
     EXPECT_FALSE(canvas().hasUnsavedChanges());
 }
 
@@ -533,6 +542,7 @@ TEST(BusinessInfraFullPageTest, BackAsksTheGuardAndConnectFollowsConnectMode) {
         EXPECT_EQ(navigator.depth(), 2);
         TaskResult<bool> leave(navigator.maybePop());
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         navigator.findChild<BusinessInfraUnsavedDialog*>()
             ->findChild<CommonOutlinedButton*>()
             ->click();

@@ -17,6 +17,7 @@
 #include "l10n/texts/business_infra_texts.h"
 
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -92,6 +93,12 @@ void BusinessInfraFullPage::guardRoute() {
     }
     Route* route = Route::of(this);
     if (!route) {
+        // Shown before its route is on the stack: once more when the push has finished.
+        if (!retried_) {
+            retried_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { guardRoute(); }, Qt::QueuedConnection);
+        }
         return;
     }
     guarded_ = true;

@@ -31,4 +31,5 @@ private:
     BusinessInfraActionButton* connect_ = nullptr;
     QList<BusinessInfraActionButton*> actions_;
     bool guarded_ = false;
+    bool retried_ = false;
 };

@@ -536,6 +536,7 @@ void BusinessInfraCanvas::syncNodes() {
         l10n.localeName() + (theme.isDark() ? QStringLiteral(":dark") : QStringLiteral(":light"));
     if (look != nodesLook_) {
         nodes_.clear();
+        reported_.clear();
         nodesLook_ = look;
     }
     const QList<BusinessCard>& cards = container_.read(businessInfraProvider).state().cards;
@@ -559,8 +560,10 @@ void BusinessInfraCanvas::syncNodes() {
             }
             node = std::make_shared<BusinessCardNode>(card, l10n.businessInfraTexts(), *cardLook);
         }
-        // The measured size is what fitting and the links use.
-        if (sizes.value(card.id) != node->size()) {
+        // A node reports its size when it differs from what it reported last; the stored
+        // size is what fitting and the links use.
+        if (reported_.value(card.id) != node->size()) {
+            reported_.insert(card.id, node->size());
             sizes.insert(card.id, node->size());
             resized = true;
         }

@@ -162,6 +162,7 @@ private:
 
     QHash<QString, std::shared_ptr<BusinessCardNode>> nodes_;
     QString nodesLook_;
+    QHash<QString, QSizeF> reported_;
     std::optional<QString> hoveredCard_;
     std::optional<QString> hoveredConnectionId_;
     std::optional<QPointF> pointerWorld_;
