@@ -525,6 +525,40 @@ void BusinessCardNode::paint(QPainter& painter, bool selected, bool linkSource,
     painter.restore();
 }
 
+void BusinessCardNode::paintCached(QPainter& painter, bool selected, bool linkSource,
+                                   bool hovered) const {
+    const QTransform& world = painter.worldTransform();
+    const qreal deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::abs(world.m11()) * deviceRatio;
+    if (scale > 2.0 || scale <= 0 || world.isRotating()) {
+        paint(painter, selected, linkSource, hovered);
+        return;
+    }
+    // The scale to 1/1024, so an animation that settles reuses the picture it ends on.
+    const auto steps = static_cast<quint64>(std::lround(scale * 1024));
+    const quint64 key =
+        (steps << 3) | (selected ? 1U : 0U) | (linkSource ? 2U : 0U) | (hovered ? 4U : 0U);
+    if (key != pictureKey_ || picture_.isNull()) {
+        const QSize pixels(int(std::ceil(kWidth * scale)) + 1, int(std::ceil(height_ * scale)) + 1);
+        QPixmap picture(pixels);
+        picture.fill(Qt::transparent);
+        QPainter into(&picture);
+        into.setRenderHint(QPainter::Antialiasing);
+        into.setRenderHint(QPainter::TextAntialiasing);
+        into.scale(scale, scale);
+        paint(into, selected, linkSource, hovered);
+        into.end();
+        picture_ = std::move(picture);
+        pictureKey_ = key;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double back = 1.0 / scale;
+    painter.drawPixmap(QRectF(0, 0, picture_.width() * back, picture_.height() * back), picture_,
+                       QRectF(picture_.rect()));
+    painter.restore();
+}
+
 BusinessCardNode::Part BusinessCardNode::hit(QPointF local) const {
     if (!QRectF(0, 0, kWidth, height_).contains(local)) {
         return Part::none;

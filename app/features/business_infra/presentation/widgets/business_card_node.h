@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -64,6 +65,9 @@ public:
     const BusinessCard& card() const { return card_; }
 
     void paint(QPainter& painter, bool selected, bool linkSource, bool hovered) const;
+    // The same through a picture kept for the painter's scale and the three states: a card
+    // that only moves is copied, not drawn again. Past a scale of 2 it draws directly.
+    void paintCached(QPainter& painter, bool selected, bool linkSource, bool hovered) const;
     // The part under `local` (card coordinates); `none` outside the card.
     Part hit(QPointF local) const;
     QRectF rectOf(Part part) const;
@@ -98,4 +102,6 @@ private:
     QRectF note_;
     QStringList lines_;
     std::vector<Op> ops_;
+    mutable QPixmap picture_;
+    mutable quint64 pictureKey_ = 0;
 };

@@ -515,7 +515,8 @@ void BusinessInfraCanvas::paintEvent(QPaintEvent*) {
         }
         painter.save();
         painter.translate(at);
-        node.paint(painter, selected.contains(card.id), source == card.id, hoveredCard_ == card.id);
+        node.paintCached(painter, selected.contains(card.id), source == card.id,
+                         hoveredCard_ == card.id);
         painter.restore();
     }
     painter.resetTransform();
