@@ -4741,13 +4741,14 @@ def open_settings_hub(world, company=FIRST_COMPANY):
     """The settings hub: "Company Settings" in the company menu."""
     open_company_menu(world, company)
     press(find(world, None, "Company Settings"))
-    find(world, "push button", "Role & Permission", timeout=20)
+    # The hub's rows are checkable: the chosen one is checked.
+    find(world, "check box", "Role & Permission", timeout=20)
 
 
 def open_business_infra(world):
     """Opens "Business Infra" from the settings hub (the company owner's entry)."""
     open_settings_hub(world)
-    press(find(world, "push button", "Business Infra", timeout=20))
+    click(find(world, "check box", "Business Infra", timeout=20))
     find(world, None, "Add Business", timeout=20)
 
 
@@ -4794,6 +4795,8 @@ def business_canvas_exported_and_imported(world):
 
     world.step("add two cards through the form")
     add_business_card(world, "Alpha Shop", "U Ba", "091234567")
+    # The same toast twice within 2 s shows once.
+    time.sleep(2.2)
     add_business_card(world, "Beta Warehouse", "Daw Hla", "09987654321")
 
     world.step("connect them")
@@ -4855,11 +4858,23 @@ def business_canvas_exported_and_imported(world):
     press(business_card_named(world, "Beta Warehouse"))
     find(world, None, "Already connected", timeout=20)
 
+    world.step("back leaves at once: nothing is unsaved since the import")
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+    wait_gone(world, "push button", "Add Business", timeout=20)
+
     world.step("at Golden Land, which he does not own, there is no entry")
     switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
-    open_settings_hub(world, SECOND_COMPANY)
-    time.sleep(1)
-    if find_all(world.app_root(), "push button", "Business Infra"):
+    # As a member he may have no way into the hub at all; where he has, it lists no entry.
+    pills = [node for node in find_all(world.app_root(), None,
+                                       re.compile("^" + re.escape(SECOND_COMPANY)))
+             if role_name(node) != "label"]
+    if pills:
+        press(pills[0])
+        time.sleep(1)
+    if find_all(world.app_root(), None, "Company Settings"):
+        press(find(world, None, "Company Settings"))
+        time.sleep(2)
+    if find_all(world.app_root(), None, "Business Infra"):
         raise ScenarioFailure("a member who does not own the company sees Business Infra")
 
 
