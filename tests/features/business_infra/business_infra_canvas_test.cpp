@@ -191,8 +191,10 @@ TEST_F(BusinessInfraCanvasTest, GesturesPanAndZoomAboutThePointer) {
 TEST_F(BusinessInfraCanvasTest, ZoomPanelFloatsInTheCornerAndDrivesTheView) {
     BusinessInfraCanvas& canvas = open();
     BusinessInfraZoomPanel* panel = canvas.zoomPanel();
-    EXPECT_EQ(panel->geometry().right() + 1, 960 - 14);
-    EXPECT_EQ(panel->geometry().bottom() + 1, 640 - 14);
+    // On the canvas, also where the panel sits inside its tour step.
+    const QRect placed(panel->mapTo(&canvas, QPoint(0, 0)), panel->size());
+    EXPECT_EQ(placed.right() + 1, 960 - 14);
+    EXPECT_EQ(placed.bottom() + 1, 640 - 14);
 
     const auto button = [panel](const char* name) {
         return panel->findChild<InkIconButton*>(QString::fromLatin1(name));

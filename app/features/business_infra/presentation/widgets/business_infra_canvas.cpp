@@ -5,6 +5,9 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/views/no_data_widget.h"
 #include "core/lifecycle/app_exit_requests.h"
+#include "core/tour/app_showcase.h"
+#include "core/tour/tour_ids.h"
+#include "core/tour/tour_keys_provider.h"
 #include "features/business_infra/presentation/providers/business_infra_providers.h"
 #include "features/business_infra/presentation/sheets/business_card_form_side_sheet.h"
 #include "features/business_infra/presentation/widgets/business_card_node.h"
@@ -299,6 +302,11 @@ BusinessInfraCanvas::BusinessInfraCanvas(ProviderContainer& container, TimeSourc
                                          .onFit = [this] { fitView(); },
                                          .onReset = [this] { resetView(); }},
                                         this);
+    // The zoom panel is the tour's step "zoom_controls" where the tour has its texts and key.
+    panelHost_ = markTourStep(AppLocalizations::orEnglish(this),
+                              container_.read(tourKeysProvider(tour_ids::kBusinessInfra)),
+                              tour_ids::kBusinessInfra, QStringLiteral("zoom_controls"), panel_);
+    panelHost_->setParent(this);
     static const bool accessible = [] {
         QAccessible::installFactory(businessInfraCanvasFactory);
         return true;
@@ -624,15 +632,16 @@ void BusinessInfraCanvas::refreshOverlays() {
 
 void BusinessInfraCanvas::layoutOverlays() {
     panel_->adjustSize();
-    panel_->move(width() - kPanelInset - panel_->width(),
-                 height() - kPanelInset - panel_->height());
+    panelHost_->resize(panel_->size());
+    panelHost_->move(width() - kPanelInset - panelHost_->width(),
+                     height() - kPanelInset - panelHost_->height());
     legend_->adjustSize();
     legend_->move(kOverlayInset, height() - kOverlayInset - legend_->height());
     static_cast<BusinessInfraHintPill*>(hint_)->fitTo(std::max(80, width() - 2 * kOverlayInset));
     hint_->move((width() - hint_->width()) / 2, 10);
     noData_->setGeometry(rect());
     noData_->lower();
-    panel_->raise();
+    panelHost_->raise();
     legend_->raise();
     hint_->raise();
 }

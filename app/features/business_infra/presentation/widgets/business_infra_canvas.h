@@ -156,6 +156,8 @@ private:
     std::uint64_t dashTimer_ = 0;
 
     BusinessInfraZoomPanel* panel_;
+    // The panel, or the tour step around it.
+    QWidget* panelHost_ = nullptr;
     NoDataWidget* noData_ = nullptr;
     QWidget* hint_ = nullptr;
     QWidget* legend_ = nullptr;
