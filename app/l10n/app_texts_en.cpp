@@ -2437,6 +2437,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::settings_access_logs, "Access Logs"},
     {K::settings_purchase_token, "Purchase Token"},
     {K::settings_token_policy, "Token Policy"},
+    {K::settings_selected, "Selected"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

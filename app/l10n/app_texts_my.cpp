@@ -2376,6 +2376,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::settings_access_logs, "ဝင်ရောက်မှု မှတ်တမ်းများ"},
     {K::settings_purchase_token, "တိုကင် ဝယ်ယူရန်"},
     {K::settings_token_policy, "တိုကင် မူဝါဒ"},
+    {K::settings_selected, "ရွေးထားသည်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

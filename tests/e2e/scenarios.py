@@ -4886,6 +4886,11 @@ def is_checked(accessible):
     return accessible.getState().contains(pyatspi.STATE_CHECKED)
 
 
+def is_selected_entry(accessible, selected="Selected"):
+    """A settings navigation entry says it is the one shown in its description."""
+    return (accessible.description or "") == selected
+
+
 def settings_follow_the_account(world):
     """Su Myat Noe chose a dark theme and large text on another device: after signing in,
     "Interface Setup" shows "Dark Mode" chosen and "Display Setting" "Large". Switching the
@@ -4906,22 +4911,25 @@ def settings_follow_the_account(world):
     open_company_menu(world, SECOND_COMPANY)
     press(find(world, None, "Profile Setting"))
     press(find(world, "push button", "Interface Setup", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Dark Mode")),
+    eventually(lambda: is_checked(find(world, "check box", "Dark Mode")),
                "Dark Mode chosen", timeout=10)
-    if is_checked(find(world, "push button", "Light Mode")):
+    if is_checked(find(world, "check box", "Light Mode")):
         raise ScenarioFailure("Light Mode is chosen too")
     press(find_all(world.app_root(), "push button", "Back")[-1])
-    wait_gone(world, "push button", "Dark Mode")
+    wait_gone(world, "check box", "Dark Mode")
 
     world.step("Display Setting shows Large chosen")
     press(find(world, "push button", "Display Setting", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Large")), "Large chosen",
+    eventually(lambda: is_checked(find(world, "check box", "Large")), "Large chosen",
                timeout=10)
 
     world.step("switch the language to Myanmar: the labels turn Myanmar")
     press(find(world, "push button", "Language", timeout=20))
-    press(find(world, "push button", "မြန်မာဘာသာ", timeout=10))
-    press(find(world, "push button", "Update"))
+    click(find(world, "check box", "မြန်မာဘာသာ", timeout=10))
+    # The sheet's "Update" comes after the display section's own.
+    eventually(lambda: is_enabled(find_all(world.app_root(), "push button", "Update")[-1]),
+               "the language sheet's Update enabled", timeout=10)
+    press(find_all(world.app_root(), "push button", "Update")[-1])
     find(world, "push button", "ဘာသာစကား", timeout=20)
     press(find_all(world.app_root(), "push button", re.compile("^(Back|နောက်သို့)$"))[0])
     find(world, "page tab", "ချတ်", timeout=20)
@@ -4930,7 +4938,8 @@ def settings_follow_the_account(world):
     open_company_menu_named(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
     press(find(world, None, "ကုမ္ပဏီ ဆက်တင်များ"))
     role = find(world, "push button", "ရာထူးနှင့် ခွင့်ပြုချက်", timeout=20)
-    eventually(lambda: is_checked(role), "Role & Permission chosen", timeout=10)
+    eventually(lambda: is_selected_entry(role, "ရွေးထားသည်"), "Role & Permission chosen",
+               timeout=10)
     find(world, "push button", "လုပ်ငန်း အခြေခံအဆောက်အအုံ")
 
 
