@@ -1,5 +1,6 @@
 #include "common_widget/common_button.h"
 #include "common_widget/scaffold/side_sheet_back_header.h"
+#include "features/business_infra/presentation/offered/business_infra_full_page.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
 #include "features/settings/presentation/pages/personal_setting_page.h"
 #include "features/settings/presentation/pages/settings_desktop_page.h"
@@ -113,13 +114,18 @@ TEST_F(SettingsScreensTest, TheDesktopHubOpensAtRoleAndPermissionAndATapShowsIts
     navigator->pop();
     settle();
 
-    // A body still to come says so under its title.
+    // Business Infra pushes the canvas's own page; the hub's selection stays.
+    const QString shown = hub->shownCategory();
     QTest::mouseClick(hub->row("business_infra"), Qt::LeftButton);
     settle();
     ASSERT_EQ(navigator->routes().size(), 3);
-    auto* comingSoon = navigator->currentRoute()->view()->findChild<SettingsPlaceholderBody*>();
-    ASSERT_NE(comingSoon, nullptr);
-    EXPECT_EQ(comingSoon->title(), "Business Infra");
+    QWidget* view = navigator->currentRoute()->view();
+    auto* canvasPage = qobject_cast<BusinessInfraFullPage*>(view);
+    if (!canvasPage) {
+        canvasPage = view->findChild<BusinessInfraFullPage*>();
+    }
+    ASSERT_NE(canvasPage, nullptr);
+    EXPECT_EQ(hub->shownCategory(), shown);
 }
 
 TEST_F(SettingsScreensTest, TheDimmedOdooDoesNothingAndALostPermissionReturnsItsBody) {
