@@ -321,7 +321,11 @@ BusinessInfraCanvas::BusinessInfraCanvas(ProviderContainer& container, TimeSourc
     legend_ = new BusinessInfraQuickGuide(this);
     container_.listen(businessInfraProvider, this, [this] {
         syncNodes();
-        refreshOverlays();
+        // Every drag step changes the state: the overlays follow only the empty canvas.
+        const bool empty = container_.read(businessInfraProvider).state().cards.isEmpty();
+        if (empty != noData_->isVisibleTo(this)) {
+            refreshOverlays();
+        }
         update();
     });
     container_.listen(businessConnectModeProvider, this, [this] {
