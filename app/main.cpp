@@ -4,6 +4,7 @@
 #include "common_widget/accessibility/accessible_controls.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
+#include "core/lifecycle/app_exit_requests.h"
 #include "core/lifecycle/session_boot_hooks.h"
 #include "core/logging/dev_log.h"
 #include "core/media/media_camera_capture.h"
@@ -134,4 +135,9 @@ void appMain(QWidget* hostView, BinaryMessenger* messenger) {
     accessible_controls::install();
     auto run = runMain(QPointer<QWidget>(hostView), messenger);
     Q_UNUSED(run);
+}
+
+std::function<bool(std::function<void()> proceed)> appExitRequestHook() {
+    return
+        [](std::function<void()> proceed) { return AppExitRequests::request(std::move(proceed)); };
 }

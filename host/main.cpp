@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
             appLinks.deliver(*link);
         }
         appMain(window.hostView(), window.hostView()->messenger());
+        window.setExitRequestHook(appExitRequestHook());
         installFirstWindowProbe(&window);
         window.show();
         exitCode = application.exec();

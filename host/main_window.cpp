@@ -4,6 +4,10 @@
 #include "generated_plugin_registrant.h"
 #include "host_channels.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+
 MainWindow::MainWindow(QWidget* parent) : MainWindow(HostServices::standard(), parent) {
 }
 
@@ -11,6 +15,8 @@ MainWindow::MainWindow(HostServices services, QWidget* parent) : QMainWindow(par
     setWindowTitle(QStringLiteral("Velmora"));
     resize(1280, 800);
     setUp(std::move(services));
+    // A quit (the application menu, the dock, the session) asks like a close does.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -24,4 +30,40 @@ void MainWindow::setUp(HostServices services) {
     registerGeneratedPlugins(hostView_);
     hostChannels_ = std::make_unique<HostChannels>(hostView_->messenger(), std::move(services));
     hostChannels_->setUp();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (exitAllowed_ || !exitHook_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    const QPointer<MainWindow> self(this);
+    const auto proceed = [self] {
+        if (self) {
+            self->exitAllowed_ = true;
+            self->close();
+        }
+    };
+    if (exitHook_(proceed)) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::Quit && !exitAllowed_ && exitHook_) {
+        const QPointer<MainWindow> self(this);
+        const auto proceed = [self] {
+            if (self) {
+                // The last window closing ends the program (quitOnLastWindowClosed).
+                self->exitAllowed_ = true;
+                self->close();
+            }
+        };
+        if (!exitHook_(proceed)) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

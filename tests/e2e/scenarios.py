@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
     AccessibilityAudit, ScenarioFailure, center_of, click, eventually, find, find_all,
-    describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, shown_center_of, type_into, wait_gone, walk,
+    close_window_of, describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, shown_center_of, type_into, wait_gone, walk,
 )
 from sip_phone import (  # noqa: E402
     DESK_PHONE_NAME, DESK_PHONE_NUMBER, PROGRAM_TONE_HZ, Baresip, PhoneLink, tone_of,
@@ -4893,6 +4893,145 @@ def deposit_topped_up_and_receipt_saved(world):
         if not saved.read(5).startswith(b"%PDF"):
             raise ScenarioFailure("the saved receipt is no PDF")
 
+def open_settings_hub(world, company=FIRST_COMPANY):
+    """The settings hub: "Company Settings" in the company menu."""
+    open_company_menu(world, company)
+    press(find(world, None, "Company Settings"))
+    find(world, "push button", "Role & Permission", timeout=20)
+
+
+def open_business_infra(world):
+    """Opens "Business Infra" from the settings hub (the company owner's entry)."""
+    open_settings_hub(world)
+    press(find(world, "push button", "Business Infra", timeout=20))
+    find(world, None, "Add Business", timeout=20)
+
+
+def business_card_named(world, name, timeout=20):
+    """A card of the canvas: a list item named by the card's name."""
+    return find(world, "list item", name, timeout=timeout)
+
+
+def card_action(card, name):
+    """Runs one of a card's actions (its header's buttons, as a screen reader offers them)."""
+    actions = card.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if name not in names:
+        raise ScenarioFailure(f"card {card.name!r} has no action {name!r} (only {names})")
+    actions.doAction(names.index(name))
+    time.sleep(0.2)
+
+
+def add_business_card(world, name, owner, contact, toast=True):
+    press(find_all(world.app_root(), "push button", "Add Business")[-1])
+    find(world, None, "Create Business Card", timeout=20)
+    type_into(find(world, "text", "Business Name", timeout=20), name)
+    type_into(find(world, "text", "Owner Name"), owner)
+    type_into(find(world, "text", "Owner Contact"), contact)
+    press(find(world, "push button", "Create"))
+    if toast:
+        find(world, None, "Business card added", timeout=20)
+    wait_gone(world, None, "Create Business Card", timeout=20)
+    business_card_named(world, name)
+
+
+def business_canvas_exported_and_imported(world):
+    """The owner opens "Business Infra" from the settings hub, adds two cards through the
+    form, links them, exports the canvas and deletes one card. Closing the window then asks
+    about the unsaved changes, and staying keeps the program open. Importing the exported
+    file (after "Replace current canvas?") brings both cards back, and linking them again is
+    "Already connected". At Golden Land, which he does not own, there is no entry."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open Business Infra from the settings hub")
+    open_business_infra(world)
+    find(world, None, re.compile(r"^No businesses yet"), timeout=20)
+
+    world.step("add two cards through the form")
+    add_business_card(world, "Alpha Shop", "U Ba", "091234567")
+    # The second card's toast may be missed by a slow walk of the tree: its card is what counts.
+    add_business_card(world, "Beta Warehouse", "Daw Hla", "09987654321", toast=False)
+
+    world.step("connect them")
+    press(find_all(world.app_root(), "push button", "Connect")[-1])
+    find(world, None, re.compile(r"^Connect mode"), timeout=10)
+    press(business_card_named(world, "Alpha Shop"))
+    press(business_card_named(world, "Beta Warehouse"))
+    find(world, None, "Connection created", timeout=20)
+    press(find_all(world.app_root(), "push button", "Connect")[-1])
+
+    world.step("export the canvas")
+    press(find_all(world.app_root(), "push button", "Export .md")[-1])
+    find(world, None, "Exported to Markdown", timeout=20)
+    downloads = os.path.join(os.environ.get("XDG_DOWNLOAD_DIR") or
+                             os.path.join(os.environ["HOME"], "Downloads"),
+                             "myVelmoraDownloads", "Files")
+    exported = []
+    eventually(lambda: exported.extend(
+        os.path.join(downloads, f) for f in os.listdir(downloads) if f.endswith(".md"))
+        or exported, "the exported file in the downloads folder")
+    exported_path = exported[0]
+    with open(exported_path, encoding="utf-8") as written:
+        text = written.read()
+    if "Alpha Shop" not in text or "->" not in text:
+        raise ScenarioFailure(f"the exported file lacks the cards or the link: {text[:400]!r}")
+
+    world.step("delete one card")
+    card_action(business_card_named(world, "Beta Warehouse"), "Delete")
+    find(world, None, "Are you sure to Delete?", timeout=20)
+    press(find_all(world.app_root(), "push button", "Delete")[-1])
+    find(world, None, "Card deleted", timeout=20)
+    wait_gone(world, "list item", "Beta Warehouse", timeout=20)
+
+    world.step("closing the window asks; staying keeps the program open")
+    close_window_of(world.app.pid, world.display)
+    find(world, None, "Unsaved changes", timeout=20)
+    focus_app_window(world)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+    wait_gone(world, None, "Unsaved changes", timeout=20)
+    time.sleep(1)
+    if world.app.poll() is not None:
+        raise ScenarioFailure("the program ended although the user stayed")
+    business_card_named(world, "Alpha Shop")
+
+    world.step("import the exported file")
+    press(find_all(world.app_root(), "push button", "Import .md")[-1])
+    find(world, None, "Replace current canvas?", timeout=20)
+    press(find_all(world.app_root(), "push button", "Import .md")[-1])
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, exported_path)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    find(world, None, "Canvas imported", timeout=20)
+    business_card_named(world, "Alpha Shop")
+    business_card_named(world, "Beta Warehouse")
+
+    world.step("linking them again is already connected")
+    card_action(business_card_named(world, "Alpha Shop"), "Connect")
+    press(business_card_named(world, "Beta Warehouse"))
+    find(world, None, "Already connected", timeout=20)
+
+    world.step("back leaves at once: nothing is unsaved since the import")
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+    wait_gone(world, "push button", "Add Business", timeout=20)
+
+    world.step("at Golden Land, which he does not own, there is no entry")
+    switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
+    # As a member he may have no way into the hub at all; where he has, it lists no entry.
+    pills = [node for node in find_all(world.app_root(), None,
+                                       re.compile("^" + re.escape(SECOND_COMPANY)))
+             if role_name(node) != "label"]
+    if pills:
+        press(pills[0])
+        time.sleep(1)
+    if find_all(world.app_root(), None, "Company Settings"):
+        press(find(world, None, "Company Settings"))
+        time.sleep(2)
+    if find_all(world.app_root(), None, "Business Infra"):
+        raise ScenarioFailure("a member who does not own the company sees Business Infra")
+
 
 SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
 
@@ -4900,6 +5039,11 @@ SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
 def is_checked(accessible):
     import pyatspi
     return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def is_selected_entry(accessible, selected="Selected"):
+    """A settings navigation entry says it is the one shown in its description."""
+    return (accessible.description or "") == selected
 
 
 def settings_follow_the_account(world):
@@ -4922,22 +5066,25 @@ def settings_follow_the_account(world):
     open_company_menu(world, SECOND_COMPANY)
     press(find(world, None, "Profile Setting"))
     press(find(world, "push button", "Interface Setup", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Dark Mode")),
+    eventually(lambda: is_checked(find(world, "check box", "Dark Mode")),
                "Dark Mode chosen", timeout=10)
-    if is_checked(find(world, "push button", "Light Mode")):
+    if is_checked(find(world, "check box", "Light Mode")):
         raise ScenarioFailure("Light Mode is chosen too")
     press(find_all(world.app_root(), "push button", "Back")[-1])
-    wait_gone(world, "push button", "Dark Mode")
+    wait_gone(world, "check box", "Dark Mode")
 
     world.step("Display Setting shows Large chosen")
     press(find(world, "push button", "Display Setting", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Large")), "Large chosen",
+    eventually(lambda: is_checked(find(world, "check box", "Large")), "Large chosen",
                timeout=10)
 
     world.step("switch the language to Myanmar: the labels turn Myanmar")
     press(find(world, "push button", "Language", timeout=20))
-    press(find(world, "push button", "မြန်မာဘာသာ", timeout=10))
-    press(find(world, "push button", "Update"))
+    click(find(world, "check box", "မြန်မာဘာသာ", timeout=10))
+    # The sheet's "Update" comes after the display section's own.
+    eventually(lambda: is_enabled(find_all(world.app_root(), "push button", "Update")[-1]),
+               "the language sheet's Update enabled", timeout=10)
+    press(find_all(world.app_root(), "push button", "Update")[-1])
     find(world, "push button", "ဘာသာစကား", timeout=20)
     press(find_all(world.app_root(), "push button", re.compile("^(Back|နောက်သို့)$"))[0])
     find(world, "page tab", "ချတ်", timeout=20)
@@ -4946,7 +5093,8 @@ def settings_follow_the_account(world):
     open_company_menu_named(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
     press(find(world, None, "ကုမ္ပဏီ ဆက်တင်များ"))
     role = find(world, "push button", "ရာထူးနှင့် ခွင့်ပြုချက်", timeout=20)
-    eventually(lambda: is_checked(role), "Role & Permission chosen", timeout=10)
+    eventually(lambda: is_selected_entry(role, "ရွေးထားသည်"), "Role & Permission chosen",
+               timeout=10)
     find(world, "push button", "လုပ်ငန်း အခြေခံအဆောက်အအုံ")
 
 
@@ -4963,6 +5111,7 @@ def open_company_menu_named(world, company, entry):
 
 SCENARIOS = {
     "deposit_topped_up_and_receipt_saved": (deposit_topped_up_and_receipt_saved, {}),
+    "business_canvas_exported_and_imported": (business_canvas_exported_and_imported, {}),
     "settings_follow_the_account": (settings_follow_the_account, {}),
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),

@@ -95,3 +95,43 @@ TEST(HostShell, AppRunsInsideTheViewAndClosingTheWindowEndsTheProgram) {
     failsafe.start(10000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
+
+TEST(HostShell, CloseAndQuitAskTheExitHookAndWaitForItsAnswer) {
+    MainWindow window;
+    int asked = 0;
+    std::function<void()> resume;
+    bool allowNow = false;
+    window.setExitRequestHook([&](std::function<void()> proceed) {
+        ++asked;
+        resume = std::move(proceed);
+        return allowNow;
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Held: the window stays until the hook lets it go.
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isVisible());
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(asked, 2) << "a quit asks as a close does";
+    EXPECT_TRUE(window.isVisible());
+
+    // The hook's later answer closes the window without asking again.
+    ASSERT_TRUE(resume);
+    resume();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(asked, 2);
+
+    // A hook that answers at once lets the close through.
+    MainWindow second;
+    second.setExitRequestHook([&](std::function<void()>) {
+        ++asked;
+        return true;
+    });
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_TRUE(second.close());
+    EXPECT_EQ(asked, 3);
+}

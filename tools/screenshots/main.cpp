@@ -13,6 +13,7 @@
 #include "ask_personal_shots.h"
 #include "ask_pickers_shots.h"
 #include "bubble_frame_shots.h"
+#include "business_infra_shots.h"
 #include "call_history_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
@@ -602,6 +603,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("collection")) {
         dropLeftoverToast();
         ok = saveCollectionShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("business_infra")) {
+        dropLeftoverToast();
+        ok = saveBusinessInfraShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("deposit")) {
         dropLeftoverToast();

@@ -99,17 +99,23 @@ TEST_F(BusinessInfraCanvasTest, FitPlacesTheCardsInsideTheMargins) {
     settle();
     expectView({1.0, 120, 120}, "no cards: the default view");
 
+    // The cards are measured as they are laid out: the fit uses their real height.
     placeCard(QPointF(0, 0));
+    const double h = canvas.cardSizes().value("n1").height();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(canvas.cardSizes().value("n1").width(), 320);
     canvas.applyTransform({0.5, 3, 4});
     canvas.fitView();
     settle();
-    expectView({2.0, 160, 80}, "one unmeasured card in 960 × 640");
+    const double one = std::min(800 / 320.0, 480 / h);
+    expectView({one, 80 + (800 - 320 * one) / 2, 80 + (480 - h * one) / 2},
+               "one measured card in 960 × 640");
 
     // Ten times wider than the 800 px available: the scale stops at 0.1, still centred.
     placeCard(QPointF(8000, 0));
     canvas.fitView();
     settle();
-    expectView({0.1, 80 + (800 - 832) / 2.0, 80 + (480 - 24) / 2.0}, "a board too wide");
+    expectView({0.1, 80 + (800 - 832) / 2.0, 80 + (480 - h * 0.1) / 2.0}, "a board too wide");
 
     canvas.setCardSizes({{"n1", QSizeF(640, 480)}, {"n2", QSizeF(10, 10)}});
     canvas.fitView();
@@ -185,8 +191,10 @@ TEST_F(BusinessInfraCanvasTest, GesturesPanAndZoomAboutThePointer) {
 TEST_F(BusinessInfraCanvasTest, ZoomPanelFloatsInTheCornerAndDrivesTheView) {
     BusinessInfraCanvas& canvas = open();
     BusinessInfraZoomPanel* panel = canvas.zoomPanel();
-    EXPECT_EQ(panel->geometry().right() + 1, 960 - 14);
-    EXPECT_EQ(panel->geometry().bottom() + 1, 640 - 14);
+    // On the canvas, also where the panel sits inside its tour step.
+    const QRect placed(panel->mapTo(&canvas, QPoint(0, 0)), panel->size());
+    EXPECT_EQ(placed.right() + 1, 960 - 14);
+    EXPECT_EQ(placed.bottom() + 1, 640 - 14);
 
     const auto button = [panel](const char* name) {
         return panel->findChild<InkIconButton*>(QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 #include "common_widget/common_button.h"
 #include "common_widget/scaffold/side_sheet_back_header.h"
+#include "features/business_infra/presentation/offered/business_infra_full_page.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
 #include "features/settings/presentation/pages/personal_setting_page.h"
 #include "features/settings/presentation/pages/settings_desktop_page.h"
@@ -96,14 +97,14 @@ TEST_F(SettingsScreensTest, TheDesktopHubOpensAtRoleAndPermissionAndATapShowsIts
     auto* hub = qobject_cast<SettingsDesktopPage*>(page->shown());
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->shownCategory(), "role_permission");
-    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("role_permission"))->isChecked());
+    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("role_permission"))->isSelected());
     EXPECT_EQ(hub->detail()->objectName(), "roleAndPermissionListDesktopPage");
     EXPECT_EQ(hub->companyHeader()->shownName(), "-") << "no current company";
     EXPECT_EQ(hub->navigationPanel()->width(), 280) << "a fifth of the window";
 
     QTest::mouseClick(hub->row("organization_chart"), Qt::LeftButton);
     EXPECT_EQ(hub->detail()->objectName(), "organizationChartPage");
-    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("organization_chart"))->isChecked());
+    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("organization_chart"))->isSelected());
 
     // Member List opens a page of its own; the selection stays.
     QTest::mouseClick(hub->row("member_list"), Qt::LeftButton);
@@ -113,13 +114,18 @@ TEST_F(SettingsScreensTest, TheDesktopHubOpensAtRoleAndPermissionAndATapShowsIts
     navigator->pop();
     settle();
 
-    // A body still to come says so under its title.
+    // Business Infra pushes the canvas's own page; the hub's selection stays.
+    const QString shown = hub->shownCategory();
     QTest::mouseClick(hub->row("business_infra"), Qt::LeftButton);
     settle();
     ASSERT_EQ(navigator->routes().size(), 3);
-    auto* comingSoon = navigator->currentRoute()->view()->findChild<SettingsPlaceholderBody*>();
-    ASSERT_NE(comingSoon, nullptr);
-    EXPECT_EQ(comingSoon->title(), "Business Infra");
+    QWidget* view = navigator->currentRoute()->view();
+    auto* canvasPage = qobject_cast<BusinessInfraFullPage*>(view);
+    if (!canvasPage) {
+        canvasPage = view->findChild<BusinessInfraFullPage*>();
+    }
+    ASSERT_NE(canvasPage, nullptr);
+    EXPECT_EQ(hub->shownCategory(), shown);
 }
 
 TEST_F(SettingsScreensTest, TheDimmedOdooDoesNothingAndALostPermissionReturnsItsBody) {
@@ -190,8 +196,9 @@ TEST_F(SettingsScreensTest, PersonalSettingsWithoutViewSignatureHaveThreeCardsFi
             }
         }
         const QStringList expected =
-            signs ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
-                  : QStringList{"Interface Setup", "Language", "Display Setting"};
+            signs
+                ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
+                : QStringList{"Interface Setup", "Language", "Display Setting"};
         EXPECT_EQ(firstGroup, expected);
         EXPECT_EQ(grid->gridCards().last()->text(), "Auto Download")
             << "no Access Logs until it opens its sheet";
@@ -207,18 +214,17 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
     EXPECT_EQ(page->header()->title(), "Profile Setting");
     EXPECT_EQ(page->shownSection(), PersonalSettingSection::chatSetting);
     EXPECT_NE(qobject_cast<ChatSettingSection*>(page->sectionContent()), nullptr);
-    EXPECT_TRUE(page->railEntry("chat_setting")->isChecked());
+    EXPECT_TRUE(page->railEntry("chat_setting")->isSelected());
     EXPECT_EQ(container->read(chatSettingProvider).state().draftStrategy,
               ConversationSortStrategy::lastInFirstOut)
         << "opening drops unsaved drafts";
     EXPECT_EQ(container->read(displaySettingProvider).state().draftSize, AppFontSize::defaultSize);
-    EXPECT_EQ(
-        texts(page->railEntries()),
-        (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
-                     "Notification Sound", "Archived Chat", "Auto Download"}));
+    EXPECT_EQ(texts(page->railEntries()),
+              (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
+                           "Notification Sound", "Archived Chat", "Auto Download"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(page->railEntry("interface_setup")->isChecked());
+    EXPECT_FALSE(page->railEntry("interface_setup")->isSelected());
     EXPECT_EQ(page->shownSection(), PersonalSettingSection::chatSetting);
     ASSERT_NE(navigator->currentRoute()->view()->findChild<InterfaceSetupSideSheet*>(), nullptr);
 }

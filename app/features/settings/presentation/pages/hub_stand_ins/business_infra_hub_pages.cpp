@@ -1,18 +1,16 @@
 #include "features/settings/presentation/pages/settings_hub_stand_ins.h"
 
-#include "features/settings/presentation/widgets/settings_placeholder_body.h"
-#include "l10n/app_localizations.h"
-#include "l10n/texts/settings_texts.h"
+#include "features/business_infra/presentation/offered/business_infra_full_page.h"
+#include "features/business_infra/presentation/offered/business_infra_page.h"
 
-// Stand-ins until the business canvas pages land.
-QWidget* makeBusinessInfraPage(ProviderContainer&, bool embedded) {
-    return makeSettingsComingSoon(
-        [](const AppLocalizations& texts) {
-            return texts.settingsTexts().settings_business_infra();
-        },
-        embedded);
+// The business canvas: embedded in the hub's pane with its own header bar, or as its page.
+QWidget* makeBusinessInfraPage(ProviderContainer& container, bool embedded) {
+    if (embedded) {
+        return new BusinessInfraPage(container, true);
+    }
+    return new BusinessInfraFullPage(container);
 }
 
 QWidget* makeBusinessInfraFullPage(ProviderContainer& container) {
-    return makeBusinessInfraPage(container, false);
+    return new BusinessInfraFullPage(container);
 }
