@@ -8,6 +8,7 @@
 #include "features/ticket_template/presentation/assign_control/template_for_form.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
+#include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
@@ -23,6 +24,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -167,6 +169,74 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         }
         navigator->popUntilFirst();
         settleFor(200);
+
+        // The second step of a new template, one approver and a reason in.
+        auto* approving = new TicketTemplatePage(container);
+        navigator->push(new PageRoute(approving));
+        container.read(ticketTemplateNotifierProvider).openCreate();
+        TicketTemplateFormNotifier& next = container.read(ticketTemplateFormProvider(std::nullopt));
+        next.setName(QStringLiteral("Laptop Purchase"));
+        next.goNext();
+        if (!next.state().approvalSteps.isEmpty()) {
+            const QString step = next.state().approvalSteps.first().id;
+            next.setStepApprovers(step, {QStringLiteral("u1")});
+            next.setStepApproveReasons(step, {{QStringLiteral("Within budget"), false},
+                                              {QStringLiteral("Needs purchase"), true}});
+            next.setStepRejectReasons(step, {{QStringLiteral("Too expensive"), false}});
+        }
+        settleFor(600);
+        ok = save(window, QStringLiteral("ticket_template_approval_page") + suffix) && ok;
+        navigator->popUntilFirst();
+        settleFor(200);
+
+        for (const bool duplicate : {false, true}) {
+            auto* viewing = new TicketTemplatePage(container);
+            navigator->push(new PageRoute(viewing));
+            if (duplicate) {
+                container.read(ticketTemplateNotifierProvider)
+                    .openDuplicate(QStringLiteral("st-1"));
+            } else {
+                container.read(ticketTemplateNotifierProvider).openDetail(QStringLiteral("st-1"));
+            }
+            settleUntil(
+                [&container] {
+                    return container.read(ticketTemplateDetailProvider(QStringLiteral("st-1")))
+                        .state()
+                        .hasValue();
+                },
+                3000);
+            settleFor(600);
+            ok = save(window, (duplicate ? QStringLiteral("ticket_template_duplicate")
+                                         : QStringLiteral("ticket_template_detail")) +
+                                  suffix) &&
+                 ok;
+            container.read(ticketTemplateNotifierProvider).closePane();
+            navigator->popUntilFirst();
+            settleFor(200);
+        }
+
+        // The preview at a client pane's fixed width, drawn scaled, and compact.
+        for (const bool compact : {false, true}) {
+            auto* holder = new QWidget;
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(24, 24, 24, 24);
+            column->addWidget(new TemplatePreviewHeading(16, 6.5, holder));
+            column->addWidget(
+                new TemplatePreviewBody(container, QStringLiteral("st-1"), false,
+                                        compact ? std::nullopt : std::optional<int>(572), holder),
+                1);
+            if (compact) {
+                holder->setMaximumWidth(420);
+            }
+            navigator->push(new PageRoute(holder));
+            settleFor(900);
+            ok = save(window, (compact ? QStringLiteral("ticket_template_preview_compact")
+                                       : QStringLiteral("ticket_template_preview_572")) +
+                                  suffix) &&
+                 ok;
+            navigator->popUntilFirst();
+            settleFor(200);
+        }
 
         navigator->push(new PageRoute(new TicketAssignControlPage(container)));
         settleUntil(
