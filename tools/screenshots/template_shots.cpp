@@ -10,6 +10,7 @@
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
 #include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
+#include "features/ticket_template/presentation/offered/ticket_template_mobile_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
@@ -24,6 +25,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -249,6 +251,32 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         ok = save(window, QStringLiteral("ticket_assign_control") + suffix) && ok;
         navigator->popUntilFirst();
         settleFor(200);
+    }
+    // The section's narrow page: the cards under its app bar with "Filter" and the floating
+    // "Create Template".
+    const QSize before = window.size();
+    const QLayout::SizeConstraint constraint =
+        window.layout() ? window.layout()->sizeConstraint() : QLayout::SetDefaultConstraint;
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    window.setMinimumSize(0, 0);
+    window.resize(420, 860);
+    for (const ShotLook& look : kShotLooks) {
+        look.apply(app);
+        container.read(checkHasInternetProvider).set(true);
+        navigator->push(new PageRoute(new TicketTemplateMobilePage(container, nullptr)));
+        settleUntil(
+            [&container] { return container.read(ticketTemplateVisibleRowsProvider).hasValue(); },
+            3000);
+        settleFor(600);
+        ok = save(window, QStringLiteral("ticket_template_mobile") + look.suffix()) && ok;
+        navigator->popUntilFirst();
+        settleFor(200);
+    }
+    window.resize(before);
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(constraint);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());

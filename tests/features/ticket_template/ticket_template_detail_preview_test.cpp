@@ -12,6 +12,7 @@
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/views/async_value_widget.h"
 #include "core/session/app_keys.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
@@ -19,6 +20,7 @@
 #include "features/ticket_template/data/repositories/ticket_template_repository_impl.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
 #include "features/ticket_template/presentation/offered/template_preview.h"
+#include "features/ticket_template/presentation/offered/ticket_template_mobile_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_detail_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
@@ -461,4 +463,31 @@ TEST(TicketTemplateDetailPageTest, NoSelectionSaysSoAndADuplicateIsSavedAsANewTe
         named = named || (part.name == "name" && part.body == "Committee copy");
     }
     EXPECT_TRUE(named);
+}
+
+TEST(TicketTemplateMobilePageTest, TheListHasFilterAndCreateAndAPaneABackChevron) {
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "a manager" : "a viewer");
+        Section s(manager ? QSet<QString>{"manage_work_request_template"} : QSet<QString>{}, 600);
+        s.serveList(QJsonArray{listRow("t1")});
+        s.serveDetail("tpl-s1", "preview_support.json");
+        auto* page = new TicketTemplateMobilePage(s.container, nullptr);
+        s.show(page);
+        EXPECT_EQ(page->appBar()->title(), "Tickets Template");
+        EXPECT_NE(page->filterAction(), nullptr);
+        EXPECT_EQ(page->createButton() != nullptr, manager);
+        EXPECT_EQ(page->appBar()->leadingWidget()->objectName(), "appBarDrawerButton");
+
+        s.list().openDetail("tpl-s1");
+        QApplication::processEvents();
+        EXPECT_EQ(page->filterAction(), nullptr);
+        EXPECT_EQ(page->createButton(), nullptr);
+        QWidget* back = page->appBar()->leadingWidget();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->objectName(), "ticketTemplateMobileBack");
+        tapCentre(back);
+        EXPECT_EQ(s.list().state().route, TicketTemplateRoute::list);
+        QApplication::processEvents();
+        EXPECT_NE(page->filterAction(), nullptr);
+    }
 }

@@ -3,9 +3,9 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/organization_chart/presentation/organization_providers.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
@@ -416,7 +416,8 @@ QWidget* TemplatePreviewBody::buildAssignees(const QList<TicketTemplateActorSpec
                       : namesOf(ids, container_.read(activeDepartmentsProvider).state());
         auto* box = previewBox(templatePreviewPanelBg(theme), block, 8);
         box->setMinimumHeight(44);
-        auto* flow = new RequestTicketWrapLayout(8, 8, box);
+        auto* flow = new QuillToolbarFlow(box, 8);
+        flow->setLineSpacing(8);
         flow->setContentsMargins(10, 10, 10, 10);
         for (const QString& shown : names) {
             auto* pill = new TicketTemplateOutlinedBox(box, 11);

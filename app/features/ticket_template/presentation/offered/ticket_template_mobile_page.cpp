@@ -14,6 +14,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,7 +27,7 @@ TicketTemplateMobilePage::TicketTemplateMobilePage(ProviderContainer& container,
                                                    std::unique_ptr<QWidget> sectionSwitch,
                                                    QWidget* parent)
     : QWidget(parent), container_(container),
-      permissions_(std::make_unique<PermissionWidgetRef>(container, this, [this] { update(); })),
+      permissions_(std::make_unique<PermissionWidgetRef>(container, this, [this] { refresh(); })),
       appBar_(new CommonAppBar) {
     setObjectName(QStringLiteral("ticketTemplateMobilePage"));
     auto* layout = new QVBoxLayout(this);
@@ -68,24 +69,41 @@ CommonFloatingActionButton* TicketTemplateMobilePage::createButton() const {
 
 void TicketTemplateMobilePage::follow(const TicketTemplateListState& state) {
     onList_ = state.route == TicketTemplateRoute::list;
-    update();
+    refresh();
 }
 
-void TicketTemplateMobilePage::update() {
+void TicketTemplateMobilePage::refresh() {
+    if (!create_) {
+        return;
+    }
     create_->setVisible(
         onList_ && permissions_->hasPermission(QStringLiteral("manage_work_request_template")));
     create_->raise();
     if (shownOnList_ == onList_) {
         return;
     }
+    const bool first = !shownOnList_.has_value();
     shownOnList_ = onList_;
     filter_->setVisible(onList_);
     if (switch_) {
         switch_->setVisible(onList_);
     }
-    if (onList_) {
-        appBar_->setLeading(nullptr);
+    if (onList_ && first) {
         appBar_->setIsMainTab(true);
+        return;
+    }
+    if (onList_) {
+        // The back chevron's own tap closed the pane: it goes after that tap.
+        QPointer<TicketTemplateMobilePage> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && self->onList_) {
+                    self->appBar_->setLeading(nullptr);
+                    self->appBar_->setIsMainTab(true);
+                }
+            },
+            Qt::QueuedConnection);
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);

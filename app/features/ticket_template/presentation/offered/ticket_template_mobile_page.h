@@ -38,16 +38,16 @@ protected:
 
 private:
     void follow(const TicketTemplateListState& state);
-    void update();
+    void refresh();
     void retranslate();
 
     ProviderContainer& container_;
     std::unique_ptr<PermissionWidgetRef> permissions_;
     CommonAppBar* appBar_;
     QWidget* switch_ = nullptr;
-    TaskAppBarAction* filter_;
-    TicketTemplatePage* page_;
-    CommonFloatingActionButton* create_;
+    TaskAppBarAction* filter_ = nullptr;
+    TicketTemplatePage* page_ = nullptr;
+    CommonFloatingActionButton* create_ = nullptr;
     bool onList_ = true;
     std::optional<bool> shownOnList_;
 };

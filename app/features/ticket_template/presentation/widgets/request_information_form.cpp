@@ -6,7 +6,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/fields/ticket_template_field_label.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/ticket_template/presentation/form/ticket_template_form_notifier.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/attribute_type_builder.h"
@@ -51,7 +51,8 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     column->addWidget(new TicketTemplateFieldLabel(
         texts.ticketTemplateTexts().ticket_template_template_type(), true, QFont::Medium, this));
     auto* radios = new QWidget(this);
-    auto* radioFlow = new RequestTicketWrapLayout(24, 8, radios);
+    auto* radioFlow = new QuillToolbarFlow(radios, 24);
+    radioFlow->setLineSpacing(8);
     radioFlow->setContentsMargins(0, 0, 0, 0);
     for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
         auto* radio = new CommonRadio<TicketTemplateKind>(

@@ -2,7 +2,6 @@
 
 #include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/organization_chart/presentation/organization_providers.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
 #include "features/role_permission/presentation/role_providers.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
@@ -389,7 +388,8 @@ QWidget* TemplateDetailView::buildTaskAssign(TicketTemplateAssignee assignee,
             }
             names = knownNames(ids, container_.read(activeDepartmentsProvider).state());
         }
-        auto* flow = new RequestTicketWrapLayout(8, 8, box);
+        auto* flow = new QuillToolbarFlow(box, 8);
+        flow->setLineSpacing(8);
         flow->setContentsMargins(10, 8, 10, 8);
         for (const QString& name : names) {
             // No remove action: the cross is drawn faded and does nothing.

@@ -5,7 +5,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/images/common_cached_avatar.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_outlined_box.h"
 #include "framework/state/provider_container.h"
@@ -114,7 +114,8 @@ QWidget* previewFieldCard(const TicketTemplateAttribute& field, QWidget* parent)
     case TicketTemplateAttributeKind::multipleChoice:
     case TicketTemplateAttributeKind::checkBox: {
         auto* wrap = new QWidget(card);
-        auto* flow = new RequestTicketWrapLayout(20, 8, wrap);
+        auto* flow = new QuillToolbarFlow(wrap, 20);
+        flow->setLineSpacing(8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const QString& entry : field.entries) {
             if (field.kind == TicketTemplateAttributeKind::multipleChoice) {

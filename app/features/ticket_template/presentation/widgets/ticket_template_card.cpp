@@ -3,7 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/compact_list_card.h"
 #include "common_widget/elided_label.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_row_actions.h"
 #include "l10n/app_localizations.h"
@@ -33,7 +33,8 @@ TicketTemplateCard::TicketTemplateCard(ProviderContainer& container, const Ticke
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(name);
     auto* kindRow = new QWidget(body);
-    auto* flow = new RequestTicketWrapLayout(8, 6, kindRow);
+    auto* flow = new QuillToolbarFlow(kindRow, 8);
+    flow->setLineSpacing(6);
     flow->setContentsMargins(0, 0, 0, 0);
     // The card names the kind, not "Default", for a system template.
     flow->addWidget(new TicketKindChip(

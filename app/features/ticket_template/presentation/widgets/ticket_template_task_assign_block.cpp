@@ -2,7 +2,7 @@
 
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/buttons/common_switch.h"
-#include "features/request_ticket/presentation/widgets/request_ticket_wrap_layout.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/ticket_template/presentation/widgets/audience_target_picker.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -61,7 +61,8 @@ TicketTemplateTaskAssignBlock::TicketTemplateTaskAssignBlock(ProviderContainer& 
     switch_->setOffLabel(texts.ticketTemplateTexts().ticket_template_task_assign());
     column->addWidget(switch_, 0, Qt::AlignLeft);
     choices_ = new QWidget(this);
-    auto* flow = new RequestTicketWrapLayout(24, 8, choices_);
+    auto* flow = new QuillToolbarFlow(choices_, 24);
+    flow->setLineSpacing(8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const TicketTemplateAssignee assignee : kTaskAssignees) {
         auto* radio = new CommonRadio<TicketTemplateAssignee>(
