@@ -1033,7 +1033,7 @@ def template_audience_saved(world):
 
 def template_created_viewed_and_duplicated(world):
     """In the To Do List's "Tickets Template" the first user creates a template in two steps
-    (a name; an approver and an approve reason), sees "Template saved" and the template
+    (a name; an approver, an approve and a reject reason), sees "Template saved" and the template
     listed; its row's "View Detail" shows it and the pane's back chevron returns to the
     list; its row's "Duplicate" saves a renamed copy as a new template."""
     import pyatspi
@@ -1062,8 +1062,13 @@ def template_created_viewed_and_duplicated(world):
     time.sleep(0.3)
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     time.sleep(0.3)
-    type_into(find(world, "text", "Enter reason", timeout=10), "Lend it")
-    press(find(world, "push button", "Add Reason", timeout=10))
+    # The approve list's compose field comes first, the reject list's second; a request
+    # form needs a reason of each.
+    find(world, "text", "Enter reason", timeout=10)
+    type_into(find_all(world.app_root(), "text", "Enter reason")[1], "Not this week")
+    press(find_all(world.app_root(), "push button", "Add Reason")[1])
+    type_into(find_all(world.app_root(), "text", "Enter reason")[0], "Lend it")
+    press(find_all(world.app_root(), "push button", "Add Reason")[0])
     eventually(lambda: is_enabled(find(world, "push button", "Create", timeout=5)),
                "Create offered", timeout=10)
     since = len(world.backend.lines)
@@ -1100,7 +1105,6 @@ def template_created_viewed_and_duplicated(world):
     name = find(world, "text", "Enter Template name", timeout=20)
     eventually(lambda: name.queryText().getText(0, -1) == "Camera loan", "the copied name",
                timeout=10)
-    name.queryEditableText().setTextContents("")
     type_into(name, "Camera loan (weekend)")
     since = len(world.backend.lines)
     press(find(world, "push button", "Save as New Template", timeout=10))

@@ -41,7 +41,7 @@
 
 namespace {
 
-void tapCentre(QWidget* widget) {
+void approvalTap(QWidget* widget) {
     const QPoint centre = widget->rect().center();
     QWidget* under = widget->childAt(centre);
     QWidget* target = under ? under : widget;
@@ -49,8 +49,8 @@ void tapCentre(QWidget* widget) {
 }
 
 // The editor over the fake backend on loopback, in a desktop-sized window.
-struct Editor {
-    Editor()
+struct ApprovalEditor {
+    ApprovalEditor()
         : container({ticketTemplateRepositoryProvider.overrideWithValue(
                          std::make_shared<TicketTemplateRepositoryImpl>(
                              std::make_shared<TicketTemplateRemoteDatasource>(*h.service))),
@@ -64,7 +64,7 @@ struct Editor {
             QDateTime(QDate(2026, 5, 1), QTime(9, 0), QTimeZone::utc()).addSecs(60 * ++minutes));
         window.resize(1280, 900);
     }
-    ~Editor() {
+    ~ApprovalEditor() {
         delete shown;
         AppToast::setOverlayService(nullptr);
         AppToast::setTimeSource(nullptr);
@@ -87,7 +87,7 @@ struct Editor {
     QWidget* shown = nullptr;
 };
 
-struct CardLook {
+struct ApprovalCardLook {
     QString heading;
     bool removable = false;
     bool banner = false;
@@ -95,17 +95,17 @@ struct CardLook {
     bool reasons = false;
     bool taskAssign = false;
 
-    bool operator==(const CardLook&) const = default;
+    bool operator==(const ApprovalCardLook&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const CardLook& look) {
+std::ostream& operator<<(std::ostream& out, const ApprovalCardLook& look) {
     return out << "{" << look.heading.toStdString() << " remove=" << look.removable
                << " banner=" << look.banner << " picker=" << look.picker
                << " reasons=" << look.reasons << " task=" << look.taskAssign << "}";
 }
 
-QList<CardLook> looksOf(const ApprovalInformationForm* form) {
-    QList<CardLook> looks;
+QList<ApprovalCardLook> approvalLooksOf(const ApprovalInformationForm* form) {
+    QList<ApprovalCardLook> looks;
     for (const ApprovalStepCard* card : form->cards()) {
         looks.append({card->heading() ? card->heading()->text() : QString(),
                       card->removeButton() != nullptr, card->expenseBanner() != nullptr,
@@ -122,11 +122,11 @@ TEST(ApprovalInformationFormTest, CardsHeadingsRemoveButtonsBannersAndPickersFol
     struct Case {
         const char* name;
         Setup setup;
-        QList<CardLook> cards;
+        QList<ApprovalCardLook> cards;
         bool addButton;
         bool assigneeBlock;
     };
-    const CardLook first{"Step 1", false, false, true, true, true};
+    const ApprovalCardLook first{"Step 1", false, false, true, true, true};
     const QList<Case> cases = {
         {"a new request form", [](TicketTemplateFormNotifier&) {}, {first}, true, false},
         {"a second step may go",
@@ -152,11 +152,11 @@ TEST(ApprovalInformationFormTest, CardsHeadingsRemoveButtonsBannersAndPickersFol
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor e;
+        ApprovalEditor e;
         auto* form = e.show(new ApprovalInformationForm(e.container, std::nullopt, &e.window));
         c.setup(e.form());
         QApplication::processEvents();
-        EXPECT_EQ(looksOf(form), c.cards);
+        EXPECT_EQ(approvalLooksOf(form), c.cards);
         EXPECT_EQ(form->addStepButton() != nullptr, c.addButton);
         EXPECT_EQ(form->assigneeBlock() != nullptr, c.assigneeBlock);
         if (c.assigneeBlock) {
@@ -173,15 +173,15 @@ TEST(ApprovalInformationFormTest, CardsHeadingsRemoveButtonsBannersAndPickersFol
 }
 
 TEST(ApprovalInformationFormTest, ThePurchaseSwitchOfAReasonInsertsTheExpenseCard) {
-    Editor e;
+    ApprovalEditor e;
     auto* form = e.show(new ApprovalInformationForm(e.container, std::nullopt, &e.window));
     ReasonListEditor* approve = form->cards().first()->approveReasons();
     QTest::keyClicks(approve->composeField()->lineEdit(), "Buy a laptop");
-    tapCentre(approve->addButton());
+    approvalTap(approve->addButton());
     ASSERT_EQ(approve->rowCount(), 1);
     ASSERT_NE(approve->row(0)->purchaseSwitch(), nullptr);
     EXPECT_EQ(form->cards().size(), 1);
-    tapCentre(approve->row(0)->purchaseSwitch()->track());
+    approvalTap(approve->row(0)->purchaseSwitch()->track());
     QApplication::processEvents();
     ASSERT_EQ(form->cards().size(), 2);
     EXPECT_NE(form->cards().at(1)->expenseBanner(), nullptr);
@@ -191,18 +191,18 @@ TEST(ApprovalInformationFormTest, ThePurchaseSwitchOfAReasonInsertsTheExpenseCar
 }
 
 TEST(ApprovalInformationFormTest, AReasonKeepsItsTextWhenAnEarlierStepIsRemoved) {
-    Editor e;
+    ApprovalEditor e;
     auto* form = e.show(new ApprovalInformationForm(e.container, std::nullopt, &e.window));
-    tapCentre(form->addStepButton());
-    tapCentre(form->addStepButton());
+    approvalTap(form->addStepButton());
+    approvalTap(form->addStepButton());
     QApplication::processEvents();
     ASSERT_EQ(form->cards().size(), 3);
     ApprovalStepCard* third = form->cards().at(2);
     QTest::keyClicks(third->rejectReasons()->composeField()->lineEdit(), "Over budget");
-    tapCentre(third->rejectReasons()->addButton());
+    approvalTap(third->rejectReasons()->addButton());
     ASSERT_EQ(third->rejectReasons()->rowCount(), 1);
 
-    tapCentre(form->cards().at(1)->removeButton());
+    approvalTap(form->cards().at(1)->removeButton());
     QApplication::processEvents();
     ASSERT_EQ(form->cards().size(), 2);
     EXPECT_EQ(form->cards().at(1), third) << "the card follows its step";
@@ -213,26 +213,26 @@ TEST(ApprovalInformationFormTest, AReasonKeepsItsTextWhenAnEarlierStepIsRemoved)
 }
 
 TEST(ApprovalInformationFormTest, TaskAssignChoicesShowThePickerOfTheirAudience) {
-    Editor e;
+    ApprovalEditor e;
     auto* form = e.show(new ApprovalInformationForm(e.container, std::nullopt, &e.window));
     TicketTemplateTaskAssignBlock* block = form->cards().first()->taskAssign();
     EXPECT_TRUE(block->assigneeRadios().isEmpty());
-    tapCentre(block->assignSwitch()->track());
+    approvalTap(block->assignSwitch()->track());
     QApplication::processEvents();
     ASSERT_EQ(block->assigneeRadios().size(), 4);
     EXPECT_EQ(block->targetPicker(), nullptr) << "All needs no targets";
-    tapCentre(block->assigneeRadios().at(3));
+    approvalTap(block->assigneeRadios().at(3));
     QApplication::processEvents();
     EXPECT_EQ(e.form().state().approvalSteps.first().taskAssignee,
               TicketTemplateAssignee::department);
     EXPECT_NE(block->targetPicker(), nullptr);
-    tapCentre(block->assigneeRadios().at(0));
+    approvalTap(block->assigneeRadios().at(0));
     QApplication::processEvents();
     EXPECT_EQ(block->targetPicker(), nullptr);
 }
 
 TEST(TicketTemplateFormPageTest, ANewPageStartsOnTheRequestStepWithItsBlocker) {
-    Editor e;
+    ApprovalEditor e;
     auto* page = e.show(new TicketTemplateFormPage(e.container, &e.window));
     EXPECT_EQ(page->header()->title(), "Ticket Template Create");
     EXPECT_EQ(page->stepper()->rungLook(0), TicketTemplateStepper::RungLook::active);
@@ -245,14 +245,14 @@ TEST(TicketTemplateFormPageTest, ANewPageStartsOnTheRequestStepWithItsBlocker) {
 }
 
 TEST(TicketTemplateFormPageTest, TheBlockersLeadStepByStepToCreate) {
-    Editor e;
+    ApprovalEditor e;
     auto* page = e.show(new TicketTemplateFormPage(e.container, &e.window));
     auto* name = page->section()->findChild<CommonTextField*>();
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name->lineEdit(), "Laptop");
     EXPECT_EQ(page->blockerLabel(), nullptr);
     ASSERT_TRUE(page->mainButton()->canPress());
-    tapCentre(page->mainButton());
+    approvalTap(page->mainButton());
     QApplication::processEvents();
     EXPECT_EQ(e.form().state().step, TicketTemplateFormStep::approval);
     EXPECT_EQ(page->stepper()->rungLook(0), TicketTemplateStepper::RungLook::done);
@@ -266,10 +266,12 @@ TEST(TicketTemplateFormPageTest, TheBlockersLeadStepByStepToCreate) {
     e.form().setStepApprovers(e.form().state().approvalSteps.first().id, {"u-1"});
     EXPECT_EQ(page->blockerLabel()->text(), "Add at least one approve reason — Step 1");
     e.form().setStepApproveReasons(e.form().state().approvalSteps.first().id, {reason("Ok")});
+    EXPECT_EQ(page->blockerLabel()->text(), "Add at least one reject reason — Step 1");
+    e.form().setStepRejectReasons(e.form().state().approvalSteps.first().id, {reason("No")});
     EXPECT_EQ(page->blockerLabel(), nullptr);
     EXPECT_TRUE(page->mainButton()->canPress());
 
-    tapCentre(page->backButton());
+    approvalTap(page->backButton());
     QApplication::processEvents();
     EXPECT_EQ(page->backButton(), nullptr);
     EXPECT_EQ(page->section()->findChild<CommonTextField*>()->text(), "Laptop")
@@ -279,34 +281,35 @@ TEST(TicketTemplateFormPageTest, TheBlockersLeadStepByStepToCreate) {
 namespace {
 
 // A form ready to be created: a name, one approver and one approve reason.
-void fillSavable(TicketTemplateFormNotifier& form) {
+void fillSavableTemplate(TicketTemplateFormNotifier& form) {
     form.setName("Laptop");
     form.goNext();
     const QString step = form.state().approvalSteps.first().id;
     form.setStepApprovers(step, {"u-1"});
     form.setStepApproveReasons(step, {reason("Ok")});
+    form.setStepRejectReasons(step, {reason("No")});
 }
 
 } // namespace
 
 TEST(TicketTemplateFormPageTest, CreatePressedTwiceSendsOneRequestAndReturnsToTheList) {
-    Editor e;
+    ApprovalEditor e;
     FakeHttpResponder* pending = nullptr;
     e.h.backend.onDeferred(
         "POST", "/work-request-templates",
         [&](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     e.h.backend.onJson("GET", "/work-request-templates", 200, QJsonObject{{"data", QJsonArray{}}});
-    e.container.read(ticketTemplateNotifierProvider).selectTab(TicketTemplateTab::external);
+    e.container.read(ticketTemplateNotifierProvider).selectTab(TicketTemplateTab::archived);
     e.container.read(ticketTemplateNotifierProvider).openCreate();
     auto* page = e.show(new TicketTemplateFormPage(e.container, &e.window));
-    fillSavable(e.form());
+    fillSavableTemplate(e.form());
     QApplication::processEvents();
     ASSERT_TRUE(page->mainButton()->canPress());
-    tapCentre(page->mainButton());
-    tapCentre(page->mainButton());
+    approvalTap(page->mainButton());
+    approvalTap(page->mainButton());
     ASSERT_TRUE(spinUntil([&] { return pending != nullptr; }));
     EXPECT_TRUE(page->mainButton()->isLoading());
-    tapCentre(page->mainButton());
+    approvalTap(page->mainButton());
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(e.h.backend.requestsTo("/work-request-templates", "POST").size(), 1);
 
@@ -320,21 +323,21 @@ TEST(TicketTemplateFormPageTest, CreatePressedTwiceSendsOneRequestAndReturnsToTh
         return e.container.read(ticketTemplateNotifierProvider).state().route ==
                TicketTemplateRoute::list;
     }));
-    // Saved from the External tab, an internal template is shown on a tab that holds it.
-    EXPECT_NE(e.container.read(ticketTemplateNotifierProvider).state().tab,
-              TicketTemplateTab::external);
+    // Saved while the Archived tab was shown, the new template is shown on All.
+    EXPECT_EQ(e.container.read(ticketTemplateNotifierProvider).state().tab,
+              TicketTemplateTab::all);
     EXPECT_EQ(e.toasts.texts(ToastKind::success), QStringList{"Template saved"});
     EXPECT_EQ(e.h.backend.requestsTo("/work-request-templates", "POST").size(), 1);
 }
 
 TEST(TicketTemplateFormPageTest, ARefusalIsToastedOnceAndCreateStaysUsable) {
-    Editor e;
+    ApprovalEditor e;
     e.h.backend.onJson("POST", "/work-request-templates", 422,
                        QJsonObject{{"message", "work_request_template_name_required"}});
     auto* page = e.show(new TicketTemplateFormPage(e.container, &e.window));
-    fillSavable(e.form());
+    fillSavableTemplate(e.form());
     QApplication::processEvents();
-    tapCentre(page->mainButton());
+    approvalTap(page->mainButton());
     ASSERT_TRUE(spinUntil([&] { return !e.toasts.texts(ToastKind::info).isEmpty(); }));
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(e.toasts.texts(ToastKind::info), QStringList{"Enter a template name"});

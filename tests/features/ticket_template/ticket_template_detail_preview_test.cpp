@@ -48,7 +48,7 @@
 namespace {
 
 // Every text a person reads under `root`, labels whole (an elided one by its full text).
-QStringList textsUnder(const QWidget* root) {
+QStringList previewTextsUnder(const QWidget* root) {
     QStringList out;
     for (const QLabel* label : root->findChildren<QLabel*>()) {
         if (const auto* elided = qobject_cast<const ElidedLabel*>(label)) {
@@ -64,7 +64,7 @@ QStringList textsUnder(const QWidget* root) {
     return out;
 }
 
-bool anyContains(const QStringList& texts, const QString& part) {
+bool previewTextHas(const QStringList& texts, const QString& part) {
     for (const QString& text : texts) {
         if (text.contains(part)) {
             return true;
@@ -73,15 +73,16 @@ bool anyContains(const QStringList& texts, const QString& part) {
     return false;
 }
 
-TicketTemplateDetail detailOf(const QString& fixture) {
+TicketTemplateDetail previewDetailOf(const QString& fixture) {
     return TicketTemplateDetailModel::fromJson(
         templateFixture(fixture).toObject().value("data").toObject());
 }
 
 // The section's providers over the fake backend, in a navigator window that shows dialogs
 // and sheets.
-struct Section {
-    explicit Section(QSet<QString> permissions = {"manage_work_request_template"}, int width = 1280)
+struct PreviewSection {
+    explicit PreviewSection(QSet<QString> permissions = {"manage_work_request_template"},
+                            int width = 1280)
         : container({ticketTemplateRepositoryProvider.overrideWithValue(
                          std::make_shared<TicketTemplateRepositoryImpl>(
                              std::make_shared<TicketTemplateRemoteDatasource>(*h.service))),
@@ -96,7 +97,7 @@ struct Section {
         navigator.resize(width, 800);
         navigatorKey.attach(&navigator);
     }
-    ~Section() {
+    ~PreviewSection() {
         navigatorKey.attach(nullptr);
         AppToast::setOverlayService(nullptr);
         AppToast::setTimeSource(nullptr);
@@ -128,7 +129,7 @@ struct Section {
     Navigator navigator;
 };
 
-QJsonObject listRow(const QString& id, bool system = false) {
+QJsonObject previewListRow(const QString& id, bool system = false) {
     return QJsonObject{{"id", id},
                        {"name", "Template " + id},
                        {"kind", "internal"},
@@ -136,7 +137,7 @@ QJsonObject listRow(const QString& id, bool system = false) {
                        {"created_at", "2026-03-01T10:00:00Z"}};
 }
 
-QStringList tooltipsOf(const QList<TicketTemplateRowAction>& actions) {
+QStringList rowActionTooltips(const QList<TicketTemplateRowAction>& actions) {
     QStringList out;
     for (const TicketTemplateRowAction& action : actions) {
         out << action.tooltip;
@@ -144,7 +145,7 @@ QStringList tooltipsOf(const QList<TicketTemplateRowAction>& actions) {
     return out;
 }
 
-void tapCentre(QWidget* widget) {
+void previewTap(QWidget* widget) {
     const QPoint centre = widget->rect().center();
     QWidget* under = widget->childAt(centre);
     QWidget* target = under ? under : widget;
@@ -154,7 +155,7 @@ void tapCentre(QWidget* widget) {
 } // namespace
 
 TEST(TemplateDetailViewTest, StepsShowTheirApproversBannersReasonsAndAssignees) {
-    Section s;
+    PreviewSection s;
     struct Case {
         const char* fixture;
         bool requestCard;
@@ -177,9 +178,9 @@ TEST(TemplateDetailViewTest, StepsShowTheirApproversBannersReasonsAndAssignees) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        auto* view = new TemplateDetailView(s.container, detailOf(c.fixture));
+        auto* view = new TemplateDetailView(s.container, previewDetailOf(c.fixture));
         s.show(view);
-        const QStringList texts = textsUnder(view);
+        const QStringList texts = previewTextsUnder(view);
         EXPECT_EQ(view->findChild<QWidget*>("templateDetailRequestCard") != nullptr, c.requestCard);
         int cards = 0;
         for (const auto* panel : view->findChild<QWidget*>("templateDetailRequestCard")
@@ -188,17 +189,17 @@ TEST(TemplateDetailViewTest, StepsShowTheirApproversBannersReasonsAndAssignees) 
         }
         EXPECT_EQ(cards, c.fieldCards) << "every field its own card";
         for (const QString& part : c.present) {
-            EXPECT_TRUE(anyContains(texts, part)) << part.toStdString();
+            EXPECT_TRUE(previewTextHas(texts, part)) << part.toStdString();
         }
         for (const QString& part : c.absent) {
-            EXPECT_FALSE(anyContains(texts, part)) << part.toStdString();
+            EXPECT_FALSE(previewTextHas(texts, part)) << part.toStdString();
         }
     }
 }
 
 TEST(TemplateDetailViewTest, StacksDrawSixDiscsAndColumnsOnlyTheirReasons) {
-    Section s;
-    auto* view = new TemplateDetailView(s.container, detailOf("preview_request_form.json"));
+    PreviewSection s;
+    auto* view = new TemplateDetailView(s.container, previewDetailOf("preview_request_form.json"));
     s.show(view);
     const QList<QWidget*> steps = view->findChildren<QWidget*>("templateDetailStep");
     ASSERT_EQ(steps.size(), 4);
@@ -220,7 +221,7 @@ TEST(TemplateDetailViewTest, StacksDrawSixDiscsAndColumnsOnlyTheirReasons) {
 }
 
 TEST(TemplateDetailViewTest, ADiscWithoutALoadablePhotoShowsTheInitial) {
-    Section s;
+    PreviewSection s;
     TemplateDetailAvatarDisc named(s.container, "photos/broken.png", "  aye aye");
     EXPECT_FALSE(named.showsPhoto());
     EXPECT_EQ(named.initial(), "A");
@@ -229,7 +230,7 @@ TEST(TemplateDetailViewTest, ADiscWithoutALoadablePhotoShowsTheInitial) {
 }
 
 TEST(TemplatePreviewTest, ARequestFormShowsItsFieldsReasonsTiersAndCandidates) {
-    Section s;
+    PreviewSection s;
     s.serveDetail("tpl-p1", "preview_request_form.json");
     s.h.backend.onJson("GET", "/work-request-templates/tpl-p1/actor-preview", 200,
                        templateFixture("preview_request_form_actors.json"));
@@ -242,13 +243,13 @@ TEST(TemplatePreviewTest, ARequestFormShowsItsFieldsReasonsTiersAndCandidates) {
                    0;
     }));
     QWidget* content = body->content();
-    const QStringList texts = textsUnder(content);
+    const QStringList texts = previewTextsUnder(content);
     for (const QString& part :
          {"Approve Reason", "Agreed", "Reject Reason", "10 Persons", "1,500,000 Ks", "500,000 Ks",
           "0 Ks", "No expense approver configured", "Start date", "Select Option", "Mandalay"}) {
-        EXPECT_TRUE(anyContains(texts, part)) << part.toStdString();
+        EXPECT_TRUE(previewTextHas(texts, part)) << part.toStdString();
     }
-    EXPECT_FALSE(anyContains(texts, "Return date")) << "a run of text fields is one box";
+    EXPECT_FALSE(previewTextHas(texts, "Return date")) << "a run of text fields is one box";
     const TemplatePreviewAvatarStrip* first =
         content->findChildren<TemplatePreviewAvatarStrip*>().first();
     EXPECT_EQ(first->discCount(), 8);
@@ -257,7 +258,7 @@ TEST(TemplatePreviewTest, ARequestFormShowsItsFieldsReasonsTiersAndCandidates) {
 }
 
 TEST(TemplatePreviewTest, ASupportTemplateShowsOneBoxAndItsAssignees) {
-    Section s;
+    PreviewSection s;
     s.serveDetail("tpl-s1", "preview_support.json");
     // A failing actor preview leaves every list empty.
     s.h.backend.onJson("GET", "/work-request-templates/tpl-s1/actor-preview", 500, QJsonObject{});
@@ -268,19 +269,19 @@ TEST(TemplatePreviewTest, ASupportTemplateShowsOneBoxAndItsAssignees) {
                !s.h.backend.requestsTo("/work-request-templates/tpl-s1/actor-preview").isEmpty();
     }));
     spinUntil([] { return false; }, 50);
-    const QStringList texts = textsUnder(body->content());
+    const QStringList texts = previewTextsUnder(body->content());
     EXPECT_TRUE(body->content()->findChildren<QWidget*>("templatePreviewStep").isEmpty());
     for (const QString& part : {"Acceptable Persons", "0 Persons", "Assignee By", "All"}) {
-        EXPECT_TRUE(anyContains(texts, part)) << part.toStdString();
+        EXPECT_TRUE(previewTextHas(texts, part)) << part.toStdString();
     }
-    EXPECT_FALSE(anyContains(texts, "Never shown")) << "no reasons block on support";
+    EXPECT_FALSE(previewTextHas(texts, "Never shown")) << "no reasons block on support";
     EXPECT_EQ(body->canvas(), nullptr) << "compact: laid out at its own width";
 }
 
 TEST(TemplatePreviewTest, TheScaledPictureKeepsItsLayoutWhenTheColumnNarrows) {
     for (const std::optional<int> width : {std::optional<int>(), std::optional<int>(572)}) {
         SCOPED_TRACE(width ? *width : 1040);
-        Section s;
+        PreviewSection s;
         s.serveDetail("tpl-p1", "preview_request_form.json");
         s.h.backend.onJson("GET", "/work-request-templates/tpl-p1/actor-preview", 200,
                            templateFixture("preview_request_form_actors.json"));
@@ -333,13 +334,13 @@ TEST(TicketTemplateRowActionsTest, PermissionSystemTemplatesAndTheArchivedTabCho
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Section s(c.permissions);
+        PreviewSection s(c.permissions);
         s.list().selectTab(c.tab);
         TicketTemplate row;
         row.id = "t1";
         row.systemTemplate = c.system;
         QWidget context;
-        EXPECT_EQ(tooltipsOf(ticket_template_row_actions::of(
+        EXPECT_EQ(rowActionTooltips(ticket_template_row_actions::of(
                       s.container, &context, row, [] {}, [] {})),
                   c.tooltips);
     }
@@ -349,8 +350,8 @@ TEST(TicketTemplateRowActionsTest, PermissionSystemTemplatesAndTheArchivedTabCho
 }
 
 TEST(TicketTemplateRowActionsTest, ACancelledArchiveSendsNothingAndABusyDiscIgnoresTaps) {
-    Section s({"manage_work_request_template"}, 600);
-    s.serveList(QJsonArray{listRow("t1"), listRow("t2")});
+    PreviewSection s({"manage_work_request_template"}, 600);
+    s.serveList(QJsonArray{previewListRow("t1"), previewListRow("t2")});
     FakeHttpResponder* archiving = nullptr;
     s.h.backend.onDeferred(
         "POST", "/work-request-templates/t1/archive",
@@ -367,7 +368,7 @@ TEST(TicketTemplateRowActionsTest, ACancelledArchiveSendsNothingAndABusyDiscIgno
     RowActionDisc* archive = card->actions()->discs().last();
     ASSERT_EQ(archive->toolTip(), "Archive");
 
-    tapCentre(archive);
+    previewTap(archive);
     CommonConfirmDialog* dialog = s.waitFor<CommonConfirmDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->messageLabel()->text(),
@@ -377,23 +378,27 @@ TEST(TicketTemplateRowActionsTest, ACancelledArchiveSendsNothingAndABusyDiscIgno
     spinUntil([&] { return s.navigator.findChild<CommonConfirmDialog*>() == nullptr; });
     EXPECT_TRUE(s.h.backend.requestsTo("/work-request-templates/t1/archive").isEmpty());
 
-    tapCentre(archive);
+    previewTap(archive);
     dialog = s.waitFor<CommonConfirmDialog>();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return archiving != nullptr; }));
     ASSERT_TRUE(spinUntil([&] { return archive->isLoading(); }));
     EXPECT_FALSE(archive->isActive());
-    tapCentre(archive);
+    previewTap(archive);
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.navigator.findChild<CommonConfirmDialog*>(), nullptr) << "a busy disc is inert";
-    archiving->send(FakeHttpReply::json(200, QJsonObject{{"data", listRow("t1")}}));
-    ASSERT_TRUE(spinUntil([&] { return !s.toasts.texts(ToastKind::success).isEmpty(); }));
+    EXPECT_EQ(s.list().state().route, TicketTemplateRoute::list) << "nor opens the card below";
+    archiving->send(FakeHttpReply::json(200, QJsonObject{{"data", previewListRow("t1")}}));
+    ASSERT_TRUE(spinUntil([&] { return !s.toasts.texts(ToastKind::success).isEmpty(); }))
+        << s.toasts.texts().join("|").toStdString() << " busy="
+        << s.container.read(ticketTemplateActionProvider).state().busyId.value_or("-").toStdString()
+        << " ok=" << s.container.read(ticketTemplateActionProvider).state().succeeded;
 }
 
 TEST(TicketTemplateFilterSheetTest, TheCrossClosesWithoutApplyingTheDrafts) {
-    Section s;
-    s.serveList(QJsonArray{listRow("t1")});
+    PreviewSection s;
+    s.serveList(QJsonArray{previewListRow("t1")});
     auto* page = new TicketTemplatePage(s.container);
     s.show(page);
     ASSERT_TRUE(
@@ -403,7 +408,7 @@ TEST(TicketTemplateFilterSheetTest, TheCrossClosesWithoutApplyingTheDrafts) {
     ASSERT_NE(sheet, nullptr);
     QTest::keyClicks(sheet->queryField()->findChild<QLineEdit*>(), "leave");
     EXPECT_EQ(s.list().state().draftQuery, "leave");
-    tapCentre(sheet->closeButton());
+    previewTap(sheet->closeButton());
     ASSERT_TRUE(
         spinUntil([&] { return s.navigator.findChild<TicketTemplateFilterSheet*>() == nullptr; }));
     EXPECT_EQ(s.list().state().appliedQuery, QString());
@@ -417,14 +422,14 @@ TEST(TicketTemplateFilterSheetTest, TheCrossClosesWithoutApplyingTheDrafts) {
 
 TEST(TicketTemplateDetailPageTest, NoSelectionSaysSoAndADuplicateIsSavedAsANewTemplate) {
     {
-        Section s;
+        PreviewSection s;
         auto* page = new TicketTemplateDetailPage(s.container, false);
         s.show(page);
         EXPECT_EQ(page->detailView(), nullptr);
-        EXPECT_TRUE(anyContains(textsUnder(page), "No data here"));
+        EXPECT_TRUE(previewTextHas(previewTextsUnder(page), "No data here"));
     }
-    Section s;
-    s.serveList(QJsonArray{listRow("t1")});
+    PreviewSection s;
+    s.serveList(QJsonArray{previewListRow("t1")});
     s.serveDetail("tpl-s1", "preview_support.json");
     int refusals = 1;
     s.h.backend.on("POST", "/work-request-templates", [&](const FakeHttpRequest&) {
@@ -448,12 +453,12 @@ TEST(TicketTemplateDetailPageTest, NoSelectionSaysSoAndADuplicateIsSavedAsANewTe
     EXPECT_EQ(name->text(), "IT support");
     name->lineEdit()->selectAll();
     QTest::keyClicks(name->lineEdit(), "Committee copy");
-    tapCentre(detail->saveButton());
+    previewTap(detail->saveButton());
     ASSERT_TRUE(spinUntil([&] { return !s.toasts.texts(ToastKind::info).isEmpty(); }));
     EXPECT_EQ(s.list().state().route, TicketTemplateRoute::duplicate) << "a refusal stays";
     EXPECT_EQ(name->text(), "Committee copy");
     ASSERT_TRUE(spinUntil([&] { return detail->saveButton()->canPress(); }));
-    tapCentre(detail->saveButton());
+    previewTap(detail->saveButton());
     ASSERT_TRUE(spinUntil([&] { return s.list().state().route == TicketTemplateRoute::list; }));
     EXPECT_EQ(s.toasts.texts(ToastKind::success), QStringList{"Template saved"});
     const QList<FakeHttpRequest> posts = s.h.backend.requestsTo("/work-request-templates", "POST");
@@ -468,8 +473,9 @@ TEST(TicketTemplateDetailPageTest, NoSelectionSaysSoAndADuplicateIsSavedAsANewTe
 TEST(TicketTemplateMobilePageTest, TheListHasFilterAndCreateAndAPaneABackChevron) {
     for (const bool manager : {true, false}) {
         SCOPED_TRACE(manager ? "a manager" : "a viewer");
-        Section s(manager ? QSet<QString>{"manage_work_request_template"} : QSet<QString>{}, 600);
-        s.serveList(QJsonArray{listRow("t1")});
+        PreviewSection s(manager ? QSet<QString>{"manage_work_request_template"} : QSet<QString>{},
+                         600);
+        s.serveList(QJsonArray{previewListRow("t1")});
         s.serveDetail("tpl-s1", "preview_support.json");
         auto* page = new TicketTemplateMobilePage(s.container, nullptr);
         s.show(page);
@@ -485,7 +491,7 @@ TEST(TicketTemplateMobilePageTest, TheListHasFilterAndCreateAndAPaneABackChevron
         QWidget* back = page->appBar()->leadingWidget();
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->objectName(), "ticketTemplateMobileBack");
-        tapCentre(back);
+        previewTap(back);
         EXPECT_EQ(s.list().state().route, TicketTemplateRoute::list);
         QApplication::processEvents();
         EXPECT_NE(page->filterAction(), nullptr);

@@ -434,7 +434,10 @@ QWidget* TemplatePreviewBody::buildAssignees(const QList<TicketTemplateActorSpec
 
 TemplatePreviewCanvas::TemplatePreviewCanvas(int layoutWidth, QWidget* parent)
     : QWidget(parent), layoutWidth_(layoutWidth) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The scroll view asks the policy whether the height follows the width.
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(AppLocalizations::orEnglish(parent)
                           .ticketTemplateTexts()
                           .ticket_template_template_preview());
@@ -455,6 +458,8 @@ void TemplatePreviewCanvas::setContent(QWidget* content) {
     }
     content_->resize(layoutWidth_, contentHeight_);
     if (QLayout* layout = content_->layout()) {
+        // A hidden widget gets no resize event: lay it out again at its full height.
+        layout->invalidate();
         layout->activate();
     }
     // A photo that arrives later is drawn into the picture again.

@@ -172,10 +172,9 @@ void TicketTemplateListBody::onActionState(const TicketTemplateActionState& stat
         if (table_) {
             table_->refreshRows();
         }
-        for (qsizetype i = 0; i < cards_.size() && i < shownRows_.size(); ++i) {
-            if (auto* card = qobject_cast<TicketTemplateCard*>(cards_.at(i))) {
-                card->actions()->setBusy(state.busyId == shownRows_.at(i).id);
-            }
+        // The cards shown now: a reload may have replaced them.
+        for (TicketTemplateCard* card : rows_->findChildren<TicketTemplateCard*>()) {
+            card->actions()->setBusy(state.busyId == card->rowId());
         }
     }
     if (!newSuccess && !newError) {

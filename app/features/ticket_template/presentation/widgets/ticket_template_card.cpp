@@ -18,7 +18,7 @@
 TicketTemplateCard::TicketTemplateCard(ProviderContainer& container, const TicketTemplate& row,
                                        std::function<void()> onView,
                                        std::function<void()> onDuplicate, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), rowId_(row.id) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

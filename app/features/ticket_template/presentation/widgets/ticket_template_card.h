@@ -19,10 +19,12 @@ public:
                        std::function<void()> onView, std::function<void()> onDuplicate,
                        QWidget* parent = nullptr);
 
+    QString rowId() const { return rowId_; }
     CompactListCard* card() const { return card_; }
     TicketTemplateRowActions* actions() const { return actions_; }
 
 private:
+    QString rowId_;
     CompactListCard* card_;
     TicketTemplateRowActions* actions_;
 };

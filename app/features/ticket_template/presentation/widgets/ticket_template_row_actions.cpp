@@ -10,6 +10,7 @@
 #include "l10n/texts/ticket_template_texts.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -137,4 +138,12 @@ void TicketTemplateRowActions::setBusy(bool busy) {
     if (archiveDisc_) {
         archiveDisc_->setIsLoading(busy);
     }
+}
+
+void TicketTemplateRowActions::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void TicketTemplateRowActions::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }

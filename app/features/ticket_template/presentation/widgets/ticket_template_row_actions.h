@@ -53,6 +53,11 @@ public:
     // The archive or restore disc spins and refuses taps.
     void setBusy(bool busy);
 
+protected:
+    // A tap a disc refuses (busy) stops here rather than opening the card below.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     QList<RowActionDisc*> discs_;
     RowActionDisc* archiveDisc_ = nullptr;
