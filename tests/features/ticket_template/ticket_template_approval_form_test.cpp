@@ -324,8 +324,7 @@ TEST(TicketTemplateFormPageTest, CreatePressedTwiceSendsOneRequestAndReturnsToTh
                TicketTemplateRoute::list;
     }));
     // Saved while the Archived tab was shown, the new template is shown on All.
-    EXPECT_EQ(e.container.read(ticketTemplateNotifierProvider).state().tab,
-              TicketTemplateTab::all);
+    EXPECT_EQ(e.container.read(ticketTemplateNotifierProvider).state().tab, TicketTemplateTab::all);
     EXPECT_EQ(e.toasts.texts(ToastKind::success), QStringList{"Template saved"});
     EXPECT_EQ(e.h.backend.requestsTo("/work-request-templates", "POST").size(), 1);
 }
