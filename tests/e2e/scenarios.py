@@ -1054,14 +1054,15 @@ def template_created_viewed_and_duplicated(world):
     world.step("the approval step: an approver and a reason")
     click(find(world, "combo box", "Select Members", timeout=10))
     def first_member():
-        rows = [node for node in find_all(world.app_root(), "check box")
-                if node.name and node.name != "Select All" and role_name(node.parent) == "list"]
+        rows = [node for node in find_all(world.app_root(), "list item")
+                if node.name and node.name != "Select All"]
         return rows[0] if rows else None
     eventually(lambda: first_member() is not None, "a member to pick", timeout=20)
-    press(first_member())
+    click(first_member())
     time.sleep(0.3)
-    subprocess.run(["xdotool", "key", "Escape"], check=True)
-    time.sleep(0.3)
+    # A click beside the open list closes it.
+    click(find_all(world.app_root(), "label", "Approval Information")[-1])
+    wait_gone(world, "text", "Search Member", timeout=5)
     # The approve list's compose field comes first, the reject list's second; a request
     # form needs a reason of each.
     find(world, "text", "Enter reason", timeout=10)
@@ -1301,10 +1302,10 @@ def client_invitations_listed(world):
     find(world, "table cell", "Shan Hills Tea", timeout=20)
 
     world.step("the last accepted client's templates")
-    # The action disc sits at the start of its cell, 8 px in and 24 px across.
+    # The action disc stands in the middle of its centred cell.
     cell = find_all(world.app_root(), "table cell", "View Detail")[-1]
     extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 20),
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1"], check=True)
     find(world, None, "Accepted Invitation Client", timeout=20)
     find(world, None, "2 Templates selected", timeout=20)
