@@ -4,6 +4,7 @@
 // build and paint under 30 ms, a repaint after a resize under 4 ms, the detail view under
 // 20 ms. Run with QT_QPA_PLATFORM=offscreen.
 #include "features/ticket_template/domain/repositories/ticket_template_repository.h"
+#include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/template_detail_view.h"

@@ -178,6 +178,8 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         container.read(ticketTemplateNotifierProvider).openCreate();
         TicketTemplateFormNotifier& next = container.read(ticketTemplateFormProvider(std::nullopt));
         next.setName(QStringLiteral("Laptop Purchase"));
+        // The earlier page's empty fields would hold the form on its first step.
+        next.setAttributeEnabled(false);
         next.goNext();
         if (!next.state().approvalSteps.isEmpty()) {
             const QString step = next.state().approvalSteps.first().id;

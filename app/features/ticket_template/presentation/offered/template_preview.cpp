@@ -137,6 +137,21 @@ TemplatePreviewBody::TemplatePreviewBody(ProviderContainer& container, QString t
     view_->setSkipLoadingOnReload(true);
     view_->setOnRetry([this] { container_.invalidate(ticketTemplateDetailProvider(templateId_)); });
     layout->addWidget(view_);
+    // Who would act on each step; while it loads or has failed every list is empty. Heard
+    // before the preview's data, so a preview whose candidates are known is built once.
+    container_.listen(
+        ticketTemplateActorPreviewProvider(templateId_), this,
+        [this](const AsyncValue<QList<TicketTemplateStepCandidates>>& steps) {
+            candidates_.clear();
+            if (const QList<TicketTemplateStepCandidates>* loaded =
+                    steps.isLoading() || steps.hasError() ? nullptr : steps.valueOrNull()) {
+                for (const TicketTemplateStepCandidates& step : *loaded) {
+                    candidates_.insert(step.stepNo, step);
+                }
+            }
+            rebuild();
+        },
+        true);
     container_.listen(
         ticketTemplatePreviewProvider(templateId_), view_,
         [this](const AsyncValue<TicketTemplatePreviewData>& data) {
@@ -163,20 +178,6 @@ TemplatePreviewBody::TemplatePreviewBody(ProviderContainer& container, QString t
                     rebuild();
                     return top;
                 });
-        },
-        true);
-    // Who would act on each step; while it loads or has failed every list is empty.
-    container_.listen(
-        ticketTemplateActorPreviewProvider(templateId_), this,
-        [this](const AsyncValue<QList<TicketTemplateStepCandidates>>& steps) {
-            candidates_.clear();
-            if (const QList<TicketTemplateStepCandidates>* loaded =
-                    steps.isLoading() || steps.hasError() ? nullptr : steps.valueOrNull()) {
-                for (const TicketTemplateStepCandidates& step : *loaded) {
-                    candidates_.insert(step.stepNo, step);
-                }
-            }
-            rebuild();
         },
         true);
 }

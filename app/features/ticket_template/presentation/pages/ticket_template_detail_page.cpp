@@ -96,8 +96,11 @@ QWidget* TicketTemplateDetailPage::buildDuplicate() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 20, 16, 24);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(16, 20, 16, 24);
+    auto* centre = new QHBoxLayout;
+    pageColumn->addLayout(centre);
+    pageColumn->addStretch(1);
     auto* column = new QWidget(page);
     column->setMaximumWidth(kMaxWidth);
     auto* columnLayout = new QVBoxLayout(column);
@@ -116,7 +119,12 @@ QWidget* TicketTemplateDetailPage::buildDuplicate() {
     save_->setButtonHeight(46);
     bindSubmitButton(*save_, canSubmit_, isSubmitting_, [this] { return save(); });
     columnLayout->addWidget(save_, 0, Qt::AlignRight);
-    centre->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    columnLayout->addStretch(1);
+    // Centred by stretches, not by an alignment: an aligned item gets the height of its size
+    // hint, too short for text wrapped at a narrower width.
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
     scroll->setWidget(page);
     return scroll;
 }

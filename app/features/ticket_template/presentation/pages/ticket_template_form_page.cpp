@@ -40,8 +40,11 @@ TicketTemplateFormPage::TicketTemplateFormPage(ProviderContainer& container, QWi
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 20, 16, 24);
+    auto* pageColumn = new QVBoxLayout(holder);
+    pageColumn->setContentsMargins(16, 20, 16, 24);
+    auto* centre = new QHBoxLayout;
+    pageColumn->addLayout(centre);
+    pageColumn->addStretch(1);
     auto* card = new TicketTemplateOutlinedBox(holder, 12);
     card->setFill(ThemeController::themeOf(parent).colorScheme.surface);
     card->setMaximumWidth(kCardMaxWidth);
@@ -74,7 +77,11 @@ TicketTemplateFormPage::TicketTemplateFormPage(ProviderContainer& container, QWi
     main_->setButtonHeight(46);
     buttons->addWidget(main_);
     inner->addLayout(buttons);
-    centre->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment: an aligned item gets the height of its size
+    // hint, too short for text wrapped at a narrower width.
+    centre->addStretch(1);
+    centre->addWidget(card, 100);
+    centre->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
 

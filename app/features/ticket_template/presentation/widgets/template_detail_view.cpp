@@ -157,13 +157,21 @@ TemplateDetailView::TemplateDetailView(ProviderContainer& container, TicketTempl
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 20, 16, 24);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(16, 20, 16, 24);
+    auto* centre = new QHBoxLayout;
+    pageColumn->addLayout(centre);
+    pageColumn->addStretch(1);
     auto* column = new QWidget(page);
     column->setMaximumWidth(kMaxWidth);
     holder_ = new QVBoxLayout(column);
     holder_->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    holder_->addStretch(1);
+    // Centred by stretches, not by an alignment: an aligned item gets the height of its size
+    // hint, too short for text wrapped at a narrower width.
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll);
     rebuild();
@@ -180,7 +188,7 @@ void TemplateDetailView::rebuild() {
         dirty_ = false;
         delete content_;
         content_ = buildContent();
-        holder_->addWidget(content_);
+        holder_->insertWidget(0, content_);
     } while (dirty_);
     building_ = false;
 }
