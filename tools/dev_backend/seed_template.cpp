@@ -283,7 +283,7 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     // rung for.
     DevTemplate committee = devTemplate(p + "13", "Procurement committee", "internal", false,
                                         "2026-11-22T02:30:00.000000Z");
-    committee.detail["audiences"] = QJsonArray{devAudience("position", "2", "Manager")};
+    committee.detail["audiences"] = QJsonArray{devAudience("department", "dep-2", "IT")};
     QJsonArray members;
     for (const char* id : {"105", "106", "107", "108", "201", "202", "203", "204", "205", "206"}) {
         members.append(devActor("user", QString::fromLatin1(id)));
@@ -306,8 +306,8 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
 
     // Every field kind, two text fields in a row (the preview shows them as one box).
     DevTemplate loan =
-        devTemplate(p + "14", "Equipment loan", "internal", true, "2026-11-24T05:00:00.000000Z");
-    loan.detail["audiences"] = QJsonArray{devAudience("everyone")};
+        devTemplate(p + "14", "Equipment loan", "internal", false, "2026-11-24T05:00:00.000000Z");
+    loan.detail["audiences"] = QJsonArray{devAudience("department", "dep-3", "Operations")};
     loan.detail["fields"] =
         QJsonArray{devField("f_1", "radio", "Item", {"Camera", "Projector", "Tripod"}),
                    devField("f_2", "text", "From", {}, "Start date"),
