@@ -207,8 +207,9 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
         }
         return found;
     };
-    // With the two templates of the default form layouts.
-    EXPECT_EQ(names({}).size(), 10);
+    // With the two templates of the default form layouts, the procurement committee and the
+    // equipment loan.
+    EXPECT_EQ(names({}).size(), 12);
     EXPECT_EQ(names({.tab = TicketTemplateTab::archived}),
               (QStringList{"Old purchase form", "Old helpdesk"}));
     EXPECT_EQ(names({.tab = TicketTemplateTab::external}),

@@ -1119,6 +1119,90 @@ def template_audience_saved(world):
     find(world, None, "Template saved", timeout=20)
 
 
+def template_created_viewed_and_duplicated(world):
+    """In the To Do List's "Tickets Template" the first user creates a template in two steps
+    (a name; an approver, an approve and a reject reason), sees "Template saved" and the template
+    listed; its row's "View Detail" shows it and the pane's back chevron returns to the
+    list; its row's "Duplicate" saves a renamed copy as a new template."""
+    import pyatspi
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the template section")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    open_todo_section(world, "Tickets Template")
+    find(world, "table cell", "Leave request", timeout=20)
+
+    world.step("the request step: a name")
+    press(find(world, "push button", "Create Template", timeout=10))
+    type_into(find(world, "text", "Enter Template name", timeout=10), "Camera loan")
+    press(find(world, "push button", "Next", timeout=10))
+
+    world.step("the approval step: an approver and a reason")
+    click(find(world, "combo box", "Select Members", timeout=10))
+    def first_member():
+        rows = [node for node in find_all(world.app_root(), "list item")
+                if node.name and node.name != "Select All"]
+        return rows[0] if rows else None
+    eventually(lambda: first_member() is not None, "a member to pick", timeout=20)
+    click(first_member())
+    time.sleep(0.3)
+    # A click beside the open list closes it.
+    click(find_all(world.app_root(), "label", "Approval Information")[-1])
+    wait_gone(world, "text", "Search Member", timeout=5)
+    # The approve list's compose field comes first, the reject list's second; a request
+    # form needs a reason of each.
+    find(world, "text", "Enter reason", timeout=10)
+    type_into(find_all(world.app_root(), "text", "Enter reason")[1], "Not this week")
+    press(find_all(world.app_root(), "push button", "Add Reason")[1])
+    type_into(find_all(world.app_root(), "text", "Enter reason")[0], "Lend it")
+    press(find_all(world.app_root(), "push button", "Add Reason")[0])
+    eventually(lambda: is_enabled(find(world, "push button", "Create", timeout=5)),
+               "Create offered", timeout=10)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Create"))
+    find(world, None, "Template saved", timeout=20)
+    world.backend.wait_line(r'^TEMPLATE created \S+ "Camera loan" \(internal, 1 steps\)',
+                            since=since)
+    find(world, "table cell", "Camera loan", timeout=20)
+
+    world.step("its detail, and back to the list")
+    def press_row_action(name, index):
+        # The row's discs stand in the middle of its "Action" cell, 30 px each, 8 apart.
+        row_name = find(world, "table cell", "Camera loan", timeout=10)
+        row_y = row_name.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        cells = [cell for cell in find_all(world.app_root(), "table cell")
+                 if cell.name.startswith("View Detail")]
+        cell = min(cells, key=lambda c: abs(
+            c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y - row_y.y))
+        extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        count = len(cell.name.split(", "))
+        group = count * 30 + (count - 1) * 8
+        left = extents.x + (extents.width - group) // 2
+        x = left + index * 38 + 15
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x),
+                        str(extents.y + extents.height // 2), "click", "1"], check=True)
+    press_row_action("View Detail", 0)
+    find(world, None, "Ticket Template Detail", timeout=20)
+    find(world, None, "Camera loan", timeout=10)
+    press(find(world, "push button", "Back", timeout=10))
+    find(world, "table cell", "Camera loan", timeout=20)
+
+    world.step("duplicate it under a new name")
+    press_row_action("Duplicate", 1)
+    name = find(world, "text", "Enter Template name", timeout=20)
+    eventually(lambda: name.queryText().getText(0, -1) == "Camera loan", "the copied name",
+               timeout=10)
+    type_into(name, "Camera loan (weekend)")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Save as New Template", timeout=10))
+    find(world, None, "Template saved", timeout=20)
+    world.backend.wait_line(r'^TEMPLATE created \S+ "Camera loan \(weekend\)"', since=since)
+    find(world, "table cell", "Camera loan (weekend)", timeout=20)
+    find(world, "table cell", "Camera loan", timeout=10)
+
+
 def template_audience_departments_chosen(world):
     """In "Tickets Assign Control", the "Department" audience gets the department picker:
     its search keeps "sales" departments only, a ticked one joins the selection, and
@@ -1306,10 +1390,10 @@ def client_invitations_listed(world):
     find(world, "table cell", "Shan Hills Tea", timeout=20)
 
     world.step("the last accepted client's templates")
-    # The action disc sits at the start of its cell, 8 px in and 24 px across.
+    # The action disc stands in the middle of its centred cell.
     cell = find_all(world.app_root(), "table cell", "View Detail")[-1]
     extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 20),
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1"], check=True)
     find(world, None, "Accepted Invitation Client", timeout=20)
     find(world, None, "2 Templates selected", timeout=20)
@@ -5153,6 +5237,7 @@ SCENARIOS = {
     "chatting_policy_saved": (chatting_policy_saved, {}),
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
     "template_audience_saved": (template_audience_saved, {}),
+    "template_created_viewed_and_duplicated": (template_created_viewed_and_duplicated, {}),
     "template_audience_departments_chosen": (template_audience_departments_chosen, {}),
     "expense_approvers_listed": (expense_approvers_listed, {}),
     "support_ticket_moved_across_the_board": (support_ticket_moved_across_the_board, {}),

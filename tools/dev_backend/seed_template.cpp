@@ -278,6 +278,48 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     service.detail["steps"] =
         QJsonArray{devStep(1, {devActor("user", "106")}, {"Accepted"}, {"Out of scope"})};
     seeds.append(service);
+    // A committee of ten members approves first (more discs than a strip or stack shows),
+    // then the expense ladder with a fractional limit, and a purchase step the ladder has no
+    // rung for.
+    DevTemplate committee = devTemplate(p + "13", "Procurement committee", "internal", false,
+                                        "2026-11-22T02:30:00.000000Z");
+    committee.detail["audiences"] = QJsonArray{devAudience("department", "dep-2", "IT")};
+    QJsonArray members;
+    for (const char* id : {"105", "106", "107", "108", "201", "202", "203", "204", "205", "206"}) {
+        members.append(devActor("user", QString::fromLatin1(id)));
+    }
+    committee.detail["steps"] = QJsonArray{
+        devStep(1, members, {"Agreed", "Buy it"}, {"Not now"}, "Buy it"), devExpenseStep(2),
+        devStep(3, {devActor("user", "106")}, {"Signed off"}, {}), devExpenseStep(4)};
+    QJsonArray committeeSteps = committee.detail["steps"].toArray();
+    QJsonObject ladder = committeeSteps.at(1).toObject();
+    ladder["expense_limit_amount"] = "1500000.50";
+    committeeSteps.replace(1, ladder);
+    QJsonObject noRung = committeeSteps.at(3).toObject();
+    noRung["dev_no_tiers"] = true;
+    committeeSteps.replace(3, noRung);
+    QJsonObject third = committeeSteps.at(2).toObject();
+    third["approve_options"] = devReasons({"Signed off", "Order it"}, "Order it");
+    committeeSteps.replace(2, third);
+    committee.detail["steps"] = committeeSteps;
+    seeds.append(committee);
+
+    // Every field kind, two text fields in a row (the preview shows them as one box).
+    DevTemplate loan =
+        devTemplate(p + "14", "Equipment loan", "internal", false, "2026-11-24T05:00:00.000000Z");
+    loan.detail["audiences"] = QJsonArray{devAudience("department", "dep-3", "Operations")};
+    loan.detail["fields"] =
+        QJsonArray{devField("f_1", "radio", "Item", {"Camera", "Projector", "Tripod"}),
+                   devField("f_2", "text", "From", {}, "Start date"),
+                   devField("f_3", "text", "Until", {}, "Return date"),
+                   devField("f_4", "checkbox", "Terms", {"I return it clean", "I pay for damage"}),
+                   devField("f_5", "select", "Pick-up", {"Yangon office", "Mandalay office"})};
+    loan.detail["approve_options"] = QJsonArray{"Lend it"};
+    loan.detail["reject_options"] = QJsonArray{"Already lent"};
+    loan.detail["steps"] =
+        QJsonArray{devStep(1, {devActor("department", "dep-3")}, {"Lend it"}, {"Already lent"})};
+    seeds.append(loan);
+
     for (DevTemplate& seed : seeds) {
         seed.detail["fields"] = devNumbered(seed.detail.value("fields").toArray());
     }
@@ -494,6 +536,29 @@ QJsonObject devDetailFromForm(const QJsonObject& form, const QString& id) {
             {"steps", steps}};
 }
 
+// Why a written template may not be saved, as the server's template error keys: a name, an
+// approver on every step that is not an expense step and, on a request form, an approve
+// reason there.
+std::optional<QString> devRefusalOf(const QJsonObject& form) {
+    if (form.value("name").toString().trimmed().isEmpty()) {
+        return QStringLiteral("work_request_template_name_required");
+    }
+    const bool request = form.value("kind").toString() != QLatin1String("support");
+    for (const QJsonValue& value : devListOf(form, "steps")) {
+        const QJsonObject step = value.toObject();
+        if (step.value("origin").toString() == QLatin1String("expense")) {
+            continue;
+        }
+        if (devListOf(step, "actors").isEmpty()) {
+            return QStringLiteral("work_request_template_step_actors_required");
+        }
+        if (request && devListOf(step, "approve_options").isEmpty()) {
+            return QStringLiteral("work_request_template_approve_options_required");
+        }
+    }
+    return std::nullopt;
+}
+
 class DevTemplateWorld {
 public:
     DevTemplateWorld(DevAccounts& accounts, DevChatWorld& chats)
@@ -648,7 +713,7 @@ QJsonArray devPreview(const DevTemplate& t, const QMap<QString, QString>& roster
             candidates.append(devCandidate(id, roster));
         }
         QJsonArray tiers;
-        if (expense) {
+        if (expense && !step.value("dev_no_tiers").toBool()) {
             tiers = QJsonArray{
                 QJsonObject{{"role_id", "2"},
                             {"role_name", "Manager"},
@@ -735,9 +800,8 @@ void seedTemplate(FakeBackend& backend) {
             return failure;
         }
         const QJsonObject form = devFormTree(request);
-        if (form.value("name").toString().trimmed().isEmpty()) {
-            return DevAccounts::error(422, QStringLiteral("The name field is required."),
-                                      QStringLiteral("name"));
+        if (const std::optional<QString> refusal = devRefusalOf(form)) {
+            return DevAccounts::error(422, *refusal);
         }
         DevTemplate created;
         created.detail = devDetailFromForm(form, world->nextId(companyId));

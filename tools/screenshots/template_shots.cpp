@@ -8,7 +8,9 @@
 #include "features/ticket_template/presentation/assign_control/template_for_form.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
+#include "features/ticket_template/presentation/offered/template_preview.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
+#include "features/ticket_template/presentation/offered/ticket_template_mobile_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
@@ -23,6 +25,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -168,6 +172,76 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         navigator->popUntilFirst();
         settleFor(200);
 
+        // The second step of a new template, one approver and a reason in.
+        auto* approving = new TicketTemplatePage(container);
+        navigator->push(new PageRoute(approving));
+        container.read(ticketTemplateNotifierProvider).openCreate();
+        TicketTemplateFormNotifier& next = container.read(ticketTemplateFormProvider(std::nullopt));
+        next.setName(QStringLiteral("Laptop Purchase"));
+        // The earlier page's empty fields would hold the form on its first step.
+        next.setAttributeEnabled(false);
+        next.goNext();
+        if (!next.state().approvalSteps.isEmpty()) {
+            const QString step = next.state().approvalSteps.first().id;
+            next.setStepApprovers(step, {QStringLiteral("u1")});
+            next.setStepApproveReasons(step, {{QStringLiteral("Within budget"), false},
+                                              {QStringLiteral("Needs purchase"), true}});
+            next.setStepRejectReasons(step, {{QStringLiteral("Too expensive"), false}});
+        }
+        settleFor(600);
+        ok = save(window, QStringLiteral("ticket_template_approval_page") + suffix) && ok;
+        navigator->popUntilFirst();
+        settleFor(200);
+
+        for (const bool duplicate : {false, true}) {
+            auto* viewing = new TicketTemplatePage(container);
+            navigator->push(new PageRoute(viewing));
+            if (duplicate) {
+                container.read(ticketTemplateNotifierProvider)
+                    .openDuplicate(QStringLiteral("st-1"));
+            } else {
+                container.read(ticketTemplateNotifierProvider).openDetail(QStringLiteral("st-1"));
+            }
+            settleUntil(
+                [&container] {
+                    return container.read(ticketTemplateDetailProvider(QStringLiteral("st-1")))
+                        .state()
+                        .hasValue();
+                },
+                3000);
+            settleFor(600);
+            ok = save(window, (duplicate ? QStringLiteral("ticket_template_duplicate")
+                                         : QStringLiteral("ticket_template_detail")) +
+                                  suffix) &&
+                 ok;
+            container.read(ticketTemplateNotifierProvider).closePane();
+            navigator->popUntilFirst();
+            settleFor(200);
+        }
+
+        // The preview at a client pane's fixed width, drawn scaled, and compact.
+        for (const bool compact : {false, true}) {
+            auto* holder = new QWidget;
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(24, 24, 24, 24);
+            column->addWidget(new TemplatePreviewHeading(16, 6.5, holder));
+            column->addWidget(
+                new TemplatePreviewBody(container, QStringLiteral("st-1"), false,
+                                        compact ? std::nullopt : std::optional<int>(572), holder),
+                1);
+            if (compact) {
+                holder->setMaximumWidth(420);
+            }
+            navigator->push(new PageRoute(holder));
+            settleFor(900);
+            ok = save(window, (compact ? QStringLiteral("ticket_template_preview_compact")
+                                       : QStringLiteral("ticket_template_preview_572")) +
+                                  suffix) &&
+                 ok;
+            navigator->popUntilFirst();
+            settleFor(200);
+        }
+
         navigator->push(new PageRoute(new TicketAssignControlPage(container)));
         settleUntil(
             [&window] {
@@ -179,6 +253,32 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         ok = save(window, QStringLiteral("ticket_assign_control") + suffix) && ok;
         navigator->popUntilFirst();
         settleFor(200);
+    }
+    // The section's narrow page: the cards under its app bar with "Filter" and the floating
+    // "Create Template".
+    const QSize before = window.size();
+    const QLayout::SizeConstraint constraint =
+        window.layout() ? window.layout()->sizeConstraint() : QLayout::SetDefaultConstraint;
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    window.setMinimumSize(0, 0);
+    window.resize(420, 860);
+    for (const ShotLook& look : kShotLooks) {
+        look.apply(app);
+        container.read(checkHasInternetProvider).set(true);
+        navigator->push(new PageRoute(new TicketTemplateMobilePage(container, nullptr)));
+        settleUntil(
+            [&container] { return container.read(ticketTemplateVisibleRowsProvider).hasValue(); },
+            3000);
+        settleFor(600);
+        ok = save(window, QStringLiteral("ticket_template_mobile") + look.suffix()) && ok;
+        navigator->popUntilFirst();
+        settleFor(200);
+    }
+    window.resize(before);
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(constraint);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());

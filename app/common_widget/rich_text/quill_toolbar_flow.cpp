@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-QuillToolbarFlow::QuillToolbarFlow(QWidget* parent, int spacing) : QLayout(parent), gap_(spacing) {
+QuillToolbarFlow::QuillToolbarFlow(QWidget* parent, int spacing)
+    : QLayout(parent), gap_(spacing), lineGap_(spacing) {
     setContentsMargins(0, 0, 0, 0);
 }
 
@@ -10,6 +11,11 @@ QuillToolbarFlow::~QuillToolbarFlow() {
     while (QLayoutItem* item = takeAt(0)) {
         delete item;
     }
+}
+
+void QuillToolbarFlow::setLineSpacing(int spacing) {
+    lineGap_ = spacing;
+    invalidate();
 }
 
 void QuillToolbarFlow::setRowAlignment(Qt::Alignment alignment) {
@@ -104,8 +110,8 @@ int QuillToolbarFlow::arrange(const QRect& rect, bool apply) const {
             }
             x += hint.width() + gap_;
         }
-        y += height + gap_;
+        y += height + lineGap_;
     }
     const QMargins m = contentsMargins();
-    return std::max(0, y - gap_ - area.top()) + m.top() + m.bottom();
+    return std::max(0, y - lineGap_ - area.top()) + m.top() + m.bottom();
 }

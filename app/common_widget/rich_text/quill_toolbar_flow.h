@@ -3,14 +3,17 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out in rows that wrap, `spacing` apart in both directions,
-// each row aligned by `alignment` and its items centred across the row.
+// Lays its items out in rows that wrap, `spacing` apart in both directions (rows
+// `setLineSpacing` apart when given), each row aligned by `alignment` and its items centred
+// across the row.
 class QuillToolbarFlow : public QLayout {
 public:
     explicit QuillToolbarFlow(QWidget* parent, int spacing = 4);
     ~QuillToolbarFlow() override;
 
     void setRowAlignment(Qt::Alignment alignment);
+    // The gap between rows; `spacing` until set.
+    void setLineSpacing(int spacing);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(items_.size()); }
@@ -28,5 +31,6 @@ private:
 
     QList<QLayoutItem*> items_;
     int gap_;
+    int lineGap_;
     Qt::Alignment rowAlignment_ = Qt::AlignLeft;
 };

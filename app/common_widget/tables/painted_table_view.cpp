@@ -139,6 +139,11 @@ QRect PaintedTableView::actionRect(const QRect& cellRect, const QModelIndex& ind
     int x = content.left();
     if (!cell->text.isEmpty()) {
         x += QFontMetrics(font_).horizontalAdvance(cell->text) + kActionGap;
+    } else if (cell->alignment & Qt::AlignHCenter) {
+        // A cell of buttons alone may stand them in its middle.
+        const int count = int(cell->actions.size());
+        const int group = count * HoverableTableIcon::kSize + (count - 1) * kActionGap;
+        x += std::max(0, (content.width() - group) / 2);
     }
     x += action * (HoverableTableIcon::kSize + kActionGap);
     const int y = cellRect.top() + (cellRect.height() - HoverableTableIcon::kSize) / 2;

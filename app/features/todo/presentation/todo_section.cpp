@@ -7,6 +7,7 @@
 #include "features/task/presentation/offered/my_tasks_mobile_page.h"
 #include "features/task/presentation/offered/my_tasks_page.h"
 #include "features/ticket_template/presentation/offered/ticket_assign_control_page.h"
+#include "features/ticket_template/presentation/offered/ticket_template_mobile_page.h"
 #include "features/ticket_template/presentation/offered/ticket_template_page.h"
 #include "features/todo/presentation/pages/todo_section_mobile_page.h"
 #include "features/todo/presentation/providers/todo_section_providers.h"
@@ -182,8 +183,10 @@ QWidget* todoSectionMobilePage(ProviderContainer& container, TodoSection section
     case TodoSection::tickets:
         return new TicketsMobilePage(
             container, std::make_unique<TodoSectionSwitchAction>(container, section), parent);
+    case TodoSection::ticketsTemplate:
+        return new TicketTemplateMobilePage(
+            container, std::make_unique<TodoSectionSwitchAction>(container, section), parent);
     default:
-        // The templates section keeps this page until it has its own narrow page.
         return new TodoSectionMobilePage(container, section, parent);
     }
 }

@@ -340,7 +340,7 @@ QWidget* ClientTemplateAccessPage::buildMobilePreview(const QString& templateId)
     auto* holder = new QWidget(body);
     auto* padded = new QVBoxLayout(holder);
     padded->setContentsMargins(16, 16, 16, 16);
-    padded->addWidget(new TemplatePreviewBody(container_, templateId, holder));
+    padded->addWidget(new TemplatePreviewBody(container_, templateId, false, std::nullopt, holder));
     column->addWidget(holder, 1);
     return body;
 }

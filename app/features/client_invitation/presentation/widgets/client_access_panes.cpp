@@ -147,8 +147,6 @@ ClientPreviewPane::ClientPreviewPane(ProviderContainer& container, const QString
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(0);
-    auto* heading = new TemplatePreviewHeading(this);
-    heading->setContentsMargins(0, 7, 0, 6);
-    column->addWidget(heading);
-    column->addWidget(new TemplatePreviewBody(container, templateId, this), 1);
+    column->addWidget(new TemplatePreviewHeading(16, 6.5, this));
+    column->addWidget(new TemplatePreviewBody(container, templateId, false, 572, this), 1);
 }

@@ -150,10 +150,11 @@ void TicketAssignControlPage::fillDesktopColumns(const std::optional<QString>& s
     auto* previewLayout = new QVBoxLayout(previewColumn);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(8);
-    previewLayout->addWidget(new TemplatePreviewHeading(previewColumn));
+    previewLayout->addWidget(new TemplatePreviewHeading(20, 10, previewColumn));
     previewLayout->addWidget(
-        new AssignControlPreviewPanel(
-            shownId ? new TemplatePreviewBody(container_, *shownId, previewColumn) : nullptr),
+        new AssignControlPreviewPanel(shownId ? new TemplatePreviewBody(container_, *shownId, true,
+                                                                        std::nullopt, previewColumn)
+                                              : nullptr),
         1);
     row->addWidget(previewColumn, 530);
 }
@@ -199,8 +200,8 @@ void TicketAssignControlPage::fillMobile(const std::optional<QString>& selectedI
     inner->setContentsMargins(12, 0, 12, 12);
     inner->setSpacing(8);
     inner->addWidget(new TemplateForForm(container_, *selectedId, false, holder));
-    inner->addWidget(new TemplatePreviewHeading(holder));
-    inner->addWidget(new TemplatePreviewBody(container_, *selectedId, holder));
+    inner->addWidget(new TemplatePreviewHeading(20, 10, holder));
+    inner->addWidget(new TemplatePreviewBody(container_, *selectedId, false, std::nullopt, holder));
     inner->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);

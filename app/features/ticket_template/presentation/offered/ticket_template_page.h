@@ -8,8 +8,8 @@
 
 class ProviderContainer;
 
-// The "Tickets Template" section: the list, or in its place the pane its route names (a new
-// template's request page, or a template's summary for its detail and duplicate routes).
+// The "Tickets Template" section: the list, or in its place the pane its route names (the
+// form of a new template, a template's detail, or its duplicate).
 class TicketTemplatePage : public QWidget {
     Q_OBJECT
 public:
@@ -20,18 +20,9 @@ public:
 
 private:
     void show(const TicketTemplateListState& state);
-    QWidget* buildPane(const TicketTemplateListState& state);
 
     ProviderContainer& container_;
     QWidget* content_ = nullptr;
     std::optional<TicketTemplateRoute> shownRoute_;
     std::optional<QString> shownId_;
-};
-
-// A read-only summary of one template: name, kind, audiences, fields and steps.
-class TicketTemplateSummary : public QWidget {
-    Q_OBJECT
-public:
-    TicketTemplateSummary(ProviderContainer& container, const QString& templateId,
-                          QWidget* parent = nullptr);
 };

@@ -1,18 +1,24 @@
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/pickers/common_date_picker.h"
 #include "common_widget/scaffold/common_tab_bar.h"
-#include "common_widget/scaffold/side_sheet_back_header.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/views/no_data_widget.h"
 #include "features/ticket_template/presentation/list/ticket_template_list_providers.h"
 #include "features/ticket_template/presentation/offered/ticket_kind_chip.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_card.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_row_actions.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_table.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -39,8 +45,9 @@ constexpr TicketTemplateTab kTemplateTabs[] = {TicketTemplateTab::all, TicketTem
 
 QStringList templateTabLabels(const AppLocalizations& texts) {
     return {texts.ticketTemplateTexts().ticket_template_all_audiences(),
-            texts.storage_member_internal(), texts.storage_member_external(),
-            texts.archive_action()};
+            texts.ticketTemplateTexts().ticket_template_internal(),
+            texts.ticketTemplateTexts().ticket_template_external(),
+            texts.ticketTemplateTexts().ticket_template_archived()};
 }
 
 const QString kManageTemplates = QStringLiteral("manage_work_request_template");
@@ -48,7 +55,34 @@ const QString kManageTemplates = QStringLiteral("manage_work_request_template");
 CommonButton* templateListButton(const QString& text, std::function<void()> onTap,
                                  QWidget* parent) {
     auto* button = new CommonButton(text, parent);
-    button->setButtonHeight(40);
+    button->setButtonHeight(46);
+    button->setOnPressed(std::move(onTap));
+    return button;
+}
+
+// The filter button: its icon and "Filter", named and tipped "Filter".
+CommonButton* templateFilterButton(const QString& text, std::function<void()> onTap,
+                                   QWidget* parent) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/filter_sliders_icon.svg"), 18, 18,
+                                 Qt::white, content));
+    auto* label = new QLabel(text, content);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    applyTextStyle(label, appTextTheme(label).labelLarge);
+    row->addWidget(label);
+    row->addStretch(1);
+    auto* button = new CommonButton(QString(), parent);
+    button->setChild(content);
+    button->setButtonWidth(130);
+    button->setButtonHeight(46);
+    button->setTooltip(text);
+    button->setAccessibleName(text);
     button->setOnPressed(std::move(onTap));
     return button;
 }
@@ -72,18 +106,21 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(12);
     tabs_ = new TabController(4, int(list.state().tab), this);
-    tabBar_ = new CommonTabBar(tabs_, templateTabLabels(texts), {.fontSize = desktop ? 14.0 : 12.0},
+    tabBar_ = new CommonTabBar(tabs_, templateTabLabels(texts), {.fontSize = desktop ? 16.0 : 14.0},
                                this);
     tabRow->addWidget(tabBar_, 1);
-    filter_ = templateListButton(
-        texts.meeting_minute_filter(),
+    // On narrow windows the mobile page's app bar has the filter and its floating button the
+    // create action.
+    filter_ = templateFilterButton(
+        texts.ticketTemplateTexts().ticket_template_filter(),
         [this] { showTicketTemplateFilterSideSheet(container_, this); }, this);
-    filter_->setButtonWidth(130);
     tabRow->addWidget(filter_);
-    if (container_.read(currentPermissionsProvider).contains(kManageTemplates)) {
+    filter_->setVisible(desktop);
+    if (desktop && container_.read(currentPermissionsProvider).contains(kManageTemplates)) {
         create_ = templateListButton(
             texts.ticketTemplateTexts().ticket_template_create_template(),
             [this] { container_.read(ticketTemplateNotifierProvider).openCreate(); }, this);
+        create_->setButtonWidth(165);
         tabRow->addWidget(create_);
     }
     column->addLayout(tabRow);
@@ -121,7 +158,7 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
 }
 
 ReusableTable* TicketTemplateListBody::table() const {
-    return table_;
+    return table_ ? table_->table() : nullptr;
 }
 
 void TicketTemplateListBody::onActionState(const TicketTemplateActionState& state) {
@@ -131,8 +168,14 @@ void TicketTemplateListBody::onActionState(const TicketTemplateActionState& stat
     const bool newError = state.error && state.error != lastError_;
     lastSucceeded_ = state.succeeded;
     lastError_ = state.error;
-    if (busyChanged && table_) {
-        table_->refreshRows();
+    if (busyChanged) {
+        if (table_) {
+            table_->refreshRows();
+        }
+        // The cards shown now: a reload may have replaced them.
+        for (TicketTemplateCard* card : rows_->findChildren<TicketTemplateCard*>()) {
+            card->actions()->setBusy(state.busyId == card->rowId());
+        }
     }
     if (!newSuccess && !newError) {
         return;
@@ -156,75 +199,22 @@ void TicketTemplateListBody::onActionState(const TicketTemplateActionState& stat
         Qt::QueuedConnection);
 }
 
-void TicketTemplateListBody::runAction(const TicketTemplate& row) {
-    TicketTemplateActionNotifier& actions = container_.read(ticketTemplateActionProvider);
-    QCoro::Task<void> running =
-        container_.read(ticketTemplateNotifierProvider).state().tab == TicketTemplateTab::archived
-            ? actions.restore(row)
-            : actions.archive(row);
-    Q_UNUSED(running);
-}
-
 QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
     shownRows_ = rows;
     table_ = nullptr;
     cards_.clear();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (rows.isEmpty()) {
-        auto* empty = new QLabel(texts.no_data_here());
-        empty->setAlignment(Qt::AlignCenter);
-        return empty;
+        return new NoDataWidget(texts.no_data_here());
     }
-    const bool archived =
-        container_.read(ticketTemplateNotifierProvider).state().tab == TicketTemplateTab::archived;
+    const auto onView = [this](const TicketTemplate& row) {
+        container_.read(ticketTemplateNotifierProvider).openDetail(row.id);
+    };
+    const auto onDuplicate = [this](const TicketTemplate& row) {
+        container_.read(ticketTemplateNotifierProvider).openDuplicate(row.id);
+    };
     if (ScreenSizeUtil::isDesktopSize(this)) {
-        table_ = new ReusableTable(
-            {{texts.name(), 240, Qt::AlignLeft | Qt::AlignVCenter, true, 2},
-             {texts.ticketTemplateTexts().ticket_template_type(), 160,
-              Qt::AlignLeft | Qt::AlignVCenter, true},
-             {texts.ticketTemplateTexts().ticket_template_template_for(), 200,
-              Qt::AlignLeft | Qt::AlignVCenter, true},
-             {texts.ticketTemplateTexts().ticket_template_created(), 180,
-              Qt::AlignLeft | Qt::AlignVCenter, true},
-             {QString(), 150}},
-            [this, archived](int index) {
-                const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-                const TicketTemplate& row = shownRows_.at(index);
-                QList<TableIconAction> actions;
-                TableIconAction open;
-                open.iconPath = QStringLiteral("assets/svgs/chevron_right_icon.svg");
-                open.tooltip = texts.ticketTemplateTexts().ticket_template_open();
-                open.onTap = [this, id = row.id] {
-                    container_.read(ticketTemplateNotifierProvider).openDetail(id);
-                };
-                actions.append(open);
-                TableIconAction duplicate;
-                duplicate.iconPath = QStringLiteral("assets/svgs/copy_icon.svg");
-                duplicate.tooltip = texts.ticketTemplateTexts().ticket_template_duplicate();
-                duplicate.onTap = [this, id = row.id] {
-                    container_.read(ticketTemplateNotifierProvider).openDuplicate(id);
-                };
-                actions.append(duplicate);
-                if (!row.systemTemplate) {
-                    TableIconAction archive;
-                    // The same pair as the expense cards: into the archive, back out of it.
-                    archive.iconPath = archived ? QStringLiteral("assets/svgs/archive_icon.svg")
-                                                : QStringLiteral("assets/svgs/archive_in_icon.svg");
-                    archive.tooltip = archived
-                                          ? texts.restore_action()
-                                          : texts.ticketTemplateTexts().ticket_template_archive();
-                    archive.isLoading = busyId_ == row.id;
-                    archive.onTap = [this, row] { runAction(row); };
-                    actions.append(archive);
-                }
-                return QList<TableCell>{
-                    TableCell::ofText(row.name), TableCell::ofText(row.localizedKindLabel(texts)),
-                    TableCell::ofText(row.localizedAudienceLabel(texts)),
-                    TableCell::ofText(row.formattedCreatedAt()), TableCell::ofActions(actions)};
-            },
-            int(rows.size()));
-        table_->setRowHeight(50);
-        table_->setScrollable(false);
+        table_ = new TicketTemplateTable(container_, rows, onView, onDuplicate);
         return table_;
     }
     auto* scroll = new QScrollArea;
@@ -233,9 +223,11 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(0);
     for (const TicketTemplate& row : rows) {
-        QWidget* card = buildCard(row, host);
+        auto* card = new TicketTemplateCard(
+            container_, row, [onView, row] { onView(row); },
+            [onDuplicate, row] { onDuplicate(row); }, host);
         column->addWidget(card);
         cards_.append(card);
     }
@@ -244,45 +236,6 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
     column->addStretch(1);
     scroll->setWidget(host);
     return scroll;
-}
-
-QWidget* TicketTemplateListBody::buildCard(const TicketTemplate& row, QWidget* parent) {
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    auto* card = new QFrame(parent);
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(6);
-    auto* name = new QLabel(row.name, card);
-    name->setTextFormat(Qt::PlainText);
-    applyTextStyle(name, appTextTheme(name).subtitle);
-    column->addWidget(name);
-    column->addWidget(new TicketKindChip(row.kind, row.localizedKindLabel(texts), 24, card), 0,
-                      Qt::AlignLeft);
-    auto* meta = new QLabel(
-        row.localizedAudienceLabel(texts) + QStringLiteral(" · ") + row.formattedCreatedAt(), card);
-    meta->setEnabled(false);
-    column->addWidget(meta);
-    auto* actions = new QHBoxLayout;
-    actions->addWidget(templateListButton(
-        texts.ticketTemplateTexts().ticket_template_open(),
-        [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDetail(id); },
-        card));
-    actions->addWidget(templateListButton(
-        texts.ticketTemplateTexts().ticket_template_duplicate(),
-        [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDuplicate(id); },
-        card));
-    if (!row.systemTemplate) {
-        const bool archived = container_.read(ticketTemplateNotifierProvider).state().tab ==
-                              TicketTemplateTab::archived;
-        actions->addWidget(templateListButton(
-            archived ? texts.restore_action()
-                     : texts.ticketTemplateTexts().ticket_template_archive(),
-            [this, row] { runAction(row); }, card));
-    }
-    actions->addStretch(1);
-    column->addLayout(actions);
-    return card;
 }
 
 void showTicketTemplateFilterSideSheet(ProviderContainer& container, QWidget* context) {
@@ -294,6 +247,22 @@ void showTicketTemplateFilterSideSheet(ProviderContainer& container, QWidget* co
     Q_UNUSED(shown);
 }
 
+namespace {
+
+// A filter field under its label, 4 apart.
+QWidget* labelledField(const QString& label, QWidget* control, QWidget* parent) {
+    auto* field = new QWidget(parent);
+    auto* column = new QVBoxLayout(field);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new TicketTemplateFieldLabel(label, false, QFont::Medium, field));
+    control->setParent(field);
+    column->addWidget(control);
+    return field;
+}
+
+} // namespace
+
 TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
@@ -301,24 +270,39 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(10);
-    column->addWidget(new SideSheetBackHeader(texts.meeting_minute_filter(), {}, nullptr, this));
+
+    // The header: "Filter" and a cross that closes without applying anything.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 16, 12, 4);
+    auto* title = new QLabel(texts.ticketTemplateTexts().ticket_template_filter(), this);
+    applyTextStyle(title, appTextTheme(title).sheetHeadlineSemiBold);
+    header->addWidget(title, 1);
+    close_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), texts.close(), this);
+    close_->setThemeTinted(true);
+    close_->setIconSize(18);
+    close_->setBoxSize(QSizeF(32, 32));
+    close_->setOnTap([this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pop();
+        }
+    });
+    header->addWidget(close_);
+    column->addLayout(header);
+
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 4, 20, 0);
-    body->setSpacing(8);
+    body->setSpacing(14);
 
-    body->addWidget(new TicketTemplateFieldLabel(
-        texts.ticketTemplateTexts().ticket_template_template(), false, QFont::Medium, this));
-    query_ = new CommonSearchField(this);
+    query_ = new CommonSearchField;
     query_->setHintText(texts.ticketTemplateTexts().ticket_template_search_template());
     query_->setText(list.state().draftQuery);
     query_->setOnChanged([this](const QString& text) {
         container_.read(ticketTemplateNotifierProvider).setQuery(text);
     });
-    body->addWidget(query_);
+    body->addWidget(
+        labelledField(texts.ticketTemplateTexts().ticket_template_template(), query_, this));
 
-    body->addWidget(new TicketTemplateFieldLabel(
-        texts.ticketTemplateTexts().ticket_template_template_for(), false, QFont::Medium, this));
-    audience_ = new CommonSelectDropdown(this);
+    audience_ = new CommonSelectDropdown;
     audience_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_for());
     audience_->setSearchHint(texts.search());
     QList<CommonSelectOption> audiences;
@@ -333,11 +317,10 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
         container_.read(ticketTemplateNotifierProvider)
             .setAudience(TicketTemplateAudienceApi::fromApiValue(option.id));
     });
-    body->addWidget(audience_);
+    body->addWidget(
+        labelledField(texts.ticketTemplateTexts().ticket_template_template_for(), audience_, this));
 
-    body->addWidget(new TicketTemplateFieldLabel(
-        texts.ticketTemplateTexts().ticket_template_template_type(), false, QFont::Medium, this));
-    kind_ = new CommonSelectDropdown(this);
+    kind_ = new CommonSelectDropdown;
     kind_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_type());
     QList<CommonSelectOption> kinds;
     for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
@@ -351,43 +334,44 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
         container_.read(ticketTemplateNotifierProvider)
             .setKind(TicketTemplateKindDisplay::fromApiValue(option.id));
     });
-    body->addWidget(kind_);
+    body->addWidget(
+        labelledField(texts.ticketTemplateTexts().ticket_template_template_type(), kind_, this));
 
     auto* dates = new QHBoxLayout;
     dates->setSpacing(12);
-    auto* startColumn = new QVBoxLayout;
-    startColumn->addWidget(
-        new TicketTemplateFieldLabel(texts.report_range_start_date(), false, QFont::Medium, this));
-    start_ = new CommonDatePicker(texts.report_picker_select_date(), this);
+    start_ = new CommonDatePicker(texts.report_picker_select_date());
     start_->setOnChanged(
         [this](QDate date) { container_.read(ticketTemplateNotifierProvider).setStartDate(date); });
     start_->setOnClear(
         [this] { container_.read(ticketTemplateNotifierProvider).setStartDate(std::nullopt); });
-    startColumn->addWidget(start_);
-    dates->addLayout(startColumn, 1);
-    auto* endColumn = new QVBoxLayout;
-    endColumn->addWidget(
-        new TicketTemplateFieldLabel(texts.company_filter_end_date(), false, QFont::Medium, this));
-    end_ = new CommonDatePicker(texts.report_picker_select_date(), this);
+    dates->addWidget(labelledField(texts.report_range_start_date(), start_, this), 1);
+    end_ = new CommonDatePicker(texts.report_picker_select_date());
     end_->setOnChanged(
         [this](QDate date) { container_.read(ticketTemplateNotifierProvider).setEndDate(date); });
     end_->setOnClear(
         [this] { container_.read(ticketTemplateNotifierProvider).setEndDate(std::nullopt); });
-    endColumn->addWidget(end_);
-    dates->addLayout(endColumn, 1);
+    dates->addWidget(labelledField(texts.company_filter_end_date(), end_, this), 1);
     body->addLayout(dates);
     body->addStretch(1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    reset_ = new CommonButton(texts.org_reset(), this);
-    reset_->setButtonWidth(120);
-    buttons->addWidget(reset_);
-    search_ = new CommonButton(texts.search(), this);
-    search_->setButtonWidth(120);
-    buttons->addWidget(search_);
-    body->addLayout(buttons);
     column->addLayout(body, 1);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 4, 20, 0);
+    buttons->setSpacing(12);
+    reset_ = new CommonOutlinedButton(texts.ticketTemplateTexts().ticket_template_reset(), this);
+    reset_->setButtonHeight(46);
+    reset_->setButtonWidth(std::nullopt);
+    reset_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    buttons->addWidget(reset_, 1);
+    search_ = new CommonButton(texts.ticketTemplateTexts().ticket_template_search(), this);
+    search_->setButtonHeight(46);
+    search_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    buttons->addWidget(search_, 1);
+    column->addLayout(buttons);
 
     container_.listen(
         ticketTemplateNotifierProvider, this,

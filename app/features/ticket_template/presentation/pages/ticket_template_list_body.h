@@ -15,6 +15,7 @@ class CommonTabBar;
 class ProviderContainer;
 class ReusableTable;
 class TabController;
+class TicketTemplateTable;
 
 // The template section's list: tabs, filter and create buttons, and the rows as a table on
 // desktop sizes or as cards otherwise. It turns archive and restore outcomes into one toast
@@ -40,8 +41,6 @@ public:
 
 private:
     QWidget* buildRows(const QList<TicketTemplate>& rows);
-    QWidget* buildCard(const TicketTemplate& row, QWidget* parent);
-    void runAction(const TicketTemplate& row);
     void onActionState(const TicketTemplateActionState& state);
 
     ProviderContainer& container_;
@@ -51,7 +50,7 @@ private:
     CommonButton* create_ = nullptr;
     AsyncValueWidget* rows_;
     // The rows view replaces (and deletes) its content on every load.
-    QPointer<ReusableTable> table_;
+    QPointer<TicketTemplateTable> table_;
     QList<QWidget*> cards_;
     QList<TicketTemplate> shownRows_;
     std::optional<QString> busyId_;
@@ -81,8 +80,14 @@ public:
         return start_;
     }
     CommonDatePicker* endField() const { return end_; }
-    CommonButton* resetButton() const { return reset_; }
+    class CommonOutlinedButton* resetButton() const {
+        return reset_;
+    }
     CommonButton* searchButton() const { return search_; }
+    // Closes the sheet without applying the drafts.
+    class InkIconButton* closeButton() const {
+        return close_;
+    }
 
 private:
     void show(const TicketTemplateListState& state);
@@ -93,6 +98,7 @@ private:
     CommonSelectDropdown* kind_;
     CommonDatePicker* start_;
     CommonDatePicker* end_;
-    CommonButton* reset_;
+    CommonOutlinedButton* reset_;
     CommonButton* search_;
+    InkIconButton* close_;
 };

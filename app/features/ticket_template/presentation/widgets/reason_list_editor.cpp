@@ -1,12 +1,14 @@
 #include "features/ticket_template/presentation/widgets/reason_list_editor.h"
 
 #include "common_widget/buttons/common_switch.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/fields/ticket_template_field_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_bound_field.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_dashed_button.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_outlined_box.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_remove_button.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -72,15 +74,21 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     const bool approve = tone == ReasonColumnTone::approve;
+    auto* box = new TicketTemplateOutlinedBox(this, 6);
+    box->setFill(ThemeController::themeOf(parent).colorScheme.surface);
+    column->addWidget(box);
     if (readOnly) {
-        label_ = new QLabel(this);
-        label_->setText(text->text());
-        label_->setTextFormat(Qt::PlainText);
+        box->setFixedHeight(kReadOnlyHeight);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(12, 0, 12, 0);
+        auto* label = new ElidedLabel(text->text(), box);
+        label_ = label;
         applyTextStyle(label_, appTextTheme(label_).bodyMedium);
-        column->addWidget(label_);
+        line->addWidget(label_, 1);
         if (approve && purchaseRequest) {
             note_ = new QLabel(texts.ticketTemplateTexts().ticket_template_purchase_request_note(),
                                this);
+            note_->setWordWrap(true);
             applyTextStyle(note_, appTextTheme(note_).bodySmall);
             QPalette palette = note_->palette();
             palette.setColor(QPalette::WindowText, ticket_template_colors::success);
@@ -89,19 +97,22 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
         }
         return;
     }
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(10, 8, 10, 8);
+    inner->setSpacing(6);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     field_ = ticketTemplateBoundField(
-        text, texts.ticketTemplateTexts().ticket_template_enter_reason(), this);
+        text, texts.ticketTemplateTexts().ticket_template_enter_reason(), box);
     line->addWidget(field_, 1);
-    delete_ = new TicketTemplateRemoveButton(texts.delete_item(), std::move(onDelete), 18, this);
+    delete_ = new TicketTemplateRemoveButton(texts.delete_item(), std::move(onDelete), 18, box);
     line->addWidget(delete_);
-    column->addLayout(line);
+    inner->addLayout(line);
     if (approve) {
-        switch_ = new CommonSwitch(purchaseRequest, std::move(onPurchaseChanged), this);
+        switch_ = new CommonSwitch(purchaseRequest, std::move(onPurchaseChanged), box);
         switch_->setOnLabel(texts.ticketTemplateTexts().ticket_template_purchase_request());
         switch_->setOffLabel(texts.ticketTemplateTexts().ticket_template_purchase_request());
-        column->addWidget(switch_, 0, Qt::AlignLeft);
+        inner->addWidget(switch_, 0, Qt::AlignLeft);
     }
 }
 
@@ -134,7 +145,7 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
         column->addWidget(add_);
     }
     rowsLayout_ = new QVBoxLayout;
-    rowsLayout_->setSpacing(10);
+    rowsLayout_->setSpacing(8);
     column->addLayout(rowsLayout_);
     column->addStretch(1);
     for (const TicketTemplateStepReason& reason : initial) {

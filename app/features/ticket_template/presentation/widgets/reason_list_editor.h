@@ -29,8 +29,9 @@ QColor dot(ReasonColumnTone tone);
 QColor panel(ReasonColumnTone tone, const AppThemeData& theme);
 } // namespace reason_column_tone_look
 
-// One reason: editable (its text field, "Delete", and on the approve tone the
-// "Purchase Request" switch) or read-only (the text and, when flagged, the green note).
+// One reason in a bordered box: editable (its text field, "Delete", and on the approve tone
+// the "Purchase Request" switch below) or read-only (the text on one cut line and, when
+// flagged, the green note under the box).
 class ReasonRow : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     TicketTemplateRemoveButton* deleteButton() const { return delete_; }
     CommonSwitch* purchaseSwitch() const { return switch_; }
     QLabel* purchaseNote() const { return note_; }
+
+    static constexpr int kReadOnlyHeight = 40;
 
 private:
     CommonTextField* field_ = nullptr;

@@ -11,6 +11,9 @@
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "features/ticket_template/presentation/widgets/attribute_type_builder.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_bound_field.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_notice_banner.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_outlined_box.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -48,7 +51,8 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     column->addWidget(new TicketTemplateFieldLabel(
         texts.ticketTemplateTexts().ticket_template_template_type(), true, QFont::Medium, this));
     auto* radios = new QWidget(this);
-    auto* radioFlow = new QuillToolbarFlow(radios, 16);
+    auto* radioFlow = new QuillToolbarFlow(radios, 24);
+    radioFlow->setLineSpacing(8);
     radioFlow->setContentsMargins(0, 0, 0, 0);
     for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
         auto* radio = new CommonRadio<TicketTemplateKind>(
@@ -60,31 +64,38 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     }
     column->addWidget(radios);
 
-    // The external-client block: the switch, its state under the caption, and the notice
-    // while it is off.
+    // The external-client block in its tinted box: the switch beside the caption and its
+    // state, and the notice below while it is off.
     column->addSpacing(6);
+    auto* externalBox = new TicketTemplateOutlinedBox(this, 10);
+    QColor tint = ticket_template_colors::accent(parent);
+    tint.setAlphaF(ticket_template_colors::isDark(parent) ? 0.14 : 0.06);
+    externalBox->setFill(tint);
+    externalBox->setBorderWidth(0);
+    auto* externalColumn = new QVBoxLayout(externalBox);
+    externalColumn->setContentsMargins(14, 12, 14, 12);
+    externalColumn->setSpacing(10);
     auto* externalLine = new QHBoxLayout;
+    externalLine->setSpacing(12);
+    external_ = new CommonSwitch(
+        form().state().isExternal, [this](bool) { form().toggleExternal(); }, externalBox);
+    externalLine->addWidget(external_, 0, Qt::AlignVCenter);
     auto* externalText = new QVBoxLayout;
     externalText->setSpacing(2);
-    auto* externalTitle =
-        new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_access(), this);
+    auto* externalTitle = new QLabel(
+        texts.ticketTemplateTexts().ticket_template_external_client_access(), externalBox);
     applyTextStyle(externalTitle, appTextTheme(externalTitle).labelLarge);
     externalText->addWidget(externalTitle);
-    externalStatus_ = new QLabel(this);
+    externalStatus_ = new QLabel(externalBox);
     applyTextStyle(externalStatus_, appTextTheme(externalStatus_).bodySmall);
     externalStatus_->setEnabled(false);
     externalText->addWidget(externalStatus_);
     externalLine->addLayout(externalText, 1);
-    external_ = new CommonSwitch(
-        form().state().isExternal, [this](bool) { form().toggleExternal(); }, this);
-    externalLine->addWidget(external_, 0, Qt::AlignVCenter);
-    column->addLayout(externalLine);
-    externalNotice_ =
-        new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_notice(), this);
-    externalNotice_->setWordWrap(true);
-    applyTextStyle(externalNotice_, appTextTheme(externalNotice_).bodySmall);
-    externalNotice_->setEnabled(false);
-    column->addWidget(externalNotice_);
+    externalColumn->addLayout(externalLine);
+    externalNotice_ = new TicketTemplateNoticeBanner(
+        texts.ticketTemplateTexts().ticket_template_external_client_notice(), false, externalBox);
+    externalColumn->addWidget(externalNotice_);
+    column->addWidget(externalBox);
 
     column->addSpacing(6);
     auto* attributeLabel = new QLabel(texts.ticketTemplateTexts().ticket_template_attribute_type());
@@ -109,7 +120,7 @@ TicketTemplateFormNotifier& RequestInformationForm::form() const {
     return container_.read(ticketTemplateFormProvider(templateId_));
 }
 
-QLabel* RequestInformationForm::externalNotice() const {
+TicketTemplateNoticeBanner* RequestInformationForm::externalNotice() const {
     return externalNotice_->isHidden() ? nullptr : externalNotice_;
 }
 

@@ -32,7 +32,7 @@ public:
     CommonSwitch* externalSwitch() const { return external_; }
     QLabel* externalStatus() const { return externalStatus_; }
     // The notice shown while external access is off; null while on.
-    QLabel* externalNotice() const;
+    class TicketTemplateNoticeBanner* externalNotice() const;
     CommonCheckBox* attributeCheckBox() const { return attributeBox_; }
     // Null while "Attribute Type" is off.
     AttributeTypeBuilder* builder() const { return builder_; }
@@ -48,7 +48,7 @@ private:
     QList<CommonRadio<TicketTemplateKind>*> kindRadios_;
     CommonSwitch* external_;
     QLabel* externalStatus_;
-    QLabel* externalNotice_;
+    TicketTemplateNoticeBanner* externalNotice_;
     CommonCheckBox* attributeBox_;
     QWidget* builderSlot_;
     AttributeTypeBuilder* builder_ = nullptr;

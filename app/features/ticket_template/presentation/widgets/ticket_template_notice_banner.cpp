@@ -31,6 +31,10 @@ QString TicketTemplateNoticeBanner::text() const {
     return text_->text();
 }
 
+void TicketTemplateNoticeBanner::setText(const QString& text) {
+    text_->setText(text);
+}
+
 void TicketTemplateNoticeBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -13,6 +13,7 @@ public:
                                         QWidget* parent = nullptr);
 
     QString text() const;
+    void setText(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
