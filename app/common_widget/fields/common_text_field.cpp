@@ -144,6 +144,8 @@ void CommonTextField::buildEditor(bool multiLine) {
         return;
     }
     if (old) {
+        // Until the loop deletes it the old editor would still paint, its placeholder too.
+        old->hide();
         boxLayout_->removeWidget(old);
         old->deleteLater();
     }

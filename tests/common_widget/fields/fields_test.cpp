@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 TEST(CommonTextFieldTest, FixedSingleLineLayoutAndPadding) {
     CommonTextField field;
@@ -76,6 +78,53 @@ TEST(CommonTextFieldTest, AHintAndNameGivenBeforeTurningMultiLineStay) {
         EXPECT_EQ(field.plainTextEdit()->placeholderText(), QStringLiteral("Enter Note here"));
         EXPECT_EQ(field.plainTextEdit()->accessibleName(), QStringLiteral("Enter Note here"));
     }
+}
+
+TEST(CommonTextFieldTest, AFieldTurnedMultiLineWhileShownDrawsItsHintOnce) {
+    // The same hint in a field built multi-line and in one turned multi-line on screen: the
+    // hint must be drawn alike, with no second one left by the editor it replaced.
+    const QColor hintColor(0xE0, 0x10, 0x10);
+    const auto hinted = [&] {
+        auto field = std::make_unique<CommonTextField>();
+        field->setHintText(QStringLiteral("Enter Note here"));
+        field->setHintStyle(14, hintColor);
+        field->setFixedWidth(300);
+        return field;
+    };
+    auto built = hinted();
+    built->setMaxLines(4);
+    built->show();
+    auto turned = hinted();
+    turned->show();
+    QApplication::processEvents();
+    turned->setMaxLines(4);
+    QApplication::processEvents();
+    built->adjustSize();
+    turned->adjustSize();
+    ASSERT_EQ(turned->size(), built->size());
+    // The hint's ink: how much of it and where (the focus ring may differ, the hint may not).
+    struct Ink {
+        int pixels = 0;
+        QRect box;
+    };
+    const auto hintInk = [&](const QImage& image) {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 120 && c.blue() < 120) {
+                    ++ink.pixels;
+                    ink.box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink;
+    };
+    const Ink once = hintInk(built->grab().toImage());
+    const Ink shown = hintInk(turned->grab().toImage());
+    EXPECT_GT(once.pixels, 0);
+    EXPECT_EQ(shown.pixels, once.pixels);
+    EXPECT_EQ(shown.box, once.box);
 }
 
 TEST(CommonTextFieldTest, ErrorsFromFlagAndValidator) {

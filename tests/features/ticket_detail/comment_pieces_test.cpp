@@ -2,12 +2,20 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
+#include "common_widget/common_svg.h"
 #include "features/request_ticket/presentation/widgets/comments/record_comment_look.h"
 
+#include "shared/theme/theme_controller.h"
+
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 using namespace record_comment_pieces;
 
@@ -15,6 +23,32 @@ namespace {
 
 QWidget* replyText(int index, QWidget* parent) {
     return new QLabel(QStringLiteral("reply %1").arg(index), parent);
+}
+
+// The pixel of `part`'s area on the grabbed button that stands out most from `fill`: the
+// colour the part draws with.
+QColor inkOf(const QImage& shot, const CommonButton* button, const QWidget* part,
+             const QColor& fill) {
+    const QRect area(part->mapTo(button, QPoint(0, 0)), part->size());
+    const qreal scale = shot.devicePixelRatio();
+    QColor ink = fill;
+    int farthest = -1;
+    for (int y = int(area.top() * scale); y < int((area.bottom() + 1) * scale); ++y) {
+        for (int x = int(area.left() * scale); x < int((area.right() + 1) * scale); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int d = std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                          std::abs(c.blue() - fill.blue());
+            if (d > farthest) {
+                farthest = d;
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+bool nearWhite(const QColor& c) {
+    return c.red() >= 0xE8 && c.green() >= 0xE8 && c.blue() >= 0xE8;
 }
 
 } // namespace
@@ -82,6 +116,37 @@ TEST(RecordCommentPiecesTest, TheCommentButtonIsDisabledWithoutAnActionAndBusyWh
     CommonButton* cancel = makeTicketCancel(
         QStringLiteral("Cancel"), [&cancels] { ++cancels; }, s.home);
     EXPECT_TRUE(cancel->canPress());
+}
+
+TEST(RecordCommentPiecesTest, TheCommentButtonsLabelAndIconDrawWhiteOnItsFillInEitherTheme) {
+    // As the program runs: the theme's palette and style sheet on the application.
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        for (const bool enabled : {true, false}) {
+            SCOPED_TRACE(std::string(mode == AppThemeMode::dark ? "dark" : "light") +
+                         (enabled ? ", enabled" : ", disabled"));
+            TicketDetailScreen s;
+            CommonButton* button = makeTicketComment(
+                QStringLiteral("Comment"), false, enabled ? std::function<void()>([] {}) : nullptr,
+                s.home);
+            s.place(button, 140);
+            ASSERT_EQ(button->canPress(), enabled);
+            auto* label = button->child()->findChild<QLabel*>();
+            auto* icon = button->child()->findChild<CommonSvg*>();
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_TRUE(label->isVisible());
+            const QColor fill = button->effectiveBackground();
+            const QImage shot = button->grab().toImage();
+            const QColor labelInk = inkOf(shot, button, label, fill);
+            const QColor iconInk = inkOf(shot, button, icon, fill);
+            EXPECT_TRUE(nearWhite(labelInk)) << labelInk.name().toStdString() << " on "
+                                             << fill.name().toStdString();
+            EXPECT_TRUE(nearWhite(iconInk)) << iconInk.name().toStdString() << " on "
+                                            << fill.name().toStdString();
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 TEST(RecordCommentPiecesTest, ASheetHeaderShowsOnlyTheActionsItIsGiven) {
