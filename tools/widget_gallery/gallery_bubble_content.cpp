@@ -120,8 +120,7 @@ QWidget* bubbleContentPage() {
     preview.siteName = QStringLiteral("Example Docs");
     // The card is a painted part of a bubble's content: shown here as its layout draws it.
     auto* card = new QLabel;
-    const LinkCardLayout cardLayout(preview, LinkPreviewCard::maxWidthPx,
-                                    MessageRowLook::of(card));
+    const LinkCardLayout cardLayout(preview, LinkPreviewCard::maxWidthPx, MessageRowLook::of(card));
     QPixmap cardPicture(cardLayout.size());
     cardPicture.fill(Qt::transparent);
     {

@@ -126,9 +126,9 @@ TEST(RecordCommentPiecesTest, TheCommentButtonsLabelAndIconDrawWhiteOnItsFillInE
             SCOPED_TRACE(std::string(mode == AppThemeMode::dark ? "dark" : "light") +
                          (enabled ? ", enabled" : ", disabled"));
             TicketDetailScreen s;
-            CommonButton* button = makeTicketComment(
-                QStringLiteral("Comment"), false, enabled ? std::function<void()>([] {}) : nullptr,
-                s.home);
+            CommonButton* button =
+                makeTicketComment(QStringLiteral("Comment"), false,
+                                  enabled ? std::function<void()>([] {}) : nullptr, s.home);
             s.place(button, 140);
             ASSERT_EQ(button->canPress(), enabled);
             auto* label = button->child()->findChild<QLabel*>();
@@ -140,10 +140,10 @@ TEST(RecordCommentPiecesTest, TheCommentButtonsLabelAndIconDrawWhiteOnItsFillInE
             const QImage shot = button->grab().toImage();
             const QColor labelInk = inkOf(shot, button, label, fill);
             const QColor iconInk = inkOf(shot, button, icon, fill);
-            EXPECT_TRUE(nearWhite(labelInk)) << labelInk.name().toStdString() << " on "
-                                             << fill.name().toStdString();
-            EXPECT_TRUE(nearWhite(iconInk)) << iconInk.name().toStdString() << " on "
-                                            << fill.name().toStdString();
+            EXPECT_TRUE(nearWhite(labelInk))
+                << labelInk.name().toStdString() << " on " << fill.name().toStdString();
+            EXPECT_TRUE(nearWhite(iconInk))
+                << iconInk.name().toStdString() << " on " << fill.name().toStdString();
         }
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);

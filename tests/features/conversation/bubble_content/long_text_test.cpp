@@ -122,9 +122,9 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteTranslationHoldsOnlyWhatTheClampShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TextTranslationView translation{TextTranslation{"en", c.text}, false, false};
-        auto* content = show(paramsFor(textMessage(QStringLiteral("original"),
-                                                   QString::fromLatin1(c.name))),
-                             false, translation);
+        auto* content =
+            show(paramsFor(textMessage(QStringLiteral("original"), QString::fromLatin1(c.name))),
+                 false, translation);
         auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
         ASSERT_NE(body, nullptr);
         ASSERT_TRUE(body->isLong());

@@ -236,7 +236,8 @@ TEST_F(CardAndQuoteLayoutTest, ThePaintedCardMatchesWhatItsControlDrewInBothThem
             }
             if (card->image()) {
                 // The picture, still loading here: its place is compared.
-                EXPECT_EQ(card->image()->geometry(), reference.imageRect().translated(area.topLeft()));
+                EXPECT_EQ(card->image()->geometry(),
+                          reference.imageRect().translated(area.topLeft()));
                 for (QImage* image : {&shown, &drawn}) {
                     QPainter(image).fillRect(reference.imageRect(), Qt::magenta);
                 }

@@ -61,9 +61,10 @@ public:
 
 // The bubble's content with a text that is `preview`'s address, showing its card, at `width`
 // in `parent` (a container with cannedLinkPreviews()): the control that paints a link's card.
-inline std::unique_ptr<ChatReportMessageBubbleContent>
-linkingContent(ProviderContainer& container, const LinkPreview& preview, QWidget* parent,
-               int width = 300) {
+inline std::unique_ptr<ChatReportMessageBubbleContent> linkingContent(ProviderContainer& container,
+                                                                      const LinkPreview& preview,
+                                                                      QWidget* parent,
+                                                                      int width = 300) {
     cannedLinkCards().insert(preview.url, preview);
     // Known before the bubble comes: its card shows at once.
     ProviderSubscription known = container.listen(linkPreviewProvider(preview.url), [] {});

@@ -859,8 +859,11 @@ TEST_F(MessageBubbleTest, NoControlOfARowTakesItsLookFromAStyleSheet) {
     QStringList calls;
     const auto received = [] {
         ChatMessage message = bubbleMessage("r1", false);
-        message.reactions = {MessageReaction{QStringLiteral("x1"), QStringLiteral("👍"),
-                                             QStringLiteral("u3"), QStringLiteral("Bo"), {}}};
+        message.reactions = {MessageReaction{QStringLiteral("x1"),
+                                             QStringLiteral("👍"),
+                                             QStringLiteral("u3"),
+                                             QStringLiteral("Bo"),
+                                             {}}};
         message.reactsCount = 1;
         return message;
     };

@@ -276,9 +276,8 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
         EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
-        EXPECT_EQ(accessible->rect(),
-                  QRect(content->mapToGlobal(card->element()->rect.topLeft()),
-                        card->element()->rect.size()));
+        EXPECT_EQ(accessible->rect(), QRect(content->mapToGlobal(card->element()->rect.topLeft()),
+                                            card->element()->rect.size()));
 
         // Asking for another width first must not change what a width measures.
         const int wide = card->heightForWidth(300);

@@ -202,8 +202,8 @@ private:
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
-      column_(new QVBoxLayout(this)), quoteSection_(new QVBoxLayout),
-      textSection_(new QVBoxLayout), previewSection_(new QVBoxLayout) {
+      column_(new QVBoxLayout(this)), quoteSection_(new QVBoxLayout), textSection_(new QVBoxLayout),
+      previewSection_(new QVBoxLayout) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass(
             "ChatReportMessageBubbleContent", [](QWidget* widget) {
