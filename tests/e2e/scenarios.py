@@ -2452,12 +2452,13 @@ def settings_navigation(world, timeout=20):
 
 
 def settings_entries(world):
-    """The rows of the company settings' navigation list, in reading order (the list is
-    named after the page, "Company Settings")."""
+    """The rows of the company settings' navigation list that can be opened, in reading order
+    (the list is named after the page, "Company Settings"; a dimmed row such as "Odoo" opens
+    nothing)."""
     panel = settings_navigation(world)
     return [node for node in walk(panel)
             if role_name(node) in ("push button", "list item", "page tab", "menu item")
-            and is_showing(node)]
+            and is_showing(node) and is_enabled(node)]
 
 
 def every_screen_is_named(world):
