@@ -2459,6 +2459,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::settings_purchase_token, "တိုကင် ဝယ်ယူရန်"},
     {K::settings_token_policy, "တိုကင် မူဝါဒ"},
     {K::settings_selected, "ရွေးထားသည်"},
+    {K::company_change_logo, "ကုမ္ပဏီ လိုဂို ပြောင်းရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -2605,13 +2605,28 @@ def hover_message(world, text):
     move_to(x, y)
 
 
+def settings_navigation(world, timeout=20):
+    """The company settings' navigation list: the control named "Company Settings" that is
+    neither the title nor a menu entry."""
+    deadline = time.monotonic() + timeout
+    while True:
+        panels = [node for node in find_all(world.app_root(), None, "Company Settings")
+                  if role_name(node) not in ("label", "push button", "menu item")]
+        if panels:
+            return panels[0]
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("no navigation list named 'Company Settings' is shown")
+        time.sleep(0.3)
+
+
 def settings_entries(world):
-    """The rows of the company settings' navigation list, in reading order (the list is
-    named after the page, "Company Settings")."""
-    panel = find(world, "scroll pane", "Company Settings", timeout=20)
+    """The rows of the company settings' navigation list that can be opened, in reading order
+    (the list is named after the page, "Company Settings"; a dimmed row such as "Odoo" opens
+    nothing)."""
+    panel = settings_navigation(world)
     return [node for node in walk(panel)
             if role_name(node) in ("push button", "list item", "page tab", "menu item")
-            and is_showing(node)]
+            and is_showing(node) and is_enabled(node)]
 
 
 def every_screen_is_named(world):
@@ -2746,11 +2761,12 @@ def every_screen_is_named(world):
 
     def settings_shown():
         root = world.app_root()
-        return (bool(find_all(root, "scroll pane", "Company Settings"))
+        return (any(role_name(node) not in ("label", "push button", "menu item")
+                    for node in find_all(root, None, "Company Settings"))
                 and not find_all(root, None, "Dismiss"))
 
     def open_settings():
-        if not find_all(world.app_root(), "scroll pane", "Company Settings"):
+        if not settings_shown():
             back_to_chat(world)
             open_company_menu(world)
             press(find(world, None, "Company Settings"))

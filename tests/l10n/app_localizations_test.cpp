@@ -46,7 +46,11 @@ bool sameInBothLanguages(std::string_view key) {
            key == "task_project_name" || key == "task_comments" || key == "task_create_new_task" ||
            // The notification list's dates, default badges and "Buzz" that its design keeps
            // in English.
-           key.starts_with("noti_en_");
+           key.starts_with("noti_en_") ||
+           // The text size "XL", its sample sentence (each card shows the size itself) and the
+           // interface sheet's failure, which the design shows unchanged in both.
+           key == "settings_font_xl" || key == "settings_font_sample" ||
+           key == "settings_could_not_save_interface";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {
