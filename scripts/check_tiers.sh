@@ -118,6 +118,11 @@ BEGIN {
   faces["features/signature/presentation/widgets/signature_card.h"] = 1
   faces["features/signature/presentation/utils/signature_capture.h"] = 1
   faces["features/image_markup/presentation/pages/image_markup_editor_page.h"] = 1  # the composers open the markup editor
+  # What the side sheet of the own profile opens and shows of other features.
+  faces["features/calendar/presentation/google_calendar_provider.h"] = 1  # the Google Calendar card
+  faces["features/calendar/presentation/widgets/google_calendar_disconnect_sheet.h"] = 1  # its unlinking
+  faces["features/attachment/presentation/widgets/data_storage_side_sheet.h"] = 1  # "Auto Download"
+  faces["features/notification/presentation/providers/notification_settings_notifier.h"] = 1  # the sound name on its tile
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

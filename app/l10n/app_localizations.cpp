@@ -28,6 +28,7 @@
 #include "l10n/texts/notes_texts.h"
 #include "l10n/texts/notification_texts.h"
 #include "l10n/texts/organization_chart_texts.h"
+#include "l10n/texts/profile_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "l10n/texts/shell_texts.h"
@@ -85,8 +86,8 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts) {
-    }
+          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
+          profile(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -122,6 +123,7 @@ struct AppTextGroups {
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
     NotificationTexts notification;
+    ProfileTexts profile;
 };
 
 namespace {
@@ -228,6 +230,10 @@ const NotesTexts& AppLocalizations::notesTexts() const {
 
 const NotificationTexts& AppLocalizations::notificationTexts() const {
     return groups_->notification;
+}
+
+const ProfileTexts& AppLocalizations::profileTexts() const {
+    return groups_->profile;
 }
 
 const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {

@@ -7,6 +7,7 @@
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "shared/company_switcher/company_menu_geometry.h"
 #include "shared/company_switcher/company_menu_route.h"
 #include "shared/company_switcher/company_pill.h"
@@ -146,7 +147,7 @@ QCoro::Task<void> CompanyDropdown::runMenu(QPointer<CompanyDropdown> self, QList
     }
     switch (std::get<MenuResult>(choice)) {
     case MenuResult::profile:
-        showUserProfileSideSheet(self);
+        showUserProfileSideSheet(self, self->container_);
         break;
     case MenuResult::personalSetting:
         showPersonalSettingPage(self);

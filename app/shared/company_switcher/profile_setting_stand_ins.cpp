@@ -274,17 +274,6 @@ private:
 
 } // namespace
 
-const Provider<AsyncValue<User>> fetchProfileProvider(
-    [](Ref&) {
-        return AsyncValue<User>::error(QStringLiteral("The profile service is not available yet."));
-    },
-    {.name = "fetchProfile"});
-
-void showUserProfileSideSheet(QWidget* context) {
-    devLog(QStringLiteral("[ProfileStandIn] own profile asked for; not available yet"));
-    AppToast::show(AppLocalizations::orEnglish(context).shellTexts().profile_not_available_yet());
-}
-
 void showPersonalSettingPage(QWidget* context,
                              std::optional<PersonalSettingSection> initialSection) {
     ProviderContainer* container = currentSessionContainer();

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "features/auth/domain/user.h"
 #include "features/settings/presentation/personal_setting_section.h"
-
-#include "framework/state/async_value.h"
-#include "framework/state/provider.h"
 
 #include <QString>
 
@@ -13,15 +9,7 @@
 class ProviderContainer;
 class QWidget;
 
-// Stand-ins until the profile and settings feature exists; it replaces this file.
-
-// The fetched profile of the signed-in user. Stand-in: never a value (an error saying it
-// is not available), so readers fall back to the session's user.
-extern const Provider<AsyncValue<User>> fetchProfileProvider;
-
-// Opens the own profile in the right side sheet. Stand-in: an info toast saying the
-// profile is not available yet.
-void showUserProfileSideSheet(QWidget* context);
+// Stand-in until the settings feature has its personal settings page; it replaces this file.
 
 // Pushes the personal settings page, at `initialSection` when given; without a session an
 // info toast. The least page: of its sections only "Create Signature" (for holders of

@@ -318,8 +318,8 @@ TEST(MainLayoutShell, SectionPagesShowTheNoConnectionViewWhileOffline) {
     MainLayoutHarness h;
     ProviderContainer& container = h.signIn({.permissions = {}});
     MainLayout& layout = h.open(QSize(1280, 800));
-    // Chat has its own page; the own profile is still a placeholder.
-    container.read(selectedTabProvider).select(AppTab::profile);
+    // Chat has its own page; the settings are still a placeholder.
+    container.read(selectedTabProvider).select(AppTab::settings);
     auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->showsDisconnected());
@@ -372,7 +372,7 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
         return container.read(checkHasInternetProvider).state() == true &&
                h.socket.service->isChannelConfirmed(userChannel);
     }));
-    container.read(selectedTabProvider).select(AppTab::profile);
+    container.read(selectedTabProvider).select(AppTab::settings);
     auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
     ASSERT_NE(page, nullptr);
 
