@@ -211,7 +211,7 @@ TEST_F(ProfileTest, ADeviceSignOutReadsTheProfileAgainAndAMissingDeviceFails) {
     finish(notifier.removeDevice(QStringLiteral("d2")));
     EXPECT_TRUE(notifier.state().isSuccess);
     EXPECT_FALSE(notifier.state().isLoading);
-    EXPECT_TRUE(spinUntil([&] { return gets() > before + 1 && !profileState().isLoading(); }));
+    EXPECT_TRUE(spinUntil([&] { return gets() == before + 1 && !profileState().isLoading(); }));
 }
 
 TEST_F(ProfileTest, TheProfileAnnouncementMakesEveryReaderFetchAgain) {

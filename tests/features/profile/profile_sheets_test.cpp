@@ -380,17 +380,26 @@ TEST_F(ProfileSheetsTest, TheSideSheetLaysTilesInThreeColumnsAndFollowsTheTheme)
     UserProfileSideSheet sheet(*container_);
     sheet.resize(420, 900);
     sheet.show();
-    ASSERT_TRUE(spinUntil([&] { return sheet.nameLabel()->text() == "Aung Min Thu"; }));
-    EXPECT_TRUE(sheet.roleRow()->isVisibleTo(&sheet));
+    // The session's user has no role; the fetched profile's "owner" shows once it is read.
+    EXPECT_FALSE(sheet.roleRow()->isVisibleTo(&sheet));
+    ASSERT_TRUE(spinUntil([&] { return sheet.roleRow()->isVisibleTo(&sheet); }));
+    EXPECT_EQ(sheet.nameLabel()->text(), "Aung Min Thu");
     const QList<QGridLayout*> rows = sheet.tileRows();
     ASSERT_EQ(rows.size(), 4);
     const int counts[] = {3, 2, 2, 1};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(rows.at(i)->count(), counts[i]) << i;
+        int tiles = 0;
+        for (int k = 0; k < rows.at(i)->count(); ++k) {
+            tiles += qobject_cast<ProfileActionTile*>(rows.at(i)->itemAt(k)->widget()) ? 1 : 0;
+        }
+        EXPECT_EQ(tiles, counts[i]) << i;
         EXPECT_EQ(rows.at(i)->columnCount(), 3) << "three equal columns whatever the count";
     }
-    const int third = sheet.tile("accessLogs")->width();
-    EXPECT_NEAR(third, sheet.tile("interface")->width(), 1) << "a lone tile is one third wide";
+    QCoreApplication::processEvents();
+    for (const char* key : {"language", "display", "chat", "autoDownload", "accessLogs"}) {
+        EXPECT_NEAR(sheet.tile(key)->width(), sheet.tile("interface")->width(), 1)
+            << key << ": every tile is one third wide";
+    }
 
     ThemeController::instance().setThemeMode(AppThemeMode::dark);
     EXPECT_EQ(sheet.tile("interface")->value(), "Dark Mode");

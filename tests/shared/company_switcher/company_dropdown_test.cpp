@@ -3,6 +3,7 @@
 #include "common_widget/common_ink_well.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "shared/company_switcher/company_dropdown.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/company_row.h"
@@ -287,10 +288,11 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
         std::function<QWidget*(MenuPopupCard*)> entry;
         QString infoToast;
         bool pushesCompanyPage;
+        bool opensOwnProfile = false;
     };
     const Case cases[] = {
-        {"own profile", [](MenuPopupCard* c) { return c->findChild<MenuUserRow*>(); },
-         "Profile is not available yet.", false},
+        {"own profile", [](MenuPopupCard* c) { return c->findChild<MenuUserRow*>(); }, QString(),
+         false, true},
         {"personal settings", [](MenuPopupCard* c) { return c->findChild<ProfileSettingRow*>(); },
          "Personal settings are not available yet.", false},
         {"create company",
@@ -311,6 +313,9 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
             << k.name;
         auto* page = window->navigator->findChild<CompanyPage*>();
         EXPECT_EQ(page != nullptr, k.pushesCompanyPage) << k.name;
+        EXPECT_EQ(window->navigator->findChild<UserProfileSideSheet*>() != nullptr,
+                  k.opensOwnProfile)
+            << k.name;
         if (page) {
             EXPECT_FALSE(page->isRootPage()) << k.name << ": the form with a back button";
         }

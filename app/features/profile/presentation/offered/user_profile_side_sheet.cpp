@@ -47,6 +47,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QRgb kBrandBlue = 0xFF1D2AA6;
@@ -117,6 +119,15 @@ QGridLayout* threeColumns() {
     return grid;
 }
 
+// Columns beyond a row's tiles stay empty but keep their third (and their gap).
+void fillEmptyColumns(QGridLayout* grid, int used, QWidget* parent) {
+    for (int column = used; column < 3; ++column) {
+        auto* empty = new QWidget(parent);
+        empty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(empty, 0, column);
+    }
+}
+
 // The header card's diagonal gradient: light blue to brand blue, deep purples when dark.
 class ProfileHeaderCard : public QWidget {
 public:
@@ -178,6 +189,8 @@ ProfileActionTile::ProfileActionTile(QString key, QWidget* parent)
       spinner_(new AppLoadingIndicator(22, 2)), value_(new QLabel), title_(new QLabel) {
     setObjectName(QStringLiteral("profileTile_") + key_);
     setMinimumHeight(57);
+    // A third of the row whatever its texts: they are cut to fit instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
@@ -196,6 +209,9 @@ ProfileActionTile::ProfileActionTile(QString key, QWidget* parent)
     column->addStretch(1);
     applyTextStyle(title_, appTextTheme(this).bodyCompactSemiBold);
     column->addWidget(title_);
+    for (QLabel* label : {value_, title_}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     well_->setChild(content);
     well_->setBorderRadius(12);
     outer->addWidget(well_);
@@ -207,10 +223,11 @@ void ProfileActionTile::setContent(const QString& icon, const QString& title, co
     icon_->setIconPath(icon);
     icon_->setColor(look.iconColor);
     spinner_->setColor(look.iconColor.isValid() ? look.iconColor : look.titleColor);
-    title_->setText(title);
+    fullTitle_ = title;
+    fullValue_ = value;
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColor.name(QColor::HexArgb)));
-    value_->setText(value);
     value_->setVisible(!value.isEmpty());
+    elide();
     value_->setStyleSheet(QStringLiteral("color: %1;").arg(look.titleColor.name(QColor::HexArgb)));
     well_->setAccessibleName(value.isEmpty() ? title : title + QStringLiteral(": ") + value);
     refresh();
@@ -228,11 +245,23 @@ void ProfileActionTile::setBusy(bool busy) {
 }
 
 QString ProfileActionTile::title() const {
-    return title_->text();
+    return fullTitle_;
 }
 
 QString ProfileActionTile::value() const {
-    return value_->text();
+    return fullValue_;
+}
+
+void ProfileActionTile::elide() {
+    const int room = std::max(0, width() - 20);
+    title_->setText(title_->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, room));
+    value_->setText(
+        value_->fontMetrics().elidedText(fullValue_, Qt::ElideRight, std::max(0, room - 28)));
+}
+
+void ProfileActionTile::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elide();
 }
 
 QString ProfileActionTile::icon() const {
@@ -349,6 +378,7 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     column->addWidget(linkTitle_);
     QGridLayout* tools = threeColumns();
     auto* card = new QWidget(body);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(6);
@@ -372,6 +402,7 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     applyTextStyle(googleLabel_, appTextTheme(this).bodySmall);
     cardColumn->addWidget(googleLabel_);
     tools->addWidget(card, 0, 0);
+    fillEmptyColumns(tools, 1, body);
     column->addLayout(tools);
     column->addStretch(1);
     scroll->setWidget(body);
@@ -455,6 +486,7 @@ void UserProfileSideSheet::buildTiles(QVBoxLayout* column) {
             tiles_.append(tile);
             row->addWidget(tile, 0, int(i));
         }
+        fillEmptyColumns(row, int(group.keys.size()), body);
         rows_.append(row);
         column->addLayout(row);
     }

@@ -45,11 +45,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void elide();
 
     QString key_;
+    QString fullTitle_;
+    QString fullValue_;
     Look look_;
     std::function<void()> action_;
     bool busy_ = false;
