@@ -55,6 +55,12 @@ BEGIN {
   registry["core/deep_link/deep_link_providers.cpp"] = 1  # the deep-link providers
   registry["core/session/navigator_login_redirector.cpp"] = 1  # the login redirect
   registry["features/settings/presentation/settings_providers.cpp"] = 1  # the settings sections
+  registry["features/settings/presentation/pages/settings_hub_routes.cpp"] = 1  # the page table of the hub
+  registry["features/settings/presentation/pages/personal_setting_routes.cpp"] = 1  # personal sections
+  registry["features/settings/presentation/pages/hub_stand_ins/api_integration_hub_page.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/business_infra_hub_pages.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/deposit_hub_page.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/token_hub_pages.cpp"] = 1
   # Two features that include each other are one feature split in two, or a cycle waiting
   # to grow: a pair fails the check unless it is named here, first name first, with why.
   # Still to break: the chat page (in conversation) reads the section state that the opener of chat writes
@@ -67,6 +73,9 @@ BEGIN {
   # The chat page places the collection tab and its pop-over; the collection views place the
   # chat list rows and read the conversation cache, whose rows they keep as models.
   twoWay["collection|conversation"] = 1
+  # The chat sorting state (in conversation) is saved through the settings repository, and the
+  # personal settings page places its sections.
+  twoWay["conversation|settings"] = 1
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.
   unported["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
@@ -123,6 +132,13 @@ BEGIN {
   faces["features/calendar/presentation/widgets/google_calendar_disconnect_sheet.h"] = 1  # its unlinking
   faces["features/attachment/presentation/widgets/data_storage_side_sheet.h"] = 1  # "Auto Download"
   faces["features/notification/presentation/providers/notification_settings_notifier.h"] = 1  # the sound name on its tile
+  # The sheets and the page of the personal settings that the side sheet of the own profile opens.
+  faces["features/settings/presentation/pages/personal_setting_page.h"] = 1
+  faces["features/settings/presentation/widgets/interface_setup_side_sheet.h"] = 1
+  faces["features/settings/presentation/widgets/language_side_sheet.h"] = 1
+  # The personal settings place the chat sorting state and the company logo picker as they are.
+  faces["features/conversation/presentation/providers/chat_setting_notifier.h"] = 1
+  faces["features/company/presentation/company_logo/company_logo_picker.h"] = 1
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

@@ -31,6 +31,7 @@
 #include "l10n/texts/profile_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "l10n/texts/storage_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -87,7 +88,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          profile(texts) {}
+          profile(texts), settings(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -124,6 +125,7 @@ struct AppTextGroups {
     KnowledgeTexts knowledge;
     NotificationTexts notification;
     ProfileTexts profile;
+    SettingsTexts settings;
 };
 
 namespace {
@@ -290,6 +292,10 @@ const TicketTemplateTexts& AppLocalizations::ticketTemplateTexts() const {
 
 const TodoTexts& AppLocalizations::todoTexts() const {
     return groups_->todo;
+}
+
+const SettingsTexts& AppLocalizations::settingsTexts() const {
+    return groups_->settings;
 }
 
 const TranslateTexts& AppLocalizations::translateTexts() const {

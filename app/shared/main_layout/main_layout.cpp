@@ -38,7 +38,7 @@
 #include "features/notification/presentation/pages/notification_list_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
 #include "features/profile/presentation/pages/mobile_profile_page.h"
-#include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/todo/presentation/pages/todo_list_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
@@ -134,7 +134,6 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
     keepWatching(container_, shareIntentListenerProvider, this);
-    keepWatching(container_, settingsHydrationProvider, this);
     container_.listen(incomingSharePayloadProvider, this, [this] {
         auto& incoming = container_.read(incomingSharePayloadProvider);
         const std::optional<SharePayload> payload = incoming.state();
@@ -358,6 +357,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new NotificationListPage(container_, pages_);
         } else if (tab == AppTab::profile) {
             page = new MobileProfilePage(container_, pages_);
+        } else if (tab == AppTab::settings) {
+            page = new SettingsPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }

@@ -19,8 +19,11 @@
 #include "features/profile/presentation/widgets/mobile_profile_edit_sheet.h"
 #include "features/profile/presentation/widgets/profile_edit_sidesheet.h"
 #include "features/profile/presentation/widgets/profile_text_button.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "l10n/app_localizations.h"
 
+#include "framework/navigation/page_route.h"
 #include "framework/navigation/route.h"
 
 #include <QGridLayout>
@@ -401,12 +404,15 @@ TEST_F(ProfileSheetsTest, TheSideSheetLaysTilesInThreeColumnsAndFollowsTheTheme)
             << key << ": every tile is one third wide";
     }
 
-    ThemeController::instance().setThemeMode(AppThemeMode::dark);
+    // A preview in the interface sheet shows at once: the tile follows the choice.
+    InterfaceSetupNotifier& theme = container_->read(interfaceSetupProvider);
+    theme.selectTheme(AppInterfaceTheme::dark);
     EXPECT_EQ(sheet.tile("interface")->value(), "Dark Mode");
-    ThemeController::instance().setThemeMode(AppThemeMode::system);
+    theme.selectTheme(AppInterfaceTheme::system);
     EXPECT_EQ(sheet.tile("interface")->value(), "System");
-    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    theme.selectTheme(AppInterfaceTheme::light);
     EXPECT_EQ(sheet.tile("interface")->value(), "Light Mode");
+    theme.cancelPreview();
 }
 
 TEST_F(ProfileSheetsTest, ClearingTheCacheAfterTheSheetClosedShowsNoToast) {
@@ -440,4 +446,24 @@ TEST_F(ProfileSheetsTest, ResumingWithoutAPendingLinkReadsNothing) {
     QTest::qWait(20);
     EXPECT_EQ(h_.backend.requestsTo("/calendar/integrations/status").size(), before);
     EXPECT_EQ(sheet.googleCalendarLabel()->text(), "Connect with Google Calendar");
+}
+
+TEST_F(ProfileSheetsTest, ThePersonalSettingsAccessLogsOpenTheDevicesSheet) {
+    start();
+    serveProfile(profileUser("Aung Min Thu"));
+    for (const QSize size : {QSize(1400, 900), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        navigator_->resize(size);
+        auto* page = new PersonalSettingPage(*container_, std::nullopt, navigator_.get());
+        navigator_->push(new PageRoute(page));
+        ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+        QWidget* entry = page->isDesktopLayout()
+                             ? static_cast<QWidget*>(page->railEntry("access_logs"))
+                             : static_cast<QWidget*>(page->gridCard("access_logs"));
+        ASSERT_NE(entry, nullptr);
+        clickWhereItLands(entry);
+        ASSERT_TRUE(spinUntil([&] { return shownOnTop<ActiveDevicesSideSheet>(*navigator_); }));
+        navigator_->popUntilFirst();
+        ASSERT_TRUE(spinUntil([&] { return !shownOnTop<ActiveDevicesSideSheet>(*navigator_); }));
+    }
 }

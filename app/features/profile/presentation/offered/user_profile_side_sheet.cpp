@@ -18,6 +18,10 @@
 #include "features/profile/presentation/providers/profile_providers.h"
 #include "features/profile/presentation/widgets/profile_edit_sidesheet.h"
 #include "features/profile/presentation/widgets/profile_text_button.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
+#include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/widgets/interface_setup_side_sheet.h"
+#include "features/settings/presentation/widgets/language_side_sheet.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -90,17 +94,17 @@ struct ThemeTileDisplay {
     ProfileActionTile::Look look;
 };
 
-ThemeTileDisplay themeTileDisplay(AppThemeMode mode, const ProfileTexts& texts) {
-    switch (mode) {
-    case AppThemeMode::light:
+ThemeTileDisplay themeTileDisplay(AppInterfaceTheme theme, const ProfileTexts& texts) {
+    switch (theme) {
+    case AppInterfaceTheme::light:
         return {QStringLiteral("assets/svgs/light.svg"),
                 texts.profile_light_mode(),
                 {Qt::white, QColor(0xFFE7D4FF), QColor(0xFF884FED), QColor(0xFF884FED)}};
-    case AppThemeMode::dark:
+    case AppInterfaceTheme::dark:
         return {QStringLiteral("assets/svgs/dark.svg"),
                 texts.profile_dark_mode(),
                 {QColor(0xFF2C2C2C), QColor(0xFF622AAD), Qt::white, Qt::white}};
-    case AppThemeMode::system:
+    case AppInterfaceTheme::system:
         break;
     }
     return {QStringLiteral("assets/svgs/system.svg"),
@@ -437,6 +441,7 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     container_.listen(notificationSettingsProvider, this, [this] { refreshTiles(); });
     container_.listen(appLocaleProvider, this, [this] { refreshTiles(); });
     container_.listen(clearCacheControllerProvider, this, [this] { refreshTiles(); });
+    container_.listen(interfaceSetupProvider, this, [this] { refreshTiles(); });
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { refreshTiles(); });
     container_.listenWithPrevious(
@@ -494,6 +499,11 @@ void UserProfileSideSheet::buildTiles(QVBoxLayout* column) {
     const auto open = [this](const char* key, std::function<void()> action) {
         tile(QString::fromLatin1(key))->setAction(std::move(action));
     };
+    open("interface", [this] { showInterfaceSetupSideSheet(this, container_); });
+    open("language", [this] { showLanguageSideSheet(this, container_); });
+    open("display",
+         [this] { showPersonalSettingPage(this, PersonalSettingSection::displaySetting); });
+    open("chat", [this] { showPersonalSettingPage(this, PersonalSettingSection::chatSetting); });
     open("sound", [this] {
         QCoro::Task<void> shown = NotificationSoundSettingSideSheet::show(this, container_);
         Q_UNUSED(shown);
