@@ -2296,7 +2296,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::profile_connected_google_calendar, "Google Calendar နှင့် ချိတ်ဆက်ထားသည်"},
     {K::profile_connect_google_calendar, "Google Calendar နှင့် ချိတ်ဆက်ရန်"},
     {K::profile_google_sign_in_failed, "Google အကောင့်ဝင်ခြင်းကို ဖွင့်၍ မရပါ။ ထပ်စမ်းကြည့်ပါ။"},
-    {K::profile_create_with, ""},
+    {K::profile_create_with, "ဖန်တီးထားသည်"},
     {K::profile_by, "ဖြင့် ဖန်တီးထားသည်"},
     {K::profile_qr_code, "QR ကုဒ်"},
     {K::profile_deletion_warning_notices, "ဖျက်ခြင်း သတိပေးချက်များ"},

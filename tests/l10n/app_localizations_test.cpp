@@ -43,7 +43,9 @@ bool sameInBothLanguages(std::string_view key) {
            key == "task_project_name" || key == "task_comments" || key == "task_create_new_task" ||
            // The notification list's dates, default badges and "Buzz" that its design keeps
            // in English.
-           key.starts_with("noti_en_");
+           key.starts_with("noti_en_") ||
+           // The own profile's sample e-mail address and its version line.
+           key == "profile_email_placeholder" || key == "profile_app_version";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

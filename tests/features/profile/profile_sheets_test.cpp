@@ -21,6 +21,8 @@
 #include "features/profile/presentation/widgets/profile_text_button.h"
 #include "features/settings/presentation/pages/personal_setting_page.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/widgets/settings_grid_card.h"
+#include "features/settings/presentation/widgets/settings_nav_button.h"
 #include "l10n/app_localizations.h"
 
 #include "framework/navigation/page_route.h"

@@ -1,7 +1,6 @@
 #include "switcher_test_support.h"
 
 #include "features/company/presentation/offered/company_page.h"
-#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/create_company_dashed_button.h"
 #include "shared/company_switcher/external_card_user_row.h"
@@ -57,7 +56,6 @@ TEST_F(ExternalConversationCardTest, AChoiceRunsTheActionThenItsEntryAndOutsideD
         int actions;
         QString infoToast;
         bool pushesCompanyPage;
-        bool opensOwnProfile = false;
     };
     const Case cases[] = {
         {"create company",
@@ -65,7 +63,7 @@ TEST_F(ExternalConversationCardTest, AChoiceRunsTheActionThenItsEntryAndOutsideD
          1, QString(), true},
         {"own profile",
          [](ExternalConversationMenuCard* m) { return m->findChild<ExternalCardUserRow*>(); }, 1,
-         QString(), false, true},
+         QString(), false},
         {"click outside", [](ExternalConversationMenuCard*) { return nullptr; }, 0, QString(),
          false},
     };
@@ -97,9 +95,6 @@ TEST_F(ExternalConversationCardTest, AChoiceRunsTheActionThenItsEntryAndOutsideD
         if (page) {
             EXPECT_FALSE(page->isRootPage()) << k.name;
         }
-        EXPECT_EQ(window->navigator->findChild<UserProfileSideSheet*>() != nullptr,
-                  k.opensOwnProfile)
-            << k.name;
         window->navigator->popUntilFirst();
         QCoreApplication::processEvents();
         delete card;

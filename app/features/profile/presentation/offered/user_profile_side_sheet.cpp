@@ -549,7 +549,9 @@ void UserProfileSideSheet::refreshHeader() {
 void UserProfileSideSheet::refreshTiles() {
     const ProfileTexts& texts = sheetTextsOf(this);
     const bool dark = ThemeController::themeOf(this).isDark();
-    const ThemeTileDisplay theme = themeTileDisplay(ThemeController::instance().themeMode(), texts);
+    // The chosen theme (a preview included), not the brightness in effect.
+    const ThemeTileDisplay theme =
+        themeTileDisplay(container_.read(interfaceSetupProvider).state().theme, texts);
     tile(QStringLiteral("interface"))
         ->setContent(theme.icon, texts.profile_interface_setup(), theme.value, theme.look);
     const bool myanmar =
@@ -686,8 +688,9 @@ void UserProfileSideSheet::retranslate() {
     edit_->setAccessibleName(texts.profile_edit_profile());
     qr_->setAccessibleName(texts.profile_qr_code());
     linkTitle_->setText(texts.profile_link_personal_tools());
+    // In Myanmar the words come after the heart only.
     footerLead_->setText(texts.profile_create_with());
-    footerLead_->setVisible(!texts.profile_create_with().isEmpty());
+    footerLead_->setVisible(!isMyanmar(AppLocalizations::orEnglish(this)));
     footerBy_->setText(texts.profile_by());
     footerLogo_->setIconPath(ThemeController::themeOf(this).isDark()
                                  ? QStringLiteral("assets/svgs/tolvik_logo_icon_dark.svg")
