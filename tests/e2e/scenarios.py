@@ -4739,7 +4739,8 @@ def knowledge_drafted_released_and_found(world):
 def own_profile_renamed_and_device_removed(world):
     """From the company menu's user row the own profile opens; its edit button opens the
     editor: the name is changed through the rename sheet (the menu's user row then shows the
-    new name) and the photo through Qt's file dialog (saved once the upload has settled). "Access
+    new name) and the photo through Qt's file dialog (saved once the upload has settled: the
+    backend refuses the first save, the program asks again). "Access
     Logs" lists the three signed-in devices; one of the other two is signed out and is gone
     once the profile is read again. "Delete Account" with the agreement and the typed name
     says deletion is not available."""
@@ -4762,9 +4763,12 @@ def own_profile_renamed_and_device_removed(world):
     press(find_all(world.app_root(), "push button", "Update")[-1])
     find(world, "push button", re.compile(r"^Name: Aung Min Htet"), timeout=20)
 
-    world.step("change the photo through the file dialog")
+    world.step("change the photo through the file dialog; its save waits for the upload")
+    world.backend.post("/debug/profile", {"settle_uploads": True})
     press(find(world, "push button", "Change profile photo", timeout=10))
     choose_in_file_dialog(world, photo)
+    world.wait_app_line(r"/users/profile: upload not registered yet — retrying in \d+ms",
+                        timeout=40)
     find(world, None, "Profile updated successfully", timeout=40)
     press(find(world, "push button", "Close", timeout=10))
 
