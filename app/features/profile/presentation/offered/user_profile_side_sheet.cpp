@@ -155,12 +155,28 @@ protected:
     }
 };
 
-// The framed tile of the Google Calendar card.
+// The framed tile of the Google Calendar card; its status badge sits at the top right corner
+// and its spinner in the middle, wherever the tile is laid out.
 class ToolTileFrame : public QWidget {
 public:
     using QWidget::QWidget;
+    void place(QWidget* badge, QWidget* spinner) {
+        badge_ = badge;
+        spinner_ = spinner;
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (badge_) {
+            badge_->move(width() - badge_->width() - 6, 6);
+            badge_->raise();
+        }
+        if (spinner_) {
+            spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+            spinner_->raise();
+        }
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -168,6 +184,10 @@ protected:
         painter.setBrush(ThemeController::themeOf(this).colorScheme.surface);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
+
+private:
+    QWidget* badge_ = nullptr;
+    QWidget* spinner_ = nullptr;
 };
 
 CommonInkWell* roundIconButton(const QString& icon, QWidget* parent) {
@@ -312,7 +332,8 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    // The floating close button keeps the top right corner to itself.
+    column->setContentsMargins(16, 52, 16, 16);
     column->setSpacing(16);
 
     // The header card.
@@ -395,6 +416,7 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     googleBadge_ = new CommonSvg(QString(), 16, 16, QColor(), frame);
     googleSpinner_ = new AppLoadingIndicator(24, 2.5, QColor(kBrandBlue), frame);
     googleSpinner_->setObjectName(QStringLiteral("googleCalendarBusy"));
+    frame->place(googleBadge_, googleSpinner_);
     google_ = new CommonInkWell(frame, {}, card);
     google_->setObjectName(QStringLiteral("googleCalendarCard"));
     google_->setBorderRadius(12);
@@ -404,6 +426,8 @@ UserProfileSideSheet::UserProfileSideSheet(ProviderContainer& container, QWidget
     googleLabel_->setAlignment(Qt::AlignHCenter);
     googleLabel_->setWordWrap(true);
     applyTextStyle(googleLabel_, appTextTheme(this).bodySmall);
+    // Two lines at most, whatever width the column gets.
+    googleLabel_->setMinimumHeight(googleLabel_->fontMetrics().lineSpacing() * 2 + 4);
     cardColumn->addWidget(googleLabel_);
     tools->addWidget(card, 0, 0);
     fillEmptyColumns(tools, 1, body);
@@ -610,13 +634,6 @@ void UserProfileSideSheet::refreshGoogle(const GoogleCalendarState& state) {
                                            : texts.profile_connect_google_calendar();
     googleLabel_->setText(label);
     google_->setAccessibleName(label);
-    if (QWidget* frame = google_->child()) {
-        googleBadge_->move(frame->width() - googleBadge_->width() - 6, 6);
-        googleSpinner_->move((frame->width() - googleSpinner_->width()) / 2,
-                             (frame->height() - googleSpinner_->height()) / 2);
-        googleBadge_->raise();
-        googleSpinner_->raise();
-    }
 }
 
 QCoro::Task<void> UserProfileSideSheet::clearCache(QPointer<UserProfileSideSheet> sheet) {

@@ -72,10 +72,6 @@ AccountDeletedPage::AccountDeletedPage(ProviderContainer& container, QString ret
       scope_(new AppLocalizationsScope(this, AppLocalizationsScope::Kind::Local)) {
     setObjectName(QStringLiteral("accountDeletedPage"));
     setAutoFillBackground(true);
-    // Starts in the application's language; the toggle changes this page only.
-    const AppLocalizations* application = AppLocalizations::of(parent);
-    scope_->setLocale(application && isMyanmar(*application) ? AppLocale::myanmar()
-                                                             : AppLocale::english());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +132,11 @@ AccountDeletedPage::AccountDeletedPage(ProviderContainer& container, QString ret
     toggle_->setBorderRadius(14);
     toggle_->setCursor(Qt::PointingHandCursor);
     toggle_->raise();
+    // Starts in the application's language; the toggle changes this page only. Set once the
+    // page is built: the change is announced to every window, this page among them.
+    const AppLocalizations* application = AppLocalizations::of(parent);
+    scope_->setLocale(application && isMyanmar(*application) ? AppLocale::myanmar()
+                                                             : AppLocale::english());
     retranslate();
 }
 
@@ -149,6 +150,12 @@ void AccountDeletedPage::toggleLanguage() {
 }
 
 void AccountDeletedPage::retranslate() {
+    if (block_ && block_->width() > 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] { retention_->setMinimumHeight(retention_->heightForWidth(block_->width())); },
+            Qt::QueuedConnection);
+    }
     const AppLocalizations& catalogue = scope_->localizations();
     const ProfileTexts& texts = catalogue.profileTexts();
     banner_->setText(texts.profile_account_deleted_banner());
@@ -170,7 +177,11 @@ void AccountDeletedPage::changeEvent(QEvent* event) {
 
 void AccountDeletedPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    block_->setFixedWidth(std::max(280, int(width() * 0.4)));
+    const int blockWidth = std::max(280, int(width() * 0.4));
+    block_->setFixedWidth(blockWidth);
+    // Centred in the column, the wrapped texts get the height their width needs.
+    retention_->setMinimumHeight(retention_->heightForWidth(blockWidth));
+    banner_->setMinimumHeight(banner_->heightForWidth(blockWidth - 64));
     toggle_->adjustSize();
     toggle_->move(width() - toggle_->width() - 24, 24);
 }

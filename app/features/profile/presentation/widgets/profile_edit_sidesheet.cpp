@@ -218,7 +218,8 @@ ProfileEditSidesheet::ProfileEditSidesheet(ProviderContainer& container, Profile
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 20, 20, 20);
+    // The floating close button keeps the top right corner to itself.
+    column->setContentsMargins(20, 52, 20, 20);
     column->setSpacing(14);
 
     // The banner: avatar with its camera badge, the name given at opening.
