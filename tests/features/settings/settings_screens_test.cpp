@@ -215,8 +215,7 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
     EXPECT_EQ(container->read(displaySettingProvider).state().draftSize, AppFontSize::defaultSize);
     EXPECT_EQ(texts(page->railEntries()),
               (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
-                           "Notification Sound", "Archived Chat", "Auto Download",
-                           "Access Logs"}));
+                           "Notification Sound", "Archived Chat", "Auto Download", "Access Logs"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->railEntry("interface_setup")->isChecked());
