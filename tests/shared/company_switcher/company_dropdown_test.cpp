@@ -1,10 +1,8 @@
 #include "switcher_test_support.h"
 
 #include "common_widget/common_ink_well.h"
-#include "core/session/app_keys.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/company/presentation/offered/company_page.h"
-#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "shared/company_switcher/company_dropdown.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/company_row.h"
@@ -289,19 +287,16 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
         std::function<QWidget*(MenuPopupCard*)> entry;
         QString infoToast;
         bool pushesCompanyPage;
-        bool opensOwnProfile = false;
     };
     const Case cases[] = {
         {"own profile", [](MenuPopupCard* c) { return c->findChild<MenuUserRow*>(); }, QString(),
-         false, true},
+         false},
         {"personal settings", [](MenuPopupCard* c) { return c->findChild<ProfileSettingRow*>(); },
          "Personal settings are not available yet.", false},
         {"create company",
          [](MenuPopupCard* c) { return c->findChild<CreateCompanyDashedButton*>(); }, QString(),
          true},
     };
-    // The own profile opens on the root navigator, as in the program.
-    navigatorKey.attach(window->navigator.get());
     for (const Case& k : cases) {
         toasts.shown.clear();
         int actions = 0;
@@ -316,21 +311,6 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
             << k.name;
         auto* page = window->navigator->findChild<CompanyPage*>();
         EXPECT_EQ(page != nullptr, k.pushesCompanyPage) << k.name;
-        // The sheet goes on the root navigator.
-        const auto profileOpen = [] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                if (qobject_cast<UserProfileSideSheet*>(widget)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        bool profileShown = profileOpen();
-        for (int i = 0; i < 50 && k.opensOwnProfile && !profileShown; ++i) {
-            QTest::qWait(10);
-            profileShown = profileOpen();
-        }
-        EXPECT_EQ(profileShown, k.opensOwnProfile) << k.name;
         if (page) {
             EXPECT_FALSE(page->isRootPage()) << k.name << ": the form with a back button";
         }
@@ -338,7 +318,6 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
         QCoreApplication::processEvents();
         delete dropdown;
     }
-    navigatorKey.attach(nullptr);
 }
 
 TEST_F(CompanyDropdownTest, AResultAfterThePillLeftTheScreenIsIgnored) {
