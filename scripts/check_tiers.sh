@@ -127,6 +127,18 @@ BEGIN {
   faces["features/signature/presentation/widgets/signature_card.h"] = 1
   faces["features/signature/presentation/utils/signature_capture.h"] = 1
   faces["features/image_markup/presentation/pages/image_markup_editor_page.h"] = 1  # the composers open the markup editor
+  # What the side sheet of the own profile opens and shows of other features.
+  faces["features/calendar/presentation/google_calendar_provider.h"] = 1  # the Google Calendar card
+  faces["features/calendar/presentation/widgets/google_calendar_disconnect_sheet.h"] = 1  # its unlinking
+  faces["features/attachment/presentation/widgets/data_storage_side_sheet.h"] = 1  # "Auto Download"
+  faces["features/notification/presentation/providers/notification_settings_notifier.h"] = 1  # the sound name on its tile
+  # The sheets and the page of the personal settings that the side sheet of the own profile opens.
+  faces["features/settings/presentation/pages/personal_setting_page.h"] = 1
+  faces["features/settings/presentation/widgets/interface_setup_side_sheet.h"] = 1
+  faces["features/settings/presentation/widgets/language_side_sheet.h"] = 1
+  # The personal settings place the chat sorting state and the company logo picker as they are.
+  faces["features/conversation/presentation/providers/chat_setting_notifier.h"] = 1
+  faces["features/company/presentation/company_logo/company_logo_picker.h"] = 1
   # Widget-free readers other features run on their own workers.
   faces["features/document/data/parsers/xlsx_parser.h"] = 1  # the spreadsheet of the member import
   problems = 0

@@ -251,6 +251,7 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::note_tag_already_exists, "This tag name is already in use"},
     {E::note_password_incorrect, "Incorrect password"},
     {E::invalid_note_password, "Incorrect PIN"},
+    {E::account_deletion_not_available, "Account deletion is not available yet"},
     {E::title_required, "Enter a title"},
     {E::forbidden, "You are not authorized to access this"},
     // AI answers and providers

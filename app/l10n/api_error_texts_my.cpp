@@ -250,6 +250,7 @@ constexpr ApiErrorEntry kApiErrorsMy[] = {
     {E::note_tag_already_exists, "ဤတဂ်အမည်ကို အသုံးပြုပြီးဖြစ်သည်"},
     {E::note_password_incorrect, "စကားဝှက် မမှန်ကန်ပါ"},
     {E::invalid_note_password, "PIN မမှန်ကန်ပါ"},
+    {E::account_deletion_not_available, "အကောင့်ဖျက်ခြင်းကို မရရှိနိုင်သေးပါ"},
     {E::title_required, "ခေါင်းစဉ်ကို ထည့်ပါ"},
     {E::forbidden, "ဤအရာကို ဝင်ရောက်ခွင့် သင့်တွင် မရှိပါ"},
     // AI answers and providers

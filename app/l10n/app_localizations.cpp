@@ -28,6 +28,7 @@
 #include "l10n/texts/notes_texts.h"
 #include "l10n/texts/notification_texts.h"
 #include "l10n/texts/organization_chart_texts.h"
+#include "l10n/texts/profile_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
 #include "l10n/texts/settings_texts.h"
@@ -87,7 +88,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          settings(texts) {}
+          profile(texts), settings(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -123,6 +124,7 @@ struct AppTextGroups {
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
     NotificationTexts notification;
+    ProfileTexts profile;
     SettingsTexts settings;
 };
 
@@ -230,6 +232,10 @@ const NotesTexts& AppLocalizations::notesTexts() const {
 
 const NotificationTexts& AppLocalizations::notificationTexts() const {
     return groups_->notification;
+}
+
+const ProfileTexts& AppLocalizations::profileTexts() const {
+    return groups_->profile;
 }
 
 const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {

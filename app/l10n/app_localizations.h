@@ -44,6 +44,7 @@ class VoiceAiIntegrationTexts;
 class WidgetTexts;
 class NotesTexts;
 class NotificationTexts;
+class ProfileTexts;
 class ImageMarkupTexts;
 class KnowledgeTexts;
 
@@ -104,6 +105,7 @@ public:
     const WidgetTexts& widgetTexts() const;
     const NotesTexts& notesTexts() const;
     const NotificationTexts& notificationTexts() const;
+    const ProfileTexts& profileTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
 

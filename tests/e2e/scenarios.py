@@ -4993,6 +4993,7 @@ def deposit_topped_up_and_receipt_saved(world):
         if not saved.read(5).startswith(b"%PDF"):
             raise ScenarioFailure("the saved receipt is no PDF")
 
+
 def open_settings_hub(world, company=FIRST_COMPANY):
     """The settings hub: "Company Settings" in the company menu."""
     open_company_menu(world, company)
@@ -5133,6 +5134,72 @@ def business_canvas_exported_and_imported(world):
         raise ScenarioFailure("a member who does not own the company sees Business Infra")
 
 
+def own_profile_renamed_and_device_removed(world):
+    """From the company menu's user row the own profile opens; its edit button opens the
+    editor: the name is changed through the rename sheet (the menu's user row then shows the
+    new name) and the photo through Qt's file dialog (saved once the upload has settled: the
+    backend refuses the first save, the program asks again). "Access
+    Logs" lists the three signed-in devices; one of the other two is signed out and is gone
+    once the profile is read again. "Delete Account" with the agreement and the typed name
+    says deletion is not available."""
+    photo = os.path.join(os.environ.get("TMPDIR", "/tmp"), "my-new-photo.png")
+    signature_scan_png(photo)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the own profile from the company menu's user row")
+    open_company_menu(world)
+    press(find(world, "push button", "Aung Min Thu", timeout=10))
+    find(world, None, "Appearance & Interface", timeout=20)
+    press(find(world, "push button", "Edit Profile", timeout=10))
+
+    world.step("rename yourself through the name sheet")
+    press(find(world, "push button", re.compile(r"^Name: Aung Min Thu"), timeout=20))
+    field = find(world, "text", "Name", timeout=10)
+    type_into(field, "Aung Min Htet")
+    press(find_all(world.app_root(), "push button", "Update")[-1])
+    find(world, "push button", re.compile(r"^Name: Aung Min Htet"), timeout=20)
+
+    world.step("change the photo through the file dialog; its save waits for the upload")
+    world.backend.post("/debug/profile", {"settle_uploads": True})
+    press(find(world, "push button", "Change profile photo", timeout=10))
+    choose_in_file_dialog(world, photo)
+    world.wait_app_line(r"/users/profile: upload not registered yet — retrying in \d+ms",
+                        timeout=40)
+    find(world, None, "Profile updated successfully", timeout=40)
+    press(find(world, "push button", "Close", timeout=10))
+
+    world.step("the menu's user row shows the new name")
+    open_company_menu(world)
+    press(find(world, "push button", "Aung Min Htet", timeout=20))
+
+    world.step("Access Logs: sign out the phone")
+    press(find(world, "push button", "Access Logs", timeout=20))
+    find(world, "label", "iPhone 15", timeout=20)
+    find(world, "label", "Chrome on Windows", timeout=10)
+    removes = find_all(world.app_root(), "push button", "Remove Device")
+    if len(removes) != 2:
+        raise ScenarioFailure(f"{len(removes)} devices offer Remove Device, not the two others")
+    press(removes[0])
+    find(world, None, "Are you sure you want to remove this device? It will be signed out of "
+                      "your account.", timeout=10)
+    press(find_all(world.app_root(), "push button", "Remove Device")[-1])
+    find(world, None, "Device removed successfully.", timeout=20)
+    wait_gone(world, "label", "iPhone 15", timeout=20)
+    find(world, "label", "Chrome on Windows", timeout=10)
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+
+    world.step("Delete Account with the typed name is not available")
+    press(find(world, "push button", "Edit Profile", timeout=20))
+    press(find(world, "push button", "Delete Account", timeout=20))
+    press(find(world, "check box", "I agree to delete my account.", timeout=10))
+    type_into(find(world, "text", "Fill User Name to Account Delete", timeout=10), "Aung Min Htet")
+    press(find(world, "push button", "Account Delete", timeout=10))
+    find(world, None, "Account deletion is not available yet", timeout=20)
+    find(world, "check box", "I agree to delete my account.", timeout=5)
+
+
 SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
 
 
@@ -5212,6 +5279,7 @@ def open_company_menu_named(world, company, entry):
 SCENARIOS = {
     "deposit_topped_up_and_receipt_saved": (deposit_topped_up_and_receipt_saved, {}),
     "business_canvas_exported_and_imported": (business_canvas_exported_and_imported, {}),
+    "own_profile_renamed_and_device_removed": (own_profile_renamed_and_device_removed, {}),
     "settings_follow_the_account": (settings_follow_the_account, {}),
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),

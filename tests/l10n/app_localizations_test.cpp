@@ -50,7 +50,9 @@ bool sameInBothLanguages(std::string_view key) {
            // The text size "XL", its sample sentence (each card shows the size itself) and the
            // interface sheet's failure, which the design shows unchanged in both.
            key == "settings_font_xl" || key == "settings_font_sample" ||
-           key == "settings_could_not_save_interface";
+           key == "settings_could_not_save_interface" ||
+           // The own profile's sample e-mail address and its version line.
+           key == "profile_email_placeholder" || key == "profile_app_version";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -198,6 +198,10 @@ DevAccounts::User* DevAccounts::signedInUser(const FakeHttpRequest& request) {
     return session == sessions_.constEnd() ? nullptr : user(session->userId);
 }
 
+QString DevAccounts::sessionDeviceId(const FakeHttpRequest& request) const {
+    return sessions_.value(request.bearerToken()).deviceId;
+}
+
 bool DevAccounts::signOut(const QString& token) {
     const bool removed = sessions_.remove(token) > 0;
     saveSessions();
@@ -372,17 +376,18 @@ QJsonObject DevAccounts::userJson(const User& user, const QString& currentDevice
             role = m.role;
         }
     }
-    return QJsonObject{{"id", user.id},
-                       {"name", user.name},
-                       {"phone", user.phone.isEmpty() ? QJsonValue() : QJsonValue(user.phone)},
-                       {"email", user.email},
-                       {"profile_photo", QJsonValue::Null},
-                       {"active", true},
-                       {"role", role},
-                       {"member_since", user.memberSince.toString(Qt::ISODate)},
-                       {"last_login", lastLogin},
-                       {"active_devices", devices},
-                       {"is_tolvik_connected", false}};
+    return QJsonObject{
+        {"id", user.id},
+        {"name", user.name},
+        {"phone", user.phone.isEmpty() ? QJsonValue() : QJsonValue(user.phone)},
+        {"email", user.email},
+        {"profile_photo", user.photoUrl.isEmpty() ? QJsonValue() : QJsonValue(user.photoUrl)},
+        {"active", true},
+        {"role", role},
+        {"member_since", user.memberSince.toString(Qt::ISODate)},
+        {"last_login", lastLogin},
+        {"active_devices", devices},
+        {"is_tolvik_connected", false}};
 }
 
 QJsonObject DevAccounts::sessionJson(const User& user, const QString& token) const {

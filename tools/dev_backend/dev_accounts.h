@@ -39,6 +39,8 @@ public:
         QDate memberSince;
         QList<Device> devices;
         QString currentCompanyId;
+        // The address of the profile photo; empty for none.
+        QString photoUrl;
     };
 
     struct Company {
@@ -98,6 +100,8 @@ public:
                    const QString& deviceName);
     // The user the request's bearer token belongs to, if any.
     User* signedInUser(const FakeHttpRequest& request);
+    // The device id the request's session signed in with; empty without a session.
+    QString sessionDeviceId(const FakeHttpRequest& request) const;
     // A route handler that answers unauthenticated() unless the request carries a signed-in
     // user's token, and otherwise `handler` with that user.
     using UserHandler = std::function<FakeHttpReply(const FakeHttpRequest&, User&)>;

@@ -13,6 +13,7 @@ void seedWorld(FakeBackend& backend) {
     seedHeaders(backend);
     seedMember(backend);
     seedProfileCard(backend);
+    seedProfile(backend);
     seedConversationMembers(backend);
     seedLargeGroup(backend);
     seedRole(backend);

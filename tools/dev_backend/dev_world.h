@@ -58,6 +58,8 @@ QJsonArray devMeetingMinuteTemplateRows();
 void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
+// The own profile, its devices and the settle switch of its photo saves.
+void seedProfile(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
 void seedReport(FakeBackend& backend);
 void seedReportPage(FakeBackend& backend);

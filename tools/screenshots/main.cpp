@@ -54,6 +54,7 @@
 #include "phone_page_shots.h"
 #include "photo_location_shots.h"
 #include "policy_shots.h"
+#include "profile_shots.h"
 #include "quick_create_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
@@ -583,6 +584,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("archive")) {
         dropLeftoverToast();
         ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("profile")) {
+        dropLeftoverToast();
+        ok = saveProfileShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("settings")) {
         dropLeftoverToast();

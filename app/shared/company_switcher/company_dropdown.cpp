@@ -7,13 +7,13 @@
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "features/settings/presentation/pages/personal_setting_page.h"
 #include "shared/company_switcher/company_menu_geometry.h"
 #include "shared/company_switcher/company_menu_route.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/menu_popup_card.h"
 #include "shared/company_switcher/menu_result.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/theme/theme_controller.h"
 
@@ -147,7 +147,7 @@ QCoro::Task<void> CompanyDropdown::runMenu(QPointer<CompanyDropdown> self, QList
     }
     switch (std::get<MenuResult>(choice)) {
     case MenuResult::profile:
-        showUserProfileSideSheet(self);
+        showUserProfileSideSheet(self, self->container_);
         break;
     case MenuResult::personalSetting:
         showPersonalSettingPage(self);

@@ -2,13 +2,13 @@
 
 #include "core/session/route_builder_extension.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/profile/presentation/offered/user_profile_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
 #include "shared/company_switcher/company_menu_route.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/external_conversation_menu_card.h"
 #include "shared/company_switcher/menu_result.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -71,7 +71,7 @@ QCoro::Task<void> ExternalConversationCard::runMenu(QPointer<ExternalConversatio
     }
     switch (result.value<ExternalMenuResult>()) {
     case ExternalMenuResult::profile:
-        showUserProfileSideSheet(self);
+        showUserProfileSideSheet(self, self->container_);
         break;
     case ExternalMenuResult::createCompany: {
         QCoro::Task<std::optional<QVariantMap>> pushing =

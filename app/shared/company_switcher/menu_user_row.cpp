@@ -3,8 +3,8 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/profile/presentation/providers/profile_providers.h"
 #include "shared/company_switcher/menu_elided_text.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -53,10 +53,12 @@ QString MenuUserRow::userName() const {
 }
 
 void MenuUserRow::rebuild() {
-    const AsyncValue<User>& profile = container_.read(fetchProfileProvider);
+    // The fetched profile (kept while it is read again), else the session's user.
+    const std::optional<User>* fetched =
+        container_.read(fetchProfileProvider).state().valueOrNull();
     std::optional<User> user;
-    if (profile.hasValue()) {
-        user = profile.value();
+    if (fetched && *fetched) {
+        user = **fetched;
     } else {
         user = container_.read(sessionProvider).state().user;
     }

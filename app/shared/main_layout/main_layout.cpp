@@ -38,6 +38,7 @@
 #include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/pages/notification_list_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
+#include "features/profile/presentation/pages/mobile_profile_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/todo/presentation/pages/todo_list_page.h"
 #include "l10n/app_localizations.h"
@@ -356,6 +357,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new AnnouncementPage(container_, pages_);
         } else if (tab == AppTab::notifications) {
             page = new NotificationListPage(container_, pages_);
+        } else if (tab == AppTab::profile) {
+            page = new MobileProfilePage(container_, pages_);
         } else if (tab == AppTab::settings) {
             page = new SettingsPage(container_, pages_);
         } else {

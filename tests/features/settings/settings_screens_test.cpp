@@ -200,8 +200,8 @@ TEST_F(SettingsScreensTest, PersonalSettingsWithoutViewSignatureHaveThreeCardsFi
                 ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
                 : QStringList{"Interface Setup", "Language", "Display Setting"};
         EXPECT_EQ(firstGroup, expected);
-        EXPECT_EQ(grid->gridCards().last()->text(), "Auto Download")
-            << "no Access Logs until it opens its sheet";
+        EXPECT_EQ(grid->gridCards().last()->text(), "Access Logs")
+            << "the last group holds the signed-in devices";
         window.reset();
     }
 }
@@ -221,7 +221,7 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
     EXPECT_EQ(container->read(displaySettingProvider).state().draftSize, AppFontSize::defaultSize);
     EXPECT_EQ(texts(page->railEntries()),
               (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
-                           "Notification Sound", "Archived Chat", "Auto Download"}));
+                           "Notification Sound", "Archived Chat", "Auto Download", "Access Logs"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->railEntry("interface_setup")->isSelected());

@@ -289,8 +289,8 @@ TEST_F(CompanyDropdownTest, AccountEntriesOpenTheirPagesWithoutTheAction) {
         bool pushesCompanyPage;
     };
     const Case cases[] = {
-        {"own profile", [](MenuPopupCard* c) { return c->findChild<MenuUserRow*>(); },
-         "Profile is not available yet.", false},
+        {"own profile", [](MenuPopupCard* c) { return c->findChild<MenuUserRow*>(); }, QString(),
+         false},
         {"personal settings", [](MenuPopupCard* c) { return c->findChild<ProfileSettingRow*>(); },
          "Personal settings are not available yet.", false},
         {"create company",

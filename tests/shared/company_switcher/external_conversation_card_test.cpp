@@ -63,7 +63,7 @@ TEST_F(ExternalConversationCardTest, AChoiceRunsTheActionThenItsEntryAndOutsideD
          1, QString(), true},
         {"own profile",
          [](ExternalConversationMenuCard* m) { return m->findChild<ExternalCardUserRow*>(); }, 1,
-         "Profile is not available yet.", false},
+         QString(), false},
         {"click outside", [](ExternalConversationMenuCard*) { return nullptr; }, 0, QString(),
          false},
     };

@@ -323,10 +323,9 @@ TEST(MainLayoutShell, SectionPagesShowTheNoConnectionViewWhileOffline) {
     MainLayoutHarness h;
     ProviderContainer& container = h.signIn({.permissions = {}});
     MainLayout& layout = h.open(QSize(1280, 800));
-    // Chat has its own page; the own profile is still a placeholder.
-    container.read(selectedTabProvider).select(AppTab::profile);
-    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-    ASSERT_NE(page, nullptr);
+    // Every section has its page now: a placeholder stands beside the layout on its own.
+    SectionPlaceholderPage placeholder(container, AppTab::profile, &layout);
+    SectionPlaceholderPage* page = &placeholder;
     EXPECT_FALSE(page->showsDisconnected());
     container.read(checkHasInternetProvider).set(false);
     EXPECT_TRUE(page->showsDisconnected());
@@ -377,9 +376,8 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
         return container.read(checkHasInternetProvider).state() == true &&
                h.socket.service->isChannelConfirmed(userChannel);
     }));
-    container.read(selectedTabProvider).select(AppTab::profile);
-    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-    ASSERT_NE(page, nullptr);
+    SectionPlaceholderPage placeholder(container, AppTab::profile, &layout);
+    SectionPlaceholderPage* page = &placeholder;
 
     const quint16 httpPort = h.socket.backend.httpPort();
     const quint16 socketPort = h.socket.backend.socketPort();

@@ -109,10 +109,12 @@ TEST_F(DevAccountsRoutes, SignInGivesTokenUserAndCompaniesWithPendingRegistratio
     EXPECT_EQ(user.value("id"), QJsonValue("1")); // ids are texts: a number fails the app's read
     EXPECT_EQ(user.value("email").toString(), kAungEmail);
     EXPECT_EQ(user.value("role").toString(), "owner");
+    // Two seeded devices and the one just signed in with, the current one.
     const QJsonArray devices = user.value("active_devices").toArray();
-    ASSERT_EQ(devices.size(), 1);
-    EXPECT_EQ(devices[0].toObject().value("device_id").toString(), "device-a");
-    EXPECT_TRUE(devices[0].toObject().value("is_current").toBool());
+    ASSERT_EQ(devices.size(), 3);
+    EXPECT_EQ(devices[2].toObject().value("device_id").toString(), "device-a");
+    EXPECT_TRUE(devices[2].toObject().value("is_current").toBool());
+    EXPECT_FALSE(devices[0].toObject().value("is_current").toBool());
     EXPECT_EQ(user.value("last_login").toObject().value("device").toString(), "Test PC");
     EXPECT_TRUE(body.value("has_company").toBool());
     EXPECT_FALSE(body.value("has_invitation").toBool());
@@ -518,4 +520,42 @@ TEST_F(DevAccountsRoutes, VoiceKeysAreListedTestedAndRemovedPerCompany) {
     EXPECT_EQ(post("/voices/company-config/provider/gemini", {}, aung).status, 200);
     EXPECT_EQ(post("/voices/company-config/provider/gemini", {}, aung).status, 404);
     EXPECT_EQ(get("/voices/configs", aung).json.value("data").toArray().size(), 2);
+}
+
+TEST_F(DevAccountsRoutes, TheOwnProfileSignsOutADeviceAndRefusesAnUnsettledUploadOnce) {
+    const QString token = signIn("email", kAungEmail);
+    Reply profile = get("/users/profile", token);
+    ASSERT_EQ(profile.status, 200);
+    const QJsonObject user = profile.json.value("data").toObject();
+    EXPECT_TRUE(user.value("profile_photo").toString().contains("/dev-avatars/"));
+    EXPECT_EQ(user.value("member_since").toString(), "2023-06-12");
+    EXPECT_TRUE(user.value("last_login").isObject());
+    const QJsonArray devices = user.value("active_devices").toArray();
+    ASSERT_EQ(devices.size(), 3);
+    const QString phone = devices[0].toObject().value("id").toString();
+
+    PusherTestClient socket;
+    const QString socketId = socket.connectTo(backend_.socketUrl(), backend_.appKey());
+    const QString channel = QStringLiteral("private-App.Models.User.1");
+    socket.subscribe(channel, backend_.authToken(socketId, channel));
+    ASSERT_FALSE(socket.waitForEvent("pusher_internal:subscription_succeeded").isEmpty());
+    EXPECT_EQ(send("DELETE", "/users/devices/" + phone, {}, token).status, 200);
+    EXPECT_FALSE(socket.waitForEvent("UserProfileUpdated").isEmpty());
+    EXPECT_EQ(send("DELETE", "/users/devices/" + phone, {}, token).status, 404);
+    profile = get("/users/profile", token);
+    EXPECT_EQ(profile.json.value("data").toObject().value("active_devices").toArray().size(), 2);
+
+    // Renames; with the settle switch on, a save naming an upload is refused once.
+    EXPECT_EQ(post("/users/profile", {{"name", "Aung Min Htet"}}, token).status, 200);
+    EXPECT_EQ(get("/users/profile", token).json.value("data").toObject().value("name"),
+              QJsonValue("Aung Min Htet"));
+    EXPECT_EQ(post("/users/profile", {{"name", ""}}, token).status, 422);
+    EXPECT_EQ(post("/debug/profile", {{"settle_uploads", true}}).status, 200);
+    const Reply refused = post("/users/profile", {{"name", "A"}, {"upload_id", "up-x"}}, token);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.json.value("message").toString(), "upload_not_completed");
+    const Reply unknown = post("/users/profile", {{"name", "A"}, {"upload_id", "up-x"}}, token);
+    EXPECT_EQ(unknown.json.value("message").toString(), "upload_not_found")
+        << "refused once only; an upload the server never stored is still refused";
+    EXPECT_EQ(get("/users/profile").status, 401);
 }

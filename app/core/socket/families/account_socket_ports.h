@@ -11,7 +11,7 @@
 #include <optional>
 
 // What the profile, role and calendar families refresh. Each owning feature implements its
-// port; until it exists the family gets a stand-in that refreshes nothing.
+// port and defines its provider.
 
 class RoleSocketPort {
 public:
@@ -35,8 +35,7 @@ public:
     virtual void invalidateConnection() = 0;
 };
 
-// Defined by the roles feature, by this folder (a stand-in until the profile feature) and by
-// the calendar feature.
+// Defined by the roles, profile and calendar features.
 extern const Provider<std::shared_ptr<RoleSocketPort>> roleSocketPortProvider;
 extern const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider;
 extern const Provider<std::shared_ptr<GoogleCalendarSocketPort>> googleCalendarSocketPortProvider;

@@ -132,6 +132,8 @@ QList<PersonalSettingEntry> personalSettingEntries() {
                 "archived_chat"),
         sheet(Group::dataAndStorage, "database.svg", &SettingsTexts::settings_auto_download,
               &openDataStorageSheet, "auto_download"),
+        sheet(Group::securityAndPrivacy, "device_manage.svg", &SettingsTexts::settings_access_logs,
+              &openActiveDevicesSheet, "access_logs"),
     };
 }
 

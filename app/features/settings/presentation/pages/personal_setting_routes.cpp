@@ -3,6 +3,7 @@
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/notification/presentation/offered/notification_sound_setting_side_sheet.h"
+#include "features/profile/presentation/offered/active_devices_side_sheet.h"
 #include "features/settings/presentation/widgets/chat_setting_content.h"
 #include "features/settings/presentation/widgets/chat_setting_section.h"
 #include "features/settings/presentation/widgets/display_setting_content.h"
@@ -43,4 +44,8 @@ void openDataStorageSheet(QWidget* context, ProviderContainer& container) {
 void openNotificationSoundSheet(QWidget* context, ProviderContainer& container) {
     QCoro::Task<void> showing = NotificationSoundSettingSideSheet::show(context, container);
     Q_UNUSED(showing);
+}
+
+void openActiveDevicesSheet(QWidget* context, ProviderContainer& container) {
+    showActiveDevicesSideSheet(context, container);
 }

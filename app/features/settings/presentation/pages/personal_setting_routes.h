@@ -14,3 +14,5 @@ QWidget* personalSectionContent(ProviderContainer& container, PersonalSettingSec
 // The auto-download choices and the notification sound, each as a right-hand sheet.
 void openDataStorageSheet(QWidget* context, ProviderContainer& container);
 void openNotificationSoundSheet(QWidget* context, ProviderContainer& container);
+// The signed-in devices ("Access Logs"), a right-hand sheet of the profile feature.
+void openActiveDevicesSheet(QWidget* context, ProviderContainer& container);

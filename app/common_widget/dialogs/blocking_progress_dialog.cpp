@@ -1,4 +1,4 @@
-#include "features/company/presentation/blocking_progress_dialog.h"
+#include "common_widget/dialogs/blocking_progress_dialog.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "core/session/app_keys.h"
