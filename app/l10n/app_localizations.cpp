@@ -30,6 +30,7 @@
 #include "l10n/texts/organization_chart_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "l10n/texts/storage_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -85,8 +86,8 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts) {
-    }
+          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
+          settings(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -122,6 +123,7 @@ struct AppTextGroups {
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
     NotificationTexts notification;
+    SettingsTexts settings;
 };
 
 namespace {
@@ -284,6 +286,10 @@ const TicketTemplateTexts& AppLocalizations::ticketTemplateTexts() const {
 
 const TodoTexts& AppLocalizations::todoTexts() const {
     return groups_->todo;
+}
+
+const SettingsTexts& AppLocalizations::settingsTexts() const {
+    return groups_->settings;
 }
 
 const TranslateTexts& AppLocalizations::translateTexts() const {

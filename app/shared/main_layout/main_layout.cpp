@@ -38,7 +38,7 @@
 #include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/pages/notification_list_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
-#include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/todo/presentation/pages/todo_list_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
@@ -135,7 +135,6 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
     keepWatching(container_, shareIntentListenerProvider, this);
-    keepWatching(container_, settingsHydrationProvider, this);
     container_.listen(incomingSharePayloadProvider, this, [this] {
         auto& incoming = container_.read(incomingSharePayloadProvider);
         const std::optional<SharePayload> payload = incoming.state();
@@ -357,6 +356,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new AnnouncementPage(container_, pages_);
         } else if (tab == AppTab::notifications) {
             page = new NotificationListPage(container_, pages_);
+        } else if (tab == AppTab::settings) {
+            page = new SettingsPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }
@@ -379,9 +380,11 @@ void MainLayout::showSelectedTab() {
     // with it. The calendar likewise: its providers go with the page, ending its socket
     // subscription. The To Do List too: its narrow choice and the task and ticket pages'
     // tabs and filters go with it (its desktop choice is kept by the container). The
-    // notifications reload their first page on every visit.
-    for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar,
-                               AppTab::announcement, AppTab::todoList, AppTab::notifications}) {
+    // notifications reload their first page on every visit; the settings hub starts again at
+    // its first category.
+    for (const AppTab fresh :
+         {AppTab::contactBook, AppTab::note, AppTab::eventCalendar, AppTab::announcement,
+          AppTab::todoList, AppTab::notifications, AppTab::settings}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);
