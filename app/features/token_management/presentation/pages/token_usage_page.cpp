@@ -105,6 +105,22 @@ ReusableTable* TokenUsagePage::table() const {
     return content_->findChild<ReusableTable*>(QStringLiteral("tokenUsageTable"));
 }
 
+CommonPaginationBar* TokenUsagePage::pagination() const {
+    return pagination_;
+}
+
+CommonTextField* TokenUsagePage::searchField() const {
+    return search_;
+}
+
+PositionTypeahead* TokenUsagePage::positionFilter() const {
+    return position_;
+}
+
+QScrollArea* TokenUsagePage::roster() const {
+    return roster_;
+}
+
 void TokenUsagePage::buildBody() {
     // A new body: the old one's controls and the list go with it.
     delete body_->layout();

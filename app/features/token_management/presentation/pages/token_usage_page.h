@@ -29,11 +29,11 @@ public:
 
     bool isDesktopLayout() const { return desktop_; }
     ReusableTable* table() const;
-    CommonPaginationBar* pagination() const { return pagination_; }
-    CommonTextField* searchField() const { return search_; }
-    PositionTypeahead* positionFilter() const { return position_; }
+    CommonPaginationBar* pagination() const;
+    CommonTextField* searchField() const;
+    PositionTypeahead* positionFilter() const;
     // The mobile list's scroll area, null on desktop.
-    QScrollArea* roster() const { return roster_; }
+    QScrollArea* roster() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
