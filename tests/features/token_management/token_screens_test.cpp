@@ -83,8 +83,8 @@ TEST_F(TokenScreensTest, DesktopPagesNumberTheirRows) {
     ReusableTable* table = page->table();
     EXPECT_EQ(table->view()->model()->rowCount(), 15);
     EXPECT_EQ(cellText(table, 0, 0), "1.");
-    ASSERT_TRUE(page->pagination());
-    EXPECT_TRUE(page->pagination()->isVisibleTo(page));
+    EXPECT_TRUE(
+        until([&] { return page->pagination() && page->pagination()->isVisibleTo(page); }));
     container->read(tokenUsageListProvider).goToPage(3);
     ASSERT_TRUE(until([&] { return page->table()->view()->model()->rowCount() == 10; }));
     EXPECT_EQ(cellText(page->table(), 0, 0), "31.");

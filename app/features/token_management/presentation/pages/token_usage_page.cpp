@@ -311,7 +311,7 @@ void TokenUsagePage::showDesktop(const TokenUsageListState& state) {
                 number.alignment = Qt::AlignCenter;
                 cells.append(number);
                 TableCell who;
-                who.tooltip = member.name;
+                who.accessibleText = member.name + QStringLiteral(", ") + member.email;
                 who.paint = [this, member](QPainter& painter, const QRectF& rect) {
                     const AppThemeData& theme = ThemeController::themeOf(this);
                     paintTwoLines(painter, rect, member.name, member.email, theme);
@@ -323,6 +323,7 @@ void TokenUsagePage::showDesktop(const TokenUsageListState& state) {
                     const AppThemeData& theme = ThemeController::themeOf(this);
                     paintTwoLines(painter, rect, member.role, department, theme);
                 };
+                role.accessibleText = member.role + QStringLiteral(", ") + department;
                 cells.append(role);
                 TableCell meter;
                 const QString pill =
@@ -342,6 +343,11 @@ void TokenUsagePage::showDesktop(const TokenUsageListState& state) {
                                                        rect.width(), height),
                                                 member, true, theme, pill);
                 };
+                meter.accessibleText =
+                    member.hasQuota() ? TokenAmountFormatter::compact(member.usedTokens()) + u'/' +
+                                            TokenAmountFormatter::compact(*member.monthlyLimit()) +
+                                            QStringLiteral(", ") + pill
+                                      : pill;
                 cells.append(meter);
                 TableCell limit;
                 const std::optional<qint64> monthly = member.monthlyLimit();

@@ -246,6 +246,11 @@ QWidget* MemberTokenUsageSideSheet::buildSummary(const MemberTokenUsage& detail)
                                                 : severity.foreground,
                                       token_colors::tokenTrackColor(theme), 92, centre);
     donut->setObjectName(QStringLiteral("memberTokenUsageDonut"));
+    donut->setAccessibleName(texts.token_used() + u' ' +
+                             (unlimited ? texts.token_unlimited()
+                                        : (!detail.monthlyLimit() || *detail.monthlyLimit() < 1
+                                               ? QStringLiteral("—")
+                                               : QString::number(detail.usedPercent()) + u'%')));
     row->addWidget(donut, 0, Qt::AlignVCenter);
 
     auto* stats = new QVBoxLayout;
