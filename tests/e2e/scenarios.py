@@ -4899,17 +4899,13 @@ def token_usage_member_detail(world):
 
     world.step("open the token usage page from the company settings")
     open_company_settings(world)
-    # The entry sits below the fold of the settings list; its press action needs no scrolling.
-    deadline = time.monotonic() + 20
-    while True:
-        entries = [node for node in find_all(world.app_root(), None, "Token Usage", showing=False)
-                   if role_name(node) in ("push button", "list item")]
-        if entries:
-            press(entries[0])
-            break
-        if time.monotonic() > deadline:
-            raise ScenarioFailure("no Token Usage entry in the company settings")
-        time.sleep(0.3)
+    # The entries are checkable rows (the current one checked); "Token Usage" sits below the
+    # fold, so the wheel over the list brings it into view first.
+    x, y = center_of(find(world, "check box", "Role & Permission", timeout=20))
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "15", "5"],
+                   check=True)
+    time.sleep(0.5)
+    click(find(world, "check box", "Token Usage", timeout=20))
     find(world, None, "Manage AI Token usage across your organization", timeout=20)
     find(world, "table cell", re.compile(r"^Aye Aye Khaing"), timeout=20)
 

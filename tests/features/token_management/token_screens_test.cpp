@@ -83,8 +83,7 @@ TEST_F(TokenScreensTest, DesktopPagesNumberTheirRows) {
     ReusableTable* table = page->table();
     EXPECT_EQ(table->view()->model()->rowCount(), 15);
     EXPECT_EQ(cellText(table, 0, 0), "1.");
-    EXPECT_TRUE(
-        until([&] { return page->pagination() && page->pagination()->isVisibleTo(page); }));
+    EXPECT_TRUE(until([&] { return page->pagination() && page->pagination()->isVisibleTo(page); }));
     container->read(tokenUsageListProvider).goToPage(3);
     ASSERT_TRUE(until([&] { return page->table()->view()->model()->rowCount() == 10; }));
     EXPECT_EQ(cellText(page->table(), 0, 0), "31.");
@@ -93,17 +92,35 @@ TEST_F(TokenScreensTest, DesktopPagesNumberTheirRows) {
 
 TEST_F(TokenScreensTest, MobileAppendsNumberOnAndAFailureOffersRetry) {
     serveForty();
+    // The first ask for page 2 fails, whenever the list makes it.
+    auto failed = std::make_shared<bool>(false);
+    h.backend.on("GET", "/token-usage/members", [failed](const FakeHttpRequest& request) {
+        const int page = request.query.queryItemValue("page").toInt();
+        if (page == 2 && !*failed) {
+            *failed = true;
+            return FakeHttpReply::json(202, QJsonObject{});
+        }
+        const int first = (page - 1) * 15 + 1;
+        QJsonArray rows;
+        for (int n = first; n <= std::min(40, first + 14); ++n) {
+            rows.append(memberRow(n));
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"data", rows},
+                                                    {"meta", QJsonObject{{"current_page", page},
+                                                                         {"last_page", 3},
+                                                                         {"per_page", 15},
+                                                                         {"total", 40}}}});
+    });
     TokenUsagePage* page = openPage({420, 800});
     ASSERT_FALSE(page->isDesktopLayout());
     ASSERT_TRUE(until([&] { return cards().size() == 15; }));
-    h.backend.onJson("GET", "/token-usage/members", 202, QJsonObject{});
     // Scrolled to the end: the next page is asked for, and fails.
     QScrollBar* bar = page->roster()->verticalScrollBar();
+    ASSERT_TRUE(until([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
     ASSERT_TRUE(until(
         [&] { return navigator->findChild<QPushButton*>("tokenUsageLoadMoreRetry") != nullptr; }));
     EXPECT_EQ(cards().size(), 15);
-    serveForty();
     navigator->findChild<QPushButton*>("tokenUsageLoadMoreRetry")->click();
     ASSERT_TRUE(until([&] { return cards().size() >= 30; }));
     QList<int> numbers;
