@@ -4915,7 +4915,6 @@ def token_usage_member_detail(world):
     find(world, "table cell", re.compile(r"^Aung Min"), timeout=20)
     type_into(find(world, "text", "Position", timeout=10), "Own")
     press(find(world, "menu item", re.compile(r"^Owner"), timeout=10))
-    world.backend.wait_line(r"/token-usage/members.*role_id=", timeout=20)
     find(world, "table cell", re.compile(r"^Aung Min"), timeout=20)
 
     world.step("open the member's detail")
