@@ -22,6 +22,7 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -241,6 +242,15 @@ QWidget* MemberTokenUsageSideSheet::buildSummary(const MemberTokenUsage& detail)
         label(texts.token_used(), 10, 400, centre, token_colors::tokenMutedTextColor(theme));
     caption->setAlignment(Qt::AlignCenter);
     centreColumn->addWidget(caption);
+    // Scaled down to fit inside the ring (92 px less 0.22 of it on each side).
+    const int room = 92 - 2 * int(std::ceil(0.22 * 92));
+    for (QLabel* shown : centre->findChildren<QLabel*>()) {
+        QFont font = shown->font();
+        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(shown->text()) > room) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        shown->setFont(font);
+    }
     auto* donut = new TokenUsageDonut(unlimited ? 1.0 : detail.usedFraction(),
                                       unlimited ? QColor::fromRgba(token_colors::unlimitedBlue)
                                                 : severity.foreground,
