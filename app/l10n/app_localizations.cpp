@@ -36,6 +36,7 @@
 #include "l10n/texts/storage_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "l10n/texts/todo_texts.h"
+#include "l10n/texts/token_management_texts.h"
 #include "l10n/texts/translate_texts.h"
 #include "l10n/texts/voice_ai_integration_texts.h"
 #include "l10n/texts/widgets_texts.h"
@@ -88,7 +89,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          profile(texts), settings(texts) {}
+          profile(texts), settings(texts), token_management(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -126,6 +127,7 @@ struct AppTextGroups {
     NotificationTexts notification;
     ProfileTexts profile;
     SettingsTexts settings;
+    TokenManagementTexts token_management;
 };
 
 namespace {
@@ -236,6 +238,10 @@ const NotificationTexts& AppLocalizations::notificationTexts() const {
 
 const ProfileTexts& AppLocalizations::profileTexts() const {
     return groups_->profile;
+}
+
+const TokenManagementTexts& AppLocalizations::tokenManagementTexts() const {
+    return groups_->token_management;
 }
 
 const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {

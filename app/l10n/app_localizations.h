@@ -35,6 +35,7 @@ class RequestTicketTexts;
 class RolePermissionTexts;
 class ShellTexts;
 class DepositTexts;
+class TokenManagementTexts;
 class StorageTexts;
 class TicketTemplateTexts;
 class TodoTexts;
@@ -106,6 +107,7 @@ public:
     const NotesTexts& notesTexts() const;
     const NotificationTexts& notificationTexts() const;
     const ProfileTexts& profileTexts() const;
+    const TokenManagementTexts& tokenManagementTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
 

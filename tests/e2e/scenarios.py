@@ -5276,10 +5276,63 @@ def open_company_menu_named(world, company, entry):
     find(world, None, entry, timeout=10)
 
 
+
+def token_usage_member_detail(world):
+    """Open "Token Usage" under "Token Management" in the company settings: the members are
+    listed with their token use. Searching a colleague by name and filtering by a position
+    leaves that member; "View Detail" opens "Member Token Usage" with the ring, the daily
+    consumption of the last 30 days and the usage per provider."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the token usage page from the company settings")
+    open_company_settings(world)
+    # The entries are checkable rows (the current one checked); "Token Usage" sits below the
+    # fold, so the wheel over the list brings it into view first.
+    x, y = center_of(find(world, "check box", "Role & Permission", timeout=20))
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "15", "5"],
+                   check=True)
+    time.sleep(0.5)
+    click(find(world, "check box", "Token Usage", timeout=20))
+    find(world, None, "Manage AI Token usage across your organization", timeout=20)
+    find(world, "table cell", re.compile(r"^Aye Aye Khaing"), timeout=20)
+
+    world.step("search a colleague by name and filter by a position")
+    type_into(find(world, "text", "Search Name"), "Aung Min")
+    wait_gone(world, "table cell", re.compile(r"^Aye Aye Khaing"), timeout=20)
+    find(world, "table cell", re.compile(r"^Aung Min"), timeout=20)
+    type_into(find(world, "text", "Position", timeout=10), "Own")
+    press(find(world, "menu item", re.compile(r"^Owner"), timeout=10))
+    find(world, "table cell", re.compile(r"^Aung Min"), timeout=20)
+
+    world.step("open the member's detail")
+    deadline = time.monotonic() + 20
+    while True:
+        cells = [cell for cell in find_all(world.app_root(), "table cell", None)
+                 if "View Detail" in [cell.queryAction().getName(i)
+                                      for i in range(cell.queryAction().nActions)]]
+        if cells:
+            action = cells[0].queryAction()
+            for i in range(action.nActions):
+                if action.getName(i) == "View Detail":
+                    action.doAction(i)
+            break
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("no row offers View Detail")
+        time.sleep(0.3)
+    find(world, None, "Member Token Usage", timeout=20)
+    find(world, None, re.compile(r"^Token Used 75%"), timeout=20)
+    find(world, None, "Daily Token Consumption (Last 30 Days)", timeout=20)
+    find(world, None, "USAGE BY PROVIDER", timeout=20)
+    find(world, None, re.compile(r"^ChatGPT \(45K/100K\)"), timeout=20)
+
+
 SCENARIOS = {
     "deposit_topped_up_and_receipt_saved": (deposit_topped_up_and_receipt_saved, {}),
     "business_canvas_exported_and_imported": (business_canvas_exported_and_imported, {}),
     "own_profile_renamed_and_device_removed": (own_profile_renamed_and_device_removed, {}),
+    "token_usage_member_detail": (token_usage_member_detail, {}),
     "settings_follow_the_account": (settings_follow_the_account, {}),
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),

@@ -30,6 +30,7 @@ void seedWorld(FakeBackend& backend) {
     seedTemplate(backend);
     seedStorage(backend);
     seedDeposit(backend);
+    seedTokenUsage(backend);
     seedKeyword(backend);
     seedMeetingMinute(backend);
     seedMeetingMinuteTemplates(backend);

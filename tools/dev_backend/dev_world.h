@@ -67,6 +67,7 @@ void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 // The deposit wallet, its payment providers and POST "/debug/deposits".
 void seedDeposit(FakeBackend& backend);
+void seedTokenUsage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
 // The translatable languages, "/message/translate" and its loopback switch.
 void seedTranslate(FakeBackend& backend);

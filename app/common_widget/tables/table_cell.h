@@ -39,6 +39,8 @@ struct TableCell {
     std::function<qreal(const QFont& font)> measure;
     // Shown over the cell away from its action buttons (a painted cell's explanation).
     QString tooltip;
+    // What a screen reader reads for a painted cell without text.
+    QString accessibleText;
 
     static TableCell ofText(const QString& text) { return TableCell{text}; }
     static TableCell ofActions(QList<TableIconAction> actions) {

@@ -75,6 +75,10 @@ QVariant TableRowsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole) {
         return shown->tooltip.isEmpty() ? QVariant() : QVariant(shown->tooltip);
     }
+    if (role == Qt::AccessibleTextRole && shown->text.isEmpty() &&
+        !shown->accessibleText.isEmpty()) {
+        return shown->accessibleText;
+    }
     if (role == Qt::AccessibleTextRole && shown->text.isEmpty() && !shown->actions.isEmpty()) {
         // A cell of icon buttons reads as what they do.
         QStringList names;

@@ -1,10 +1,11 @@
 #include "features/settings/presentation/pages/settings_hub_stand_ins.h"
 
 #include "features/settings/presentation/widgets/settings_placeholder_body.h"
+#include "features/token_management/presentation/pages/token_usage_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/settings_texts.h"
 
-// Stand-ins until the AI token pages land.
+// The AI token pages; the wallet and the policy stand in until they land.
 QWidget* makePurchaseTokenPage(ProviderContainer&, bool embedded) {
     return makeSettingsComingSoon(
         [](const AppLocalizations& texts) {
@@ -19,8 +20,6 @@ QWidget* makeTokenPolicyPage(ProviderContainer&, bool embedded) {
         embedded);
 }
 
-QWidget* makeTokenUsagePage(ProviderContainer&, bool embedded) {
-    return makeSettingsComingSoon(
-        [](const AppLocalizations& texts) { return texts.settingsTexts().settings_token_usage(); },
-        embedded);
+QWidget* makeTokenUsagePage(ProviderContainer& container, bool embedded) {
+    return new TokenUsagePage(container, embedded);
 }
