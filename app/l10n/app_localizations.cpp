@@ -35,6 +35,7 @@
 #include "l10n/texts/storage_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
 #include "l10n/texts/todo_texts.h"
+#include "l10n/texts/token_management_texts.h"
 #include "l10n/texts/translate_texts.h"
 #include "l10n/texts/voice_ai_integration_texts.h"
 #include "l10n/texts/widgets_texts.h"
@@ -87,7 +88,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          settings(texts) {}
+          settings(texts), token_management(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -124,6 +125,7 @@ struct AppTextGroups {
     KnowledgeTexts knowledge;
     NotificationTexts notification;
     SettingsTexts settings;
+    TokenManagementTexts token_management;
 };
 
 namespace {
@@ -230,6 +232,10 @@ const NotesTexts& AppLocalizations::notesTexts() const {
 
 const NotificationTexts& AppLocalizations::notificationTexts() const {
     return groups_->notification;
+}
+
+const TokenManagementTexts& AppLocalizations::tokenManagementTexts() const {
+    return groups_->token_management;
 }
 
 const ImageMarkupTexts& AppLocalizations::imageMarkupTexts() const {

@@ -35,6 +35,7 @@ class RequestTicketTexts;
 class RolePermissionTexts;
 class ShellTexts;
 class DepositTexts;
+class TokenManagementTexts;
 class StorageTexts;
 class TicketTemplateTexts;
 class TodoTexts;
@@ -104,6 +105,7 @@ public:
     const WidgetTexts& widgetTexts() const;
     const NotesTexts& notesTexts() const;
     const NotificationTexts& notificationTexts() const;
+    const TokenManagementTexts& tokenManagementTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
 

@@ -190,8 +190,9 @@ TEST_F(SettingsScreensTest, PersonalSettingsWithoutViewSignatureHaveThreeCardsFi
             }
         }
         const QStringList expected =
-            signs ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
-                  : QStringList{"Interface Setup", "Language", "Display Setting"};
+            signs
+                ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
+                : QStringList{"Interface Setup", "Language", "Display Setting"};
         EXPECT_EQ(firstGroup, expected);
         EXPECT_EQ(grid->gridCards().last()->text(), "Auto Download")
             << "no Access Logs until it opens its sheet";
@@ -212,10 +213,9 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
               ConversationSortStrategy::lastInFirstOut)
         << "opening drops unsaved drafts";
     EXPECT_EQ(container->read(displaySettingProvider).state().draftSize, AppFontSize::defaultSize);
-    EXPECT_EQ(
-        texts(page->railEntries()),
-        (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
-                     "Notification Sound", "Archived Chat", "Auto Download"}));
+    EXPECT_EQ(texts(page->railEntries()),
+              (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
+                           "Notification Sound", "Archived Chat", "Auto Download"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->railEntry("interface_setup")->isChecked());
