@@ -906,7 +906,8 @@ std::optional<DeltaLeading> CollapsibleMessageBody::leadingAt(int width) const {
 QString plainLeadingText(const QString& text, const DeltaLeading& leading) {
     qsizetype end = std::min<qsizetype>(text.size(), std::max(0, leading.chars));
     int breaks = 0;
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at < end; at = text.indexOf(u'\n', at + 1)) {
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at < end;
+         at = text.indexOf(u'\n', at + 1)) {
         if (++breaks > leading.lines) {
             end = at;
             break;
@@ -920,9 +921,9 @@ QString plainLeadingText(const QString& text, const DeltaLeading& leading) {
 
 void CollapsibleMessageBody::applyLabelLeading(QLabel* label) {
     const std::optional<DeltaLeading> leading =
-        long_ && !expanded_ ? std::optional(leadingFor(label->font(), width() > 0 ? width()
-                                                                                  : unboundedWidthPx))
-                            : std::nullopt;
+        long_ && !expanded_
+            ? std::optional(leadingFor(label->font(), width() > 0 ? width() : unboundedWidthPx))
+            : std::nullopt;
     // The same buffer is the same text, without reading a long one through.
     const bool sameText =
         labelTextOf_.constData() == text_.constData() && labelTextOf_.size() == text_.size();
