@@ -36,6 +36,7 @@
 #include "l10n/texts/todo_texts.h"
 #include "l10n/texts/translate_texts.h"
 #include "l10n/texts/voice_ai_integration_texts.h"
+#include "l10n/texts/api_integration_texts.h"
 #include "l10n/texts/widgets_texts.h"
 
 #include <stdexcept>
@@ -85,7 +86,8 @@ struct AppTextGroups {
           expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
-          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts) {
+          widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
+          api_integration(texts) {
     }
 
     AiTexts ai;
@@ -122,6 +124,7 @@ struct AppTextGroups {
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
     NotificationTexts notification;
+    ApiIntegrationTexts api_integration;
 };
 
 namespace {
@@ -224,6 +227,10 @@ const KnowledgeTexts& AppLocalizations::knowledgeTexts() const {
 
 const NotesTexts& AppLocalizations::notesTexts() const {
     return groups_->notes;
+}
+
+const ApiIntegrationTexts& AppLocalizations::apiIntegrationTexts() const {
+    return groups_->api_integration;
 }
 
 const NotificationTexts& AppLocalizations::notificationTexts() const {

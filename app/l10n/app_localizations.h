@@ -45,6 +45,7 @@ class NotesTexts;
 class NotificationTexts;
 class ImageMarkupTexts;
 class KnowledgeTexts;
+class ApiIntegrationTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
@@ -104,6 +105,7 @@ public:
     const NotificationTexts& notificationTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
+    const ApiIntegrationTexts& apiIntegrationTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;

@@ -4730,6 +4730,87 @@ def knowledge_drafted_released_and_found(world):
     wait_gone(world, "text", "Category", timeout=20)
     find(world, "table cell", "Cold chain checks", timeout=20)
 
+def pbx_greeting_wav(path):
+    """A second of a 440 Hz tone as a 16-bit mono WAV."""
+    import math
+    import struct
+    import wave
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(8000)
+        out.writeframes(b"".join(
+            struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 8000)))
+            for i in range(8000)))
+
+
+def open_pbx_page(world):
+    """The settings' "Cloud PBX API Integration" entry."""
+    open_company_settings(world, "Cloud PBX API Integration")
+
+
+def pbx_disconnected_and_connected_again(world):
+    """Aung Min Thu opens "Cloud PBX API Integration" from the settings: "Audio Library" lists
+    the seeded sounds. "API Disconnected", "I understand" and "Confirm" bring the not-connected
+    view; "Connect" runs the three steps with the dev backend's host, a WAV chosen in the file
+    dialog and a route for key 2 to a colleague beside the seeded key 1. "Cloud PBX connected
+    successfully." shows, and the connected view lists the uploaded sound."""
+    wav = os.path.join(os.environ.get("TMPDIR", "/tmp"), "Front Desk Greeting.wav")
+    pbx_greeting_wav(wav)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open Cloud PBX API Integration from the settings")
+    open_pbx_page(world)
+    find(world, "list item", "welcome_tone", timeout=20)
+    find(world, "list item", "hold_tone", timeout=10)
+
+    world.step("disconnect after acknowledging what it ends")
+    press(find(world, "page tab", "API Disconnected", timeout=10))
+    press(find(world, "push button", "API Disconnected", timeout=10))
+    press(find(world, "check box", "I understand", timeout=10))
+    press(find(world, "push button", "Confirm"))
+    find(world, None, "API disconnected successfully", timeout=20)
+    world.backend.wait_line(r"PBX .* disconnected company", timeout=20)
+    find(world, "push button", "Connect", timeout=20)
+
+    world.step("connect: the server settings")
+    press(find(world, "push button", "Connect"))
+    type_into(find(world, "text", "Host", timeout=20), "https://pbx.shwepyitrading.com.mm")
+    type_into(find(world, "text", "Admin Username"), "velmora-admin")
+    type_into(find(world, "password text", "Admin Password"), "e2e-secret")
+    type_into(find(world, "text", "Tenant UUID"), "5f0e8c3a-2b7d-4f61-9a1e-0c4d7b2e9f13")
+    type_into(find(world, "text", "Dial Prefix"), "9")
+    press(find(world, "push button", "Save Configuration"))
+
+    world.step("the audio step: a WAV chosen in the file dialog, uploaded")
+    press(find(world, "push button", "Drop your audio file here", timeout=20))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, wav)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    find(world, "list item", "Front Desk Greeting.wav", timeout=20)
+    press(find(world, "push button", "Upload Audio"))
+    world.backend.wait_line(r"PBX .* uploaded front_desk_greeting", timeout=20)
+
+    world.step("call routing: a route for key 2 to a colleague beside the seeded key 1")
+    press(find(world, "push button", "Add New Route", timeout=20))
+    keys = find_all(world.app_root(), "text", "Press")
+    if len(keys) < 2:
+        raise ScenarioFailure("no key field for the new route beside the seeded one")
+    type_into(keys[0], "2")
+    press(find(world, "push button", "Select Members", timeout=10))
+    click(find(world, "list item", "Thandar Aye", timeout=20))
+    key("Escape")
+    press(find(world, "push button", "Save IVR Flow", timeout=10))
+    find(world, None, "Cloud PBX connected successfully.", timeout=20)
+
+    world.step("the connected view lists the uploaded sound")
+    find(world, "list item", "front_desk_greeting", timeout=20)
+    find(world, "list item", "welcome_tone", timeout=10)
+
+
 SCENARIOS = {
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),
@@ -4811,6 +4892,7 @@ SCENARIOS = {
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),
     "announcement_scheduled_and_found": (announcement_scheduled_and_found, {}),
+    "pbx_disconnected_and_connected_again": (pbx_disconnected_and_connected_again, {}),
 }
 
 if __name__ == "__main__":

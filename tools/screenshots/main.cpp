@@ -25,6 +25,7 @@
 #include "core_memory_shots.h"
 #include "create_event_sheet_shots.h"
 #include "deposit_shots.h"
+#include "pbx_shots.h"
 #include "document_viewer_shots.h"
 #include "event_calendar_page_shots.h"
 #include "event_calendar_shots.h"
@@ -599,6 +600,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("deposit")) {
         dropLeftoverToast();
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("pbx")) {
+        dropLeftoverToast();
+        ok = savePbxShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("image_markup_editor")) {
         dropLeftoverToast();
