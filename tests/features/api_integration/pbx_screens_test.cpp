@@ -252,6 +252,13 @@ protected:
         EXPECT_TRUE(out.resize(size));
         return out.fileName();
     }
+    // A drag that enters the zone and drops there, as the window system delivers it.
+    static void dropOn(QWidget* zone, QMimeData* data) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &drop);
+    }
     static void type(CommonTextField* field, const QString& text) {
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), text);
@@ -484,17 +491,14 @@ TEST_F(PbxScreens, AudioLibraryShowsFailuresOnceAndActsOnTheRightTile) {
     dropped.setUrls({QUrl::fromLocalFile(file("Intro.txt")), QUrl::fromLocalFile(temp.path()),
                      QUrl("https://example.com/a.wav")});
     dropped.setText("just text");
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(library->dropZone(), &drop);
+    dropOn(library->dropZone(), &dropped);
     ASSERT_TRUE(waitFor([&] { return !toasts.texts(ToastKind::error).isEmpty(); }));
     EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Intro.txt is not a WAV or MP3 file."});
     EXPECT_EQ(pbx().state().audioFiles.size(), 2);
     EXPECT_FALSE(pbx().state().audioError.has_value());
     QMimeData folderOnly;
     folderOnly.setUrls({QUrl::fromLocalFile(temp.path())});
-    QDropEvent folderDrop(QPointF(20, 20), Qt::CopyAction, &folderOnly, Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(library->dropZone(), &folderDrop);
+    dropOn(library->dropZone(), &folderOnly);
     settle();
     EXPECT_EQ(toasts.shown.size(), 1u);
 
@@ -700,9 +704,12 @@ TEST_F(PbxScreens, TheTabSurvivesReopeningAndSwitchingStopsAPreview) {
     QTest::mouseClick(find<QAbstractButton>("pbxTab1"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return find<PbxCallRouting>() != nullptr; }));
     EXPECT_FALSE(container_->read(pbxAudioPlaybackProvider).state().playingName.has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(find<PbxAudioLibrary>(), nullptr);
 
     navigator_->setHome(new QLabel("elsewhere"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    h.time.advance(60'000);
     settle();
     openPage();
     ASSERT_TRUE(waitFor([&] { return page_->shownConnected() == true; }));
