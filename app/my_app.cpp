@@ -8,9 +8,11 @@
 #include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
 #include "features/notification/presentation/utils/notification_router.h"
 #include "features/notification/presentation/widgets/notification_popup_overlay_host.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/myanmar/myanmar_backspace_action.h"
 
@@ -29,8 +31,6 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     // Before the screens exist, so they start in the chosen language.
     connect(scope, &AppSessionScope::containerChanged, this, &MyApp::followLocale);
     followLocale(scope->container());
-    // Follows the platform until the interface settings supply the user's choice.
-    ThemeController::instance().setThemeMode(AppThemeMode::system);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Lives as long as the application: restores transcript drafts at start and sign-in
@@ -70,6 +70,13 @@ void MyApp::followLocale(ProviderContainer* container) {
     container->listen(appLocaleProvider, localeSubscription_,
                       [this](const AppLocale& locale) { localizations_->setLocale(locale); });
     localizations_->setLocale(container->read(appLocaleProvider).state());
+    // The theme (a preview included) and the saved text size of the session's settings.
+    container->listen(
+        themeModeProvider, localeSubscription_,
+        [](AppThemeMode mode) { ThemeController::instance().setThemeMode(mode); }, true);
+    container->listen(
+        appTextScalerProvider, localeSubscription_,
+        [](double factor) { AppTextScale::instance().setFactor(factor); }, true);
 }
 
 MyApp::~MyApp() {

@@ -23,7 +23,8 @@ public:
     AppLocalizationsScope* localizations() const { return localizations_; }
 
 private:
-    // Shows the session's chosen language; follows the container across resets.
+    // Shows the session's chosen language, theme and text size; follows the container
+    // across resets.
     void followLocale(ProviderContainer* container);
 
     Navigator* navigator_;

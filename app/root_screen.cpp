@@ -9,6 +9,7 @@
 #include "features/company/presentation/offered/company_page.h"
 #include "features/conversation/presentation/offered/pending_forced_observer.h"
 #include "features/role_permission/presentation/current_role_providers.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout.h"
 
@@ -29,6 +30,7 @@ void RootScreen::bind(ProviderContainer* container) {
     subscriptions_ = new QObject(this);
     container_ = container;
     roleWatchedFor_ = nullptr;
+    hydratedFor_ = nullptr;
     container_->listen(isAuthenticatedProvider, subscriptions_, [this] { rebuild(); });
     container_->listen(sessionProvider, subscriptions_, [this] { rebuild(); });
     // Signed out, the form's mode picks the login or the registration screen.
@@ -45,6 +47,12 @@ void RootScreen::rebuild() {
     if (!authenticated.hasValue() || !authenticated.value()) {
         show(Shown::Login);
         return;
+    }
+    // Signed in, with or without a company: the account's personal settings come over once
+    // for this container.
+    if (hydratedFor_ != container_) {
+        hydratedFor_ = container_;
+        container_->listen(settingsHydrationProvider, subscriptions_, [] {});
     }
     const SessionState& session = container_->read(sessionProvider).state();
     const AsyncValue<bool>& hasCompany = container_->read(hasCompanyProvider);

@@ -34,4 +34,5 @@ private:
     bool registering_ = false;
     // The container whose current role the gate listens to.
     ProviderContainer* roleWatchedFor_ = nullptr;
+    ProviderContainer* hydratedFor_ = nullptr;
 };

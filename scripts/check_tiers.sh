@@ -55,6 +55,12 @@ BEGIN {
   registry["core/deep_link/deep_link_providers.cpp"] = 1  # the deep-link providers
   registry["core/session/navigator_login_redirector.cpp"] = 1  # the login redirect
   registry["features/settings/presentation/settings_providers.cpp"] = 1  # the settings sections
+  registry["features/settings/presentation/pages/settings_hub_routes.cpp"] = 1  # the hub's page table
+  registry["features/settings/presentation/pages/personal_setting_routes.cpp"] = 1  # personal sections
+  registry["features/settings/presentation/pages/hub_stand_ins/api_integration_hub_page.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/business_infra_hub_pages.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/deposit_hub_page.cpp"] = 1
+  registry["features/settings/presentation/pages/hub_stand_ins/token_hub_pages.cpp"] = 1
   # Two features that include each other are one feature split in two, or a cycle waiting
   # to grow: a pair fails the check unless it is named here, first name first, with why.
   # Still to break: the chat page (in conversation) reads the section state that the opener of chat writes

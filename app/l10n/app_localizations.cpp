@@ -30,6 +30,7 @@
 #include "l10n/texts/organization_chart_texts.h"
 #include "l10n/texts/request_ticket_texts.h"
 #include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/settings_texts.h"
 #include "l10n/texts/shell_texts.h"
 #include "l10n/texts/storage_texts.h"
 #include "l10n/texts/ticket_template_texts.h"
@@ -87,7 +88,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          api_integration(texts) {
+          settings(texts), api_integration(texts) {
     }
 
     AiTexts ai;
@@ -124,6 +125,7 @@ struct AppTextGroups {
     ImageMarkupTexts image_markup;
     KnowledgeTexts knowledge;
     NotificationTexts notification;
+    SettingsTexts settings;
     ApiIntegrationTexts api_integration;
 };
 
@@ -291,6 +293,10 @@ const TicketTemplateTexts& AppLocalizations::ticketTemplateTexts() const {
 
 const TodoTexts& AppLocalizations::todoTexts() const {
     return groups_->todo;
+}
+
+const SettingsTexts& AppLocalizations::settingsTexts() const {
+    return groups_->settings;
 }
 
 const TranslateTexts& AppLocalizations::translateTexts() const {

@@ -38,6 +38,7 @@ class DepositTexts;
 class StorageTexts;
 class TicketTemplateTexts;
 class TodoTexts;
+class SettingsTexts;
 class TranslateTexts;
 class VoiceAiIntegrationTexts;
 class WidgetTexts;
@@ -98,6 +99,7 @@ public:
     const StorageTexts& storageTexts() const;
     const TicketTemplateTexts& ticketTemplateTexts() const;
     const TodoTexts& todoTexts() const;
+    const SettingsTexts& settingsTexts() const;
     const TranslateTexts& translateTexts() const;
     const VoiceAiIntegrationTexts& voiceAiIntegrationTexts() const;
     const WidgetTexts& widgetTexts() const;

@@ -113,8 +113,8 @@ TEST(DevStorageContract, TheAutoDownloadListIsKeptPerUserAndSavesCanBeMadeToFail
     StorageWorld world;
     ASSERT_TRUE(world.done(world.settings.updateListSetting("auto_download", {"photo", "file"}))
                     .isSuccess());
-    const ServerSettings saved = *world.done(world.settings.fetchSettings()).data();
-    EXPECT_EQ(saved.lists.value("auto_download"), (QStringList{"photo", "file"}));
+    const AppSettings saved = *world.done(world.settings.fetchSettings()).data();
+    EXPECT_EQ(saved.autoDownload, (QStringList{"photo", "file"}));
 
     world.h.backend.clearRequests();
     const auto debugSwitch = [&world](bool fail) {
@@ -128,7 +128,7 @@ TEST(DevStorageContract, TheAutoDownloadListIsKeptPerUserAndSavesCanBeMadeToFail
     ASSERT_TRUE(debugSwitch(true));
     EXPECT_TRUE(world.done(world.settings.updateListSetting("auto_download", {})).isFailure());
     ASSERT_TRUE(debugSwitch(false));
-    EXPECT_EQ(world.done(world.settings.fetchSettings()).data()->lists.value("auto_download"),
+    EXPECT_EQ(world.done(world.settings.fetchSettings()).data()->autoDownload,
               (QStringList{"photo", "file"}))
         << "a refused save keeps the stored list";
 }

@@ -305,24 +305,25 @@ def launcher_badge_follows_unread(world):
 
 
 def storage_screens(world):
-    """The settings section opens the "Data & Storage" sheet and the storage dashboard of
-    the seeded company."""
+    """The personal settings' "Auto Download" opens the "Data & Storage" sheet; the company
+    settings show the storage dashboard of the seeded company."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
 
-    world.step("open the settings through the company menu")
-    open_company_settings(world)
-
-    world.step("the Data & Storage sheet lists the auto-download choices")
-    press(find(world, "push button", "Data & Storage"))
+    world.step("the personal settings' Auto Download opens the Data & Storage sheet")
+    open_company_menu(world)
+    press(find(world, None, "Profile Setting"))
+    press(find(world, "push button", "Auto Download", timeout=20))
     find(world, None, "Media Auto-Download")
     find(world, None, "Documents & files")
-    press(find(world, "push button", "Back"))
+    press(find_all(world.app_root(), "push button", "Back")[-1])
     wait_gone(world, None, "Media Auto-Download")
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+    wait_gone(world, "push button", "Auto Download")
 
     world.step("the dashboard shows the company's storage and its top users")
-    press(find(world, "push button", "Data Storage Dashboard"))
+    open_company_settings(world, "Data Storage Dashboard")
     find(world, None, "Users using the most storage", timeout=20)
     find(world, None, re.compile(r"^\d+% Used$|^<1% Used$"), timeout=20)
     find(world, "page tab", re.compile(r"^External"), timeout=20)
@@ -872,8 +873,10 @@ def archived_chat_restored(world):
     world.start_app()
     sign_in(world, FIRST_USER)
 
-    world.step("open the archive through the company menu")
-    open_company_settings(world, "Archived Chat")
+    world.step("open the archive from the personal settings")
+    open_company_menu(world)
+    press(find(world, None, "Profile Setting"))
+    press(find(world, "push button", "Archived Chat", timeout=20))
     click(find(world, "list item", "Audit 2021 (1)", timeout=20))
     find(world, "label", re.compile(r"^Archived By Aung Min Thu \| "), timeout=20)
 
@@ -889,6 +892,7 @@ def archived_chat_restored(world):
     find(world, "label", "Offsite 2022 (2)", timeout=20)
 
     world.step("the group is back among the chats")
+    press(find_all(world.app_root(), "push button", "Back")[0])
     press(find(world, "page tab", "Chat"))
     find(world, "list item", "Site Updates", timeout=20)
     open_conversation(world, "Audit 2021 (1)")
@@ -2434,10 +2438,10 @@ def hover_message(world, text):
 
 
 def settings_entries(world):
-    """The entries of the company settings' column, in reading order: the push buttons
-    under the column that the "Settings" title heads."""
-    title = find(world, "label", "Settings", timeout=20)
-    return [node for node in walk(title.parent)
+    """The rows of the company settings' navigation list, in reading order (the list is
+    named after the page, "Company Settings")."""
+    panel = find(world, "scroll pane", "Company Settings", timeout=20)
+    return [node for node in walk(panel)
             if role_name(node) in ("push button", "list item", "page tab", "menu item")
             and is_showing(node)]
 
@@ -2574,10 +2578,11 @@ def every_screen_is_named(world):
 
     def settings_shown():
         root = world.app_root()
-        return bool(find_all(root, "label", "Settings")) and not find_all(root, None, "Dismiss")
+        return (bool(find_all(root, "scroll pane", "Company Settings"))
+                and not find_all(root, None, "Dismiss"))
 
     def open_settings():
-        if not find_all(world.app_root(), "label", "Settings"):
+        if not find_all(world.app_root(), "scroll pane", "Company Settings"):
             back_to_chat(world)
             open_company_menu(world)
             press(find(world, None, "Company Settings"))
@@ -2920,8 +2925,9 @@ def keyboard_settings_entry(world):
     move_focus_to(world, None, "Profile Setting", "the company menu", keys=("Down",),
                   limit=12)
     press_focused(world)
-    # The page's navigation column; no "Create Signature" there for Staff.
-    find(world, "push button", "Archived Chat", timeout=20)
+    # The page's rail opens at "Chat Setting"; no "Create Signature" there for Staff.
+    find(world, None, "Conversation List Sorting", timeout=20)
+    press(find(world, "push button", "Archived Chat", timeout=20))
     find(world, None, "Archived Chats", timeout=20)
 
 def pdf_read_zoomed_and_paged(world):
@@ -4811,7 +4817,75 @@ def pbx_disconnected_and_connected_again(world):
     find(world, "list item", "welcome_tone", timeout=10)
 
 
+SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
+
+
+def is_checked(accessible):
+    import pyatspi
+    return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def settings_follow_the_account(world):
+    """Su Myat Noe chose a dark theme and large text on another device: after signing in,
+    "Interface Setup" shows "Dark Mode" chosen and "Display Setting" "Large". Switching the
+    language to Myanmar turns the sidebar's labels Myanmar; "Company Settings" opens the hub
+    at "Role & Permission" with the owner's rows."""
+    world.backend.start()
+    world.start_app()
+    world.step("sign in as Su Myat Noe")
+    type_into(find(world, "text", "Email address"), SECOND_USER)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Login"))
+    code = world.backend.one_time_code(SECOND_USER, since=since)
+    type_into(find(world, "text", "One-time code"), code)
+    shell_shows_company(world, SECOND_COMPANY)
+    world.wait_app_line(r"SettingsHydration.*hydrated theme=dark, fontSize=large", timeout=20)
+
+    world.step("the personal settings: Interface Setup shows Dark Mode chosen")
+    open_company_menu(world, SECOND_COMPANY)
+    press(find(world, None, "Profile Setting"))
+    press(find(world, "push button", "Interface Setup", timeout=20))
+    eventually(lambda: is_checked(find(world, "push button", "Dark Mode")),
+               "Dark Mode chosen", timeout=10)
+    if is_checked(find(world, "push button", "Light Mode")):
+        raise ScenarioFailure("Light Mode is chosen too")
+    press(find_all(world.app_root(), "push button", "Back")[-1])
+    wait_gone(world, "push button", "Dark Mode")
+
+    world.step("Display Setting shows Large chosen")
+    press(find(world, "push button", "Display Setting", timeout=20))
+    eventually(lambda: is_checked(find(world, "push button", "Large")), "Large chosen",
+               timeout=10)
+
+    world.step("switch the language to Myanmar: the labels turn Myanmar")
+    press(find(world, "push button", "Language", timeout=20))
+    press(find(world, "push button", "မြန်မာဘာသာ", timeout=10))
+    press(find(world, "push button", "Update"))
+    find(world, "push button", "ဘာသာစကား", timeout=20)
+    press(find_all(world.app_root(), "push button", re.compile("^(Back|နောက်သို့)$"))[0])
+    find(world, "page tab", "ချတ်", timeout=20)
+
+    world.step("Company Settings opens the hub at Role & Permission with the owner's rows")
+    open_company_menu_named(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
+    press(find(world, None, "ကုမ္ပဏီ ဆက်တင်များ"))
+    role = find(world, "push button", "ရာထူးနှင့် ခွင့်ပြုချက်", timeout=20)
+    eventually(lambda: is_checked(role), "Role & Permission chosen", timeout=10)
+    find(world, "push button", "လုပ်ငန်း အခြေခံအဆောက်အအုံ")
+
+
+def open_company_menu_named(world, company, entry):
+    """The company menu in any language: its pill, then wait for `entry`."""
+    pills = [node for node in find_all(world.app_root(), None,
+                                       re.compile("^" + re.escape(company)))
+             if role_name(node) != "label"]
+    if not pills:
+        raise ScenarioFailure(f"no company pill for {company!r}")
+    press(pills[0])
+    find(world, None, entry, timeout=10)
+
+
 SCENARIOS = {
+    "settings_follow_the_account": (settings_follow_the_account, {}),
     "ticket_raised_from_a_template": (ticket_raised_from_a_template, {}),
     "ticket_approved_and_discussed": (ticket_approved_and_discussed, {}),
     "main_road": (main_road, {}),

@@ -746,15 +746,32 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    }));
     }
 
-    // The signed-in user's settings: rows of key, value and source ("user" once saved).
-    auto settings = std::make_shared<QHash<QString, QMap<QString, QJsonValue>>>();
+    // The signed-in user's settings: rows of key, value and source ("user" once saved). Su Myat
+    // Noe chose a dark theme and large text on another device; the server also reports one
+    // default of its own for her, which the app must not apply.
+    struct SettingRow {
+        QJsonValue value;
+        QString source;
+    };
+    auto settings = std::make_shared<QHash<QString, QMap<QString, SettingRow>>>();
+    for (const DevAccounts::User& seeded : accounts.users()) {
+        if (seeded.name == QLatin1String("Su Myat Noe")) {
+            QMap<QString, SettingRow>& rows = (*settings)[seeded.id];
+            rows.insert(QStringLiteral("theme"), {QStringLiteral("dark"), QStringLiteral("user")});
+            rows.insert(QStringLiteral("font_size"),
+                        {QStringLiteral("large"), QStringLiteral("user")});
+            rows.insert(QStringLiteral("conversation_sorting"),
+                        {QStringLiteral("sort_by_unread_count"), QStringLiteral("default")});
+        }
+    }
     backend.on("GET", QStringLiteral("/settings"),
                accounts.signedIn([settings](const FakeHttpRequest&, DevAccounts::User& user) {
                    QJsonArray rows;
-                   const QMap<QString, QJsonValue> saved = settings->value(user.id);
+                   const QMap<QString, SettingRow> saved = settings->value(user.id);
                    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
-                       rows.append(QJsonObject{
-                           {"key", it.key()}, {"value", it.value()}, {"source", "user"}});
+                       rows.append(QJsonObject{{"key", it.key()},
+                                               {"value", it.value().value},
+                                               {"source", it.value().source}});
                    }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                }));
@@ -786,7 +803,7 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                                                  QStringLiteral("A key and a value are required."),
                                                  QStringLiteral("key"));
                    }
-                   (*settings)[user.id].insert(key, value);
+                   (*settings)[user.id].insert(key, {value, QStringLiteral("user")});
                    printLine(QStringLiteral("SETTINGS %1 saved %2").arg(user.name, key));
                    return FakeHttpReply::json(200, QJsonObject{{"message", "Setting saved."}});
                }));

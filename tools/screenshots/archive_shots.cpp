@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
 #include "features/conversation/presentation/widgets/create_conversation_side_sheet.h"
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -17,7 +18,6 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QJsonArray>
@@ -130,8 +130,8 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
                         &window, container,
                         [](QString, QStringList, bool, bool) -> QCoro::Task<void> { co_return; }));
                 } else {
-                    auto* page = buildPersonalSettingsStandIn(container, &window,
-                                                              PersonalSettingSection::archivedChat);
+                    auto* page = new PersonalSettingPage(
+                        container, PersonalSettingSection::archivedChat, &window);
                     navigator->push(new PageRoute(page));
                     settleUntil(
                         [page] {

@@ -61,6 +61,7 @@
 #include "report_page_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
+#include "settings_shots.h"
 #include "shot_settle.h"
 #include "signature_shots.h"
 #include "still_backend.h"
@@ -580,6 +581,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("archive")) {
         dropLeftoverToast();
         ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("settings")) {
+        dropLeftoverToast();
+        ok = saveSettingsShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("signature")) {
         dropLeftoverToast();

@@ -7,6 +7,7 @@
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
 #include "features/signature/presentation/pages/signature_template_section.h"
 #include "features/signature/presentation/providers/signature_providers.h"
 #include "features/signature/presentation/widgets/create_signature_side_sheet.h"
@@ -19,7 +20,6 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/env.h"
 #include "shared/theme/theme_controller.h"
 
@@ -139,8 +139,8 @@ bool saveSignatureShots(QWidget& window, MyApp& app, ProviderContainer& containe
                 app.localizations()->setLocale(myanmar ? AppLocale::myanmar()
                                                        : AppLocale::english());
                 container.read(checkHasInternetProvider).set(true);
-                auto* page = buildPersonalSettingsStandIn(container, &window,
-                                                          PersonalSettingSection::createSignature);
+                auto* page = new PersonalSettingPage(
+                    container, PersonalSettingSection::createSignature, &window);
                 navigator->push(new PageRoute(page));
                 settleUntil(
                     [page] {

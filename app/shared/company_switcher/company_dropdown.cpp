@@ -7,6 +7,7 @@
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/company/presentation/offered/company_page.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
 #include "shared/company_switcher/company_menu_geometry.h"
 #include "shared/company_switcher/company_menu_route.h"
 #include "shared/company_switcher/company_pill.h"

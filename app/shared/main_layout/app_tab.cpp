@@ -51,9 +51,10 @@ bool drawsOwnTopBar(AppTab tab) {
     // holds its search, add and archive actions; the notes' its pin filter and menu; the
     // event calendar's its create button (on phones it has its own header instead); the
     // announcements' its header with search and create; the To Do List's narrow pages their
-    // section switch; the notifications' its sound control.
+    // section switch; the notifications' its sound control; the settings hub its "Company
+    // Setting" bar with the drawer button.
     return tab == AppTab::chat || tab == AppTab::todoList || tab == AppTab::phoneCall ||
            tab == AppTab::ask || tab == AppTab::meetingMinute || tab == AppTab::contactBook ||
            tab == AppTab::note || tab == AppTab::eventCalendar || tab == AppTab::announcement ||
-           tab == AppTab::notifications;
+           tab == AppTab::notifications || tab == AppTab::settings;
 }

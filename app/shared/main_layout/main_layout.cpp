@@ -37,7 +37,7 @@
 #include "features/notes/presentation/pages/notes_page.h"
 #include "features/notification/presentation/pages/notification_list_page.h"
 #include "features/notification/presentation/providers/notification_providers.h"
-#include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/todo/presentation/pages/todo_list_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
@@ -133,7 +133,6 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
     keepWatching(container_, shareIntentListenerProvider, this);
-    keepWatching(container_, settingsHydrationProvider, this);
     container_.listen(incomingSharePayloadProvider, this, [this] {
         auto& incoming = container_.read(incomingSharePayloadProvider);
         const std::optional<SharePayload> payload = incoming.state();
@@ -355,6 +354,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new AnnouncementPage(container_, pages_);
         } else if (tab == AppTab::notifications) {
             page = new NotificationListPage(container_, pages_);
+        } else if (tab == AppTab::settings) {
+            page = new SettingsPage(container_, pages_);
         } else {
             page = new SectionPlaceholderPage(container_, tab, pages_);
         }

@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QFont>
 #include <QPalette>
@@ -117,7 +118,7 @@ QFont AppTheme::font(const AppThemeData& theme, const AppTextStyle& style) {
         }
     }
     font.setFamilies(families);
-    font.setPixelSize(style.size);
+    font.setPixelSize(AppTextScale::scaled(style.size));
     font.setWeight(static_cast<QFont::Weight>(style.weight));
     return font;
 }

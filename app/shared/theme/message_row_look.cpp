@@ -1,5 +1,6 @@
 #include "shared/theme/message_row_look.h"
 
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
@@ -90,6 +91,7 @@ MessageRowLook MessageRowLook::from(const AppThemeData& theme, const QFont& base
 const MessageRowLook& MessageRowLook::of(const QWidget* context) {
     struct Kept {
         bool dark = false;
+        double scale = 1.0;
         QFont base;
         MessageRowLook look;
         bool used = false;
@@ -100,12 +102,13 @@ const MessageRowLook& MessageRowLook::of(const QWidget* context) {
     const AppThemeData& theme = ThemeController::themeOf(context);
     const QFont base = context ? context->font() : QFont();
     for (const Kept& each : kept) {
-        if (each.used && each.dark == theme.isDark() && each.base == base) {
+        if (each.used && each.dark == theme.isDark() && each.base == base &&
+            each.scale == AppTextScale::instance().factor()) {
             return each.look;
         }
     }
     Kept& slot = kept[next];
     next = (next + 1) % kept.size();
-    slot = Kept{theme.isDark(), base, from(theme, base), true};
+    slot = Kept{theme.isDark(), AppTextScale::instance().factor(), base, from(theme, base), true};
     return slot.look;
 }

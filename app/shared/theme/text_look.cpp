@@ -1,5 +1,6 @@
 #include "shared/theme/text_look.h"
 
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QPalette>
@@ -11,6 +12,9 @@ namespace {
 // The role and colour applyTextColor last gave a widget, kept on the widget.
 constexpr const char* kRoleProperty = "appTextColorRole";
 constexpr const char* kColorProperty = "appTextColor";
+// The text style applyTextStyle last gave a widget, at the unscaled size.
+constexpr const char* kStyleSizeProperty = "appTextStyleSize";
+constexpr const char* kStyleWeightProperty = "appTextStyleWeight";
 
 void setWindowText(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -45,13 +49,30 @@ const AppTextTheme& appTextTheme() {
 }
 
 QFont withTextStyle(QFont font, const AppTextStyle& style) {
-    font.setPixelSize(style.size);
+    font.setPixelSize(AppTextScale::scaled(style.size));
     font.setWeight(static_cast<QFont::Weight>(style.weight));
     return font;
 }
 
 void applyTextStyle(QWidget* widget, const AppTextStyle& style) {
     widget->setFont(withTextStyle(widget->font(), style));
+    // The style is kept on the widget: a change of the text size applies it again.
+    const bool following = widget->property(kStyleSizeProperty).isValid();
+    widget->setProperty(kStyleSizeProperty, style.size);
+    widget->setProperty(kStyleWeightProperty, style.weight);
+    if (following) {
+        return;
+    }
+    QObject::connect(&AppTextScale::instance(), &AppTextScale::changed, widget, [widget] {
+        const QVariant size = widget->property(kStyleSizeProperty);
+        if (!size.isValid()) {
+            return;
+        }
+        AppTextStyle kept;
+        kept.size = size.toInt();
+        kept.weight = widget->property(kStyleWeightProperty).toInt();
+        widget->setFont(withTextStyle(widget->font(), kept));
+    });
 }
 
 QColor textColor(const AppThemeData& theme, AppTextColorRole role) {

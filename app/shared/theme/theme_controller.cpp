@@ -1,6 +1,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,6 +10,12 @@
 #include <QStyleFactory>
 
 ThemeController::ThemeController() : light_(AppTheme::lightTheme()), dark_(AppTheme::darkTheme()) {
+    // A new text size reaches the widgets that take the application's font.
+    connect(&AppTextScale::instance(), &AppTextScale::changed, this, [this] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QApplication::setFont(AppTheme::font(theme(), theme().textTheme.bodyMedium));
+        }
+    });
 }
 
 ThemeController& ThemeController::instance() {

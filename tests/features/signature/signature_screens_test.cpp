@@ -7,10 +7,12 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/scaffold/side_sheet_back_header.h"
 #include "dev_log_capture.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/file_upload/domain/services/image_picker.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
 #include "features/signature/presentation/pages/signature_template_section.h"
 #include "features/signature/presentation/utils/signature_background_remover.h"
 #include "features/signature/presentation/utils/signature_image_insert.h"
@@ -20,7 +22,6 @@
 #include "features/signature/presentation/widgets/signature_editor_fields.h"
 #include "features/signature/presentation/widgets/signature_image_embed.h"
 #include "features/signature/presentation/widgets/signature_preview.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
 #include "shared/data_directories.h"
 #include "utils/common/json_text.h"
 
@@ -464,7 +465,7 @@ TEST_F(SignatureScreensTest, TheSignatureEntryNeedsViewSignatureAndOpensTheSecti
         permissions = holds ? QSet<QString>{"view_signature"} : QSet<QString>{};
         start();
         openWindow(QSize(1400, 900));
-        QWidget* page = buildPersonalSettingsStandIn(*container, home);
+        auto* page = new PersonalSettingPage(*container, std::nullopt, home);
         navigator->push(new PageRoute(page));
         settle();
         QAbstractButton* entry = nullptr;
@@ -490,21 +491,18 @@ TEST_F(SignatureScreensTest, TheSignatureEntryNeedsViewSignatureAndOpensTheSecti
 TEST_F(SignatureScreensTest, OnAPhoneThePageOpensAtItsSection) {
     start();
     openWindow(QSize(420, 800));
-    QWidget* entries = buildPersonalSettingsStandIn(*container, home);
+    auto* entries = new PersonalSettingPage(*container, std::nullopt, home);
     navigator->push(new PageRoute(entries));
     settle();
     EXPECT_EQ(entries->findChild<ArchivedChatMobileList*>(), nullptr) << "the entries alone";
-    QWidget* archive =
-        buildPersonalSettingsStandIn(*container, home, PersonalSettingSection::archivedChat);
+    auto* archive = new PersonalSettingPage(*container, PersonalSettingSection::archivedChat, home);
     navigator->push(new PageRoute(archive));
     settle();
     EXPECT_NE(archive->findChild<ArchivedChatMobileList*>(), nullptr);
-    QWidget* signatures =
-        buildPersonalSettingsStandIn(*container, home, PersonalSettingSection::createSignature);
+    auto* signatures =
+        new PersonalSettingPage(*container, PersonalSettingSection::createSignature, home);
     navigator->push(new PageRoute(signatures));
     settle();
     EXPECT_NE(signatures->findChild<SignatureTemplateSection*>(), nullptr);
-    QLabel* title = signatures->findChild<QLabel*>("personalSettingsTitle");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), "Create Signature");
+    EXPECT_EQ(signatures->header()->title(), "Create Signature");
 }

@@ -25,6 +25,11 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
+#include "features/settings/presentation/pages/settings_desktop_page.h"
+#include "features/settings/presentation/pages/settings_mobile_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
+#include "features/settings/presentation/widgets/settings_grid_card.h"
+#include "features/settings/presentation/widgets/settings_nav_button.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "framework/async/coro.h"
 #include "shared/main_layout/main_layout.h"
@@ -407,41 +412,58 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
         30000));
 }
 
-TEST(MainLayoutShell, TheSettingsPlaceholderOffersRolesToHoldersOfViewRoles) {
+namespace {
+
+SettingsDesktopPage* desktopHub(MainLayout& layout) {
+    auto* page = qobject_cast<SettingsPage*>(layout.currentPage());
+    return page ? qobject_cast<SettingsDesktopPage*>(page->shown()) : nullptr;
+}
+
+QStringList hubRowIds(const SettingsDesktopPage& hub) {
+    QStringList ids;
+    for (QAbstractButton* row : hub.rows()) {
+        ids << row->property("categoryId").toString();
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(MainLayoutShell, TheSettingsTabShowsTheHubAtRoleAndPermissionForHoldersOfViewRoles) {
     for (const bool canView : {false, true}) {
         MainLayoutHarness h;
         ProviderContainer& container =
             h.signIn({.permissions = canView ? QStringList{"view_roles"} : QStringList{}});
         MainLayout& layout = h.open(QSize(1280, 800));
         container.read(selectedTabProvider).select(AppTab::settings);
-        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->rolesEntry(), nullptr);
-        EXPECT_EQ(page->rolesEntry()->isGranted(), canView);
-        if (!canView) {
-            continue;
+        SettingsDesktopPage* hub = desktopHub(layout);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hubRowIds(*hub).contains("role_permission"), canView);
+        // Without the roles the first row everybody has is chosen.
+        EXPECT_EQ(hub->shownCategory(), canView ? "role_permission" : "chatting_policy");
+        ASSERT_NE(hub->detail(), nullptr);
+        EXPECT_EQ(hub->detail()->objectName(),
+                  canView ? QStringLiteral("roleAndPermissionListDesktopPage")
+                          : hub->detail()->objectName());
+        if (canView) {
+            EXPECT_EQ(hub->row("role_permission")->text(), QStringLiteral("Role & Permission"));
+            EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("role_permission"))->isSelected());
+        } else {
+            EXPECT_NE(qobject_cast<ChattingPolicyPage*>(hub->detail()), nullptr);
         }
-        auto* entry = qobject_cast<CommonButton*>(page->rolesEntry()->content());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->text(), QStringLiteral("Role & Permission"));
-        click(entry);
-        ASSERT_NE(page->rolesPage(), nullptr);
-        EXPECT_EQ(page->rolesPage()->objectName(),
-                  QStringLiteral("roleAndPermissionListDesktopPage"));
     }
 }
 
-TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTheirOwnKeys) {
+TEST(MainLayoutShell, TheHubOffersTheAiApiPageUnlessMembersSetTheirOwnKeys) {
     struct Case {
         QStringList permissions;
         const char* keyMode;
-        bool entryShown;
-        bool entryGranted;
+        bool rowShown;
     };
     const Case cases[] = {
-        {{"ai_api_config"}, "company", true, true},
-        {{}, "company", true, false},
-        {{"ai_api_config"}, "individual", false, true},
+        {{"ai_api_config"}, "company", true},
+        {{}, "company", false},
+        {{"ai_api_config"}, "individual", false},
     };
     for (const Case& c : cases) {
         MainLayoutHarness h;
@@ -451,76 +473,52 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         company.llmConfigMode = QString::fromLatin1(c.keyMode);
         container.read(sessionProvider).updateCurrentCompany(company);
         container.read(selectedTabProvider).select(AppTab::settings);
-        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(page->aiGroup()->isVisibleTo(page)) << c.keyMode;
-        EXPECT_EQ(page->aiApiEntry()->isVisibleTo(page), c.entryShown) << c.keyMode;
-        EXPECT_EQ(page->aiApiEntry()->isGranted(), c.entryGranted) << c.keyMode;
-        if (!c.entryShown || !c.entryGranted) {
+        SettingsDesktopPage* hub = desktopHub(layout);
+        ASSERT_NE(hub, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hubRowIds(*hub).contains("ai_api"), c.rowShown) << c.keyMode;
+        if (!c.rowShown) {
             continue;
         }
-        auto* entry = qobject_cast<CommonButton*>(page->aiApiEntry()->content());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->text(), QStringLiteral("Chat AI Integration"));
-        click(entry);
-        auto* aiPage = qobject_cast<AiApiPage*>(page->aiApiPage());
+        EXPECT_EQ(hub->row("ai_api")->text(), QStringLiteral("Chat AI Integration"));
+        click(hub->row("ai_api"));
+        auto* aiPage = qobject_cast<AiApiPage*>(hub->detail());
         ASSERT_NE(aiPage, nullptr);
         EXPECT_TRUE(aiPage->isEmbedded());
     }
 }
 
-TEST(MainLayoutShell, TheSettingsPlaceholderOffersThePolicyPagesEmbedded) {
-    struct Case {
-        QStringList permissions;
-        bool aiEntriesGranted;
-    };
-    const Case cases[] = {
-        {{"ai_api_config", "voice_api_config"}, true},
-        {{}, false},
-    };
-    for (const Case& c : cases) {
-        MainLayoutHarness h;
-        ProviderContainer& container = h.signIn({.permissions = c.permissions});
-        MainLayout& layout = h.open(QSize(1280, 800));
-        // Members set their own keys: the usage policy that switches back stays offered.
-        Company company = *container.read(sessionProvider).state().currentCompany;
-        company.llmConfigMode = QStringLiteral("individual");
-        container.read(sessionProvider).updateCurrentCompany(company);
-        container.read(selectedTabProvider).select(AppTab::settings);
-        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->chattingPolicyEntry()->text(), QStringLiteral("Chatting Policy"));
-        click(page->chattingPolicyEntry());
-        auto* chatting = qobject_cast<ChattingPolicyPage*>(page->chattingPolicyPage());
-        ASSERT_NE(chatting, nullptr);
-        EXPECT_TRUE(chatting->isEmbedded());
-        EXPECT_EQ(page->shownDetail(), chatting);
-
-        EXPECT_TRUE(page->aiGroup()->isVisibleTo(page));
-        EXPECT_EQ(page->aiUsagePolicyEntry()->isGranted(), c.aiEntriesGranted);
-        EXPECT_EQ(page->voiceAiEntry()->isGranted(), c.aiEntriesGranted);
-        if (!c.aiEntriesGranted) {
-            continue;
-        }
-        auto* usageEntry = qobject_cast<CommonButton*>(page->aiUsagePolicyEntry()->content());
-        ASSERT_NE(usageEntry, nullptr);
-        EXPECT_EQ(usageEntry->text(), QStringLiteral("AI Usage Policy"));
-        click(usageEntry);
-        auto* usage = qobject_cast<AiUsagePolicyPage*>(page->aiUsagePolicyPage());
-        ASSERT_NE(usage, nullptr);
-        EXPECT_TRUE(usage->isEmbedded());
-        auto* voiceEntry = qobject_cast<CommonButton*>(page->voiceAiEntry()->content());
-        ASSERT_NE(voiceEntry, nullptr);
-        EXPECT_EQ(voiceEntry->text(), QStringLiteral("Voice AI Integration"));
-        click(voiceEntry);
-        auto* voice = qobject_cast<VoiceAiIntegrationPage*>(page->voiceAiPage());
-        ASSERT_NE(voice, nullptr);
-        EXPECT_TRUE(voice->isEmbedded());
-        EXPECT_EQ(page->shownDetail(), voice);
-    }
+TEST(MainLayoutShell, TheHubShowsThePolicyPagesEmbedded) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {"ai_api_config", "voice_api_config"}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    Company company = *container.read(sessionProvider).state().currentCompany;
+    company.llmConfigMode = QStringLiteral("individual");
+    container.read(sessionProvider).updateCurrentCompany(company);
+    container.read(selectedTabProvider).select(AppTab::settings);
+    SettingsDesktopPage* hub = desktopHub(layout);
+    ASSERT_NE(hub, nullptr);
+    QCoreApplication::processEvents();
+    click(hub->row("chatting_policy"));
+    auto* chatting = qobject_cast<ChattingPolicyPage*>(hub->detail());
+    ASSERT_NE(chatting, nullptr);
+    EXPECT_TRUE(chatting->isEmbedded());
+    // In individual key mode the usage policy that switches back stays offered.
+    ASSERT_NE(hub->row("ai_usage_policy"), nullptr);
+    EXPECT_EQ(hub->row("ai_usage_policy")->text(), QStringLiteral("AI Usage Policy"));
+    click(hub->row("ai_usage_policy"));
+    auto* usage = qobject_cast<AiUsagePolicyPage*>(hub->detail());
+    ASSERT_NE(usage, nullptr);
+    EXPECT_TRUE(usage->isEmbedded());
+    ASSERT_NE(hub->row("voice_ai_integration"), nullptr);
+    click(hub->row("voice_ai_integration"));
+    auto* voice = qobject_cast<VoiceAiIntegrationPage*>(hub->detail());
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(voice->isEmbedded());
+    EXPECT_EQ(hub->shownCategory(), "voice_ai_integration");
 }
 
-TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheChartToViewersOnDesktopSizes) {
+TEST(MainLayoutShell, TheHubOffersTheChartToViewersOnDesktopSizes) {
     struct Case {
         bool canView;
         QSize window;
@@ -535,19 +533,22 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheChartToViewersOnDesktopSize
             h.signIn({.permissions = c.canView ? QStringList{"view_department"} : QStringList{}});
         MainLayout& layout = h.open(c.window);
         container.read(selectedTabProvider).select(AppTab::settings);
-        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+        auto* page = qobject_cast<SettingsPage*>(layout.currentPage());
         ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->organizationChartEntry(), nullptr);
-        auto* entry = qobject_cast<CommonButton*>(page->organizationChartEntry()->content());
-        EXPECT_EQ(entry && entry->isVisibleTo(page), c.offered) << c.window.width();
+        EXPECT_EQ(page->showsDesktop(), c.window.width() >= 1024);
+        if (auto* mobile = qobject_cast<SettingsMobilePage*>(page->shown())) {
+            EXPECT_EQ(mobile->card("organization_chart"), nullptr);
+            continue;
+        }
+        SettingsDesktopPage* hub = desktopHub(layout);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hub->row("organization_chart") != nullptr, c.offered) << c.window.width();
         if (!c.offered) {
             continue;
         }
-        EXPECT_EQ(entry->text(), QStringLiteral("Organization Chart"));
-        click(entry);
-        ASSERT_NE(page->organizationChartPage(), nullptr);
-        EXPECT_EQ(page->organizationChartPage()->objectName(),
-                  QStringLiteral("organizationChartPage"));
-        EXPECT_EQ(page->shownDetail(), page->organizationChartPage());
+        EXPECT_EQ(hub->row("organization_chart")->text(), QStringLiteral("Organization Chart"));
+        click(hub->row("organization_chart"));
+        ASSERT_NE(hub->detail(), nullptr);
+        EXPECT_EQ(hub->detail()->objectName(), QStringLiteral("organizationChartPage"));
     }
 }

@@ -5,7 +5,6 @@
 #include "features/settings/domain/settings_repository.h"
 
 #include <QCoroTask>
-#include <QMap>
 #include <QString>
 
 // "/settings" over the shared HTTP service.
@@ -15,15 +14,8 @@ public:
 
     using BaseAPIRepo::BaseAPIRepo;
 
-    // Rows the server marks "default" and rows without a text key are skipped; a body that
-    // is JSON text is decoded first.
-    QCoro::Task<Result<ServerSettings>> fetchSettings() override;
+    // The reply read by AppSettingsModel; a refusing status or a transport fault fails.
+    QCoro::Task<Result<AppSettings>> fetchSettings() override;
     QCoro::Task<Result<void>> updateSetting(QString key, QString value) override;
     QCoro::Task<Result<void>> updateListSetting(QString key, QStringList values) override;
-
-    // The text settings of a GET reply (the rules above); empty when it holds none.
-    static QMap<QString, QString> textSettingsOf(const QJsonValue& body);
-    // The list settings of a GET reply whose every element is a text; other lists are
-    // skipped.
-    static QMap<QString, QStringList> listSettingsOf(const QJsonValue& body);
 };

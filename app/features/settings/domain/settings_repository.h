@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/types/result.h"
-#include "features/settings/domain/server_settings.h"
+#include "features/settings/domain/entities/app_settings.h"
 
 #include <QCoroTask>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +12,7 @@ class SettingsRepository {
 public:
     virtual ~SettingsRepository() = default;
 
-    virtual QCoro::Task<Result<ServerSettings>> fetchSettings() = 0;
+    virtual QCoro::Task<Result<AppSettings>> fetchSettings() = 0;
     virtual QCoro::Task<Result<void>> updateSetting(QString key, QString value) = 0;
     // A list-valued setting (e.g. "auto_download"); an empty list is sent as [].
     virtual QCoro::Task<Result<void>> updateListSetting(QString key, QStringList values) = 0;

@@ -3,14 +3,16 @@
 #include "archive_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/scaffold/side_sheet_back_header.h"
 #include "core/network/connectivity_providers.h"
 #include "core/socket/families/conversation_list_socket_provider.h"
 #include "core/socket/socket_channels.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
-#include "shared/company_switcher/profile_setting_stand_ins.h"
-#include "shared/main_layout/section_placeholder_page.h"
+#include "features/settings/presentation/pages/personal_setting_page.h"
+#include "features/settings/presentation/widgets/settings_nav_button.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -259,7 +261,7 @@ TEST_F(ArchivedScreensTest, TheMobilePageClosesWhenItsConversationIsRestoredElse
     ASSERT_TRUE(until([&] { return navigator->routes().size() == 1; }));
 }
 
-TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) {
+TEST_F(ArchivedScreensTest, ThePersonalSettingsHoldTheArchiveSizedForTheWindow) {
     serveArchived({archivedPage({archivedRow("a1", "Alpha")}, 1, 1)});
     const struct {
         QSize window;
@@ -268,8 +270,9 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.width());
         openWindow(c.window);
-        pagePusher(host(), buildPersonalSettingsStandIn(*container, host(),
-                                                        PersonalSettingSection::archivedChat));
+        auto* page =
+            new PersonalSettingPage(*container, PersonalSettingSection::archivedChat, host());
+        pagePusher(host(), page);
         ASSERT_TRUE(until([&] {
             return navigator->findChild<ArchivedChatSection*>() != nullptr ||
                    navigator->findChild<ArchivedChatMobileList*>() != nullptr;
@@ -280,7 +283,7 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(until([&] { return list->shownNames() == QStringList{"Alpha"}; }));
         // The bar's only button shows a bare chevron; a screen reader says what it does.
-        auto* back = navigator->findChild<QToolButton*>(QStringLiteral("personalSettingsBack"));
+        QWidget* back = page->header()->backButton();
         ASSERT_NE(back, nullptr);
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(back);
         ASSERT_NE(read, nullptr);
@@ -288,17 +291,19 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
     }
 }
 
-TEST_F(ArchivedScreensTest, TheSettingsPlaceholdersEntryShowsTheArchiveBesideTheEntries) {
+TEST_F(ArchivedScreensTest, ThePersonalSettingsArchiveEntryShowsTheArchiveBesideTheRail) {
     serveArchived({archivedPage({archivedRow("a1", "Alpha")}, 1, 1)});
-    container->read(checkHasInternetProvider).set(true);
-    auto* settings = new SectionPlaceholderPage(*container, AppTab::settings);
-    openWindow(QSize(1600, 900), settings);
-    ASSERT_NE(settings->archivedChatEntry(), nullptr);
-    EXPECT_EQ(settings->archivedChatEntry()->text(), "Archived Chat");
-    EXPECT_EQ(settings->shownDetail(), nullptr);
-    click(settings->archivedChatEntry());
-    ASSERT_TRUE(until([&] { return settings->shownDetail() != nullptr; }));
-    auto* section = qobject_cast<ArchivedChatSection*>(settings->shownDetail());
+    openWindow(QSize(1600, 900));
+    auto* page = new PersonalSettingPage(*container, std::nullopt, host());
+    pagePusher(host(), page);
+    SettingsNavButton* entry = nullptr;
+    ASSERT_TRUE(until([&] { return (entry = page->railEntry("archived_chat")) != nullptr; }));
+    EXPECT_EQ(entry->text(), "Archived Chat");
+    click(entry);
+    ASSERT_TRUE(
+        until([&] { return page->shownSection() == PersonalSettingSection::archivedChat; }));
+    EXPECT_TRUE(entry->isSelected());
+    auto* section = qobject_cast<ArchivedChatSection*>(page->sectionContent());
     ASSERT_NE(section, nullptr);
     EXPECT_TRUE(until([&] { return section->listView()->shownNames() == QStringList{"Alpha"}; }));
 }

@@ -122,7 +122,7 @@ TEST_F(ChatSettingTest, TheServerValueIsAdoptedButAnOpenDraftSurvives) {
     EXPECT_EQ(setting().state().draftStrategy, Strategy::lastInFirstOut);
 }
 
-TEST_F(ChatSettingTest, HydrationAppliesTheServersSortingOnly) {
+TEST_F(ChatSettingTest, HydrationAppliesTheServersSorting) {
     h.backend.onJson(
         "GET", "/settings", 200,
         QJsonObject{{"data", QJsonArray{QJsonObject{{"key", "theme"}, {"value", "dark"}},
@@ -132,28 +132,6 @@ TEST_F(ChatSettingTest, HydrationAppliesTheServersSortingOnly) {
     container->read(settingsHydrationProvider);
     ASSERT_TRUE(
         until([&] { return setting().state().committedStrategy == Strategy::unreadThenRecency; }));
-}
-
-TEST_F(ChatSettingTest, SettingsRepliesAsATable) {
-    struct Case {
-        QJsonValue body;
-        QMap<QString, QString> expected;
-    };
-    const QJsonArray rows{
-        QJsonObject{{"key", "conversation_sorting"}, {"value", "sort_by_created_at"}},
-        QJsonObject{{"key", "theme"}, {"value", "dark"}, {"source", "default"}},
-        QJsonObject{{"key", 4}, {"value", "x"}}, QJsonValue("stray")};
-    const QMap<QString, QString> sorting{{"conversation_sorting", "sort_by_created_at"}};
-    const Case cases[] = {
-        {QJsonObject{{"data", rows}}, sorting},
-        {QString::fromUtf8(QJsonDocument(QJsonObject{{"data", rows}}).toJson()), sorting},
-        {rows, sorting},
-        {QStringLiteral("{broken"), {}},
-        {QJsonObject{{"data", QJsonObject{}}}, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SettingsRepositoryImpl::textSettingsOf(c.body), c.expected);
-    }
 }
 
 TEST(ConversationOrderTest, StrategiesAsATable) {

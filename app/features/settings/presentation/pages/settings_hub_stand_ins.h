@@ -1,0 +1,20 @@
+#pragma once
+
+class ProviderContainer;
+class QWidget;
+
+// The hub's pages whose features are still to come. Each factory shows the "Settings Coming
+// Soon" body under its row's title; its feature replaces the factory's body with its page.
+// `embedded`: the body alone for the hub's pane, else a page with its own bar.
+
+// "Cloud PBX API Integration" (api_integration_hub_page.cpp).
+QWidget* makeApiIntegrationPage(ProviderContainer& container, bool embedded);
+// "Business Infra" (business_infra_hub_pages.cpp): the pane's body and the pushed page.
+QWidget* makeBusinessInfraPage(ProviderContainer& container, bool embedded);
+QWidget* makeBusinessInfraFullPage(ProviderContainer& container);
+// "Deposit Money" (deposit_hub_page.cpp).
+QWidget* makeDepositMoneyPage(ProviderContainer& container, bool embedded);
+// The token pages (token_hub_pages.cpp).
+QWidget* makePurchaseTokenPage(ProviderContainer& container, bool embedded);
+QWidget* makeTokenPolicyPage(ProviderContainer& container, bool embedded);
+QWidget* makeTokenUsagePage(ProviderContainer& container, bool embedded);
