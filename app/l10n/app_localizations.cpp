@@ -7,6 +7,7 @@
 #include "l10n/texts/ai_mention_texts.h"
 #include "l10n/texts/ai_texts.h"
 #include "l10n/texts/ai_usage_policy_texts.h"
+#include "l10n/texts/api_integration_texts.h"
 #include "l10n/texts/ask_texts.h"
 #include "l10n/texts/attachment_texts.h"
 #include "l10n/texts/auth_texts.h"
@@ -37,7 +38,6 @@
 #include "l10n/texts/todo_texts.h"
 #include "l10n/texts/translate_texts.h"
 #include "l10n/texts/voice_ai_integration_texts.h"
-#include "l10n/texts/api_integration_texts.h"
 #include "l10n/texts/widgets_texts.h"
 
 #include <stdexcept>
@@ -88,8 +88,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          settings(texts), api_integration(texts) {
-    }
+          settings(texts), api_integration(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;

@@ -895,7 +895,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::voice_failed_to_save_key, "Failed to save API key"},
     {K::refresh, "Refresh"},
     {K::pbx_page_title, "Cloud PBX API Integration"},
-    {K::pbx_official_pages, "Below are official pages where users can sign up or access API services:"},
+    {K::pbx_official_pages,
+     "Below are official pages where users can sign up or access API services:"},
     {K::pbx_connect, "Connect"},
     {K::pbx_tab_audio_library, "Audio Library"},
     {K::pbx_tab_call_routing, "Call Routing"},
@@ -924,19 +925,29 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::pbx_show_password, "Show password"},
     {K::pbx_unexpected_error, "Unexpected error occurred"},
     {K::pbx_warn_loss_title, "Loss of API Call Service"},
-    {K::pbx_warn_loss_text, "All AI-related API Call Services (e.g. third-party API calls, Webhooks, External Data Fetch, Function Calling) will no longer be available."},
+    {K::pbx_warn_loss_text,
+     "All AI-related API Call Services (e.g. third-party API calls, Webhooks, External Data Fetch, "
+     "Function Calling) will no longer be available."},
     {K::pbx_warn_persistence_title, "Data Persistence"},
-    {K::pbx_warn_persistence_text, "Request/response logs and records sent through the API Call Service will not be lost. They stay in our system."},
+    {K::pbx_warn_persistence_text, "Request/response logs and records sent through the API Call "
+                                   "Service will not be lost. They stay in our system."},
     {K::pbx_warn_ongoing_title, "Ongoing API Processes"},
-    {K::pbx_warn_ongoing_text, "API calls the AI is still running (e.g. fetching external data, registering, sending) will stop and will not finish."},
+    {K::pbx_warn_ongoing_text, "API calls the AI is still running (e.g. fetching external data, "
+                               "registering, sending) will stop and will not finish."},
     {K::pbx_warn_security_title, "Enhanced Security & Privacy"},
-    {K::pbx_warn_security_text, "Your API keys / access tokens will be permanently removed from our system. Your data will no longer be sent to those third-party API providers."},
+    {K::pbx_warn_security_text,
+     "Your API keys / access tokens will be permanently removed from our system. Your data will no "
+     "longer be sent to those third-party API providers."},
     {K::pbx_warn_reconfig_title, "Re-configuration for Re-connection"},
-    {K::pbx_warn_reconfig_text, "To use the API Call Service again, reconnect with a new API key / access token or enter the current key again."},
+    {K::pbx_warn_reconfig_text, "To use the API Call Service again, reconnect with a new API key / "
+                                "access token or enter the current key again."},
     {K::pbx_warn_billing_title, "Third-party Billing Context"},
-    {K::pbx_warn_billing_text, "Disconnecting here does not cancel a separate subscription or billing plan with the third-party API provider (e.g. OpenAI API, Google Cloud API, Twilio). Cancel or check it on their platform."},
+    {K::pbx_warn_billing_text, "Disconnecting here does not cancel a separate subscription or "
+                               "billing plan with the third-party API provider (e.g. OpenAI API, "
+                               "Google Cloud API, Twilio). Cancel or check it on their platform."},
     {K::pbx_disconnected_successfully, "API disconnected successfully"},
-    {K::pbx_audio_subtitle, "Upload all your recordings here — the welcome greeting and each key announcement (e.g - \"Press 1 for Sales...\")."},
+    {K::pbx_audio_subtitle, "Upload all your recordings here — the welcome greeting and each key "
+                            "announcement (e.g - \"Press 1 for Sales...\")."},
     {K::pbx_attach_file, "Attach File"},
     {K::pbx_upload_audio, "Upload Audio"},
     {K::pbx_audio_uploaded, "Audio uploaded successfully."},

@@ -875,7 +875,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::voice_failed_to_save_key, "API ကီးကို သိမ်းဆည်း၍ မရပါ"},
     {K::refresh, "ပြန်လည်စတင်မည်"},
     {K::pbx_page_title, "Cloud PBX API ချိတ်ဆက်ခြင်း"},
-    {K::pbx_official_pages, "အောက်ပါတို့သည် အသုံးပြုသူများ အကောင့်ဖွင့်နိုင်ရန် သို့မဟုတ် API ဝန်ဆောင်မှုများကို ရယူနိုင်ရန် တရားဝင်စာမျက်နှာများ ဖြစ်သည်:"},
+    {K::pbx_official_pages,
+     "အောက်ပါတို့သည် အသုံးပြုသူများ အကောင့်ဖွင့်နိုင်ရန် သို့မဟုတ် API ဝန်ဆောင်မှုများကို ရယူနိုင်ရန် တရားဝင်စာမျက်နှာများ ဖြစ်သည်:"},
     {K::pbx_connect, "ချိတ်ဆက်ရန်"},
     {K::pbx_tab_audio_library, "အသံဖိုင် စာကြည့်တိုက်"},
     {K::pbx_tab_call_routing, "ဖုန်းလမ်းကြောင်း"},
@@ -904,19 +905,31 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::pbx_show_password, "စကားဝှက် ပြရန်"},
     {K::pbx_unexpected_error, "မမျှော်လင့်သော အမှား ဖြစ်ပွားပါသည်"},
     {K::pbx_warn_loss_title, "API Call Service ရပ်ဆိုင်းသွားခြင်း (Loss of API Call Service)"},
-    {K::pbx_warn_loss_text, "AI နှင့်ပတ်သက်သည့် API Call Service များ (ဥပမာ - Third-party API ခေါ်ဆိုမှု၊ Webhook၊ External Data Fetch၊ Function Calling) အားလုံးကို အသုံးပြုနိုင်တော့မည် မဟုတ်ပါ။"},
+    {K::pbx_warn_loss_text,
+     "AI နှင့်ပတ်သက်သည့် API Call Service များ (ဥပမာ - Third-party API ခေါ်ဆိုမှု၊ Webhook၊ External Data "
+     "Fetch၊ Function Calling) အားလုံးကို အသုံးပြုနိုင်တော့မည် မဟုတ်ပါ။"},
     {K::pbx_warn_persistence_title, "ယခင်ဒေတာ သိမ်းဆည်းမှု အခြေအနေ (Data Persistence)"},
-    {K::pbx_warn_persistence_text, "ယခင်က API Call Service မှတစ်ဆင့် ပေးပို့ခဲ့သည့် Request/Response Log များ၊ မှတ်တမ်းများ ပျောက်ပျက်သွားမည် မဟုတ်ပါ။ ၎င်းတို့သည် ကျွန်ုပ်တို့၏စနစ်တွင် ဆက်လက်တည်ရှိနေမည် ဖြစ်ပါသည်။"},
+    {K::pbx_warn_persistence_text,
+     "ယခင်က API Call Service မှတစ်ဆင့် ပေးပို့ခဲ့သည့် Request/Response Log များ၊ မှတ်တမ်းများ ပျောက်ပျက်သွားမည် "
+     "မဟုတ်ပါ။ ၎င်းတို့သည် ကျွန်ုပ်တို့၏စနစ်တွင် ဆက်လက်တည်ရှိနေမည် ဖြစ်ပါသည်။"},
     {K::pbx_warn_ongoing_title, "လက်ရှိ လုပ်ဆောင်ဆဲ API Call Task များ (Ongoing API Processes)"},
-    {K::pbx_warn_ongoing_text, "လက်ရှိ AI မှ API Call ပြုလုပ်နေဆဲ အလုပ်များ (ဥပမာ - ပြင်ပ Data ရယူခြင်း၊ စာရင်းသွင်းခြင်း၊ ပေးပို့ခြင်း) ရှိပါက ၎င်းတို့ပါ ရပ်တန့်သွားပြီး ပြီးဆုံးတော့မည် မဟုတ်ပါ။"},
+    {K::pbx_warn_ongoing_text, "လက်ရှိ AI မှ API Call ပြုလုပ်နေဆဲ အလုပ်များ (ဥပမာ - ပြင်ပ Data ရယူခြင်း၊ "
+                               "စာရင်းသွင်းခြင်း၊ ပေးပို့ခြင်း) ရှိပါက ၎င်းတို့ပါ ရပ်တန့်သွားပြီး ပြီးဆုံးတော့မည် မဟုတ်ပါ။"},
     {K::pbx_warn_security_title, "လုံခြုံရေးနှင့် သီးသန့်ဖြစ်မှု (Enhanced Security & Privacy)"},
-    {K::pbx_warn_security_text, "သင်၏ API Key / Access Token များကို ကျွန်ုပ်တို့၏ System မှ အပြီးတိုင် ဖျက်သိမ်းမည် ဖြစ်ပါသည်။ ထို့နောက်တွင် အဆိုပါ Third-party API Provider များဆီသို့ သင့်ဒေတာများကို ထပ်မံပေးပို့တော့မည် မဟုတ်ပါ။"},
+    {K::pbx_warn_security_text,
+     "သင်၏ API Key / Access Token များကို ကျွန်ုပ်တို့၏ System မှ အပြီးတိုင် ဖျက်သိမ်းမည် ဖြစ်ပါသည်။ ထို့နောက်တွင် အဆိုပါ "
+     "Third-party API Provider များဆီသို့ သင့်ဒေတာများကို ထပ်မံပေးပို့တော့မည် မဟုတ်ပါ။"},
     {K::pbx_warn_reconfig_title, "ပြန်လည် ချိတ်ဆက်မှု လိုအပ်ချက် (Re-configuration for Re-connection)"},
-    {K::pbx_warn_reconfig_text, "နောင်တွင် API Call Service ကို ပြန်လည်အသုံးပြုလိုပါက API Key / Access Token အသစ်တစ်ခုကို သို့မဟုတ် လက်ရှိ Key ကို ပြန်လည်ထည့်သွင်းကာ ပြန်လည် ချိတ်ဆက်ရမည် ဖြစ်ပါသည်။"},
+    {K::pbx_warn_reconfig_text, "နောင်တွင် API Call Service ကို ပြန်လည်အသုံးပြုလိုပါက API Key / Access Token "
+                                "အသစ်တစ်ခုကို သို့မဟုတ် လက်ရှိ Key ကို ပြန်လည်ထည့်သွင်းကာ ပြန်လည် ချိတ်ဆက်ရမည် ဖြစ်ပါသည်။"},
     {K::pbx_warn_billing_title, "ပြင်ပဝန်ဆောင်မှု စာရင်းသွင်းမှုနှင့် ကုန်ကျစရိတ် (Third-party Billing Context)"},
-    {K::pbx_warn_billing_text, "ဤနေရာတွင် ချိတ်ဆက်မှုဖြုတ်လိုက်သော်လည်း Third-party API Provider (ဥပမာ - OpenAI API, Google Cloud API, Twilio) ဘက်တွင် သီးခြား Subscription သို့မဟုတ် Billing Plan ရှိနေပါက ၎င်းတို့၏ Platform သို့ သွားရောက်၍ သီးခြားပိတ်သိမ်းရန် သို့မဟုတ် စစ်ဆေးရန် လိုအပ်ပါသည်။"},
+    {K::pbx_warn_billing_text,
+     "ဤနေရာတွင် ချိတ်ဆက်မှုဖြုတ်လိုက်သော်လည်း Third-party API Provider (ဥပမာ - OpenAI API, Google Cloud API, "
+     "Twilio) ဘက်တွင် သီးခြား Subscription သို့မဟုတ် Billing Plan ရှိနေပါက ၎င်းတို့၏ Platform သို့ သွားရောက်၍ "
+     "သီးခြားပိတ်သိမ်းရန် သို့မဟုတ် စစ်ဆေးရန် လိုအပ်ပါသည်။"},
     {K::pbx_disconnected_successfully, "API ကို အောင်မြင်စွာ ဖြုတ်ထုတ်ပြီးပါပြီ။"},
-    {K::pbx_audio_subtitle, "Upload all your recordings here — the welcome greeting and each key announcement (e.g - \"Press 1 for Sales...\")."},
+    {K::pbx_audio_subtitle, "Upload all your recordings here — the welcome greeting and each key "
+                            "announcement (e.g - \"Press 1 for Sales...\")."},
     {K::pbx_attach_file, "ဖိုင် ပူးတွဲရန်"},
     {K::pbx_upload_audio, "အသံဖိုင် တင်ရန်"},
     {K::pbx_audio_uploaded, "အသံဖိုင်များ တင်ပြီးပါပြီ။"},

@@ -4805,8 +4805,9 @@ def pbx_disconnected_and_connected_again(world):
     keys = find_all(world.app_root(), "text", "Press")
     if len(keys) < 2:
         raise ScenarioFailure("no key field for the new route beside the seeded one")
-    type_into(keys[0], "2")
-    press(find(world, "push button", "Select Members", timeout=10))
+    # The new route is the top row, right under the button.
+    type_into(min(keys, key=lambda node: center_of(node)[1]), "2")
+    click(find(world, "combo box", "Select Members", timeout=10))
     click(find(world, "list item", "Thandar Aye", timeout=20))
     key("Escape")
     press(find(world, "push button", "Save IVR Flow", timeout=10))

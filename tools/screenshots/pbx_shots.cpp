@@ -51,8 +51,7 @@ QString pbxStillRecording() {
 
 } // namespace
 
-bool savePbxShots(QWidget& window, MyApp& app, ProviderContainer& container,
-                  StillBackend& backend,
+bool savePbxShots(QWidget& window, MyApp& app, ProviderContainer& container, StillBackend& backend,
                   const std::function<bool(QWidget&, const QString&)>& save) {
     Navigator* navigator = navigatorKey.currentState();
     if (!navigator) {
@@ -68,18 +67,17 @@ bool savePbxShots(QWidget& window, MyApp& app, ProviderContainer& container,
     backend.serveJson(
         "/call-numbers",
         QJsonObject{
-            {"data",
-             QJsonArray{QJsonObject{
-                 {"id", "cn-1"},
-                 {"did_number", "09450001111"},
-                 {"ivr", QJsonObject{{"greeting_sound", "welcome_tone"}}},
-                 {"routes", QJsonArray{QJsonObject{{"digit", "1"},
-                                                   {"announcement_sound", "sales_menu"},
-                                                   {"members", QJsonArray{}}},
-                                       QJsonObject{{"digit", "2"},
-                                                   {"announcement_sound", QJsonValue::Null},
-                                                   {"members", QJsonArray{}}}}},
-                 {"last_error", QJsonValue::Null}}}}});
+            {"data", QJsonArray{QJsonObject{
+                         {"id", "cn-1"},
+                         {"did_number", "09450001111"},
+                         {"ivr", QJsonObject{{"greeting_sound", "welcome_tone"}}},
+                         {"routes", QJsonArray{QJsonObject{{"digit", "1"},
+                                                           {"announcement_sound", "sales_menu"},
+                                                           {"members", QJsonArray{}}},
+                                               QJsonObject{{"digit", "2"},
+                                                           {"announcement_sound", QJsonValue::Null},
+                                                           {"members", QJsonArray{}}}}},
+                         {"last_error", QJsonValue::Null}}}}});
     // The clients were built against the address the tool starts with.
     container.invalidate(wazoConfigDatasourceProvider);
     container.invalidate(callSoundDatasourceProvider);
@@ -138,14 +136,15 @@ bool savePbxShots(QWidget& window, MyApp& app, ProviderContainer& container,
 
         backend.serveJson("/wazo-config", pbxStillConnection("disabled"));
         ApiIntegrationPage* page = openPage();
-        ok = page->shownConnected() == false && save(window, QStringLiteral("pbx_not_connected") + look) && ok;
+        ok = page->shownConnected() == false &&
+             save(window, QStringLiteral("pbx_not_connected") + look) && ok;
 
         QCoro::Task<void> opening = CloudPbxSetupSideSheet::show(page, container);
         Q_UNUSED(opening);
         settleFor(400);
         pbx.updateConfig({QStringLiteral("https://pbx.shwepyitrading.com.mm"),
-                          QStringLiteral("velmora-admin"), QStringLiteral("secret"),
-                          QString(), QStringLiteral("9")});
+                          QStringLiteral("velmora-admin"), QStringLiteral("secret"), QString(),
+                          QStringLiteral("9")});
         settleFor(100);
         ok = save(window, QStringLiteral("pbx_setup_server") + look) && ok;
         pbx.updateConfig({QStringLiteral("https://pbx.shwepyitrading.com.mm"),

@@ -1,4 +1,7 @@
 #include "api_harness.h"
+#include "dev_accounts.h"
+#include "dev_roles.h"
+#include "dev_world.h"
 #include "fake_audio_gateway.h"
 #include "recording_link_launcher.h"
 #include "recording_toasts.h"
@@ -10,6 +13,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/views/async_value_widget.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/session/app_keys.h"
@@ -30,6 +34,7 @@
 #include "features/auth/data/error_report_scope.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/providers/company_select_members_notifier.h"
+#include "features/settings/presentation/pages/settings_hub_stand_ins.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "shared/theme/theme_controller.h"
@@ -86,8 +91,8 @@ protected:
             if (connectionStatus_.isEmpty()) {
                 return FakeHttpReply::json(200, QJsonObject{{"message", "none"}});
             }
-            return FakeHttpReply::json(
-                200, QJsonObject{{"data", pbxConnectionJson(connectionStatus_)}});
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"data", pbxConnectionJson(connectionStatus_)}});
         });
         h.backend.onDeferred("POST", "/wazo-config",
                              [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
@@ -131,8 +136,7 @@ protected:
                     name = QString::fromUtf8(part.body);
                 }
             }
-            return FakeHttpReply::json(200,
-                                       QJsonObject{{"data", QJsonObject{{"name", name}}}});
+            return FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"name", name}}}});
         });
         h.backend.onDeferred("DELETE", "/call-sounds/{name}",
                              [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
@@ -171,13 +175,13 @@ protected:
         if (connectionStatus_.isEmpty()) {
             connectionStatus_ = "disabled";
         }
-        responder->send(FakeHttpReply::json(
-            200, QJsonObject{{"data", pbxConnectionJson(connectionStatus_)}}));
+        responder->send(
+            FakeHttpReply::json(200, QJsonObject{{"data", pbxConnectionJson(connectionStatus_)}}));
     }
     void answerDisconnect(FakeHttpResponder* responder) {
         if (disconnectStatus_ != 200) {
-            responder->send(FakeHttpReply::json(disconnectStatus_,
-                                                QJsonObject{{"message", "pbx_busy"}}));
+            responder->send(
+                FakeHttpReply::json(disconnectStatus_, QJsonObject{{"message", "pbx_busy"}}));
             return;
         }
         connectionStatus_ = "disabled";
@@ -193,8 +197,8 @@ protected:
                 }),
                 callSoundDatasourceProvider.overrideWith([this](Ref&) {
                     const QString folder = temp.path();
-                    return std::make_shared<CallSoundRemoteDatasource>(
-                        *h.service, [folder] { return folder; });
+                    return std::make_shared<CallSoundRemoteDatasource>(*h.service,
+                                                                       [folder] { return folder; });
                 }),
                 callNumberDatasourceProvider.overrideWith([this](Ref&) {
                     return std::make_shared<CallNumberRemoteDatasource>(*h.service);
@@ -551,9 +555,10 @@ TEST_F(PbxScreens, RoutingMarksDuplicatesAndKeepsWhatTheFiltersAllow) {
         {"id", "cn-1"},
         {"did_number", "0945"},
         {"ivr", QJsonObject{{"greeting_sound", "gone_tone"}}},
-        {"routes", QJsonArray{QJsonObject{{"digit", "1"},
-                                          {"announcement_sound", QJsonValue::Null},
-                                          {"members", QJsonArray{QJsonObject{{"user_id", "105"}}}}}}}}};
+        {"routes",
+         QJsonArray{QJsonObject{{"digit", "1"},
+                                {"announcement_sound", QJsonValue::Null},
+                                {"members", QJsonArray{QJsonObject{{"user_id", "105"}}}}}}}}};
     start();
     auto* routing = new PbxCallRouting(*container_, false);
     navigator_->setHome(routing);
@@ -696,8 +701,8 @@ TEST_F(PbxScreens, TheTabSurvivesReopeningAndSwitchingStopsAPreview) {
     openPage();
     ASSERT_TRUE(waitFor([&] { return find<PbxAudioLibrary>() != nullptr; }));
     runTask(pbx().addAudioFiles({file("a.wav")}));
-    QCoro::Task<void> playing =
-        container_->read(pbxAudioPlaybackProvider).toggle(temp.path() + "/a.wav", temp.path() + "/a.wav");
+    QCoro::Task<void> playing = container_->read(pbxAudioPlaybackProvider)
+                                    .toggle(temp.path() + "/a.wav", temp.path() + "/a.wav");
     ASSERT_TRUE(waitFor([&] {
         return container_->read(pbxAudioPlaybackProvider).state().playingName.has_value();
     }));
@@ -729,4 +734,38 @@ TEST_F(PbxScreens, TheDocumentationCardOpensTheOneHttpsAddress) {
     QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !launcher->launched.isEmpty(); }));
     EXPECT_EQ(launcher->launched, QStringList{ApiIntegrationPage::kDocsUrl});
+}
+
+TEST_F(PbxScreens, TheHubsCloudPbxEntryOpensThePage) {
+    start();
+    for (const bool embedded : {true, false}) {
+        std::unique_ptr<QWidget> made(makeApiIntegrationPage(*container_, embedded));
+        auto* page = qobject_cast<ApiIntegrationPage*>(made.get());
+        ASSERT_NE(page, nullptr) << embedded;
+        EXPECT_EQ(page->isEmbedded(), embedded);
+        // Pushed on small windows, the page brings its own app bar.
+        EXPECT_EQ(page->findChild<CommonAppBar*>() != nullptr, !embedded);
+    }
+}
+
+TEST(PbxDevWorldRoles, OwnersHoldTheCloudPbxPermissionAndStaffDoNot) {
+    FakeBackend backend;
+    seedWorld(backend);
+    DevAccounts& accounts = DevAccounts::of(backend);
+    int companies = 0;
+    for (int id = 1; id <= 6; ++id) {
+        const QString companyId = QString::number(id);
+        if (!accounts.company(companyId)) {
+            continue;
+        }
+        ++companies;
+        for (const DevRoles::Role& role : DevRoles::of(backend).rolesOf(companyId)) {
+            if (role.systemType == "owner") {
+                EXPECT_TRUE(role.permissions.contains("manage_wazo_config")) << companyId.toStdString();
+            } else if (role.systemType == "staff") {
+                EXPECT_FALSE(role.permissions.contains("manage_wazo_config")) << companyId.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(companies, 2);
 }

@@ -138,7 +138,8 @@ public:
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         applyTextStyle(title, AppTextStyle{16, 600, 1.2});
         row->addWidget(title, 1);
-        auto* action = new PbxDisconnectAction(texts.pbx_api_disconnected(), std::move(onDisconnect));
+        auto* action =
+            new PbxDisconnectAction(texts.pbx_api_disconnected(), std::move(onDisconnect));
         row->addWidget(action);
     }
 
@@ -364,8 +365,7 @@ private:
     std::optional<PbxConnectedTab> tab_;
 };
 
-ApiIntegrationPage::ApiIntegrationPage(ProviderContainer& container, bool embedded,
-                                       QWidget* parent)
+ApiIntegrationPage::ApiIntegrationPage(ProviderContainer& container, bool embedded, QWidget* parent)
     : QWidget(parent), container_(container), embedded_(embedded) {
     setObjectName(QStringLiteral("apiIntegrationPage"));
     body_ = new AsyncValueWidget;
@@ -378,13 +378,15 @@ ApiIntegrationPage::ApiIntegrationPage(ProviderContainer& container, bool embedd
         outer->addWidget(body_);
     } else {
         auto* scaffold = new CommonScaffold(body_);
-        scaffold->setAppBar(new CommonAppBar(
-            AppLocalizations::orEnglish(this).apiIntegrationTexts().pbx_page_title()));
+        appBar_ = new CommonAppBar(
+            AppLocalizations::orEnglish(this).apiIntegrationTexts().pbx_page_title());
+        scaffold->setAppBar(appBar_);
         scaffold->setBackgroundColor(
             ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
         outer->addWidget(scaffold);
     }
-    container_.listen(wazoConfigProvider, this, [this] { showConnection(); }, true);
+    container_.listen(
+        wazoConfigProvider, this, [this] { showConnection(); }, true);
 }
 
 std::optional<bool> ApiIntegrationPage::shownConnected() const {
@@ -432,6 +434,21 @@ QCoro::Task<void> ApiIntegrationPage::openDisconnect() {
 QCoro::Task<void> ApiIntegrationPage::openDocs() {
     QCoro::Task<bool> opening = ExternalLinkUtil::openSafe(QString::fromLatin1(kDocsUrl));
     co_await opening;
+}
+
+void ApiIntegrationPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        if (appBar_) {
+            appBar_->setTitle(
+                AppLocalizations::orEnglish(this).apiIntegrationTexts().pbx_page_title());
+        }
+        // The views take their texts when they are built.
+        if (view_) {
+            view_ = nullptr;
+            showConnection();
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void ApiIntegrationPage::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,7 @@ public:
     QCoro::Task<void> openDocs();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -40,6 +41,7 @@ private:
     ProviderContainer& container_;
     bool embedded_;
     AsyncValueWidget* body_ = nullptr;
+    class CommonAppBar* appBar_ = nullptr;
     QPointer<QWidget> view_;
     bool viewConnected_ = false;
     bool viewDesktop_ = false;

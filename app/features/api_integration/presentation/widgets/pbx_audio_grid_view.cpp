@@ -54,7 +54,8 @@ public:
         if (!isValid()) {
             return;
         }
-        for (PbxAudioGridView::Hit hit : {PbxAudioGridView::Hit::play, PbxAudioGridView::Hit::remove}) {
+        for (PbxAudioGridView::Hit hit :
+             {PbxAudioGridView::Hit::play, PbxAudioGridView::Hit::remove}) {
             if (view_->actionName(hit) == name) {
                 view_->activate(slot_, hit);
                 return;
@@ -189,11 +190,26 @@ void PbxAudioGridView::activate(int index, Hit hit) {
 
 QString PbxAudioGridView::actionName(Hit hit) const {
     const ApiIntegrationTexts& texts = AppLocalizations::orEnglish(this).apiIntegrationTexts();
-    return hit == Hit::play ? texts.pbx_play() : hit == Hit::remove ? texts.pbx_remove() : QString();
+    return hit == Hit::play     ? texts.pbx_play()
+           : hit == Hit::remove ? texts.pbx_remove()
+                                : QString();
 }
 
 void PbxAudioGridView::placeSpinners() {
     // Only busy tiles carry a spinner widget; the rest is painted.
+    QString busy = QString::number(width());
+    for (int i = 0; i < cards_.size(); ++i) {
+        if (cards_.at(i).loading || cards_.at(i).removing) {
+            busy += QStringLiteral(";%1%2%3")
+                        .arg(i)
+                        .arg(cards_.at(i).loading ? 'l' : '-')
+                        .arg(cards_.at(i).removing ? 'r' : '-');
+        }
+    }
+    if (busy == spinnersFor_) {
+        return;
+    }
+    spinnersFor_ = busy;
     for (const QPointer<AppLoadingIndicator>& spinner : std::as_const(spinners_)) {
         delete spinner.data();
     }
@@ -293,10 +309,9 @@ void PbxAudioGridView::paintTile(QPainter& painter, int index) const {
         painter.setBrush(theme.dividerColor);
         painter.drawRoundedRect(track, 2, 2);
         painter.setBrush(accent);
-        painter.drawRoundedRect(
-            QRectF(track.left(), track.top(), track.width() * std::clamp(*card.progress, 0.0, 1.0),
-                   4),
-            2, 2);
+        painter.drawRoundedRect(QRectF(track.left(), track.top(),
+                                       track.width() * std::clamp(*card.progress, 0.0, 1.0), 4),
+                                2, 2);
     } else if (card.subtitle) {
         painter.setFont(subtitleFont);
         painter.setPen(theme.hintColor);
@@ -307,7 +322,8 @@ void PbxAudioGridView::paintTile(QPainter& painter, int index) const {
 
     // Remove: a cross in the error colour with an action, else in the disabled colour.
     if (!card.removing) {
-        CommonSvg::paint(painter, QRectF(removeRect(index)), QStringLiteral("assets/svgs/cross_icon.svg"),
+        CommonSvg::paint(painter, QRectF(removeRect(index)),
+                         QStringLiteral("assets/svgs/cross_icon.svg"),
                          card.canRemove ? theme.colorScheme.error : theme.disabledColor);
     }
     // Play: an accent disc with a white play or pause mark (the spinner while loading).

@@ -87,5 +87,7 @@ private:
     std::function<void(const PbxAudioCard&)> onPlay_;
     std::function<void(const PbxAudioCard&)> onRemove_;
     QList<QPointer<AppLoadingIndicator>> spinners_;
+    // Which tiles carry spinners, and where: progress ticks leave them spinning.
+    QString spinnersFor_;
     int focused_ = 0;
 };

@@ -56,8 +56,8 @@ public:
         icon_->setFixedSize(32, 32);
         auto* iconBox = new QVBoxLayout(icon_);
         iconBox->setContentsMargins(6, 6, 6, 6);
-        iconBox->addWidget(new CommonSvg(QStringLiteral("assets/svgs/file_upload_icon.svg"), 20,
-                                         20, brandAccent(this)));
+        iconBox->addWidget(new CommonSvg(QStringLiteral("assets/svgs/file_upload_icon.svg"), 20, 20,
+                                         brandAccent(this)));
         column->addWidget(icon_, 0, Qt::AlignHCenter);
         column->addSpacing(14);
         title_ = new QLabel;

@@ -133,8 +133,8 @@ protected:
         painter.setPen(hasFocus() ? QPen(error, 1) : Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        CommonSvg::paint(painter, QRectF(8, 8, 16, 16), QStringLiteral("assets/svgs/trash_icon.svg"),
-                         error);
+        CommonSvg::paint(painter, QRectF(8, 8, 16, 16),
+                         QStringLiteral("assets/svgs/trash_icon.svg"), error);
     }
     void enterEvent(QEnterEvent* event) override {
         update();
@@ -217,9 +217,9 @@ public:
         key_->setTextAlign(Qt::AlignCenter);
         key_->setFontSize(14);
         key_->setKeyboardType(KeyboardType::phone);
-        key_->setInputFormatters(
-            {std::make_shared<FilteringTextInputFormatter>(QRegularExpression(QStringLiteral("[0-9*#]"))),
-             std::make_shared<LengthLimitingTextInputFormatter>(2)});
+        key_->setInputFormatters({std::make_shared<FilteringTextInputFormatter>(
+                                      QRegularExpression(QStringLiteral("[0-9*#]"))),
+                                  std::make_shared<LengthLimitingTextInputFormatter>(2)});
         key_->setText(route.keyPress);
         QFont keyFont = key_->lineEdit()->font();
         keyFont.setWeight(QFont::DemiBold);
@@ -230,7 +230,8 @@ public:
         play_ = new PbxSquarePlayButton;
         QObject::connect(play_, &QAbstractButton::clicked, this, [this] {
             if (audio_) {
-                QCoro::Task<void> toggling = container_.read(pbxAudioPlaybackProvider).toggle(*audio_);
+                QCoro::Task<void> toggling =
+                    container_.read(pbxAudioPlaybackProvider).toggle(*audio_);
                 Q_UNUSED(toggling);
             }
         });

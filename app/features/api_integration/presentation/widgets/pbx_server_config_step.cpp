@@ -89,13 +89,12 @@ PbxServerConfigStep::PbxServerConfigStep(ProviderContainer& container, QWidget* 
                 {TextInputFilter::shared(FilteringTextInputFormatter::digitsOnly())});
         } else if (which == PbxField::adminPassword) {
             field->setObscureText(true);
-            eye_ = new CommonInkWell(
-                new CommonSvg(QStringLiteral("assets/svgs/eye_icon.svg"), 18, 18,
-                              ThemeController::themeOf(this).hintColor),
-                [this, field] {
-                    passwordShown_ = !passwordShown_;
-                    field->setObscureText(!passwordShown_);
-                });
+            eye_ = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/eye_icon.svg"), 18,
+                                                   18, ThemeController::themeOf(this).hintColor),
+                                     [this, field] {
+                                         passwordShown_ = !passwordShown_;
+                                         field->setObscureText(!passwordShown_);
+                                     });
             eye_->setObjectName(QStringLiteral("pbxPasswordEye"));
             eye_->setCursor(Qt::PointingHandCursor);
             eye_->setFocusPolicy(Qt::StrongFocus);
@@ -140,7 +139,8 @@ PbxServerConfigStep::PbxServerConfigStep(ProviderContainer& container, QWidget* 
             footer_->setLoading(state.isSavingConfig);
             if (state.canSaveConfig()) {
                 footer_->setPrimaryAction([this] {
-                    QCoro::Task<void> saving = container_.read(cloudPbxProvider).saveConfiguration();
+                    QCoro::Task<void> saving =
+                        container_.read(cloudPbxProvider).saveConfiguration();
                     Q_UNUSED(saving);
                 });
             } else {
