@@ -55,7 +55,7 @@ BEGIN {
   registry["core/deep_link/deep_link_providers.cpp"] = 1  # the deep-link providers
   registry["core/session/navigator_login_redirector.cpp"] = 1  # the login redirect
   registry["features/settings/presentation/settings_providers.cpp"] = 1  # the settings sections
-  registry["features/settings/presentation/pages/settings_hub_routes.cpp"] = 1  # the hub's page table
+  registry["features/settings/presentation/pages/settings_hub_routes.cpp"] = 1  # the settings hub page table
   registry["features/settings/presentation/pages/personal_setting_routes.cpp"] = 1  # personal sections
   registry["features/settings/presentation/pages/hub_stand_ins/api_integration_hub_page.cpp"] = 1
   registry["features/settings/presentation/pages/hub_stand_ins/business_infra_hub_pages.cpp"] = 1
@@ -73,6 +73,9 @@ BEGIN {
   # The chat page places the collection tab and its pop-over; the collection views place the
   # chat list rows and read the conversation cache, whose rows they keep as models.
   twoWay["collection|conversation"] = 1
+  # The chat sort state (conversation) saves through the settings repository; the personal
+  # settings place its screens and reset its draft. Breaks once the sort state moves here.
+  twoWay["conversation|settings"] = 1
   # Classes of the data/ of a feature that others still call directly, until the owner
   # offers a port in its domain/.
   unported["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download

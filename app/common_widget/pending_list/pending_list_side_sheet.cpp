@@ -10,6 +10,7 @@
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -70,7 +71,7 @@ PendingListSideSheet::PendingListSideSheet(PendingListSheetParams params, QWidge
     title_->setFullTextTooltip(false);
     title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QFont titleFont = title_->font();
-    titleFont.setPixelSize(20);
+    titleFont.setPixelSize(AppTextScale::scaled(20));
     titleFont.setWeight(QFont::Medium);
     title_->setFont(titleFont);
     header->addWidget(title_, 1);

@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -154,7 +155,7 @@ SchedulePickerDialog::SchedulePickerDialog(std::optional<QDateTime> initialDateT
             [this](int index) { minute_ = index; });
     auto* colon = new QLabel(QStringLiteral(":"), this);
     QFont colonFont = colon->font();
-    colonFont.setPixelSize(28);
+    colonFont.setPixelSize(AppTextScale::scaled(28));
     colonFont.setWeight(QFont::DemiBold);
     colon->setFont(colonFont);
     timeRow->addWidget(hourWheel_, 1);

@@ -378,9 +378,11 @@ void MainLayout::showSelectedTab() {
     // with it. The calendar likewise: its providers go with the page, ending its socket
     // subscription. The To Do List too: its narrow choice and the task and ticket pages'
     // tabs and filters go with it (its desktop choice is kept by the container). The
-    // notifications reload their first page on every visit.
-    for (const AppTab fresh : {AppTab::contactBook, AppTab::note, AppTab::eventCalendar,
-                               AppTab::announcement, AppTab::todoList, AppTab::notifications}) {
+    // notifications reload their first page on every visit; the settings hub starts again at
+    // its first category.
+    for (const AppTab fresh :
+         {AppTab::contactBook, AppTab::note, AppTab::eventCalendar, AppTab::announcement,
+          AppTab::todoList, AppTab::notifications, AppTab::settings}) {
         QPointer<QWidget>& page = pageByTab_[int(fresh)];
         if (tab != fresh && page) {
             pages_->removeWidget(page);

@@ -5,6 +5,7 @@
 #include "core/network/ping_client.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include "framework/state/provider_container.h"
 
@@ -20,7 +21,7 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
           new DisconnectedView([this] { container_.read(pingClientProvider)->probeNow(); })) {
     setObjectName(QStringLiteral("sectionPage_%1").arg(int(tab)));
     QFont font = title_->font();
-    font.setPixelSize(24);
+    font.setPixelSize(AppTextScale::scaled(24));
     font.setBold(true);
     title_->setFont(font);
     title_->setObjectName(QStringLiteral("sectionTitle"));

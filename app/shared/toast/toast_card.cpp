@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_fonts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -37,7 +38,7 @@ QString standardIcon(ToastKind kind) {
 QFont textFont(const ToastText& text) {
     QFont font;
     font.setFamilies(AppFonts::families());
-    font.setPixelSize(text.size);
+    font.setPixelSize(AppTextScale::scaled(text.size));
     font.setWeight(static_cast<QFont::Weight>(text.weight));
     return font;
 }

@@ -97,7 +97,7 @@ TEST_F(SettingsTest, TheLanguageSavesOnTheAccountBeforeTheInterfaceSwitches) {
         EXPECT_EQ(language.state().error, "Settings are unavailable.");
     }
     // Nothing shows the choice any more: it is dropped.
-    spinUntil([] { return false; }, 50);
+    h.time.advance(1);
     acceptSaves();
     auto sub = container->listen(languageProvider, [](const LanguageState&) {});
     LanguageNotifier& language = container->read(languageProvider);

@@ -16,6 +16,7 @@
 #include "features/settings/presentation/widgets/settings_placeholder_body.h"
 #include "recording_toasts.h"
 #include "settings_fixture.h"
+#include "shared/env.h"
 #include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 
@@ -30,10 +31,27 @@ namespace {
 
 class SettingsScreensTest : public SettingsTest {
 protected:
+    void SetUp() override {
+        // The pages the hub opens build their clients over the API address.
+        for (const auto& [name, value] : settings()) {
+            Env::setOverrideForTesting(name, value);
+        }
+        Navigator::setAnimationsEnabled(false);
+        SettingsTest::SetUp();
+    }
     void TearDown() override {
+        for (const auto& [name, value] : settings()) {
+            Env::setOverrideForTesting(name, QString());
+        }
         window.reset();
         SettingsTest::TearDown();
         AppTextScale::instance().setFactor(1.0);
+    }
+    QList<std::pair<QString, QString>> settings() const {
+        return {{"DEFAULT_URL", h.backend.httpBaseUrl()},
+                {"X_API_KEY", "test-key"},
+                {"TOLVIK_UPLOAD_SERVER_URL", h.backend.httpBaseUrl()},
+                {"CONTENT_HOST", h.backend.httpBaseUrl()}};
     }
     void openWindow(QSize size) {
         window = std::make_unique<QWidget>();
@@ -53,7 +71,7 @@ protected:
     static void settle() {
         spinUntil([] { return false; }, 60);
     }
-    static QStringList texts(const QList<QAbstractButton*>& buttons) {
+    template <class B> static QStringList texts(const QList<B*>& buttons) {
         QStringList shown;
         for (QAbstractButton* button : buttons) {
             shown << button->text();
@@ -172,8 +190,9 @@ TEST_F(SettingsScreensTest, PersonalSettingsWithoutViewSignatureHaveThreeCardsFi
             }
         }
         const QStringList expected =
-            signs ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
-                  : QStringList{"Interface Setup", "Language", "Display Setting"};
+            signs
+                ? QStringList{"Interface Setup", "Create Signature", "Language", "Display Setting"}
+                : QStringList{"Interface Setup", "Language", "Display Setting"};
         EXPECT_EQ(firstGroup, expected);
         EXPECT_EQ(grid->gridCards().last()->text(), "Auto Download")
             << "no Access Logs until it opens its sheet";
@@ -194,10 +213,9 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
               ConversationSortStrategy::lastInFirstOut)
         << "opening drops unsaved drafts";
     EXPECT_EQ(container->read(displaySettingProvider).state().draftSize, AppFontSize::defaultSize);
-    EXPECT_EQ(
-        texts(QList<QAbstractButton*>(page->railEntries().begin(), page->railEntries().end())),
-        (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
-                     "Notification Sound", "Archived Chat", "Auto Download"}));
+    EXPECT_EQ(texts(page->railEntries()),
+              (QStringList{"Interface Setup", "Language", "Display Setting", "Chat Setting",
+                           "Notification Sound", "Archived Chat", "Auto Download"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
     EXPECT_FALSE(page->railEntry("interface_setup")->isChecked());

@@ -475,8 +475,8 @@ TEST_F(SignatureScreensTest, TheSignatureEntryNeedsViewSignatureAndOpensTheSecti
             }
         }
         EXPECT_EQ(entry != nullptr, holds);
-        EXPECT_NE(page->findChild<ArchivedChatSection*>(), nullptr)
-            << "beside the column: the archive while the chosen section has not landed";
+        EXPECT_EQ(page->shownSection(), PersonalSettingSection::chatSetting)
+            << "beside the rail: the first section until another is chosen";
         if (entry) {
             QTest::mouseClick(entry, Qt::LeftButton);
             ASSERT_TRUE(spinUntil([&] { return page->findChild<SignatureTemplateSection*>(); }));

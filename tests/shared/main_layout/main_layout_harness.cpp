@@ -26,6 +26,9 @@
 MainLayoutHarness::MainLayoutHarness() {
     Env::setOverrideForTesting(QStringLiteral("SH_ENCRYPT_KEY"),
                                QStringLiteral("0123456789abcdef"));
+    // The settings hub's company logo picker builds the upload client; nothing is uploaded.
+    Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"),
+                               QStringLiteral("http://127.0.0.1:9"));
     prefs = std::make_shared<SharedPrefUtils>(dirs.filePath("prefs.json"));
     runTask(prefs->init());
     SharedPrefUtils::setInstance(prefs);
@@ -49,6 +52,7 @@ MainLayoutHarness::~MainLayoutHarness() {
     }
     AppToast::setOverlayService(nullptr);
     SharedPrefUtils::setInstance(nullptr);
+    Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"), QString());
 }
 
 Company MainLayoutHarness::company(const Account& account) {

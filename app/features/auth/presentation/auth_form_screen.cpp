@@ -25,6 +25,7 @@
 #include "l10n/texts/auth_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/page_pusher.h"
@@ -61,7 +62,7 @@ QCoro::Task<void> submitAndEnter(QPointer<AuthFormScreen> screen, AuthFormNotifi
 QLabel* sizedLabel(int pixelSize, QFont::Weight weight) {
     auto* label = new QLabel;
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     return label;

@@ -8,6 +8,7 @@
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -114,7 +115,7 @@ AuthScreenFrame::AuthScreenFrame(QWidget* card, int bottomSpace, TimeSource* tim
     columnLayout->addWidget(tile, 0, Qt::AlignHCenter);
     columnLayout->addSpacing(16);
     QFont nameFont = appName_->font();
-    nameFont.setPixelSize(24);
+    nameFont.setPixelSize(AppTextScale::scaled(24));
     nameFont.setWeight(QFont::DemiBold);
     appName_->setFont(nameFont);
     appName_->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "features/announcement/presentation/offered/announcement_tag_chip.h"
 
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 QFont announcementChipFont(const QFont& base) {
     QFont font = base;
-    font.setPixelSize(12);
+    font.setPixelSize(AppTextScale::scaled(12));
     font.setWeight(QFont::Medium);
     return font;
 }

@@ -16,6 +16,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -46,7 +47,7 @@ QString nameOf(const QString& id, const QList<AnnouncementTag>& tags,
 
 QFont sizedFont(const QFont& base, int pixels, QFont::Weight weight) {
     QFont font = base;
-    font.setPixelSize(pixels);
+    font.setPixelSize(AppTextScale::scaled(pixels));
     font.setWeight(weight);
     return font;
 }

@@ -10,6 +10,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ CreateTagSheet::CreateTagSheet(ProviderContainer& container, std::optional<Annou
                              : texts.conversationTexts().announcement_tag_create_title(),
                         this);
     QFont bold = title_->font();
-    bold.setPixelSize(16);
+    bold.setPixelSize(AppTextScale::scaled(16));
     bold.setBold(true);
     title_->setFont(bold);
     header->addWidget(title_);

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/ask_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
 
@@ -33,7 +34,7 @@ const QColor kCodeBlockLabel(0xFFBDBDBD);
 // The header's 11 px text; style sheets would cost a polish per block.
 QFont codeHeaderFont(int weight) {
     QFont font;
-    font.setPixelSize(11);
+    font.setPixelSize(AppTextScale::scaled(11));
     font.setWeight(QFont::Weight(weight));
     return font;
 }
@@ -213,7 +214,7 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     body->setContentsMargins(12, 12, 12, 12);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(13);
+    mono.setPixelSize(AppTextScale::scaled(13));
     body->setFont(mono);
     body->setBlockHtml(QStringLiteral("<pre>") + code_.toHtmlEscaped() + QStringLiteral("</pre>"),
                        QStringLiteral("pre { color:#FFFFFF; margin:0px; font-family:monospace; "

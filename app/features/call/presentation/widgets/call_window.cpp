@@ -15,6 +15,7 @@
 #include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -35,7 +36,7 @@ constexpr qreal kWindowContentRadius = 11;
 
 QFont callerFont(const QWidget* widget, int px, QFont::Weight weight) {
     QFont font = widget->font();
-    font.setPixelSize(px);
+    font.setPixelSize(AppTextScale::scaled(px));
     font.setWeight(weight);
     return font;
 }

@@ -11,6 +11,7 @@
 #include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -34,7 +35,7 @@ constexpr int kDialDeleteWidthForTransfer = 32;
 
 QFont dialFont(const QWidget* context, int pixelSize, int weight, qreal letterSpacing = 0) {
     QFont font = AppTheme::font(ThemeController::themeOf(context), AppTextStyle{14, weight, 1.0});
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     if (letterSpacing > 0) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     }

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/document_texts.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -419,7 +420,7 @@ SheetTab::SheetTab(const QString& label, QWidget* parent) : QAbstractButton(pare
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label);
     QFont base = font();
-    base.setPixelSize(13);
+    base.setPixelSize(AppTextScale::scaled(13));
     setFont(base);
 }
 

@@ -20,6 +20,7 @@
 #include "shared/enums/event_type.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -94,7 +95,7 @@ QLabel* popupLabel(const QString& text, int pixelSize, QFont::Weight weight, QWi
                    std::optional<QColor> color = std::nullopt) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     if (color) {
@@ -255,7 +256,7 @@ void RsvpOption::setLook(bool selected, bool sending) {
     sending_ = sending;
     spinner_->setVisible(selected && sending);
     QFont shown = font();
-    shown.setPixelSize(13);
+    shown.setPixelSize(AppTextScale::scaled(13));
     shown.setWeight(selected ? QFont::DemiBold : QFont::Medium);
     setFont(shown);
     update();

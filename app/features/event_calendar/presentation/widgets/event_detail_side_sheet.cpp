@@ -18,6 +18,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_text_scale.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -70,7 +71,7 @@ QLabel* sheetLabel(const QString& text, int pixelSize, QFont::Weight weight, QWi
                    std::optional<QColor> color = std::nullopt) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     if (color) {

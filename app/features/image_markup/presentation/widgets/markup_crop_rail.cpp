@@ -8,6 +8,7 @@
 #include "features/image_markup/presentation/widgets/markup_tool_rail.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/image_markup_texts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -134,7 +135,7 @@ void MarkupAspectCell::paintEvent(QPaintEvent*) {
                          color);
     }
     QFont font = this->font();
-    font.setPixelSize(9);
+    font.setPixelSize(AppTextScale::scaled(9));
     font.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
     painter.setFont(font);
     painter.setPen(color);

@@ -5,6 +5,7 @@
 #include "features/image_markup/presentation/widgets/markup_look.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/image_markup_texts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -140,7 +141,7 @@ protected:
         painter.setBrush(QColor::fromRgba(slider_->penColor_));
         painter.drawEllipse(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25));
         QFont font = this->font();
-        font.setPixelSize(12);
+        font.setPixelSize(AppTextScale::scaled(12));
         font.setWeight(QFont::Medium);
         painter.setFont(font);
         painter.setPen(slider_->numberColor());

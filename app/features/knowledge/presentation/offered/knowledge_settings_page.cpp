@@ -19,6 +19,7 @@
 #include "features/knowledge/presentation/widgets/knowledge_search_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/knowledge_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -328,7 +329,7 @@ KnowledgeSettingsPage::KnowledgeSettingsPage(ProviderContainer& container, QWidg
     headerRow->setSpacing(8);
     title_ = new QLabel(header);
     QFont titleFont = title_->font();
-    titleFont.setPixelSize(18);
+    titleFont.setPixelSize(AppTextScale::scaled(18));
     titleFont.setWeight(QFont::Medium);
     title_->setFont(titleFont);
     headerRow->addWidget(title_, 1);

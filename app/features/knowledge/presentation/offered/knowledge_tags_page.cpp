@@ -17,6 +17,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/knowledge_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -66,7 +67,7 @@ protected:
 
 QFont tagFont(const QFont& base, int pixels, QFont::Weight weight) {
     QFont font = base;
-    font.setPixelSize(pixels);
+    font.setPixelSize(AppTextScale::scaled(pixels));
     font.setWeight(weight);
     return font;
 }

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/knowledge_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -57,7 +58,7 @@ CreateKnowledgeTagSheet::CreateKnowledgeTagSheet(ProviderContainer& container,
     auto* header = new QHBoxLayout;
     title_ = new QLabel(texts.knowledgeTexts().knowledge_create_tag(), this);
     QFont bold = title_->font();
-    bold.setPixelSize(16);
+    bold.setPixelSize(AppTextScale::scaled(16));
     bold.setBold(true);
     title_->setFont(bold);
     header->addWidget(title_, 1);
@@ -81,7 +82,7 @@ CreateKnowledgeTagSheet::CreateKnowledgeTagSheet(ProviderContainer& container,
     name_->setObjectName(QStringLiteral("knowledgeTagName"));
     name_->setFrame(false);
     QFont field = name_->font();
-    field.setPixelSize(14);
+    field.setPixelSize(AppTextScale::scaled(14));
     name_->setFont(field);
     name_->setPlaceholderText(texts.knowledgeTexts().knowledge_tag_category());
     name_->setAccessibleName(texts.knowledgeTexts().knowledge_tag_category());

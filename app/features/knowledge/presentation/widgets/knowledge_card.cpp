@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/knowledge_texts.h"
 #include "shared/delta/delta_text.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -362,21 +363,21 @@ bool KnowledgeCardLayout::showsEdited(const Knowledge& entry) {
 
 QFont KnowledgeCardLayout::titleFont(const QFont& base) {
     QFont font = base;
-    font.setPixelSize(14);
+    font.setPixelSize(AppTextScale::scaled(14));
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 QFont KnowledgeCardLayout::previewFont(const QFont& base) {
     QFont font = base;
-    font.setPixelSize(13);
+    font.setPixelSize(AppTextScale::scaled(13));
     font.setWeight(QFont::Normal);
     return font;
 }
 
 QFont KnowledgeCardLayout::smallFont(const QFont& base) {
     QFont font = base;
-    font.setPixelSize(11);
+    font.setPixelSize(AppTextScale::scaled(11));
     font.setWeight(QFont::Normal);
     return font;
 }

@@ -13,6 +13,7 @@
 #include "features/role_permission/presentation/current_role_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/knowledge_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
@@ -41,7 +42,7 @@ QLabel* panelLabel(const QString& text, int pixels, QFont::Weight weight, const 
                    QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(pixels);
+    font.setPixelSize(AppTextScale::scaled(pixels));
     font.setWeight(weight);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -234,7 +235,7 @@ QWidget* KnowledgeDetailPanel::buildMeta(bool desktop) {
     const auto small = [&](const QString& text) {
         auto* label = new ElidedLabel(text, meta);
         QFont font = label->font();
-        font.setPixelSize(12);
+        font.setPixelSize(AppTextScale::scaled(12));
         label->setFont(font);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, muted);

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/texts/knowledge_texts.h"
+#include "shared/theme/app_text_scale.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -25,7 +26,7 @@ QString KnowledgeDraftChip::text() const {
 
 QFont KnowledgeDraftChip::chipFont(const QFont& base) {
     QFont font = base;
-    font.setPixelSize(11);
+    font.setPixelSize(AppTextScale::scaled(11));
     font.setBold(true);
     return font;
 }

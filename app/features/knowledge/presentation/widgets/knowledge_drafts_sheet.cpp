@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/knowledge_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -110,7 +111,7 @@ QWidget* KnowledgeDraftsSheet::buildItem(QWidget* context, int index) {
                                    : texts.knowledgeTexts().knowledge_channel_private(),
                                meta);
     QFont small = channel->font();
-    small.setPixelSize(12);
+    small.setPixelSize(AppTextScale::scaled(12));
     small.setWeight(QFont::Medium);
     channel->setFont(small);
     metaRow->addWidget(channel);

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/knowledge_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -97,7 +98,7 @@ void KnowledgeSearchSheet::show(const KnowledgeSearchState& state) {
         title_->setAlignment(Qt::AlignCenter);
         title_->setWordWrap(true);
         QFont bold = title_->font();
-        bold.setPixelSize(16);
+        bold.setPixelSize(AppTextScale::scaled(16));
         bold.setBold(true);
         title_->setFont(bold);
         results_->addWidget(title_);
@@ -107,7 +108,7 @@ void KnowledgeSearchSheet::show(const KnowledgeSearchState& state) {
             subtitle_->setAlignment(Qt::AlignCenter);
             subtitle_->setWordWrap(true);
             QFont font = subtitle_->font();
-            font.setPixelSize(14);
+            font.setPixelSize(AppTextScale::scaled(14));
             subtitle_->setFont(font);
             QPalette palette = subtitle_->palette();
             palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());

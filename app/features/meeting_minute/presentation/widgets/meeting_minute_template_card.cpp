@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
@@ -34,7 +35,7 @@ protected:
         painter.drawEllipse(circle);
         QFont font = painter.font();
         font.setFamilies(AppFonts::families());
-        font.setPixelSize(9);
+        font.setPixelSize(AppTextScale::scaled(9));
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(Qt::white);

@@ -31,6 +31,7 @@
 #include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/debouncer.h"
@@ -81,7 +82,7 @@ QWidget* memberStatCard(const QString& label, qint64 number, const QColor& accen
     auto* value = new QLabel(QString::number(number), card);
     value->setObjectName(QStringLiteral("memberStatNumber"));
     QFont valueFont = value->font();
-    valueFont.setPixelSize(22);
+    valueFont.setPixelSize(AppTextScale::scaled(22));
     valueFont.setBold(true);
     value->setFont(valueFont);
     QPalette valueColors = value->palette();

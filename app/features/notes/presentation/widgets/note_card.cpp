@@ -5,6 +5,7 @@
 #include "l10n/texts/notes_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -37,7 +38,7 @@ constexpr QRgb kOfferLavender = 0xFF979DD6;
 QFont cardFont(const QWidget* context, int pixelSize, int weight) {
     QFont font =
         AppTheme::font(ThemeController::themeOf(context), AppTextStyle{pixelSize, weight, 1.0});
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include "l10n/texts/notes_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -31,7 +32,7 @@ constexpr QRgb kRetryBrand = 0xFF1D2AA6;
 
 QFont listFont(const QWidget* view, int size, int weight) {
     QFont font = AppTheme::font(ThemeController::themeOf(view), AppTextStyle{size, weight, 1.0});
-    font.setPixelSize(size);
+    font.setPixelSize(AppTextScale::scaled(size));
     return font;
 }
 

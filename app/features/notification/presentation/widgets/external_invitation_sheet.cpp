@@ -6,6 +6,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -63,7 +64,7 @@ void InvitationJoinButton::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(box, 5, 5);
     QFont font = AppTheme::font(theme, AppTextStyle{15, 600, 1.0});
-    font.setPixelSize(15);
+    font.setPixelSize(AppTextScale::scaled(15));
     painter.setFont(font);
     painter.setPen(isEnabled() ? QColor(Qt::white) : appColors(this).mutedText);
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -6,6 +6,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -22,7 +23,7 @@ constexpr int kDropdownCompactHeight = 46;
 
 QFont dropdownFont(const QWidget* widget) {
     QFont font = AppTheme::font(ThemeController::themeOf(widget), AppTextStyle{13, 400, 1.0});
-    font.setPixelSize(13);
+    font.setPixelSize(AppTextScale::scaled(13));
     return font;
 }
 

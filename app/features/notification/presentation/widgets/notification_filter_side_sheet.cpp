@@ -12,6 +12,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -33,7 +34,7 @@ constexpr char kSheetCrossIcon[] = "assets/svgs/cross_icon.svg";
 
 QFont filterSheetFont(const QWidget* widget, int size, int weight) {
     QFont font = AppTheme::font(ThemeController::themeOf(widget), AppTextStyle{size, weight, 1.0});
-    font.setPixelSize(size);
+    font.setPixelSize(AppTextScale::scaled(size));
     return font;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -38,7 +39,7 @@ constexpr int kListFooterFailed = 16 + 34 + 8 + 30 + 16;
 
 QFont viewFont(const QWidget* view, int size, int weight) {
     QFont font = AppTheme::font(ThemeController::themeOf(view), AppTextStyle{size, weight, 1.0});
-    font.setPixelSize(size);
+    font.setPixelSize(AppTextScale::scaled(size));
     return font;
 }
 

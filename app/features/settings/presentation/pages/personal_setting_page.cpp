@@ -92,13 +92,15 @@ QList<PersonalSettingEntry> personalSettingEntries() {
     const auto svg = [](const char* name) {
         return QStringLiteral("assets/svgs/") + QLatin1String(name);
     };
-    const auto section = [&](Group group, const char* icon, const QString& (SettingsTexts::*key)() const,
+    const auto section = [&](Group group, const char* icon,
+                             const QString& (SettingsTexts::*key)() const,
                              PersonalSettingSection shown, const char* id,
                              QString permission = {}) {
         return PersonalSettingEntry{
             group, svg(icon), text(key), shown, {}, std::move(permission), QString::fromLatin1(id)};
     };
-    const auto sheet = [&](Group group, const char* icon, const QString& (SettingsTexts::*key)() const,
+    const auto sheet = [&](Group group, const char* icon,
+                           const QString& (SettingsTexts::*key)() const,
                            std::function<void(QWidget*, ProviderContainer&)> open, const char* id) {
         return PersonalSettingEntry{group,
                                     svg(icon),

@@ -7,6 +7,7 @@
 #include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/company/presentation/company_list/company_list_settings_page.h"
+#include "features/company/presentation/company_logo/company_logo_picker.h"
 #include "features/knowledge/presentation/offered/knowledge_settings_page.h"
 #include "features/knowledge/presentation/offered/knowledge_tags_page.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
@@ -18,6 +19,8 @@
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QString>
 
@@ -180,4 +183,10 @@ QWidget* settingsCategoryPage(ProviderContainer& container, const QString& id,
 
 QWidget* settingsBusinessInfraFullPage(ProviderContainer& container) {
     return makeBusinessInfraFullPage(container);
+}
+
+QWidget* settingsCompanyLogoPicker(ProviderContainer& container, const QWidget* context) {
+    const AppThemeData& theme = ThemeController::themeOf(context);
+    return new CompanyLogoPicker(container, 22, theme.colorScheme.surfaceContainerHigh(),
+                                 theme.colors.brandText);
 }

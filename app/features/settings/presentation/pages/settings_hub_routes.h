@@ -18,5 +18,8 @@ QWidget* settingsCategoryBody(ProviderContainer& container, const QString& id,
 QWidget* settingsCategoryPage(ProviderContainer& container, const QString& id,
                               const QString& label);
 
+// The current company's logo picker of the hub's company header.
+QWidget* settingsCompanyLogoPicker(ProviderContainer& container, const QWidget* context);
+
 // The page the desktop hub pushes for "Business Infra".
 QWidget* settingsBusinessInfraFullPage(ProviderContainer& container);

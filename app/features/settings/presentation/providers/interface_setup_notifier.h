@@ -41,6 +41,8 @@ public:
     QCoro::Task<bool> update();
     // The account's value at sign-in; an unknown value changes nothing.
     QCoro::Task<void> applyRemoteTheme(QString value);
+    // False once the container disposed this notifier (a sheet outliving its session).
+    LifetimeToken lifetime() const { return guard(); }
 
 protected:
     InterfaceSetupState build(Ref& ref) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/conversation/presentation/providers/chat_setting_notifier.h"
+#include "features/conversation/presentation/providers/chat_setting_providers.h"
 
 #include <QCoroTask>
 #include <QList>

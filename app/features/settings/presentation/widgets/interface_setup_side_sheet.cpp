@@ -3,7 +3,6 @@
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/scaffold/side_sheet_back_header.h"
-#include "core/session/session_scope_controller.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -162,12 +161,24 @@ QCoro::Task<void> updateInterfaceAndClose(QPointer<QWidget> sheet, ProviderConta
     }
 }
 
+// The sheet closes as its route is popped, before its widgets go: the preview is dropped then.
+QCoro::Task<void> showInterfaceSheetUntilClosed(QWidget* context, QWidget* sheet, double width,
+                                                LifetimeToken alive, ProviderContainer* container) {
+    QCoro::Task<QVariant> shown =
+        AppSideSheet::right(context, sheet, width, {.sheetBorderRadius = 5});
+    co_await shown;
+    if (alive) {
+        container->read(interfaceSetupProvider).cancelPreview();
+    }
+}
+
 } // namespace
 
 InterfaceSetupSideSheet::InterfaceSetupSideSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), subscriptions_(new QObject(this)),
       header_(new SideSheetBackHeader(QString(), {}, nullptr, this)),
-      sectionLabel_(new QLabel(this)), note_(new QLabel(this)), update_(new CommonButton()) {
+      sectionLabel_(new QLabel(this)), note_(new QLabel(this)), update_(new CommonButton()),
+      previewAlive_(container.read(interfaceSetupProvider).lifetime()) {
     setObjectName(QStringLiteral("interfaceSetupSideSheet"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -231,7 +242,7 @@ InterfaceSetupSideSheet::~InterfaceSetupSideSheet() {
     delete subscriptions_;
     // However the sheet closed: an unsaved preview gives way to the saved theme. Not when the
     // session it belonged to has gone.
-    if (currentSessionContainer() == &container_) {
+    if (previewAlive_) {
         container_.read(interfaceSetupProvider).cancelPreview();
     }
 }
@@ -290,7 +301,8 @@ void showInterfaceSetupSideSheet(QWidget* context, ProviderContainer& container)
     const double width = ScreenSizeUtil::isDesktopSize(context)
                              ? ScreenSizeUtil::getScreenWidth(context) * 0.3
                              : ScreenSizeUtil::getScreenWidth(context);
-    QCoro::Task<QVariant> shown = AppSideSheet::right(
-        context, new InterfaceSetupSideSheet(container), width, {.sheetBorderRadius = 5});
-    Q_UNUSED(shown);
+    QCoro::Task<void> showing = showInterfaceSheetUntilClosed(
+        context, new InterfaceSetupSideSheet(container), width,
+        container.read(interfaceSetupProvider).lifetime(), &container);
+    Q_UNUSED(showing);
 }

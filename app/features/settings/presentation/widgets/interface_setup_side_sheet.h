@@ -2,6 +2,8 @@
 
 #include "features/settings/domain/entities/app_setting_options.h"
 
+#include "framework/state/lifetime_guard.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ private:
     QList<QAbstractButton*> radios_;
     QLabel* note_;
     CommonButton* update_;
+    // False once the session's notifier is gone.
+    LifetimeToken previewAlive_;
 };
 
 // Opens the sheet from the right: 30 % of the window on desktop sizes, the full width

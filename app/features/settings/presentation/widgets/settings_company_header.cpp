@@ -1,7 +1,7 @@
 #include "features/settings/presentation/widgets/settings_company_header.h"
 
-#include "features/company/presentation/company_logo/company_logo_picker.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/settings/presentation/pages/settings_hub_routes.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -19,10 +19,7 @@ SettingsCompanyHeader::SettingsCompanyHeader(ProviderContainer& container, Look 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    auto* logo = new CompanyLogoPicker(container_, 22, theme.colorScheme.surfaceContainerHigh(),
-                                       theme.colors.brandText, this);
-    row->addWidget(logo, 0, Qt::AlignVCenter);
+    row->addWidget(settingsCompanyLogoPicker(container_, this), 0, Qt::AlignVCenter);
     name_->setObjectName(QStringLiteral("settingsCompanyName"));
     name_->setWordWrap(true);
     name_->setMaximumHeight(QFontMetrics(name_->font()).lineSpacing() * 2 + 4);

@@ -6,6 +6,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/todo_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -79,7 +80,7 @@ QColor TaskViewModeSegment::inkColor() const {
 
 QFont TaskViewModeSegment::labelFont() const {
     QFont shown = font();
-    shown.setPixelSize(14);
+    shown.setPixelSize(AppTextScale::scaled(14));
     shown.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
     return shown;
 }

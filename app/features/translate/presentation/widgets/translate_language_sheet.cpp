@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/translate_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -108,7 +109,7 @@ void TranslateLanguageRowDelegate::paint(QPainter* painter, const QStyleOptionVi
                       QSize(kRadioSide, kRadioSide));
     const QRect name(QPoint(flag.right() + 13, row.top()), QPoint(radio.left() - 12, row.bottom()));
     QFont font = option.font;
-    font.setPixelSize(14);
+    font.setPixelSize(AppTextScale::scaled(14));
     painter->setFont(font);
     painter->setPen(theme.colorScheme.onSurface);
     painter->drawText(

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "shared/theme/app_text_scale.h"
 // The bubble's header (through the actions header) needs the full types behind its inline
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
@@ -150,7 +151,7 @@ QWidget* makeChatDragDropOverlay(QWidget* parent) {
     layout->addStretch();
     auto* icon = new QLabel(QStringLiteral("☁"), overlay);
     QFont big = icon->font();
-    big.setPixelSize(56);
+    big.setPixelSize(AppTextScale::scaled(56));
     icon->setFont(big);
     icon->setAlignment(Qt::AlignCenter);
     auto* label = new QLabel(

@@ -27,6 +27,7 @@
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/full_file_url.h"
@@ -95,7 +96,7 @@ void GroupInfoBanner::paintEvent(QPaintEvent*) {
         light.setColorAt(1, colors.brandTintStrongBg);
         painter.fillRect(rect(), light);
         QFont font = painter.font();
-        font.setPixelSize(96);
+        font.setPixelSize(AppTextScale::scaled(96));
         font.setWeight(QFont::Bold);
         painter.setFont(font);
         painter.setPen(colors.accent);

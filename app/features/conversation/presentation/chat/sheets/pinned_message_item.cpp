@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -68,7 +69,7 @@ PinnedMessageItem::PinnedMessageItem(ProviderContainer& container, QString slug,
     header->addSpacing(10);
     auto* name = new QLabel(this);
     QFont nameFont = name->font();
-    nameFont.setPixelSize(15);
+    nameFont.setPixelSize(AppTextScale::scaled(15));
     name->setFont(nameFont);
     QPalette namePalette = name->palette();
     namePalette.setColor(QPalette::WindowText, kPinnedItemMuted);

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_image.h"
 #include "features/member/domain/entities/conversation_role.h"
+#include "shared/theme/app_text_scale.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/common/string_utils.h"
 
@@ -36,7 +37,7 @@ protected:
         wash.setAlphaF(0.15);
         painter.fillRect(rect(), wash);
         QFont big = font();
-        big.setPixelSize(48);
+        big.setPixelSize(AppTextScale::scaled(48));
         big.setWeight(QFont::DemiBold);
         painter.setFont(big);
         painter.setPen(color);

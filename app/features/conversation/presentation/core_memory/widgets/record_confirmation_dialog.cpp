@@ -8,6 +8,7 @@
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -35,7 +36,7 @@ RecordConfirmationDialog::RecordConfirmationDialog(QWidget* parent) : QWidget(pa
     auto* title = new QLabel(texts.conversationTexts().core_memory_record_confirm_title(), this);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    bold.setPixelSize(AppTextScale::scaled(16));
     title->setFont(bold);
     column->addWidget(title);
     auto* message =

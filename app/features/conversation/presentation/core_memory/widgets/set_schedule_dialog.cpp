@@ -14,6 +14,7 @@
 #include "framework/state/value_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/widgets_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -39,7 +40,7 @@ QLabel* timeBox(QWidget* parent) {
     box->setFixedSize(84, 64);
     box->setAlignment(Qt::AlignCenter);
     QFont font = box->font();
-    font.setPixelSize(40);
+    font.setPixelSize(AppTextScale::scaled(40));
     box->setFont(font);
     box->setCursor(Qt::PointingHandCursor);
     box->setAttribute(Qt::WA_Hover);
@@ -79,7 +80,7 @@ SetScheduleDialog::SetScheduleDialog(ProviderContainer& container,
     auto* title = new QLabel(texts.widgetTexts().set_schedule(), this);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPixelSize(16);
+    bold.setPixelSize(AppTextScale::scaled(16));
     title->setFont(bold);
     column->addWidget(title);
 

@@ -23,6 +23,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/message_row_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
@@ -52,7 +53,7 @@ QLabel* commentSheetLabel(const QString& text, QWidget* parent, int pixelSize = 
                           bool bold = false) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     if (bold) {
         font.setWeight(QFont::DemiBold);
     }

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_text_scale.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include "framework/navigation/navigator.h"
@@ -29,7 +30,7 @@ constexpr double kEditHistoryDesktopShare = 0.35;
 QLabel* editHistoryLabel(const QString& text, QWidget* parent, int pixelSize, bool bold = false) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(AppTextScale::scaled(pixelSize));
     if (bold) {
         font.setWeight(QFont::DemiBold);
     }

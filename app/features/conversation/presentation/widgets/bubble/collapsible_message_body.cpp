@@ -6,6 +6,7 @@
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/message_row_look.h"
 
 #include "common_widget/delta_content/delta_content.h"
@@ -515,7 +516,7 @@ private:
 MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context) {
     MessageMoreLabelStyle style;
     style.font = context ? context->font() : QFont();
-    style.font.setPixelSize(13);
+    style.font.setPixelSize(AppTextScale::scaled(13));
     style.font.setWeight(QFont::DemiBold);
     style.color = appColors(context).accent;
     return style;

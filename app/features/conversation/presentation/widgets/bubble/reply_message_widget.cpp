@@ -6,6 +6,7 @@
 #include "common_widget/images/common_cached_image.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/message_row_look.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/text/mention_parser.h"
@@ -137,7 +138,7 @@ QuotePreview makeQuotePreview(ProviderContainer& container, const QString& text,
         auto* plain = new QLabel(parent);
         plain->setObjectName(QStringLiteral("replyPreview"));
         QFont font = plain->font();
-        font.setPixelSize(pixelSize);
+        font.setPixelSize(AppTextScale::scaled(pixelSize));
         plain->setFont(font);
         QPalette palette = plain->palette();
         palette.setColor(QPalette::WindowText, color);

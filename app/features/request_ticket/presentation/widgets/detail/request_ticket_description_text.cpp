@@ -1,6 +1,7 @@
 #include "features/request_ticket/presentation/widgets/detail/request_ticket_description_text.h"
 
 #include "common_widget/delta_content/delta_content.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 
@@ -14,7 +15,7 @@ RequestTicketDescriptionText::RequestTicketDescriptionText(ProviderContainer& co
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(content_);
     QFont font = content_->font();
-    font.setPixelSize(14);
+    font.setPixelSize(AppTextScale::scaled(14));
     content_->setFont(font);
     restyle();
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
