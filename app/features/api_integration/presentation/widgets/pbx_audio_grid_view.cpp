@@ -6,6 +6,7 @@
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/api_integration_texts.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -263,7 +264,7 @@ void PbxAudioGridView::paintTile(QPainter& painter, int index) const {
     int badgeWidth = 20;
     if (card.format) {
         QFont tagFont = AppTheme::font(theme, AppTextStyle{6, 700, 1.0});
-        tagFont.setPixelSize(7);
+        tagFont.setPixelSize(AppTextScale::scaled(7));
         const QString tag = PbxAudioFormats::nameOf(*card.format).toUpper();
         const QFontMetrics metrics(tagFont);
         const int tagWidth = metrics.horizontalAdvance(tag) + 6;
