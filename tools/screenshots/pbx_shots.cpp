@@ -3,10 +3,12 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "common_widget/fields/common_text_field.h"
 #include "core/session/app_keys.h"
 #include "features/api_integration/presentation/pages/api_integration_page.h"
 #include "features/api_integration/presentation/providers/api_integration_providers.h"
 #include "features/api_integration/presentation/widgets/cloud_pbx_setup_side_sheet.h"
+#include "features/api_integration/presentation/widgets/pbx_server_config_step.h"
 #include "features/api_integration/presentation/widgets/pbx_setup_stepper.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -142,15 +145,21 @@ bool savePbxShots(QWidget& window, MyApp& app, ProviderContainer& container, Sti
         QCoro::Task<void> opening = CloudPbxSetupSideSheet::show(page, container);
         Q_UNUSED(opening);
         settleFor(400);
-        pbx.updateConfig({QStringLiteral("https://pbx.shwepyitrading.com.mm"),
-                          QStringLiteral("velmora-admin"), QStringLiteral("secret"), QString(),
-                          QStringLiteral("9")});
+        // Typed as a person would, so the fields show what the state holds.
+        const auto typeInto = [navigator](PbxServerConfigStep::Field which, const QString& text) {
+            if (auto* step = navigator->findChild<PbxServerConfigStep*>()) {
+                step->field(which)->lineEdit()->insert(text);
+            }
+        };
+        typeInto(PbxServerConfigStep::Field::host,
+                 QStringLiteral("https://pbx.shwepyitrading.com.mm"));
+        typeInto(PbxServerConfigStep::Field::adminUsername, QStringLiteral("velmora-admin"));
+        typeInto(PbxServerConfigStep::Field::adminPassword, QStringLiteral("secret"));
+        typeInto(PbxServerConfigStep::Field::dialPrefix, QStringLiteral("9"));
         settleFor(100);
         ok = save(window, QStringLiteral("pbx_setup_server") + look) && ok;
-        pbx.updateConfig({QStringLiteral("https://pbx.shwepyitrading.com.mm"),
-                          QStringLiteral("velmora-admin"), QStringLiteral("secret"),
-                          QStringLiteral("5f0e8c3a-2b7d-4f61-9a1e-0c4d7b2e9f13"),
-                          QStringLiteral("9")});
+        typeInto(PbxServerConfigStep::Field::tenantUuid,
+                 QStringLiteral("5f0e8c3a-2b7d-4f61-9a1e-0c4d7b2e9f13"));
         QCoro::Task<void> saving = pbx.saveConfiguration();
         Q_UNUSED(saving);
         settleUntil([&pbx] { return pbx.state().step == PbxSetupStep::audioUpload; }, 3000);

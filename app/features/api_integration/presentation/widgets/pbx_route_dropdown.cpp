@@ -41,6 +41,21 @@ protected:
     }
 };
 
+// One line of text, cut with an ellipsis when it does not fit.
+class PbxElidedLabel final : public QLabel {
+public:
+    QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
 // The chevron, turned by the dropdown's animation.
 class PbxChevron final : public QWidget {
 public:
@@ -118,7 +133,7 @@ protected:
 
 PbxRouteDropdown::PbxRouteDropdown(QWidget* trailing, QWidget* parent)
     : QWidget(parent), dropdown_(new AnchoredDropdown), trigger_(new PbxDropdownTrigger),
-      small_(new QLabel), selected_(new QLabel), chevron_(new PbxChevron(&turn_)),
+      small_(new QLabel), selected_(new PbxElidedLabel), chevron_(new PbxChevron(&turn_)),
       turning_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("pbxRouteDropdown"));
     auto* row = new QHBoxLayout(trigger_);

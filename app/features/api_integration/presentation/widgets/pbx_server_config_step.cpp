@@ -175,9 +175,9 @@ void PbxServerConfigStep::relayout() {
             QWidget* holder = labeled_.at(int(fields.at(i)));
             grid->removeWidget(holder);
             if (desktop_) {
-                grid->addWidget(holder, i / 2, i % 2);
+                grid->addWidget(holder, i / 2, i % 2, Qt::AlignTop);
             } else {
-                grid->addWidget(holder, i, 0);
+                grid->addWidget(holder, i, 0, Qt::AlignTop);
             }
         }
         // Two equal columns at desktop size, so a lone field takes half a row.

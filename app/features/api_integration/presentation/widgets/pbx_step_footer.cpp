@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 PbxStepFooter::PbxStepFooter(std::function<void()> onSkip, QWidget* parent)
     : QWidget(parent), primary_(new CommonButton) {
     auto* row = new QHBoxLayout(this);
@@ -38,8 +40,17 @@ PbxStepFooter::PbxStepFooter(std::function<void()> onSkip, QWidget* parent)
 
 void PbxStepFooter::setLabels(const QString& primary, const QString& skip) {
     primary_->setText(primary);
+    // 170 px unless the label needs more (Myanmar labels are longer): a label is never cut.
+    primary_->setButtonWidth(std::nullopt);
+    const int primaryWidth = std::max(kButtonWidth, primary_->sizeHint().width() + 24);
+    primary_->setButtonWidth(primaryWidth);
+    primary_->setMaximumWidth(primaryWidth);
     if (skip_) {
         skip_->setText(skip);
+        skip_->setButtonWidth(std::nullopt);
+        const int skipWidth = std::max(kButtonWidth, skip_->sizeHint().width() + 24);
+        skip_->setButtonWidth(skipWidth);
+        skip_->setMaximumWidth(skipWidth);
     }
 }
 
