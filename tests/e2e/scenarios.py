@@ -4751,8 +4751,16 @@ def pbx_greeting_wav(path):
 
 
 def open_pbx_page(world):
-    """The settings' "Cloud PBX API Integration" entry."""
-    open_company_settings(world, "Cloud PBX API Integration")
+    """The settings hub's "Cloud PBX API Integration" row (a check box: the chosen row is
+    checked)."""
+    open_company_settings(world)
+    row = find(world, "check box", "Cloud PBX API Integration", timeout=20)
+    # The row sits at the foot of the hub's list: scroll the list until it shows.
+    x, y = center_of(find(world, "check box", "Role & Permission", timeout=10))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "15", "--delay", "40", "5"], check=True)
+    time.sleep(0.5)
+    click(row)
 
 
 def pbx_disconnected_and_connected_again(world):
@@ -4773,7 +4781,7 @@ def pbx_disconnected_and_connected_again(world):
     find(world, "list item", "hold_tone", timeout=10)
 
     world.step("disconnect after acknowledging what it ends")
-    press(find(world, "page tab", "API Disconnected", timeout=10))
+    click(find(world, "page tab", "API Disconnected", timeout=10))
     press(find(world, "push button", "API Disconnected", timeout=10))
     press(find(world, "check box", "I understand", timeout=10))
     press(find(world, "push button", "Confirm"))
@@ -4791,13 +4799,19 @@ def pbx_disconnected_and_connected_again(world):
     press(find(world, "push button", "Save Configuration"))
 
     world.step("the audio step: a WAV chosen in the file dialog, uploaded")
-    press(find(world, "push button", "Drop your audio file here", timeout=20))
+    # The page behind the sheet turned connected and shows its own library: the sheet's
+    # controls come last.
+    def in_sheet(role, name):
+        eventually(lambda: len(find_all(world.app_root(), role, name)) >= 2,
+                   f"{name!r} in the sheet and on the page", timeout=20)
+        return find_all(world.app_root(), role, name)[-1]
+    press(in_sheet("push button", "Drop your audio file here"))
     file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
     type_into(file_name, wav)
     key("Return")
     wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
     find(world, "list item", "Front Desk Greeting.wav", timeout=20)
-    press(find(world, "push button", "Upload Audio"))
+    press(in_sheet("push button", "Upload Audio"))
     world.backend.wait_line(r"PBX .* uploaded front_desk_greeting", timeout=20)
 
     world.step("call routing: a route for key 2 to a colleague beside the seeded key 1")
@@ -4809,9 +4823,13 @@ def pbx_disconnected_and_connected_again(world):
     type_into(min(keys, key=lambda node: center_of(node)[1]), "2")
     click(find(world, "combo box", "Select Members", timeout=10))
     click(find(world, "list item", "Thandar Aye", timeout=20))
-    key("Escape")
+    # Escape here would close the sheet as well as the menu; the save button is pressed as
+    # it stands.
     press(find(world, "push button", "Save IVR Flow", timeout=10))
     find(world, None, "Cloud PBX connected successfully.", timeout=20)
+    # The new route went first, the seeded one stays: Thandar Aye is 102, Khin Thida Win 105.
+    world.backend.wait_line(r"PBX .* saved number cn-\d+ with keys 2 \(102\), 1 \(105\)$",
+                            timeout=20)
 
     world.step("the connected view lists the uploaded sound")
     find(world, "list item", "front_desk_greeting", timeout=20)

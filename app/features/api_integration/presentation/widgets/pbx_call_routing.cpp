@@ -294,8 +294,8 @@ public:
 
     void retranslate(const ApiIntegrationTexts& texts) {
         pressLabel_->setText(texts.pbx_press());
-        key_->setHintText(texts.pbx_key_hint());
         key_->setAccessibleName(texts.pbx_press());
+        key_->setHintText(texts.pbx_key_hint());
         sound_->setSmallLabel(texts.pbx_play());
         play_->setAccessibleName(texts.pbx_play());
         routeToLabel_->setText(texts.pbx_route_to());
@@ -493,8 +493,8 @@ public:
         const ApiIntegrationTexts& texts = AppLocalizations::orEnglish(this).apiIntegrationTexts();
         header_->setTexts(texts.pbx_ivr_title(), texts.pbx_ivr_subtitle());
         didLabel_->setText(texts.pbx_did_label());
-        did_->setHintText(texts.pbx_did_hint());
         did_->setAccessibleName(texts.pbx_did_label());
+        did_->setHintText(texts.pbx_did_hint());
         greetingLabel_->setText(texts.pbx_greeting());
         add_->setText(texts.pbx_add_route());
         add_->setAccessibleName(texts.pbx_add_route());

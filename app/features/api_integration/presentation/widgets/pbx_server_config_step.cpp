@@ -202,8 +202,9 @@ void PbxServerConfigStep::retranslate() {
                              texts.pbx_dial_prefix_hint()};
     for (int i = 0; i < fields_.size(); ++i) {
         fieldLabels_[i]->setText(labels[i]);
-        fields_[i]->setHintText(hints[i]);
+        // Named by its label: set before the hint, which would otherwise name the editor.
         fields_[i]->setAccessibleName(labels[i]);
+        fields_[i]->setHintText(hints[i]);
     }
     eye_->setAccessibleName(texts.pbx_show_password());
     footer_->setLabels(texts.pbx_save_configuration(), QString());
