@@ -4775,22 +4775,29 @@ def pbx_disconnected_and_connected_again(world):
     world.start_app()
     sign_in(world, FIRST_USER)
 
+    audit = AccessibilityAudit()
     world.step("open Cloud PBX API Integration from the settings")
     open_pbx_page(world)
     find(world, "list item", "welcome_tone", timeout=20)
     find(world, "list item", "hold_tone", timeout=10)
+    audit.check(world, "PBX audio library", settle=True)
 
     world.step("disconnect after acknowledging what it ends")
     click(find(world, "page tab", "API Disconnected", timeout=10))
     press(find(world, "push button", "API Disconnected", timeout=10))
+    find(world, "check box", "I understand", timeout=10)
+    audit.check(world, "PBX disconnect sheet", settle=True)
     press(find(world, "check box", "I understand", timeout=10))
     press(find(world, "push button", "Confirm"))
     find(world, None, "API disconnected successfully", timeout=20)
     world.backend.wait_line(r"PBX .* disconnected company", timeout=20)
     find(world, "push button", "Connect", timeout=20)
 
+    audit.check(world, "PBX not connected", settle=True)
     world.step("connect: the server settings")
     press(find(world, "push button", "Connect"))
+    find(world, "text", "Host", timeout=20)
+    audit.check(world, "PBX setup: server", settle=True)
     type_into(find(world, "text", "Host", timeout=20), "https://pbx.shwepyitrading.com.mm")
     type_into(find(world, "text", "Admin Username"), "velmora-admin")
     type_into(find(world, "password text", "Admin Password"), "e2e-secret")
@@ -4811,10 +4818,13 @@ def pbx_disconnected_and_connected_again(world):
     key("Return")
     wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
     find(world, "list item", "Front Desk Greeting.wav", timeout=20)
+    audit.check(world, "PBX setup: audio", settle=True)
     press(in_sheet("push button", "Upload Audio"))
     world.backend.wait_line(r"PBX .* uploaded front_desk_greeting", timeout=20)
 
     world.step("call routing: a route for key 2 to a colleague beside the seeded key 1")
+    find(world, "push button", "Add New Route", timeout=20)
+    audit.check(world, "PBX setup: routing", settle=True)
     press(find(world, "push button", "Add New Route", timeout=20))
     keys = find_all(world.app_root(), "text", "Press")
     if len(keys) < 2:
@@ -4834,6 +4844,18 @@ def pbx_disconnected_and_connected_again(world):
     world.step("the connected view lists the uploaded sound")
     find(world, "list item", "front_desk_greeting", timeout=20)
     find(world, "list item", "welcome_tone", timeout=10)
+    audit.write(os.path.join(world.artifacts, "a11y-audit.txt"))
+    # The hub's own header holds an unnamed 22 x 22 button (the company logo's); that is the
+    # hub's to name. Everything the PBX screens show must be named.
+    def hub_logo(finding):
+        line = finding.line()
+        return (finding.kind == "unnamed" and " 22x22" in line
+                and line.endswith("> filler 'Company Settings'"))
+    ours = [(screen, finding.line()) for screen, findings, _, _ in audit.screens
+            for finding in findings if finding.kind != "focused" and not hub_logo(finding)]
+    if ours:
+        raise ScenarioFailure("the PBX screens fail the accessibility audit:\n"
+                              + "\n".join(f"{screen}: {line}" for screen, line in ours))
 
 
 SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
