@@ -761,9 +761,11 @@ TEST(PbxDevWorldRoles, OwnersHoldTheCloudPbxPermissionAndStaffDoNot) {
         ++companies;
         for (const DevRoles::Role& role : DevRoles::of(backend).rolesOf(companyId)) {
             if (role.systemType == "owner") {
-                EXPECT_TRUE(role.permissions.contains("manage_wazo_config")) << companyId.toStdString();
+                EXPECT_TRUE(role.permissions.contains("manage_wazo_config"))
+                    << companyId.toStdString();
             } else if (role.systemType == "staff") {
-                EXPECT_FALSE(role.permissions.contains("manage_wazo_config")) << companyId.toStdString();
+                EXPECT_FALSE(role.permissions.contains("manage_wazo_config"))
+                    << companyId.toStdString();
             }
         }
     }
