@@ -9,6 +9,7 @@
 #include "features/notification/presentation/utils/notification_router.h"
 #include "features/notification/presentation/widgets/notification_popup_overlay_host.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/settings/presentation/widgets/dev_shortcut_scope.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
@@ -53,7 +54,7 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
         [](Navigator& navigator, ProviderContainer& container, const NotificationItem& item) {
             NotificationRouter::open(&navigator, item, container);
         });
-    layout->addWidget(popups);
+    layout->addWidget(new DevShortcutScope(popups));
     navigator_->setObjectName(QStringLiteral("rootNavigator"));
     // Navigation breadcrumbs first, then the app's own route observer.
     navigator_->addObserver(reportObserver_.get());

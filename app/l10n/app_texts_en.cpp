@@ -2443,6 +2443,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::settings_access_logs, "Access Logs"},
     {K::settings_purchase_token, "Purchase Token"},
     {K::settings_token_policy, "Token Policy"},
+    {K::settings_selected, "Selected"},
+    {K::company_change_logo, "Change company logo"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -2386,6 +2386,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::settings_access_logs, "ဝင်ရောက်မှု မှတ်တမ်းများ"},
     {K::settings_purchase_token, "တိုကင် ဝယ်ယူရန်"},
     {K::settings_token_policy, "တိုကင် မူဝါဒ"},
+    {K::settings_selected, "ရွေးထားသည်"},
+    {K::company_change_logo, "ကုမ္ပဏီ လိုဂို ပြောင်းရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -2437,13 +2437,28 @@ def hover_message(world, text):
     move_to(x, y)
 
 
+def settings_navigation(world, timeout=20):
+    """The company settings' navigation list: the control named "Company Settings" that is
+    neither the title nor a menu entry."""
+    deadline = time.monotonic() + timeout
+    while True:
+        panels = [node for node in find_all(world.app_root(), None, "Company Settings")
+                  if role_name(node) not in ("label", "push button", "menu item")]
+        if panels:
+            return panels[0]
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("no navigation list named 'Company Settings' is shown")
+        time.sleep(0.3)
+
+
 def settings_entries(world):
-    """The rows of the company settings' navigation list, in reading order (the list is
-    named after the page, "Company Settings")."""
-    panel = find(world, "scroll pane", "Company Settings", timeout=20)
+    """The rows of the company settings' navigation list that can be opened, in reading order
+    (the list is named after the page, "Company Settings"; a dimmed row such as "Odoo" opens
+    nothing)."""
+    panel = settings_navigation(world)
     return [node for node in walk(panel)
             if role_name(node) in ("push button", "list item", "page tab", "menu item")
-            and is_showing(node)]
+            and is_showing(node) and is_enabled(node)]
 
 
 def every_screen_is_named(world):
@@ -2578,11 +2593,12 @@ def every_screen_is_named(world):
 
     def settings_shown():
         root = world.app_root()
-        return (bool(find_all(root, "scroll pane", "Company Settings"))
+        return (any(role_name(node) not in ("label", "push button", "menu item")
+                    for node in find_all(root, None, "Company Settings"))
                 and not find_all(root, None, "Dismiss"))
 
     def open_settings():
-        if not find_all(world.app_root(), "scroll pane", "Company Settings"):
+        if not settings_shown():
             back_to_chat(world)
             open_company_menu(world)
             press(find(world, None, "Company Settings"))
@@ -4866,6 +4882,11 @@ def is_checked(accessible):
     return accessible.getState().contains(pyatspi.STATE_CHECKED)
 
 
+def is_selected_entry(accessible, selected="Selected"):
+    """A settings navigation entry says it is the one shown in its description."""
+    return (accessible.description or "") == selected
+
+
 def settings_follow_the_account(world):
     """Su Myat Noe chose a dark theme and large text on another device: after signing in,
     "Interface Setup" shows "Dark Mode" chosen and "Display Setting" "Large". Switching the
@@ -4886,22 +4907,25 @@ def settings_follow_the_account(world):
     open_company_menu(world, SECOND_COMPANY)
     press(find(world, None, "Profile Setting"))
     press(find(world, "push button", "Interface Setup", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Dark Mode")),
+    eventually(lambda: is_checked(find(world, "check box", "Dark Mode")),
                "Dark Mode chosen", timeout=10)
-    if is_checked(find(world, "push button", "Light Mode")):
+    if is_checked(find(world, "check box", "Light Mode")):
         raise ScenarioFailure("Light Mode is chosen too")
     press(find_all(world.app_root(), "push button", "Back")[-1])
-    wait_gone(world, "push button", "Dark Mode")
+    wait_gone(world, "check box", "Dark Mode")
 
     world.step("Display Setting shows Large chosen")
     press(find(world, "push button", "Display Setting", timeout=20))
-    eventually(lambda: is_checked(find(world, "push button", "Large")), "Large chosen",
+    eventually(lambda: is_checked(find(world, "check box", "Large")), "Large chosen",
                timeout=10)
 
     world.step("switch the language to Myanmar: the labels turn Myanmar")
     press(find(world, "push button", "Language", timeout=20))
-    press(find(world, "push button", "မြန်မာဘာသာ", timeout=10))
-    press(find(world, "push button", "Update"))
+    click(find(world, "check box", "မြန်မာဘာသာ", timeout=10))
+    # The sheet's "Update" comes after the display section's own.
+    eventually(lambda: is_enabled(find_all(world.app_root(), "push button", "Update")[-1]),
+               "the language sheet's Update enabled", timeout=10)
+    press(find_all(world.app_root(), "push button", "Update")[-1])
     find(world, "push button", "ဘာသာစကား", timeout=20)
     press(find_all(world.app_root(), "push button", re.compile("^(Back|နောက်သို့)$"))[0])
     find(world, "page tab", "ချတ်", timeout=20)
@@ -4910,7 +4934,8 @@ def settings_follow_the_account(world):
     open_company_menu_named(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
     press(find(world, None, "ကုမ္ပဏီ ဆက်တင်များ"))
     role = find(world, "push button", "ရာထူးနှင့် ခွင့်ပြုချက်", timeout=20)
-    eventually(lambda: is_checked(role), "Role & Permission chosen", timeout=10)
+    eventually(lambda: is_selected_entry(role, "ရွေးထားသည်"), "Role & Permission chosen",
+               timeout=10)
     find(world, "push button", "လုပ်ငန်း အခြေခံအဆောက်အအုံ")
 
 

@@ -44,6 +44,10 @@ bool sameInBothLanguages(std::string_view key) {
            // The notification list's dates, default badges and "Buzz" that its design keeps
            // in English.
            key.starts_with("noti_en_") ||
+           // The text size "XL", its sample sentence (each card shows the size itself) and the
+           // interface sheet's failure, which the design shows unchanged in both.
+           key == "settings_font_xl" || key == "settings_font_sample" ||
+           key == "settings_could_not_save_interface" ||
            // The Cloud PBX labels written the same in both, the key field's hint, and the
            // audio library's texts that have no Myanmar version.
            key == "pbx_platform_name" || key == "pbx_host" || key == "pbx_tenant_uuid" ||

@@ -96,14 +96,14 @@ TEST_F(SettingsScreensTest, TheDesktopHubOpensAtRoleAndPermissionAndATapShowsIts
     auto* hub = qobject_cast<SettingsDesktopPage*>(page->shown());
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->shownCategory(), "role_permission");
-    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("role_permission"))->isChecked());
+    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("role_permission"))->isSelected());
     EXPECT_EQ(hub->detail()->objectName(), "roleAndPermissionListDesktopPage");
     EXPECT_EQ(hub->companyHeader()->shownName(), "-") << "no current company";
     EXPECT_EQ(hub->navigationPanel()->width(), 280) << "a fifth of the window";
 
     QTest::mouseClick(hub->row("organization_chart"), Qt::LeftButton);
     EXPECT_EQ(hub->detail()->objectName(), "organizationChartPage");
-    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("organization_chart"))->isChecked());
+    EXPECT_TRUE(static_cast<SettingsNavButton*>(hub->row("organization_chart"))->isSelected());
 
     // Member List opens a page of its own; the selection stays.
     QTest::mouseClick(hub->row("member_list"), Qt::LeftButton);
@@ -208,7 +208,7 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
     EXPECT_EQ(page->header()->title(), "Profile Setting");
     EXPECT_EQ(page->shownSection(), PersonalSettingSection::chatSetting);
     EXPECT_NE(qobject_cast<ChatSettingSection*>(page->sectionContent()), nullptr);
-    EXPECT_TRUE(page->railEntry("chat_setting")->isChecked());
+    EXPECT_TRUE(page->railEntry("chat_setting")->isSelected());
     EXPECT_EQ(container->read(chatSettingProvider).state().draftStrategy,
               ConversationSortStrategy::lastInFirstOut)
         << "opening drops unsaved drafts";
@@ -218,7 +218,7 @@ TEST_F(SettingsScreensTest, TheDesktopRailStartsAtChatSettingAndSheetsNeverBecom
                            "Notification Sound", "Archived Chat", "Auto Download"}));
     QTest::mouseClick(page->railEntry("interface_setup"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(page->railEntry("interface_setup")->isChecked());
+    EXPECT_FALSE(page->railEntry("interface_setup")->isSelected());
     EXPECT_EQ(page->shownSection(), PersonalSettingSection::chatSetting);
     ASSERT_NE(navigator->currentRoute()->view()->findChild<InterfaceSetupSideSheet*>(), nullptr);
 }

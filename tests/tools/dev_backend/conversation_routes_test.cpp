@@ -967,7 +967,14 @@ TEST_F(DevConversationRoutes, AGroupIsCreatedInvitationsAreAnsweredAndSettingsKe
               (QJsonArray{QJsonObject{{"key", "conversation_sorting"},
                                       {"value", "sort_by_unread_count"},
                                       {"source", "user"}}}));
-    EXPECT_TRUE(send("GET", "/settings", su_).json.value("data").toArray().isEmpty());
+    // Su chose a dark theme and large text on another device; one row is the server's own
+    // default. Aung's saves are his alone.
+    EXPECT_EQ(send("GET", "/settings", su_).json.value("data").toArray(),
+              (QJsonArray{QJsonObject{{"key", "conversation_sorting"},
+                                      {"value", "sort_by_unread_count"},
+                                      {"source", "default"}},
+                          QJsonObject{{"key", "font_size"}, {"value", "large"}, {"source", "user"}},
+                          QJsonObject{{"key", "theme"}, {"value", "dark"}, {"source", "user"}}}));
 }
 
 TEST_F(DevConversationRoutes, ArchivingMovesAConversationBetweenTheListAndTheArchive) {

@@ -120,6 +120,10 @@ void CompanyLogoPicker::refresh() {
     if (editable && !badge_) {
         badge_ = new QToolButton(this);
         badge_->setObjectName(QStringLiteral("companyLogoBadge"));
+        // The badge shows a bare camera: screen readers hear what it does.
+        badge_->setAccessibleName(
+            AppLocalizations::orEnglish(this).companyTexts().company_change_logo());
+        badge_->setToolTip(badge_->accessibleName());
         badge_->setFixedSize(kBadgeSize, kBadgeSize);
         badge_->setStyleSheet(QStringLiteral(
             "QToolButton { background: white; border: none; border-radius: 11px; }"));

@@ -87,10 +87,12 @@ SettingsDesktopPage::SettingsDesktopPage(ProviderContainer& container, QWidget* 
         new SettingsCompanyHeader(container_, SettingsCompanyHeader::Look::desktopBand, listHost);
     listColumn->addWidget(companyHeader_);
     listColumn->addSpacing(8);
-    list_ = new QVBoxLayout();
+    rows_ = new QWidget(listHost);
+    rows_->setObjectName(QStringLiteral("settingsCategories"));
+    list_ = new QVBoxLayout(rows_);
     list_->setContentsMargins(8, 0, 8, 0);
     list_->setSpacing(2);
-    listColumn->addLayout(list_);
+    listColumn->addWidget(rows_);
     listColumn->addStretch(1);
     scroll->setWidget(listHost);
     row->addWidget(scroll);
@@ -107,8 +109,8 @@ SettingsDesktopPage::~SettingsDesktopPage() = default;
 
 void SettingsDesktopPage::rebuild() {
     title_->setText(AppLocalizations::orEnglish(this).settingsTexts().settings_company_settings());
-    // The list is the page's navigation: screen readers name it by the page.
-    panel_->setAccessibleName(title_->text());
+    // The rows are the page's navigation: screen readers name them by the page.
+    rows_->setAccessibleName(title_->text());
     backButton_->setAccessibleName(AppLocalizations::orEnglish(this).go_back());
     backButton_->setVisible(isPushedRoute(this));
     panel_->setFixedWidth(qMax(200, int(ScreenSizeUtil::getScreenWidth(this) * 0.2)));
@@ -136,7 +138,7 @@ void SettingsDesktopPage::rebuildList() {
             button->setProperty("categoryId", item.id);
             entry = button;
         }
-        entry->setParent(panel_);
+        entry->setParent(rows_);
         list_->addWidget(entry);
         entries_ << entry;
     }

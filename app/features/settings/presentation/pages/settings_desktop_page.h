@@ -46,6 +46,7 @@ private:
     QWidget* backButton_;
     QWidget* panel_;
     SettingsCompanyHeader* companyHeader_;
+    QWidget* rows_;
     QVBoxLayout* list_;
     QList<QWidget*> entries_;
     QVBoxLayout* detailColumn_;

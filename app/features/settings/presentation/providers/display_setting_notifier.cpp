@@ -6,6 +6,7 @@
 #include "features/settings/presentation/settings_providers.h"
 #include "utils/shared_pref_utils.h"
 
+#include "framework/state/provider_container.h"
 #include "framework/state/ref.h"
 
 DisplaySettingNotifier::DisplaySettingNotifier(std::shared_ptr<SharedPrefUtils> prefs)
@@ -13,7 +14,9 @@ DisplaySettingNotifier::DisplaySettingNotifier(std::shared_ptr<SharedPrefUtils> 
 }
 
 DisplaySettingState DisplaySettingNotifier::build(Ref& ref) {
-    repository_ = ref.watch(settingsRepositoryProvider);
+    // The repository is read when a save needs it: the root follows this setting from the
+    // start, before any request is made.
+    container_ = &ref.container();
     return readState();
 }
 
@@ -70,7 +73,8 @@ QCoro::Task<bool> DisplaySettingNotifier::update() {
         next.error.reset();
         setState(std::move(next));
     }
-    const std::shared_ptr<SettingsRepository> repository = repository_;
+    const std::shared_ptr<SettingsRepository> repository =
+        container_->read(settingsRepositoryProvider);
     QCoro::Task<Result<void>> saving = repository->updateSetting(
         QString::fromLatin1(serverKey), app_setting_options::fontSizeApiValue(draft));
     const Result<void> saved = co_await saving;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class SettingsRepository;
+class ProviderContainer;
 class SharedPrefUtils;
 
 struct DisplaySettingState {
@@ -48,6 +48,6 @@ private:
     DisplaySettingState readState() const;
     QCoro::Task<bool> persistSize(AppFontSize size);
 
-    std::shared_ptr<SettingsRepository> repository_;
+    ProviderContainer* container_ = nullptr;
     std::shared_ptr<SharedPrefUtils> prefs_;
 };

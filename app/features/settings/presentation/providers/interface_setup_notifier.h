@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class SettingsRepository;
+class ProviderContainer;
 class SharedPrefUtils;
 
 struct InterfaceSetupState {
@@ -51,6 +51,6 @@ private:
     InterfaceSetupState readState() const;
     QCoro::Task<bool> persistTheme(AppInterfaceTheme theme);
 
-    std::shared_ptr<SettingsRepository> repository_;
+    ProviderContainer* container_ = nullptr;
     std::shared_ptr<SharedPrefUtils> prefs_;
 };

@@ -135,7 +135,8 @@ protected:
         painter.setPen(theme.colorScheme.onSurface);
         // Two lines at most, the second cut with an ellipsis; line height 1.5.
         const QFontMetricsF metrics(font);
-        const qreal step = metrics.height() * 1.5;
+        // Line height 1.5 of the font's size (the font's own line spacing is taller).
+        const qreal step = font.pixelSize() * 1.5;
         const qreal width = sample.width() - 12;
         QTextLayout layout(sample_, font);
         layout.beginLayout();
@@ -168,7 +169,7 @@ private:
         font.setPixelSize(displaySamplePixels(size_));
         return font;
     }
-    int labelHeight() const { return int(QFontMetricsF(cardFont()).height() * 1.5 + 0.5); }
+    int labelHeight() const { return int(cardFont().pixelSize() * 1.5 + 0.5); }
 
     AppFontSize size_;
     QString sample_;
@@ -246,7 +247,7 @@ QCoro::Task<void> displayShowPreviewSheet(QPointer<QWidget> content, ProviderCon
 
 DisplaySettingContent::DisplaySettingContent(ProviderContainer& container, int maxWidth,
                                              QWidget* parent)
-    : QWidget(parent), container_(container), mobile_(maxWidth <= 0),
+    : QWidget(parent), container_(container), mobile_(maxWidth <= 0), maxWidth_(maxWidth),
       subscriptions_(new QObject(this)), title_(new QLabel(this)), cardsGrid_(new QGridLayout()) {
     setObjectName(QStringLiteral("displaySettingContent"));
     auto* outer = new QHBoxLayout(this);
@@ -322,8 +323,7 @@ void DisplaySettingContent::placeCards() {
     // 200-wide cards wrap 8 apart; on mobile one to a row.
     int columns = 1;
     if (!mobile_) {
-        const int available =
-            cardsGrid_->parentWidget() ? cardsGrid_->parentWidget()->width() : width() - 40;
+        const int available = qMin(maxWidth_, width() - 40);
         columns = qBound(1, (qMax(200, available) + 8) / 208, 4);
     }
     if (columns == placedColumns_) {

@@ -43,6 +43,7 @@ private:
 
     ProviderContainer& container_;
     bool mobile_;
+    int maxWidth_;
     QObject* subscriptions_;
     QLabel* title_;
     QGridLayout* cardsGrid_;

@@ -1,6 +1,8 @@
 #include "features/settings/presentation/widgets/settings_nav_button.h"
 
 #include "common_widget/common_svg.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/settings_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -25,14 +27,15 @@ SettingsNavButton::SettingsNavButton(QString iconPath, const QString& label, Loo
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Screen readers say which entry is shown.
-    setCheckable(true);
 }
 
 void SettingsNavButton::setSelected(bool selected) {
     if (selected_ != selected) {
         selected_ = selected;
-        setChecked(selected);
+        // Screen readers say which entry is shown.
+        setAccessibleDescription(
+            selected ? AppLocalizations::orEnglish(this).settingsTexts().settings_selected()
+                     : QString());
         update();
     }
 }

@@ -26,8 +26,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // The selection is the page's to set, not a click's.
-    void nextCheckState() override {}
 
 private:
     QFont labelFont() const;
