@@ -4767,12 +4767,11 @@ def pbx_greeting_wav(path):
 
 
 def open_pbx_page(world):
-    """The settings hub's "Cloud PBX API Integration" row (a check box: the chosen row is
-    checked)."""
+    """The settings hub's "Cloud PBX API Integration" row."""
     open_company_settings(world)
-    row = find(world, "check box", "Cloud PBX API Integration", timeout=20)
+    row = find(world, "push button", "Cloud PBX API Integration", timeout=20)
     # The row sits at the foot of the hub's list: scroll the list until it shows.
-    x, y = center_of(find(world, "check box", "Role & Permission", timeout=10))
+    x, y = center_of(find(world, "push button", "Role & Permission", timeout=10))
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
                     "click", "--repeat", "15", "--delay", "40", "5"], check=True)
     time.sleep(0.5)
@@ -4861,17 +4860,7 @@ def pbx_disconnected_and_connected_again(world):
     find(world, "list item", "front_desk_greeting", timeout=20)
     find(world, "list item", "welcome_tone", timeout=10)
     audit.write(os.path.join(world.artifacts, "a11y-audit.txt"))
-    # The hub's own header holds an unnamed 22 x 22 button (the company logo's); that is the
-    # hub's to name. Everything the PBX screens show must be named.
-    def hub_logo(finding):
-        line = finding.line()
-        return (finding.kind == "unnamed" and " 22x22" in line
-                and line.endswith("> filler 'Company Settings'"))
-    ours = [(screen, finding.line()) for screen, findings, _, _ in audit.screens
-            for finding in findings if finding.kind != "focused" and not hub_logo(finding)]
-    if ours:
-        raise ScenarioFailure("the PBX screens fail the accessibility audit:\n"
-                              + "\n".join(f"{screen}: {line}" for screen, line in ours))
+    audit.fail_if_found()
 
 
 SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
