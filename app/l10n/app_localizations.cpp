@@ -7,6 +7,7 @@
 #include "l10n/texts/ai_mention_texts.h"
 #include "l10n/texts/ai_texts.h"
 #include "l10n/texts/ai_usage_policy_texts.h"
+#include "l10n/texts/api_integration_texts.h"
 #include "l10n/texts/ask_texts.h"
 #include "l10n/texts/attachment_texts.h"
 #include "l10n/texts/auth_texts.h"
@@ -89,7 +90,7 @@ struct AppTextGroups {
           request_ticket(texts), role_permission(texts), shell(texts), storage(texts),
           ticket_template(texts), todo(texts), translate(texts), voice_ai_integration(texts),
           widgets(texts), notes(texts), image_markup(texts), knowledge(texts), notification(texts),
-          profile(texts), settings(texts), token_management(texts) {}
+          profile(texts), settings(texts), token_management(texts), api_integration(texts) {}
 
     AiTexts ai;
     AiApiTexts ai_api;
@@ -128,6 +129,7 @@ struct AppTextGroups {
     ProfileTexts profile;
     SettingsTexts settings;
     TokenManagementTexts token_management;
+    ApiIntegrationTexts api_integration;
 };
 
 namespace {
@@ -230,6 +232,10 @@ const KnowledgeTexts& AppLocalizations::knowledgeTexts() const {
 
 const NotesTexts& AppLocalizations::notesTexts() const {
     return groups_->notes;
+}
+
+const ApiIntegrationTexts& AppLocalizations::apiIntegrationTexts() const {
+    return groups_->api_integration;
 }
 
 const NotificationTexts& AppLocalizations::notificationTexts() const {

@@ -48,6 +48,7 @@ class NotificationTexts;
 class ProfileTexts;
 class ImageMarkupTexts;
 class KnowledgeTexts;
+class ApiIntegrationTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
@@ -110,6 +111,7 @@ public:
     const TokenManagementTexts& tokenManagementTexts() const;
     const ImageMarkupTexts& imageMarkupTexts() const;
     const KnowledgeTexts& knowledgeTexts() const;
+    const ApiIntegrationTexts& apiIntegrationTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;

@@ -5198,6 +5198,115 @@ def own_profile_renamed_and_device_removed(world):
     press(find(world, "push button", "Account Delete", timeout=10))
     find(world, None, "Account deletion is not available yet", timeout=20)
     find(world, "check box", "I agree to delete my account.", timeout=5)
+def pbx_greeting_wav(path):
+    """A second of a 440 Hz tone as a 16-bit mono WAV."""
+    import math
+    import struct
+    import wave
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(8000)
+        out.writeframes(b"".join(
+            struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 8000)))
+            for i in range(8000)))
+
+
+def open_pbx_page(world):
+    """The settings hub's "Cloud PBX API Integration" row."""
+    open_company_settings(world)
+    row = find(world, "push button", "Cloud PBX API Integration", timeout=20)
+    # The row sits at the foot of the hub's list: scroll the list until it shows.
+    x, y = center_of(find(world, "push button", "Role & Permission", timeout=10))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "15", "--delay", "40", "5"], check=True)
+    time.sleep(0.5)
+    click(row)
+
+
+def pbx_disconnected_and_connected_again(world):
+    """Aung Min Thu opens "Cloud PBX API Integration" from the settings: "Audio Library" lists
+    the seeded sounds. "API Disconnected", "I understand" and "Confirm" bring the not-connected
+    view; "Connect" runs the three steps with the dev backend's host, a WAV chosen in the file
+    dialog and a route for key 2 to a colleague beside the seeded key 1. "Cloud PBX connected
+    successfully." shows, and the connected view lists the uploaded sound."""
+    wav = os.path.join(os.environ.get("TMPDIR", "/tmp"), "Front Desk Greeting.wav")
+    pbx_greeting_wav(wav)
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    audit = AccessibilityAudit()
+    world.step("open Cloud PBX API Integration from the settings")
+    open_pbx_page(world)
+    find(world, "list item", "welcome_tone", timeout=20)
+    find(world, "list item", "hold_tone", timeout=10)
+    audit.check(world, "PBX audio library", settle=True)
+
+    world.step("disconnect after acknowledging what it ends")
+    click(find(world, "page tab", "API Disconnected", timeout=10))
+    press(find(world, "push button", "API Disconnected", timeout=10))
+    find(world, "check box", "I understand", timeout=10)
+    audit.check(world, "PBX disconnect sheet", settle=True)
+    press(find(world, "check box", "I understand", timeout=10))
+    press(find(world, "push button", "Confirm"))
+    find(world, None, "API disconnected successfully", timeout=20)
+    world.backend.wait_line(r"PBX .* disconnected company", timeout=20)
+    find(world, "push button", "Connect", timeout=20)
+
+    audit.check(world, "PBX not connected", settle=True)
+    world.step("connect: the server settings")
+    press(find(world, "push button", "Connect"))
+    find(world, "text", "Host", timeout=20)
+    audit.check(world, "PBX setup: server", settle=True)
+    type_into(find(world, "text", "Host", timeout=20), "https://pbx.shwepyitrading.com.mm")
+    type_into(find(world, "text", "Admin Username"), "velmora-admin")
+    type_into(find(world, "password text", "Admin Password"), "e2e-secret")
+    type_into(find(world, "text", "Tenant UUID"), "5f0e8c3a-2b7d-4f61-9a1e-0c4d7b2e9f13")
+    type_into(find(world, "text", "Dial Prefix"), "9")
+    press(find(world, "push button", "Save Configuration"))
+
+    world.step("the audio step: a WAV chosen in the file dialog, uploaded")
+    # The page behind the sheet turned connected and shows its own library: the sheet's
+    # controls come last.
+    def in_sheet(role, name):
+        eventually(lambda: len(find_all(world.app_root(), role, name)) >= 2,
+                   f"{name!r} in the sheet and on the page", timeout=20)
+        return find_all(world.app_root(), role, name)[-1]
+    press(in_sheet("push button", "Drop your audio file here"))
+    file_name = find(world, "text", re.compile(r"^File name"), timeout=20)
+    type_into(file_name, wav)
+    key("Return")
+    wait_gone(world, "text", re.compile(r"^File name"), timeout=20)
+    find(world, "list item", "Front Desk Greeting.wav", timeout=20)
+    audit.check(world, "PBX setup: audio", settle=True)
+    press(in_sheet("push button", "Upload Audio"))
+    world.backend.wait_line(r"PBX .* uploaded front_desk_greeting", timeout=20)
+
+    world.step("call routing: a route for key 2 to a colleague beside the seeded key 1")
+    find(world, "push button", "Add New Route", timeout=20)
+    audit.check(world, "PBX setup: routing", settle=True)
+    press(find(world, "push button", "Add New Route", timeout=20))
+    keys = find_all(world.app_root(), "text", "Press")
+    if len(keys) < 2:
+        raise ScenarioFailure("no key field for the new route beside the seeded one")
+    # The new route is the top row, right under the button.
+    type_into(min(keys, key=lambda node: center_of(node)[1]), "2")
+    click(find(world, "combo box", "Select Members", timeout=10))
+    click(find(world, "list item", "Thandar Aye", timeout=20))
+    # Escape here would close the sheet as well as the menu; the save button is pressed as
+    # it stands.
+    press(find(world, "push button", "Save IVR Flow", timeout=10))
+    find(world, None, "Cloud PBX connected successfully.", timeout=20)
+    # The new route went first, the seeded one stays: Thandar Aye is 102, Khin Thida Win 105.
+    world.backend.wait_line(r"PBX .* saved number cn-\d+ with keys 2 \(102\), 1 \(105\)$",
+                            timeout=20)
+
+    world.step("the connected view lists the uploaded sound")
+    find(world, "list item", "front_desk_greeting", timeout=20)
+    find(world, "list item", "welcome_tone", timeout=10)
+    audit.write(os.path.join(world.artifacts, "a11y-audit.txt"))
+    audit.fail_if_found()
 
 
 SECOND_USER = "sumyatnoe@goldenlandlogistics.com.mm"
@@ -5274,7 +5383,6 @@ def open_company_menu_named(world, company, entry):
         raise ScenarioFailure(f"no company pill for {company!r}")
     press(pills[0])
     find(world, None, entry, timeout=10)
-
 
 
 def token_usage_member_detail(world):
@@ -5416,6 +5524,7 @@ SCENARIOS = {
     "forced_announcement_read_and_acknowledged": (forced_announcement_read_and_acknowledged,
                                                   {}),
     "announcement_scheduled_and_found": (announcement_scheduled_and_found, {}),
+    "pbx_disconnected_and_connected_again": (pbx_disconnected_and_connected_again, {}),
 }
 
 if __name__ == "__main__":

@@ -382,6 +382,12 @@ void seedPbx(FakeBackend& backend) {
             for (DevPbxNumber& number : companyOf(user).numbers) {
                 if (number.id == request.param("id")) {
                     number = devPbxNumberFrom(request.jsonObject(), number);
+                    QStringList keys;
+                    for (const DevPbxRoute& route : number.routes) {
+                        keys << route.digit + " (" + route.userIds.join(",") + ")";
+                    }
+                    printLine(QStringLiteral("PBX %1 saved number %2 with keys %3")
+                                  .arg(user.name, number.id, keys.join(", ")));
                     return FakeHttpReply::json(200,
                                                QJsonObject{{"data", devPbxNumberJson(number)}});
                 }

@@ -60,6 +60,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Meetings", "View meeting minutes", "view_meeting_minute", "YYYYYY-"},
     {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
     {"AI", "Voice API", "Configure voice API", "voice_api_config", "Y------"},
+    {"Communication", "Cloud PBX", "Manage Cloud PBX", "manage_wazo_config", "Y------"},
     {"AI", "AI Behaviors", "View AI behaviours", "view_gem", "Y------"},
     {"AI", "AI Behaviors", "Create AI behaviours", "create_gem", "Y------"},
     {"AI", "AI Behaviors", "Update AI behaviours", "update_gem", "Y------"},

@@ -50,6 +50,7 @@
 #include "notification_list_shots.h"
 #include "notification_popup_shots.h"
 #include "organization_shots.h"
+#include "pbx_shots.h"
 #include "pdf_signing_shots.h"
 #include "phone_page_shots.h"
 #include "photo_location_shots.h"
@@ -618,6 +619,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
         dropLeftoverToast();
         ok = saveDepositMoneyShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("pbx")) {
+        dropLeftoverToast();
+        ok = savePbxShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("image_markup_editor")) {
         dropLeftoverToast();

@@ -62,6 +62,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("StorageMemberTypeTab"), QAccessible::PageTab},
         {QStringLiteral("AiBehaviorTab"), QAccessible::PageTab},
         {QStringLiteral("SheetTab"), QAccessible::PageTab},
+        {QStringLiteral("PbxTabMenuItem"), QAccessible::PageTab},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},

@@ -1,14 +1,7 @@
 #include "features/settings/presentation/pages/settings_hub_stand_ins.h"
 
-#include "features/settings/presentation/widgets/settings_placeholder_body.h"
-#include "l10n/app_localizations.h"
-#include "l10n/texts/settings_texts.h"
+#include "features/api_integration/presentation/pages/api_integration_page.h"
 
-// Stand-in until the Cloud PBX administration page lands.
-QWidget* makeApiIntegrationPage(ProviderContainer&, bool embedded) {
-    return makeSettingsComingSoon(
-        [](const AppLocalizations& texts) {
-            return texts.settingsTexts().settings_cloud_pbx_api_integration();
-        },
-        embedded);
+QWidget* makeApiIntegrationPage(ProviderContainer& container, bool embedded) {
+    return new ApiIntegrationPage(container, embedded);
 }
