@@ -4949,8 +4949,7 @@ def deposit_topped_up_and_receipt_saved(world):
 
     world.step("the deposit page through the company settings")
     open_company_settings(world)
-    # The hub's rows are checkable: the chosen one is checked.
-    click(find(world, "check box", "Deposit Money", timeout=20))
+    click(find(world, "push button", "Deposit Money", timeout=20))
     find(world, None, "Total Balance", timeout=20)
     amount = find(world, None, re.compile(r"^[\d,]+ Ks$"), timeout=20)
     before = int(amount.name.split(" ")[0].replace(",", ""))
@@ -5396,13 +5395,12 @@ def token_usage_member_detail(world):
 
     world.step("open the token usage page from the company settings")
     open_company_settings(world)
-    # The entries are checkable rows (the current one checked); "Token Usage" sits below the
-    # fold, so the wheel over the list brings it into view first.
-    x, y = center_of(find(world, "check box", "Role & Permission", timeout=20))
+    # "Token Usage" sits below the fold: the wheel over the list brings it into view first.
+    x, y = center_of(find(world, "push button", "Role & Permission", timeout=20))
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "15", "5"],
                    check=True)
     time.sleep(0.5)
-    click(find(world, "check box", "Token Usage", timeout=20))
+    click(find(world, "push button", "Token Usage", timeout=20))
     find(world, None, "Manage AI Token usage across your organization", timeout=20)
     find(world, "table cell", re.compile(r"^Aye Aye Khaing"), timeout=20)
 
