@@ -136,6 +136,9 @@ void CommonButton::setChild(QWidget* child) {
     if (child_) {
         child_->setParent(this);
         child_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Under a button a label's text role is ButtonText, so the WindowText a face gives its
+        // labels would be ignored: the face stands on the window's roles instead.
+        child_->setBackgroundRole(QPalette::Window);
         layout_->addWidget(child_, 0, Qt::AlignCenter);
     }
     refresh();

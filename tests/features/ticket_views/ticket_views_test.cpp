@@ -31,19 +31,23 @@
 #include "l10n/app_localizations.h"
 #include "recording_toasts.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -375,6 +379,56 @@ TEST(TicketsPageViewTest, CreateFollowsThePermissionSetWhileThePageIsOpen) {
     s.setPermissions({QStringLiteral("view_work_request")});
     s.idle();
     EXPECT_EQ(s.page->createButton(), nullptr);
+}
+
+TEST(TicketsPageViewTest, CreateAndFilterLabelsDrawInTheirInkInEitherTheme) {
+    // As the program runs: the theme's palette and style sheet on the application.
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        SCOPED_TRACE(mode == AppThemeMode::dark ? "dark" : "light");
+        ViewsHarness s;
+        s.permissions = {QStringLiteral("create_work_request")};
+        s.openPage();
+        const AppThemeData& theme = ThemeController::themeOf(s.page.get());
+        const QColor filterInk =
+            theme.colorScheme.isDark() ? theme.colorScheme.onSurface : theme.colors.brandText;
+        struct Case {
+            CommonButton* button;
+            QColor ink;
+        };
+        auto* create = qobject_cast<CommonButton*>(s.page->createButton());
+        ASSERT_NE(create, nullptr);
+        for (const Case& c :
+             {Case{create, QColor(Qt::white)}, Case{s.page->filterButton(), filterInk}}) {
+            auto* label = c.button->child()->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            const QColor fill = c.button->effectiveBackground();
+            const QImage shot = c.button->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            const QRect area(label->mapTo(c.button, QPoint(0, 0)), label->size());
+            // The pixel standing out most from the fill is the colour the label draws with.
+            QColor drawn = fill;
+            int farthest = -1;
+            for (int y = int(area.top() * scale); y < int((area.bottom() + 1) * scale); ++y) {
+                for (int x = int(area.left() * scale); x < int((area.right() + 1) * scale); ++x) {
+                    const QColor px = shot.pixelColor(x, y);
+                    const int d = std::abs(px.red() - fill.red()) +
+                                  std::abs(px.green() - fill.green()) +
+                                  std::abs(px.blue() - fill.blue());
+                    if (d > farthest) {
+                        farthest = d;
+                        drawn = px;
+                    }
+                }
+            }
+            const int off = std::abs(drawn.red() - c.ink.red()) +
+                            std::abs(drawn.green() - c.ink.green()) +
+                            std::abs(drawn.blue() - c.ink.blue());
+            EXPECT_LE(off, 60) << label->text().toStdString() << ": " << drawn.name().toStdString()
+                               << " for " << c.ink.name().toStdString();
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 TEST(TicketsPageViewTest, APhoneSizePageForcesListsAndKeeps88FreeUnderTwelveTickets) {

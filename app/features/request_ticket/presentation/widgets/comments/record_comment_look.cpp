@@ -163,9 +163,6 @@ CommonButton* makeTicketComment(const QString& label, bool busy, std::function<v
     row->addWidget(new CommonSvg(QString::fromLatin1(kCommentIcon), 16, 16, Qt::white, content));
     auto* text = new QLabel(label, content);
     applyTextStyle(text, AppTextStyle{14, 500});
-    // Inside a button a child's text takes ButtonText (its background role is the button's),
-    // which is dark on the fill and the fill itself while disabled: it draws with WindowText.
-    text->setForegroundRole(QPalette::WindowText);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     text->setPalette(palette);
