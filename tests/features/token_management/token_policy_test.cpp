@@ -121,6 +121,21 @@ TEST_F(TokenPolicyTest, LeavingThePageForgetsTheAppliedPolicy) {
     EXPECT_EQ(policy().state(), TokenPolicyState{});
 }
 
+TEST_F(TokenPolicyTest, ClosingThePageDropsTheChoiceAndTheNextOpeningStartsUnlimited) {
+    TokenPolicyPage* page = openPage({1400, 900});
+    QTest::mouseClick(page->limitedCard(), Qt::LeftButton);
+    QTest::mouseClick(page->connectButton(), Qt::LeftButton);
+    EXPECT_EQ(policy().state().baselineMode, "limited");
+    navigator.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    time.advance(0);
+    EXPECT_FALSE(container->exists(tokenPolicyProvider));
+
+    page = openPage({1400, 900});
+    EXPECT_TRUE(page->unlimitedCard()->isSelected());
+    EXPECT_FALSE(page->connectButton()->canPress());
+}
+
 TEST_F(TokenPolicyTest, ConnectIsEnabledOnlyWithAChangeAndEachApplyIsAnnouncedOnce) {
     TokenPolicyPage* page = openPage({1400, 900});
     ASSERT_TRUE(page->isDesktopLayout());
