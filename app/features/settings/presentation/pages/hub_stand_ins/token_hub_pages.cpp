@@ -1,11 +1,12 @@
 #include "features/settings/presentation/pages/settings_hub_stand_ins.h"
 
 #include "features/settings/presentation/widgets/settings_placeholder_body.h"
+#include "features/token_management/presentation/pages/token_policy_page.h"
 #include "features/token_management/presentation/pages/token_usage_page.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/settings_texts.h"
 
-// The AI token pages; the wallet and the policy stand in until they land.
+// The AI token pages; the wallet stands in until it lands.
 QWidget* makePurchaseTokenPage(ProviderContainer&, bool embedded) {
     return makeSettingsComingSoon(
         [](const AppLocalizations& texts) {
@@ -14,10 +15,8 @@ QWidget* makePurchaseTokenPage(ProviderContainer&, bool embedded) {
         embedded);
 }
 
-QWidget* makeTokenPolicyPage(ProviderContainer&, bool embedded) {
-    return makeSettingsComingSoon(
-        [](const AppLocalizations& texts) { return texts.settingsTexts().settings_token_policy(); },
-        embedded);
+QWidget* makeTokenPolicyPage(ProviderContainer& container, bool embedded) {
+    return new TokenPolicyPage(container, embedded);
 }
 
 QWidget* makeTokenUsagePage(ProviderContainer& container, bool embedded) {
