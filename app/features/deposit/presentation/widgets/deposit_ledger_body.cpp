@@ -6,7 +6,7 @@
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_request_detail_sheet.h"
 #include "features/deposit/presentation/widgets/deposit_transaction_detail_sheet.h"
-#include "features/deposit/presentation/widgets/deposit_transaction_table.h"
+#include "features/deposit/presentation/offered/deposit_transaction_table.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"

@@ -5,7 +5,7 @@
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
-#include "features/deposit/presentation/widgets/deposit_detail_line.h"
+#include "features/deposit/presentation/offered/deposit_detail_line.h"
 #include "features/deposit/presentation/widgets/deposit_request_status_pill.h"
 #include "features/deposit/presentation/widgets/deposit_sheet.h"
 #include "framework/state/provider_container.h"

@@ -8,7 +8,7 @@
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_request_detail_sheet.h"
 #include "features/deposit/presentation/widgets/deposit_request_status_pill.h"
-#include "features/deposit/presentation/widgets/deposit_row_action_button.h"
+#include "features/deposit/presentation/offered/deposit_row_action_button.h"
 #include "features/deposit/presentation/widgets/deposit_sheet.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
