@@ -4,11 +4,11 @@
 #include "still_backend.h"
 
 #include "core/session/app_keys.h"
-#include "features/deposit/presentation/pages/deposit_checkout_page.h"
 #include "features/deposit/presentation/offered/deposit_flow_routes.h"
-#include "features/deposit/presentation/pages/deposit_money_page.h"
 #include "features/deposit/presentation/offered/deposit_result_page.h"
 #include "features/deposit/presentation/offered/deposit_waiting_page.h"
+#include "features/deposit/presentation/pages/deposit_checkout_page.h"
+#include "features/deposit/presentation/pages/deposit_money_page.h"
 #include "features/deposit/presentation/pdf/deposit_receipt_pdf_builder.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/bank_provider_chip.h"

@@ -79,6 +79,7 @@
 #include "ticket_review_shots.h"
 #include "ticket_task_shots.h"
 #include "tickets_page_shots.h"
+#include "token_wallet_shots.h"
 #include "transfer_shots.h"
 #include "translate_language_shots.h"
 #include "viewer_shots.h"
@@ -619,6 +620,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         ok = saveDepositShots(window, app, *container, backend, saveInto) && ok;
         dropLeftoverToast();
         ok = saveDepositMoneyShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("token_wallet")) {
+        dropLeftoverToast();
+        ok = saveTokenWalletShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("pbx")) {
         dropLeftoverToast();

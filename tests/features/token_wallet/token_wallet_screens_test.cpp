@@ -72,8 +72,8 @@ TEST_F(TokenWalletPageTest, FirstViewShowsTheBalanceTheCompanyAndTheFirstLedgerP
     TokenTransactionTable* table = page->ledger()->table();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->isTable());
-    EXPECT_EQ(rowIds(table), (QStringList{"txn-001", "txn-002", "txn-003", "txn-004", "txn-005",
-                                          "txn-006"}));
+    EXPECT_EQ(rowIds(table),
+              (QStringList{"txn-001", "txn-002", "txn-003", "txn-004", "txn-005", "txn-006"}));
     EXPECT_EQ(table->firstNumber(), 1);
     EXPECT_EQ(table->table()->view()->rows()->rowCount(), 6);
     EXPECT_EQ(page->ledger()->paginationBar()->currentPage(), 1);
@@ -177,18 +177,17 @@ TEST_F(TokenWalletPageTest, MobileSizeShowsCardsAndAPushedPageHasItsAppBarAndWid
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(table->isTable());
     ASSERT_NE(table->cards(), nullptr);
-    EXPECT_EQ(table->cards()->findChildren<QFrame*>(QStringLiteral("depositTransactionCard")).size(),
-              6);
+    EXPECT_EQ(
+        table->cards()->findChildren<QFrame*>(QStringLiteral("depositTransactionCard")).size(), 6);
 
     PurchaseTokenPage pushed(*container, false);
     EXPECT_FALSE(pushed.isEmbedded());
     auto* body = pushed.findChild<QWidget*>(QStringLiteral("purchaseTokenBody"));
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
-    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("purchaseTokenBody"))
-                  ->layout()
-                  ->contentsMargins(),
-              QMargins(16, 16, 16, 16));
+    EXPECT_EQ(
+        page->findChild<QWidget*>(QStringLiteral("purchaseTokenBody"))->layout()->contentsMargins(),
+        QMargins(16, 16, 16, 16));
 }
 
 using TokenWalletFlowTest = TokenWalletScreensTest;
@@ -396,17 +395,18 @@ TEST_F(TokenWalletFlowTest, WalletCardsAndPresetsAreReachedAndChosenByKeyboard) 
     EXPECT_EQ(cards[1]->accessibleName(), "MMQR");
     for (QAbstractButton* card : cards) {
         EXPECT_TRUE(tabStops.contains(card));
-        EXPECT_EQ(card->size(), QSize(TokenPaymentMethodPicker::cardWidth +
-                                          TokenPaymentMethodPicker::badgeOverlap,
-                                      TokenPaymentMethodPicker::cardHeight +
-                                          TokenPaymentMethodPicker::badgeOverlap));
+        EXPECT_EQ(
+            card->size(),
+            QSize(TokenPaymentMethodPicker::cardWidth + TokenPaymentMethodPicker::badgeOverlap,
+                  TokenPaymentMethodPicker::cardHeight + TokenPaymentMethodPicker::badgeOverlap));
     }
     EXPECT_LT(tabStops.indexOf(chips.last()), tabStops.indexOf(cards[0]));
 
     QTest::keyClick(chips[6], Qt::Key_Space);
     QTest::keyClick(cards[1], Qt::Key_Return);
     settle();
-    const PurchaseTokenCheckoutState& state = container->read(purchaseTokenCheckoutProvider).state();
+    const PurchaseTokenCheckoutState& state =
+        container->read(purchaseTokenCheckoutProvider).state();
     EXPECT_EQ(state.selectedPreset, 1000000);
     EXPECT_EQ(state.channel, TokenPurchaseChannel::mmqr);
     EXPECT_TRUE(chips[6]->isChecked());

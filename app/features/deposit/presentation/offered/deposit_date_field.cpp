@@ -60,12 +60,18 @@ QRect DepositDateField::clearRect() const {
     if (!date_) {
         return {};
     }
-    // Left of the 20 px calendar icon, which ends 12 px from the edge.
-    return QRect(width() - 12 - 20 - 6 - 20, (height() - 20) / 2, 20, 20);
+    // Left of the calendar icon, which ends 12 px from the edge.
+    return QRect(width() - 12 - calendarSize_ - 6 - 20, (height() - 20) / 2, 20, 20);
 }
 
 QSize DepositDateField::sizeHint() const {
     return {160, height()};
+}
+
+void DepositDateField::setCalendarIcon(const QString& path, int size) {
+    calendarIcon_ = path;
+    calendarSize_ = size;
+    update();
 }
 
 void DepositDateField::resizeEvent(QResizeEvent* event) {
@@ -80,9 +86,9 @@ void DepositDateField::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(hasFocus() ? theme.colors.accent : theme.colors.fieldBorder, 1));
     painter.setBrush(theme.colorScheme.surface);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    const QRectF calendar(width() - 12 - 20, (height() - 20) / 2.0, 20, 20);
-    CommonSvg::paint(painter, calendar, QStringLiteral("assets/svgs/calendar_date.svg"),
-                     theme.colors.accent);
+    const QRectF calendar(width() - 12 - calendarSize_, (height() - calendarSize_) / 2.0,
+                          calendarSize_, calendarSize_);
+    CommonSvg::paint(painter, calendar, calendarIcon_, theme.colors.accent);
     double textRight = calendar.left() - 8;
     if (date_) {
         const QRectF cross = QRectF(clearRect()).adjusted(2, 2, -2, -2);

@@ -20,6 +20,9 @@ public:
     void setDate(std::optional<QDate> date);
     void setEarliest(std::optional<QDate> earliest) { earliest_ = earliest; }
     void setHint(const QString& hint);
+    // The calendar mark at the right ("assets/svgs/calendar_date.svg", 20 px, unless another
+    // ledger draws its own).
+    void setCalendarIcon(const QString& path, int size);
     std::optional<QDate> date() const { return date_; }
     std::optional<QDate> earliest() const { return earliest_; }
     // The date or the hint.
@@ -44,4 +47,6 @@ private:
     std::function<void(const QDate&)> onPick_;
     std::function<void()> onClear_;
     std::optional<QDate> earliest_;
+    QString calendarIcon_ = QStringLiteral("assets/svgs/calendar_date.svg");
+    int calendarSize_ = 20;
 };

@@ -43,8 +43,8 @@ void DepositFlowRoutes::popToLedger(QWidget* context,
     if (!navigator) {
         return;
     }
-    while (navigator->canPop() && (isFlow ? isFlow(navigator->currentRoute())
-                                         : isFlowRoute(navigator->currentRoute()))) {
+    while (navigator->canPop() &&
+           (isFlow ? isFlow(navigator->currentRoute()) : isFlowRoute(navigator->currentRoute()))) {
         navigator->pop();
     }
 }

@@ -22,8 +22,7 @@ public:
     static bool isFlowRoute(const Route* route);
     // Pops flow routes until the top one is not, which is the deposit page. Another flow
     // (the token wallet's) passes its own test of what is a flow route.
-    static void popToLedger(QWidget* context,
-                            const std::function<bool(const Route*)>& isFlow = {});
+    static void popToLedger(QWidget* context, const std::function<bool(const Route*)>& isFlow = {});
     // The flow's way in: the checkout page, pushed over `context`.
     static void openCheckout(QWidget* context, ProviderContainer& container);
 };

@@ -4,10 +4,10 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "features/deposit/presentation/offered/deposit_flow_routes.h"
-#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/offered/deposit_flow_top_bar.h"
 #include "features/deposit/presentation/offered/payment_flow_background_blobs.h"
 #include "features/deposit/presentation/offered/payment_flow_title.h"
+#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -52,17 +52,19 @@ PaymentResultContent depositResultContent(ProviderContainer& container, DepositR
         PaymentResultTexts words;
         words.topBar = texts.deposit_confirm_payment();
         words.title = success ? texts.deposit_successful() : texts.deposit_failed();
-        words.message = success ? QString(texts.deposit_success_text())
-                                      .replace(QStringLiteral("{amount}"), amount)
-                                      .replace(QStringLiteral("{bank}"), receipt.bankName)
-                                : QString(texts.deposit_failed_text())
-                                      .replace(QStringLiteral("{amount}"), amount);
+        words.message =
+            success
+                ? QString(texts.deposit_success_text())
+                      .replace(QStringLiteral("{amount}"), amount)
+                      .replace(QStringLiteral("{bank}"), receipt.bankName)
+                : QString(texts.deposit_failed_text()).replace(QStringLiteral("{amount}"), amount);
         if (!success && receipt.rejectReason) {
             words.reason = QString(texts.deposit_reject_reason())
                                .replace(QStringLiteral("{reason}"), *receipt.rejectReason);
         }
         words.goBack = texts.deposit_go_back();
-        words.secondary = success ? texts.deposit_download_receipt() : texts.deposit_payment_retry();
+        words.secondary =
+            success ? texts.deposit_download_receipt() : texts.deposit_payment_retry();
         return words;
     };
     content.onGoBack = [owner, success](QWidget* page) {

@@ -2,9 +2,9 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_outlined_button.h"
-#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/offered/dashed_horizontal_line.h"
 #include "features/deposit/presentation/offered/deposit_detail_line.h"
+#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"
@@ -67,8 +67,7 @@ DepositSummaryCard::DepositSummaryCard(ProviderContainer& container,
                          parent) {
 }
 
-DepositSummaryCard::DepositSummaryCard(DepositSummarySource source,
-                                       std::function<void()> onConfirm,
+DepositSummaryCard::DepositSummaryCard(DepositSummarySource source, std::function<void()> onConfirm,
                                        std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), source_(std::move(source)), onConfirm_(std::move(onConfirm)),
       title_(new QLabel(this)), date_(new DepositDetailLine({}, {}, this)),

@@ -71,7 +71,8 @@ QString formatDepositAmount(const QWidget* context, const DepositTransaction& en
                             const DepositLedgerUnit& unit) {
     const QString sign = entry.amount < 0 ? QStringLiteral("-") : QStringLiteral("+");
     return sign + PriceFormatter::groupedWhole(double(std::llabs(entry.amount))) + u' ' +
-           (unit ? unit(context) : AppLocalizations::orEnglish(context).depositTexts().deposit_ks());
+           (unit ? unit(context)
+                 : AppLocalizations::orEnglish(context).depositTexts().deposit_ks());
 }
 
 DepositTransactionTable::DepositTransactionTable(QList<DepositTransaction> entries, int firstNumber,

@@ -2,11 +2,11 @@
 
 #include "common_widget/common_svg.h"
 #include "features/deposit/presentation/offered/deposit_flow_routes.h"
-#include "features/deposit/presentation/offered/deposit_result_page.h"
-#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/offered/deposit_flow_top_bar.h"
+#include "features/deposit/presentation/offered/deposit_result_page.h"
 #include "features/deposit/presentation/offered/payment_flow_background_blobs.h"
 #include "features/deposit/presentation/offered/payment_flow_title.h"
+#include "features/deposit/presentation/providers/deposit_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"

@@ -84,7 +84,8 @@ void PurchaseTokenCheckoutPage::arrange() {
 }
 
 void PurchaseTokenCheckoutPage::confirm() {
-    const PurchaseTokenCheckoutState& state = container_.read(purchaseTokenCheckoutProvider).state();
+    const PurchaseTokenCheckoutState& state =
+        container_.read(purchaseTokenCheckoutProvider).state();
     const std::optional<qint64> amount = state.amount();
     if (!amount || !state.channel) {
         return;

@@ -62,7 +62,8 @@ CommonPaginationBar* PurchaseTokenLedgerBody::paginationBar() const {
 
 QWidget* PurchaseTokenLedgerBody::show(const TokenLedgerView& page) {
     const bool filtered = !container_.read(purchaseTokenListProvider).state().applied.isEmpty();
-    const int first = page.currentPage * TokenLedgerView::pageSize - (TokenLedgerView::pageSize - 1);
+    const int first =
+        page.currentPage * TokenLedgerView::pageSize - (TokenLedgerView::pageSize - 1);
     const bool hasRows = page.total > 0;
     if (shown_ && table_ && body_->content() == shown_) {
         // The same view, another page: no widget is rebuilt.
@@ -89,8 +90,9 @@ QWidget* PurchaseTokenLedgerBody::show(const TokenLedgerView& page) {
                                .token_download_receipt_coming_soon());
         },
         [this](const TokenTransaction&) {
-            AppToast::show(
-                AppLocalizations::orEnglish(this).tokenManagementTexts().token_view_detail_coming_soon());
+            AppToast::show(AppLocalizations::orEnglish(this)
+                               .tokenManagementTexts()
+                               .token_view_detail_coming_soon());
         });
     scroll->setWidget(table_);
     column->addWidget(scroll, 1);
@@ -129,7 +131,8 @@ PurchaseTokenPage::PurchaseTokenPage(ProviderContainer& container, bool embedded
     heading_->setObjectName(QStringLiteral("purchaseTokenHeading"));
     heading_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.2}));
     column->addWidget(heading_);
-    card_ = new TokenBalanceCard(container_, [this] { openCheckout(); }, page);
+    card_ = new TokenBalanceCard(
+        container_, [this] { openCheckout(); }, page);
     column->addWidget(card_);
     filter_ = new PurchaseTokenFilterBar(container_, page);
     column->addWidget(filter_);

@@ -100,9 +100,8 @@ void PurchaseTokenQrPage::rebuild() {
         tokenCheckoutPayloadProvider(key_), panel_,
         [this](const AsyncValue<QString>& payload) {
             panel_->setValue<QString>(payload, [this](const QString& text) -> QWidget* {
-                auto* card = new TokenQrCard(text, key_.amount, [this] {
-                    container_.read(tokenQrProvider).reissue();
-                });
+                auto* card = new TokenQrCard(
+                    text, key_.amount, [this] { container_.read(tokenQrProvider).reissue(); });
                 card_ = card;
                 const TokenQrState& qr = container_.read(tokenQrProvider).state();
                 card->setCountdown(qr.label(), qr.secondsLeft < 1);
@@ -117,12 +116,11 @@ void PurchaseTokenQrPage::rebuild() {
     paid_->setFlat(true);
     paid_->setCursor(Qt::PointingHandCursor);
     paid_->setFont(AppTheme::font(theme, AppTextStyle{15, 600, 1.2}));
-    paid_->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;border:none;padding:8px 16px;}"
-                       "QPushButton:disabled{color:%2;}"
-                       "QPushButton:focus{border:1px solid %1;border-radius:6px;}")
-            .arg(theme.colors.accent.name(QColor::HexArgb),
-                 theme.colors.mutedText.name(QColor::HexArgb)));
+    paid_->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:8px 16px;}"
+                                        "QPushButton:disabled{color:%2;}"
+                                        "QPushButton:focus{border:1px solid %1;border-radius:6px;}")
+                             .arg(theme.colors.accent.name(QColor::HexArgb),
+                                  theme.colors.mutedText.name(QColor::HexArgb)));
     connect(paid_, &QPushButton::clicked, this, [this] { confirmPaid(); });
     centre->addWidget(paid_, 0, Qt::AlignHCenter);
     centre->addStretch();

@@ -33,7 +33,8 @@ PurchaseTokenWaitingPage::PurchaseTokenWaitingPage(ProviderContainer& container,
             const TokenPurchaseReceipt receipt{next.value(), key_.amount, key_.channel};
             // Not inside the container's notification: the replacement deletes this page.
             QTimer::singleShot(0, this, [this, owner, receipt] {
-                TokenFlowRoutes::pushReplacement(this, new PurchaseTokenResultPage(*owner, receipt));
+                TokenFlowRoutes::pushReplacement(this,
+                                                 new PurchaseTokenResultPage(*owner, receipt));
             });
         },
         true);

@@ -35,4 +35,7 @@ DepositFilterSource tokenLedgerFilter(ProviderContainer& container) {
 PurchaseTokenFilterBar::PurchaseTokenFilterBar(ProviderContainer& container, QWidget* parent)
     : DepositFilterBar(tokenLedgerFilter(container), parent) {
     setObjectName(QStringLiteral("purchaseTokenFilterBar"));
+    for (TokenDateField* field : {startField(), endField()}) {
+        field->setCalendarIcon(QStringLiteral("assets/svgs/calendar_outline.svg"), 18);
+    }
 }

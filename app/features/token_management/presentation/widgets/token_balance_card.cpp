@@ -33,12 +33,11 @@ public:
     }
     QString amount() const { return amount_; }
     QSize sizeHint() const override {
-        return {int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize))
-                                  .horizontalAdvance(amount_) +
-                              6 +
-                              QFontMetricsF(fontAt(TokenBalanceCard::unitSize))
-                                  .horizontalAdvance(unit_))),
-                int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).height()))};
+        return {
+            int(std::ceil(
+                QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).horizontalAdvance(amount_) + 6 +
+                QFontMetricsF(fontAt(TokenBalanceCard::unitSize)).horizontalAdvance(unit_))),
+            int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).height()))};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
@@ -54,8 +53,8 @@ protected:
         painter.drawText(QPointF(0, baseline), amount_);
         painter.setPen(theme.colors.accent);
         painter.setFont(fontAt(TokenBalanceCard::unitSize));
-        painter.drawText(QPointF(QFontMetricsF(amountFont).horizontalAdvance(amount_) + 6, baseline),
-                         unit_);
+        painter.drawText(
+            QPointF(QFontMetricsF(amountFont).horizontalAdvance(amount_) + 6, baseline), unit_);
     }
 
 private:

@@ -31,7 +31,8 @@ const WalletChoice kWalletChoices[] = {
 // overlaps the top-right corner by 6 px. Space and Enter choose it like a click.
 class TokenWalletCard : public QAbstractButton {
 public:
-    TokenWalletCard(QString logo, QWidget* parent) : QAbstractButton(parent), logo_(std::move(logo)) {
+    TokenWalletCard(QString logo, QWidget* parent)
+        : QAbstractButton(parent), logo_(std::move(logo)) {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -59,7 +60,8 @@ protected:
         painter.drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2), 10,
                                 10);
         painter.setOpacity(chosen ? 1.0 : 0.5);
-        CommonSvg::paint(painter, QRectF(card.left() + 12, card.center().y() - 22, card.width() - 24, 44),
+        CommonSvg::paint(painter,
+                         QRectF(card.left() + 12, card.center().y() - 22, card.width() - 24, 44),
                          logo_, QColor(), CommonSvgFit::contain);
         painter.setOpacity(1.0);
         if (hasFocus()) {
@@ -104,8 +106,9 @@ TokenPaymentMethodPicker::TokenPaymentMethodPicker(ProviderContainer& container,
             container_.read(purchaseTokenCheckoutProvider).selectChannel(channel);
             // A click on the chosen card unchecks it; the state says it stays chosen.
             for (int i = 0; i < cards_.size(); ++i) {
-                cards_[i]->setChecked(container_.read(purchaseTokenCheckoutProvider).state().channel ==
-                                      kWalletChoices[i].channel);
+                cards_[i]->setChecked(
+                    container_.read(purchaseTokenCheckoutProvider).state().channel ==
+                    kWalletChoices[i].channel);
             }
         });
         row->addWidget(card);

@@ -200,9 +200,8 @@ QSize TokenQrCard::sizeHint() const {
 QRect TokenQrCard::codeRect() const {
     const int s = codeSize();
     const int side = s + bracket;
-    return {(width() - side) / 2 + bracket / 2, padding + amountHeight() + kQrGapAfterAmount +
-                                                     bracket / 2,
-            s, s};
+    return {(width() - side) / 2 + bracket / 2,
+            padding + amountHeight() + kQrGapAfterAmount + bracket / 2, s, s};
 }
 
 void TokenQrCard::place() {
@@ -228,8 +227,8 @@ void TokenQrCard::retranslate() {
     const TokenManagementTexts& token = texts.tokenManagementTexts();
     expires_->setText(token.token_expires_in().toUpper());
     const AppThemeData& theme = ThemeController::themeOf(this);
-    countdown_->setFont(AppTheme::font(theme, expired_ ? AppTextStyle{15, 700, 1.2}
-                                                       : AppTextStyle{20, 700, 1.2}));
+    countdown_->setFont(
+        AppTheme::font(theme, expired_ ? AppTextStyle{15, 700, 1.2} : AppTextStyle{20, 700, 1.2}));
     countdown_->setText(expired_ ? token.token_expired() : label_);
     countdown_->setAccessibleName(expired_ ? token.token_expired()
                                            : token.token_expires_in() + u' ' + label_);

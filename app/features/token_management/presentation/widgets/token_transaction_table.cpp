@@ -66,8 +66,8 @@ DepositTransaction TokenTransactionTable::asLedgerEntry(const TokenTransaction& 
 }
 
 TokenTransactionTable::TokenTransactionTable(QList<TokenTransaction> rows, int firstNumber,
-                                             bool filtered, RowAction onDownload,
-                                             RowAction onView, QWidget* parent)
+                                             bool filtered, RowAction onDownload, RowAction onView,
+                                             QWidget* parent)
     : DepositTransactionTable(tokenLedgerEntries(rows), firstNumber, filtered,
                               tokenRowAction(&rows_, std::move(onDownload)),
                               tokenRowAction(&rows_, std::move(onView)), std::nullopt, parent,
@@ -76,8 +76,7 @@ TokenTransactionTable::TokenTransactionTable(QList<TokenTransaction> rows, int f
     setObjectName(QStringLiteral("tokenTransactionTable"));
 }
 
-void TokenTransactionTable::setRows(QList<TokenTransaction> rows, int firstNumber,
-                                    bool filtered) {
+void TokenTransactionTable::setRows(QList<TokenTransaction> rows, int firstNumber, bool filtered) {
     rows_ = std::move(rows);
     setEntries(tokenLedgerEntries(rows_), firstNumber, filtered);
 }
