@@ -424,6 +424,34 @@ TEST_F(TokenWalletFlowTest, WalletCardsAndPresetsAreReachedAndChosenByKeyboard) 
     EXPECT_EQ(checkout->summary()->totalText()->text(), "2,500 Ks");
 }
 
+TEST_F(TokenWalletFlowTest, TheTopBarsBackAndEscapeLeaveAFlowPage) {
+    navigator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+    page->openCheckout();
+    settle();
+    auto* checkout = top<PurchaseTokenCheckoutPage>();
+    ASSERT_NE(checkout, nullptr);
+    QWidget* back = checkout->topBar()->backControl();
+    EXPECT_TRUE(back->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(back->accessibleName(), "Back");
+    checkout->confirm();
+    container->read(purchaseTokenCheckoutProvider).selectPreset(10000);
+    container->read(purchaseTokenCheckoutProvider).selectChannel(TokenPurchaseChannel::mmqr);
+    checkout->confirm();
+    settle();
+    ASSERT_EQ(topName(), TokenFlowRoutes::qr);
+    // Enter on the focused chevron, then Escape: back to the ledger, one page each.
+    QWidget* qrBack = top<PurchaseTokenQrPage>()->topBar()->backControl();
+    qrBack->setFocus();
+    QTest::keyClick(qrBack, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(topName(), TokenFlowRoutes::checkout);
+    checkout->amountGrid()->chips().first()->setFocus();
+    QTest::keyClick(checkout->amountGrid()->chips().first(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(topName(), "settings/purchase_token");
+}
+
 TEST_F(TokenWalletFlowTest, MyanmarTextsOfTheFlow) {
     scope->setLocale(AppLocale::myanmar());
     settle();

@@ -5,10 +5,14 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 DepositFlowTopBar::DepositFlowTopBar(const QString& title, QWidget* parent)
     : QWidget(parent), title_(new QLabel(title, this)) {
@@ -22,7 +26,15 @@ DepositFlowTopBar::DepositFlowTopBar(const QString& title, QWidget* parent)
                           theme.colors.accent, this);
     back_->setObjectName(QStringLiteral("depositFlowBack"));
     back_->setCursor(Qt::PointingHandCursor);
+    back_->setFocusPolicy(Qt::StrongFocus);
+    back_->setAccessibleName(AppLocalizations::orEnglish(this).go_back());
     back_->installEventFilter(this);
+    // Escape leaves the flow page the bar sits on, as its back does.
+    if (parent) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), parent);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this] { goBack(); });
+    }
     row->addWidget(back_);
     title_->setObjectName(QStringLiteral("depositFlowTitle"));
     title_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.2}));
@@ -40,6 +52,17 @@ void DepositFlowTopBar::goBack() {
 }
 
 bool DepositFlowTopBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == back_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+    }
+    if (watched == back_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            goBack();
+            return true;
+        }
+    }
     if (watched == back_ && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
@@ -51,9 +74,22 @@ bool DepositFlowTopBar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void DepositFlowTopBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        back_->setAccessibleName(AppLocalizations::orEnglish(this).go_back());
+    }
+}
+
 void DepositFlowTopBar::paintEvent(QPaintEvent*) {
     const AppThemeData& theme = ThemeController::themeOf(this);
     QPainter painter(this);
     painter.fillRect(rect(), theme.colorScheme.surface);
     painter.fillRect(QRect(0, height() - 1, width(), 1), theme.colors.divider);
+    if (back_->hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme.colors.accent, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(back_->geometry()).adjusted(-3, -3, 3, 3), 6, 6);
+    }
 }

@@ -5,8 +5,9 @@
 
 class QLabel;
 
-// The back-and-title bar of the top-up flow pages. Back pops the current route only when
-// the navigator has one to pop.
+// The back-and-title bar of the top-up flow pages. Back (a click, Space or Enter on the
+// chevron, or Escape anywhere on the page) pops the current route only when the navigator
+// has one to pop.
 class DepositFlowTopBar : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
