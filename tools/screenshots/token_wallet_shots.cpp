@@ -140,6 +140,32 @@ bool saveTokenWalletShots(QWidget& window, MyApp& app, ProviderContainer& contai
             close();
         }
     }
+    // A phone-sized window: the ledger as cards, the code shrunk to its room, the result's
+    // buttons stacked.
+    for (const auto& [mode, myanmar] : {looks[0], looks[3]}) {
+        ThemeController::instance().setThemeMode(mode);
+        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+        const QString look = tokenLookName(mode, myanmar);
+        Navigator phone;
+        phone.resize(360, 780);
+        phone.setHome(new PurchaseTokenPage(container, false));
+        phone.show();
+        settleFor(700);
+        ok = save(phone, QStringLiteral("token_wallet_mobile") + look) && ok;
+        TokenFlowRoutes::push(
+            &phone, new PurchaseTokenQrPage(container, 5000000, TokenPurchaseChannel::mmqr),
+            QString::fromLatin1(TokenFlowRoutes::qr));
+        settleFor(400);
+        ok = save(phone, QStringLiteral("token_qr_mobile") + look) && ok;
+        TokenFlowRoutes::push(
+            &phone,
+            new PurchaseTokenResultPage(container,
+                                        TokenPurchaseReceipt{TokenPurchaseOutcome::success, 5000000,
+                                                             TokenPurchaseChannel::mmqr}),
+            QString::fromLatin1(TokenFlowRoutes::result));
+        settleFor(400);
+        ok = save(phone, QStringLiteral("token_result_mobile") + look) && ok;
+    }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
     return ok;

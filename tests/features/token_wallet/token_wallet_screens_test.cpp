@@ -18,6 +18,7 @@
 #include "features/token_management/presentation/pages/purchase_token_waiting_page.h"
 #include "features/token_management/presentation/pages/token_flow_routes.h"
 #include "features/token_management/presentation/widgets/purchase_token_filter_bar.h"
+#include "features/token_management/presentation/widgets/purchase_token_ledger_body.h"
 #include "features/token_management/presentation/widgets/token_amount_preset_grid.h"
 #include "features/token_management/presentation/widgets/token_balance_card.h"
 #include "features/token_management/presentation/widgets/token_flow_top_bar.h"
@@ -179,6 +180,16 @@ TEST_F(TokenWalletPageTest, MobileSizeShowsCardsAndAPushedPageHasItsAppBarAndWid
     ASSERT_NE(table->cards(), nullptr);
     EXPECT_EQ(
         table->cards()->findChildren<QFrame*>(QStringLiteral("depositTransactionCard")).size(), 6);
+
+    // The instruction under the wrapped title gets the height its lines need.
+    auto* qr = new PurchaseTokenQrPage(*container, 5000000, TokenPurchaseChannel::mmqr);
+    TokenFlowRoutes::push(page, qr, QString::fromLatin1(TokenFlowRoutes::qr));
+    settle();
+    auto* title = qr->findChild<PaymentFlowTitle*>(QStringLiteral("qrTitle"));
+    auto* text = qr->findChild<QLabel*>(QStringLiteral("qrInstruction"));
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+    EXPECT_GT(text->height(), text->fontMetrics().height());
+    EXPECT_GE(text->y(), title->geometry().bottom());
 
     PurchaseTokenPage pushed(*container, false);
     EXPECT_FALSE(pushed.isEmbedded());

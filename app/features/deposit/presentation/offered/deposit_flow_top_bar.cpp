@@ -7,6 +7,7 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +55,11 @@ void DepositFlowTopBar::goBack() {
 bool DepositFlowTopBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == back_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The ring shows where the keyboard put the focus, not after a page opened.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        keyboardFocus_ = event->type() == QEvent::FocusIn &&
+                         (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::ShortcutFocusReason);
         update();
     }
     if (watched == back_ && event->type() == QEvent::KeyPress) {
@@ -86,7 +92,7 @@ void DepositFlowTopBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), theme.colorScheme.surface);
     painter.fillRect(QRect(0, height() - 1, width(), 1), theme.colors.divider);
-    if (back_->hasFocus()) {
+    if (keyboardFocus_ && back_->hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(theme.colors.accent, 1.5));
         painter.setBrush(Qt::NoBrush);

@@ -24,4 +24,5 @@ protected:
 private:
     QWidget* back_;
     QLabel* title_;
+    bool keyboardFocus_ = false;
 };

@@ -144,7 +144,7 @@ void DepositResultPage::rebuild() {
                       art, art, QColor(), body_),
         0, Qt::AlignHCenter);
     title_ = new PaymentFlowTitle(texts.title, desktop ? 34 : 26, body_);
-    title_->setMaximumWidth(720);
+    title_->setCap(720);
     if (!success) {
         title_->setSolidColor(QColor::fromRgba(kResultFailedRed));
     }

@@ -87,7 +87,7 @@ void DepositWaitingPage::rebuild() {
                                   QColor(), body_);
     centre->addWidget(picture, 0, Qt::AlignHCenter);
     auto* title = new PaymentFlowTitle(texts.title, desktop ? 34 : 24, body_);
-    title->setMaximumWidth(720);
+    title->setCap(720);
     centre->addWidget(title, 0, Qt::AlignHCenter);
     auto* text = new PaymentFlowText(texts.text, 460, body_);
     text->setObjectName(QStringLiteral("waitingText"));

@@ -82,10 +82,18 @@ QSize PaymentFlowText::minimumSizeHint() const {
 
 void PaymentFlowText::fitTo(int room) {
     const int width = qMax(1, qMin(cap_, room));
+    // The label measures within its current bounds: free them first, or an earlier fit at
+    // another width would keep its height.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setFixedSize(width, heightForWidth(width));
 }
 
+void PaymentFlowTitle::setCap(int cap) {
+    cap_ = cap;
+}
+
 void PaymentFlowTitle::fitTo(int room) {
-    const int width = qMax(1, qMin(maximumWidth(), room));
+    const int width = qMax(1, qMin(cap_, room));
     setFixedSize(width, heightForWidth(width));
 }

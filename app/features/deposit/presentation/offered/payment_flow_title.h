@@ -19,6 +19,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The widest it grows to (unbounded unless set).
+    void setCap(int cap);
     // Takes its width from the room the page has (at most its cap) and the height its lines
     // need there: a centring layout would size a wrapping item for its own full width.
     void fitTo(int room);
@@ -32,6 +34,7 @@ private:
     QString text_;
     qreal fontSize_;
     QColor solid_;
+    int cap_ = QWIDGETSIZE_MAX;
 };
 
 // A centred text of the waiting and result pages, at most `cap` wide and wrapping within

@@ -44,8 +44,6 @@ PurchaseTokenCheckoutPage::PurchaseTokenCheckoutPage(ProviderContainer& containe
     arrange();
 }
 
-PurchaseTokenCheckoutPage::~PurchaseTokenCheckoutPage() = default;
-
 void PurchaseTokenCheckoutPage::arrange() {
     const bool wide = ScreenSizeUtil::isDesktopSize(this);
     if (arranged_ && wide == twoColumns_) {

@@ -18,7 +18,6 @@ public:
     static constexpr int summaryWidth = 380;
 
     explicit PurchaseTokenCheckoutPage(ProviderContainer& container, QWidget* parent = nullptr);
-    ~PurchaseTokenCheckoutPage() override;
 
     TokenFlowTopBar* topBar() const { return topBar_; }
     TokenAmountPresetGrid* amountGrid() const { return grid_; }

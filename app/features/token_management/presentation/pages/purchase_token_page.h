@@ -2,44 +2,15 @@
 
 #include "framework/state/provider_subscription.h"
 
-#include <QPointer>
 #include <QWidget>
 
-class AsyncValueWidget;
-class CommonPaginationBar;
 class CommonTabBar;
 class ProviderContainer;
 class PurchaseTokenFilterBar;
-class QFrame;
+class PurchaseTokenLedgerBody;
 class QLabel;
 class TabController;
 class TokenBalanceCard;
-class TokenTransactionTable;
-struct TokenLedgerView;
-
-// The token ledger: the page of the applied filter, tab and page number as a table or cards,
-// the pagination bar while there are rows at all, and the two row actions, which are not
-// there yet. A new page replaces the old one in place, without a loading view.
-class PurchaseTokenLedgerBody : public QWidget {
-    Q_OBJECT
-public:
-    explicit PurchaseTokenLedgerBody(ProviderContainer& container, QWidget* parent = nullptr);
-
-    AsyncValueWidget* view() const { return body_; }
-    // Null before the first page.
-    TokenTransactionTable* table() const;
-    CommonPaginationBar* paginationBar() const;
-
-private:
-    QWidget* show(const TokenLedgerView& page);
-
-    ProviderContainer& container_;
-    AsyncValueWidget* body_;
-    QPointer<QWidget> shown_;
-    QPointer<TokenTransactionTable> table_;
-    QPointer<CommonPaginationBar> pager_;
-    QPointer<QFrame> divider_;
-};
 
 // The company's AI token wallet: "Purchase Token", the balance with the way into a top-up, the
 // filter bar, the tabs All, Top up and Expense and the paged ledger. Embedded in the settings

@@ -75,7 +75,7 @@ void PurchaseTokenQrPage::rebuild() {
             .replace(QStringLiteral("{channel}"), tokenPurchaseChannelName(key_.channel)),
         desktop ? 34 : 24, sheet);
     title->setObjectName(QStringLiteral("qrTitle"));
-    title->setMaximumWidth(720);
+    title->setCap(720);
     centre->addWidget(title, 0, Qt::AlignHCenter);
     centre->addSpacing(10);
     auto* text = new PaymentFlowText(

@@ -22,44 +22,58 @@
 
 namespace {
 
-// The balance (40 px bold) and "TK" (28 px bold) on one baseline.
+// The balance (40 px bold) and "TK" (28 px bold) on one baseline; both shrink together (never
+// grow) when the card is too narrow for them.
 class TokenBalanceLine : public QWidget {
 public:
     TokenBalanceLine(QString amount, QString unit, QWidget* parent = nullptr)
         : QWidget(parent), amount_(std::move(amount)), unit_(std::move(unit)) {
         setObjectName(QStringLiteral("tokenBalanceAmount"));
         setAccessibleName(amount_ + u' ' + unit_);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     QString amount() const { return amount_; }
-    QSize sizeHint() const override {
-        return {
-            int(std::ceil(
-                QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).horizontalAdvance(amount_) + 6 +
-                QFontMetricsF(fontAt(TokenBalanceCard::unitSize)).horizontalAdvance(unit_))),
-            int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).height()))};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QSize sizeHint() const override { return {naturalWidth(1.0), lineHeight()}; }
+    QSize minimumSizeHint() const override { return {0, lineHeight()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         const AppThemeData& theme = ThemeController::themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QFont amountFont = fontAt(TokenBalanceCard::amountSize);
-        const double baseline = QFontMetricsF(amountFont).ascent();
+        const qreal scale = fittedScale();
+        const QFont amountFont = fontAt(TokenBalanceCard::amountSize * scale);
+        const double baseline = QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).ascent();
         painter.setPen(theme.colorScheme.onSurface);
         painter.setFont(amountFont);
         painter.drawText(QPointF(0, baseline), amount_);
         painter.setPen(theme.colors.accent);
-        painter.setFont(fontAt(TokenBalanceCard::unitSize));
+        painter.setFont(fontAt(TokenBalanceCard::unitSize * scale));
         painter.drawText(
-            QPointF(QFontMetricsF(amountFont).horizontalAdvance(amount_) + 6, baseline), unit_);
+            QPointF(QFontMetricsF(amountFont).horizontalAdvance(amount_) + 6 * scale, baseline),
+            unit_);
     }
 
 private:
-    QFont fontAt(int size) const {
-        return AppTheme::font(ThemeController::themeOf(this), AppTextStyle{size, 700, 1.2});
+    QFont fontAt(qreal size) const {
+        return AppTheme::font(ThemeController::themeOf(this),
+                              AppTextStyle{qMax(8, int(size)), 700, 1.2});
+    }
+    int lineHeight() const {
+        return int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).height()));
+    }
+    int naturalWidth(qreal scale) const {
+        return int(std::ceil(
+            QFontMetricsF(fontAt(TokenBalanceCard::amountSize * scale)).horizontalAdvance(amount_) +
+            6 * scale +
+            QFontMetricsF(fontAt(TokenBalanceCard::unitSize * scale)).horizontalAdvance(unit_)));
+    }
+    qreal fittedScale() const {
+        qreal scale = 1.0;
+        while (scale > 0.3 && naturalWidth(scale) > width()) {
+            scale -= 0.025;
+        }
+        return scale;
     }
 
     QString amount_;

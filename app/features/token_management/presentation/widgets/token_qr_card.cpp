@@ -36,7 +36,6 @@ public:
     TokenBracketedQr(const QString& payload, QWidget* parent)
         : QWidget(parent), matrix_(QrEncoder::encode(payload)) {
         setObjectName(QStringLiteral("tokenBracketedQr"));
-        setAccessibleName(payload);
     }
     void setExpired(bool expired) {
         expired_ = expired;
@@ -234,7 +233,7 @@ void TokenQrCard::retranslate() {
                                            : token.token_expires_in() + u' ' + label_);
     refresh_->setToolTip(token.token_refresh());
     refresh_->setAccessibleName(token.token_refresh());
-    code_->setAccessibleDescription(token.token_payment_code());
+    code_->setAccessibleName(token.token_payment_code());
     setAccessibleName(PriceFormatter::groupedWhole(double(amount_)) + u' ' +
                       texts.depositTexts().deposit_ks());
     place();
