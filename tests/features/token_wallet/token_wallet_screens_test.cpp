@@ -12,6 +12,8 @@
 #include "common_widget/tables/table_rows_model.h"
 #include "features/deposit/presentation/offered/deposit_detail_line.h"
 #include "features/deposit/presentation/offered/payment_flow_title.h"
+#include "features/settings/presentation/pages/settings_hub_routes.h"
+#include "features/settings/presentation/pages/settings_mixin.h"
 #include "features/token_management/presentation/pages/purchase_token_checkout_page.h"
 #include "features/token_management/presentation/pages/purchase_token_qr_page.h"
 #include "features/token_management/presentation/pages/purchase_token_result_page.h"
@@ -201,6 +203,31 @@ TEST_F(TokenWalletPageTest, MobileSizeShowsCardsAndAPushedPageHasItsAppBarAndWid
         QMargins(16, 16, 16, 16));
 }
 
+TEST_F(TokenWalletPageTest, TheHubMapsItsIdToThePageButListsNoRowForIt) {
+    const AppLocalizations& texts = scope->localizations();
+    std::unique_ptr<QWidget> embedded(
+        settingsCategoryBody(*container, QStringLiteral("purchase_token"), texts));
+    auto* shown = qobject_cast<PurchaseTokenPage*>(embedded.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isEmbedded());
+    std::unique_ptr<QWidget> pushed(settingsCategoryPage(
+        *container, QStringLiteral("purchase_token"), QStringLiteral("Purchase Token")));
+    ASSERT_NE(qobject_cast<PurchaseTokenPage*>(pushed.get()), nullptr);
+    EXPECT_FALSE(static_cast<PurchaseTokenPage*>(pushed.get())->isEmbedded());
+    for (const bool owner : {false, true}) {
+        SettingsHubInputs inputs;
+        inputs.texts = &texts;
+        inputs.ownsCompany = owner;
+        inputs.permissions = {"view_subscription", "manage_wazo_config"};
+        QStringList ids;
+        for (const SettingsCategoryItem& item : SettingsPageMixin::categoriesFor(inputs)) {
+            ids << item.id;
+        }
+        EXPECT_TRUE(ids.contains("token_usage"));
+        EXPECT_FALSE(ids.contains("purchase_token"));
+    }
+}
+
 using TokenWalletFlowTest = TokenWalletScreensTest;
 
 TEST_F(TokenWalletFlowTest, ThroughCheckoutQrAndWaitingToSuccessAfterExactlyFourSeconds) {
@@ -292,6 +319,7 @@ TEST_F(TokenWalletFlowTest, CountdownExpiresHidesIHavePaidAndRefreshRenewsIt) {
     EXPECT_EQ(card->countdownLabel()->text(), "0:01");
     EXPECT_TRUE(qr->paidButton()->isEnabled());
     advance(1000);
+    EXPECT_EQ(container->read(tokenQrProvider).state().label(), "0:00");
     EXPECT_TRUE(card->isExpired());
     EXPECT_EQ(card->countdownLabel()->text(), "Expired");
     EXPECT_TRUE(card->refreshButton()->isVisibleTo(card));
