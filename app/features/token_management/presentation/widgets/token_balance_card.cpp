@@ -4,6 +4,7 @@
 #include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/deposit/presentation/offered/deposit_balance_amount_line.h"
 #include "features/token_management/presentation/providers/token_wallet_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -21,64 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The balance (40 px bold) and "TK" (28 px bold) on one baseline; both shrink together (never
-// grow) when the card is too narrow for them.
-class TokenBalanceLine : public QWidget {
-public:
-    TokenBalanceLine(QString amount, QString unit, QWidget* parent = nullptr)
-        : QWidget(parent), amount_(std::move(amount)), unit_(std::move(unit)) {
-        setObjectName(QStringLiteral("tokenBalanceAmount"));
-        setAccessibleName(amount_ + u' ' + unit_);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QString amount() const { return amount_; }
-    QSize sizeHint() const override { return {naturalWidth(1.0), lineHeight()}; }
-    QSize minimumSizeHint() const override { return {0, lineHeight()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const qreal scale = fittedScale();
-        const QFont amountFont = fontAt(TokenBalanceCard::amountSize * scale);
-        const double baseline = QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).ascent();
-        painter.setPen(theme.colorScheme.onSurface);
-        painter.setFont(amountFont);
-        painter.drawText(QPointF(0, baseline), amount_);
-        painter.setPen(theme.colors.accent);
-        painter.setFont(fontAt(TokenBalanceCard::unitSize * scale));
-        painter.drawText(
-            QPointF(QFontMetricsF(amountFont).horizontalAdvance(amount_) + 6 * scale, baseline),
-            unit_);
-    }
-
-private:
-    QFont fontAt(qreal size) const {
-        return AppTheme::font(ThemeController::themeOf(this),
-                              AppTextStyle{qMax(8, int(size)), 700, 1.2});
-    }
-    int lineHeight() const {
-        return int(std::ceil(QFontMetricsF(fontAt(TokenBalanceCard::amountSize)).height()));
-    }
-    int naturalWidth(qreal scale) const {
-        return int(std::ceil(
-            QFontMetricsF(fontAt(TokenBalanceCard::amountSize * scale)).horizontalAdvance(amount_) +
-            6 * scale +
-            QFontMetricsF(fontAt(TokenBalanceCard::unitSize * scale)).horizontalAdvance(unit_)));
-    }
-    qreal fittedScale() const {
-        qreal scale = 1.0;
-        while (scale > 0.3 && naturalWidth(scale) > width()) {
-            scale -= 0.025;
-        }
-        return scale;
-    }
-
-    QString amount_;
-    QString unit_;
-};
 
 // A 40-px rounded square in the accent colour with a white coin: a ring around a small disc
 // marked "TK". Space and Enter press it.
@@ -173,7 +116,7 @@ TokenBalanceCard::TokenBalanceCard(ProviderContainer& container, std::function<v
         tokenBalanceProvider, this,
         [this](const AsyncValue<qint64>& balance) {
             balance_->setValue<qint64>(balance, [this](const qint64& value) -> QWidget* {
-                return new TokenBalanceLine(
+                return new DepositBalanceAmountLine(
                     PriceFormatter::groupedWhole(double(value)),
                     AppLocalizations::orEnglish(this).tokenManagementTexts().token_balance_unit());
             });
@@ -184,7 +127,7 @@ TokenBalanceCard::TokenBalanceCard(ProviderContainer& container, std::function<v
 }
 
 QString TokenBalanceCard::balanceText() const {
-    auto* line = dynamic_cast<TokenBalanceLine*>(balance_->content());
+    auto* line = dynamic_cast<DepositBalanceAmountLine*>(balance_->content());
     return line ? line->amount() : QString();
 }
 

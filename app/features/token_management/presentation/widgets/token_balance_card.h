@@ -15,8 +15,6 @@ class QLabel;
 class TokenBalanceCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int amountSize = 40;
-    static constexpr int unitSize = 28;
     static constexpr int buttonSize = 40;
 
     TokenBalanceCard(ProviderContainer& container, std::function<void()> onPurchase,
