@@ -2,8 +2,8 @@
 // 150 ms), and a ledger page switch, a new page of 6 rows applied to the shown table and
 // repainted (goal: under 4 ms).
 
+#include "features/deposit/presentation/offered/deposit_transaction_table.h"
 #include "features/deposit/presentation/pdf/deposit_receipt_pdf_builder.h"
-#include "features/deposit/presentation/widgets/deposit_transaction_table.h"
 #include "framework/async/coro.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"

@@ -57,7 +57,11 @@ bool sameInBothLanguages(std::string_view key) {
            // audio library's texts that have no Myanmar version.
            key == "pbx_platform_name" || key == "pbx_host" || key == "pbx_tenant_uuid" ||
            key == "pbx_dial_prefix" || key == "pbx_key_hint" || key == "pbx_audio_subtitle" ||
-           key == "pbx_not_audio_suffix" || key == "pbx_too_large_suffix";
+           key == "pbx_not_audio_suffix" || key == "pbx_too_large_suffix" ||
+           // The token wallet's units and the payment code's title and instruction, which
+           // have no Myanmar version.
+           key == "token_balance_unit" || key == "token_ledger_unit" ||
+           key == "token_scan_to_purchase" || key == "token_scan_instruction";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -80,6 +80,7 @@
 #include "ticket_task_shots.h"
 #include "tickets_page_shots.h"
 #include "token_usage_shots.h"
+#include "token_wallet_shots.h"
 #include "transfer_shots.h"
 #include "translate_language_shots.h"
 #include "viewer_shots.h"
@@ -624,6 +625,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("token_usage")) {
         dropLeftoverToast();
         ok = saveTokenUsageShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("token_wallet")) {
+        dropLeftoverToast();
+        ok = saveTokenWalletShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("pbx")) {
         dropLeftoverToast();

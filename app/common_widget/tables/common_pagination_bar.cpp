@@ -61,6 +61,8 @@ CommonPaginationBar::CommonPaginationBar(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(8);
     range_ = new QLabel(this);
     range_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A narrow bar (a phone-sized window, a long language) wraps the range, never cuts it.
+    range_->setWordWrap(true);
     layout->addWidget(range_, 1);
     buttons_ = new QWidget(this);
     buttonsLayout_ = new QHBoxLayout(buttons_);

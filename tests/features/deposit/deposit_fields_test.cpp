@@ -1,6 +1,6 @@
 #include "test_dirs.h"
 
-#include "features/deposit/presentation/widgets/dashed_horizontal_line.h"
+#include "features/deposit/presentation/offered/dashed_horizontal_line.h"
 #include "features/deposit/presentation/widgets/slip_upload_field.h"
 #include "features/deposit/presentation/widgets/transfer_date_field.h"
 #include "framework/async/coro.h"

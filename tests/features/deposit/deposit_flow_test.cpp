@@ -2,12 +2,12 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_outlined_button.h"
-#include "features/deposit/presentation/pages/deposit_result_page.h"
-#include "features/deposit/presentation/pages/deposit_waiting_page.h"
-#include "features/deposit/presentation/widgets/deposit_flow_top_bar.h"
-#include "features/deposit/presentation/widgets/deposit_summary_card.h"
-#include "features/deposit/presentation/widgets/payment_flow_background_blobs.h"
-#include "features/deposit/presentation/widgets/payment_flow_title.h"
+#include "features/deposit/presentation/offered/deposit_flow_top_bar.h"
+#include "features/deposit/presentation/offered/deposit_result_page.h"
+#include "features/deposit/presentation/offered/deposit_summary_card.h"
+#include "features/deposit/presentation/offered/deposit_waiting_page.h"
+#include "features/deposit/presentation/offered/payment_flow_background_blobs.h"
+#include "features/deposit/presentation/offered/payment_flow_title.h"
 
 #include <QPainter>
 

@@ -3,11 +3,11 @@
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/views/async_value_widget.h"
+#include "features/deposit/presentation/offered/deposit_amount_preset_grid.h"
+#include "features/deposit/presentation/offered/deposit_detail_line.h"
+#include "features/deposit/presentation/offered/deposit_summary_card.h"
 #include "features/deposit/presentation/widgets/bank_provider_chip.h"
-#include "features/deposit/presentation/widgets/deposit_amount_preset_grid.h"
 #include "features/deposit/presentation/widgets/deposit_bank_picker.h"
-#include "features/deposit/presentation/widgets/deposit_detail_line.h"
-#include "features/deposit/presentation/widgets/deposit_summary_card.h"
 
 #include "utils/format/util_date_time_parser.h"
 

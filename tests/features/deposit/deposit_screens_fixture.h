@@ -5,9 +5,9 @@
 #include "upload_harness.h"
 
 #include "common_widget/dialogs/common_info_dialog.h"
+#include "features/deposit/presentation/offered/deposit_amount_preset_grid.h"
+#include "features/deposit/presentation/offered/deposit_flow_routes.h"
 #include "features/deposit/presentation/pages/deposit_checkout_page.h"
-#include "features/deposit/presentation/pages/deposit_flow_routes.h"
-#include "features/deposit/presentation/widgets/deposit_amount_preset_grid.h"
 #include "features/deposit/presentation/widgets/deposit_slip_panel.h"
 #include "features/deposit/presentation/widgets/slip_upload_field.h"
 #include "features/deposit/presentation/widgets/transfer_date_field.h"

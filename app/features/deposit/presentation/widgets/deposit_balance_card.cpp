@@ -5,6 +5,7 @@
 #include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/deposit/presentation/offered/deposit_balance_amount_line.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -24,65 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-// The amount and "Ks" on one baseline; the amount shrinks (never grows) to fit the width.
-class BalanceAmountLine : public QWidget {
-public:
-    BalanceAmountLine(QString amount, QString unit, QWidget* parent = nullptr)
-        : QWidget(parent), amount_(std::move(amount)), unit_(std::move(unit)) {
-        setObjectName(QStringLiteral("depositBalanceAmount"));
-        setAccessibleName(amount_ + u' ' + unit_);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(0);
-    }
-    QString amount() const { return amount_; }
-    int pixelSize() const { return fittedSize(width()); }
-    QSize sizeHint() const override {
-        return {naturalWidth(DepositBalanceCard::amountSize), lineHeight()};
-    }
-    QSize minimumSizeHint() const override { return {0, lineHeight()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const int size = fittedSize(width());
-        const QFont amountFont = fontAt(size);
-        const QFont unitFont = fontAt(28);
-        const QFontMetricsF amountMetrics(amountFont);
-        const QFontMetricsF unitMetrics(unitFont);
-        const double baseline = QFontMetricsF(fontAt(DepositBalanceCard::amountSize)).ascent();
-        painter.setPen(theme.colors.balanceAmountText);
-        painter.setFont(amountFont);
-        painter.drawText(QPointF(0, baseline), amount_);
-        painter.setPen(theme.colors.balanceCurrencyText);
-        painter.setFont(unitFont);
-        painter.drawText(QPointF(amountMetrics.horizontalAdvance(amount_) + 6, baseline), unit_);
-    }
-
-private:
-    QFont fontAt(int size) const {
-        return AppTheme::font(ThemeController::themeOf(this), AppTextStyle{size, 700, 1.2});
-    }
-    int lineHeight() const {
-        return int(std::ceil(QFontMetricsF(fontAt(DepositBalanceCard::amountSize)).height()));
-    }
-    int naturalWidth(int size) const {
-        return int(std::ceil(QFontMetricsF(fontAt(size)).horizontalAdvance(amount_) + 6 +
-                             QFontMetricsF(fontAt(28)).horizontalAdvance(unit_)));
-    }
-    int fittedSize(int width) const {
-        int size = DepositBalanceCard::amountSize;
-        while (size > 8 && naturalWidth(size) > width) {
-            --size;
-        }
-        return size;
-    }
-
-    QString amount_;
-    QString unit_;
-};
 
 QIcon depositTintedIcon(const QString& path, const QColor& tint, int size) {
     QPixmap pixmap(size * 2, size * 2);
@@ -183,7 +125,7 @@ DepositBalanceCard::DepositBalanceCard(ProviderContainer& container, std::functi
         depositBalanceProvider, this,
         [this](const AsyncValue<qint64>& balance) {
             amount_->setValue<qint64>(balance, [this](const qint64& value) -> QWidget* {
-                return new BalanceAmountLine(
+                return new DepositBalanceAmountLine(
                     PriceFormatter::groupedWhole(double(value)),
                     AppLocalizations::orEnglish(this).depositTexts().deposit_ks());
             });
@@ -194,12 +136,12 @@ DepositBalanceCard::DepositBalanceCard(ProviderContainer& container, std::functi
 }
 
 QString DepositBalanceCard::amountText() const {
-    auto* line = dynamic_cast<BalanceAmountLine*>(amount_->content());
+    auto* line = dynamic_cast<DepositBalanceAmountLine*>(amount_->content());
     return line ? line->amount() : QString();
 }
 
 int DepositBalanceCard::amountPixelSize() const {
-    auto* line = dynamic_cast<BalanceAmountLine*>(amount_->content());
+    auto* line = dynamic_cast<DepositBalanceAmountLine*>(amount_->content());
     return line ? line->pixelSize() : 0;
 }
 

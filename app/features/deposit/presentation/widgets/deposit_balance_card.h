@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/deposit/presentation/offered/deposit_balance_amount_line.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +21,7 @@ public:
     static constexpr int coinsMinWidth = 760;
     static constexpr int coinsWidth = 350;
     static constexpr int coinsRightInset = 58;
-    static constexpr int amountSize = 40;
+    static constexpr int amountSize = DepositBalanceAmountLine::amountSize;
 
     // `onAdd` empty: no "Add Deposit".
     DepositBalanceCard(ProviderContainer& container, std::function<void()> onAdd,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/deposit/domain/entities/deposit_types.h"
-#include "features/deposit/presentation/widgets/deposit_pill.h"
+#include "features/deposit/presentation/offered/deposit_pill.h"
 
 // "Pending" in amber, "Approved" in green, "Rejected" in red.
 class DepositRequestStatusPill : public DepositPill {

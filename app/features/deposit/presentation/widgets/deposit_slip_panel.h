@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/deposit/presentation/widgets/deposit_panel.h"
+#include "features/deposit/presentation/offered/deposit_panel.h"
 
 #include <optional>
 

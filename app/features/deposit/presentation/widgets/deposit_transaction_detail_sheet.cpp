@@ -1,9 +1,9 @@
 #include "features/deposit/presentation/widgets/deposit_transaction_detail_sheet.h"
 
-#include "features/deposit/presentation/widgets/deposit_detail_line.h"
+#include "features/deposit/presentation/offered/deposit_detail_line.h"
+#include "features/deposit/presentation/offered/deposit_transaction_table.h"
+#include "features/deposit/presentation/offered/deposit_type_pill.h"
 #include "features/deposit/presentation/widgets/deposit_sheet.h"
-#include "features/deposit/presentation/widgets/deposit_transaction_table.h"
-#include "features/deposit/presentation/widgets/deposit_type_pill.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/deposit_texts.h"
 #include "shared/theme/app_theme.h"

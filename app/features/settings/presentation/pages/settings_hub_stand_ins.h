@@ -3,8 +3,7 @@
 class ProviderContainer;
 class QWidget;
 
-// The hub's pages whose features are still to come. Each factory shows the "Settings Coming
-// Soon" body under its row's title; its feature replaces the factory's body with its page.
+// The hub's pages that other features build, kept apart so the page table names no feature.
 // `embedded`: the body alone for the hub's pane, else a page with its own bar.
 
 // "Cloud PBX API Integration" (api_integration_hub_page.cpp).

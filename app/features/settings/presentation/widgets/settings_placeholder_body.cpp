@@ -1,8 +1,6 @@
 #include "features/settings/presentation/widgets/settings_placeholder_body.h"
 
 #include "common_widget/common_svg.h"
-#include "common_widget/scaffold/common_app_bar.h"
-#include "common_widget/scaffold/common_scaffold.h"
 #include "l10n/app_localizations.h"
 #include "l10n/texts/settings_texts.h"
 #include "shared/theme/app_theme.h"
@@ -111,16 +109,4 @@ void SettingsPlaceholderBody::changeEvent(QEvent* event) {
 
 void SettingsPlaceholderBody::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-}
-
-QWidget* makeSettingsComingSoon(const SettingsPlaceholderBody::Text& title, bool embedded) {
-    auto* body = new SettingsPlaceholderBody(title, [](const AppLocalizations& texts) {
-        return texts.settingsTexts().settings_coming_soon_description();
-    });
-    if (embedded) {
-        return body;
-    }
-    auto* scaffold = new CommonScaffold(body);
-    scaffold->setAppBar(new CommonAppBar(title(AppLocalizations::orEnglish(nullptr))));
-    return scaffold;
 }

@@ -35,7 +35,3 @@ private:
     QLabel* comingSoon_;
     QLabel* underDevelopment_;
 };
-
-// A page still to come under its row's title: the body alone when `embedded`, else the body
-// under an app bar with that title.
-QWidget* makeSettingsComingSoon(const SettingsPlaceholderBody::Text& title, bool embedded);

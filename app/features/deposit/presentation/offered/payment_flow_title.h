@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+// A centred, wrapping title of the waiting and result pages, painted with the flow's
+// left-to-right gradient (0xFF6366F1 to 0xFFA855F7) or in one colour.
+class PaymentFlowTitle : public QWidget {
+    Q_OBJECT
+public:
+    PaymentFlowTitle(const QString& text, qreal fontSize, QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    // Invalid: the gradient.
+    void setSolidColor(const QColor& color);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    // The widest it grows to (unbounded unless set).
+    void setCap(int cap);
+    // Takes its width from the room the page has (at most its cap) and the height its lines
+    // need there: a centring layout would size a wrapping item for its own full width.
+    void fitTo(int room);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titleFont() const;
+
+    QString text_;
+    qreal fontSize_;
+    QColor solid_;
+    int cap_ = QWIDGETSIZE_MAX;
+};
+
+// A centred text of the waiting and result pages, at most `cap` wide and wrapping within
+// that: its hint is its one-line width up to the cap, so a centring layout gives it room.
+class PaymentFlowText : public QLabel {
+    Q_OBJECT
+public:
+    PaymentFlowText(const QString& text, int cap, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void fitTo(int room);
+
+private:
+    int cap_;
+};

@@ -1,0 +1,105 @@
+#include "features/token_management/presentation/pages/purchase_token_checkout_page.h"
+
+#include "features/token_management/presentation/pages/purchase_token_qr_page.h"
+#include "features/token_management/presentation/pages/token_flow_routes.h"
+#include "features/token_management/presentation/providers/token_wallet_providers.h"
+#include "features/token_management/presentation/widgets/token_amount_preset_grid.h"
+#include "features/token_management/presentation/widgets/token_flow_top_bar.h"
+#include "features/token_management/presentation/widgets/token_payment_method_picker.h"
+#include "features/token_management/presentation/widgets/token_purchase_summary_card.h"
+#include "framework/navigation/navigator.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "l10n/texts/token_management_texts.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+
+PurchaseTokenCheckoutPage::PurchaseTokenCheckoutPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container),
+      topBar_(new TokenFlowTopBar(
+          AppLocalizations::orEnglish(this).tokenManagementTexts().token_purchase_token(), this)),
+      scroll_(new QScrollArea(this)), grid_(new TokenAmountPresetGrid(container)),
+      wallets_(new TokenPaymentMethodPicker(container)),
+      summary_(new TokenPurchaseSummaryCard(
+          container, [this] { confirm(); }, [this] { goBack(); })) {
+    setObjectName(QStringLiteral("purchaseTokenCheckoutPage"));
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window,
+                  ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+    setPalette(page);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
+    arrange();
+}
+
+void PurchaseTokenCheckoutPage::arrange() {
+    const bool wide = ScreenSizeUtil::isDesktopSize(this);
+    if (arranged_ && wide == twoColumns_) {
+        return;
+    }
+    arranged_ = true;
+    twoColumns_ = wide;
+    // The parts move into a new sheet; the old one goes without them.
+    auto* sheet = new QWidget;
+    sheet->setAutoFillBackground(false);
+    auto* outer = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, sheet);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setSpacing(24);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(16);
+    left->addWidget(grid_);
+    left->addWidget(wallets_);
+    if (wide) {
+        left->addStretch();
+        outer->addLayout(left, 1);
+        summary_->setFixedWidth(summaryWidth);
+        auto* right = new QVBoxLayout;
+        right->addWidget(summary_);
+        right->addStretch();
+        outer->addLayout(right);
+    } else {
+        summary_->setMinimumWidth(0);
+        summary_->setMaximumWidth(QWIDGETSIZE_MAX);
+        left->addWidget(summary_);
+        outer->addLayout(left);
+        outer->addStretch();
+    }
+    QWidget* old = scroll_->takeWidget();
+    scroll_->setWidget(sheet);
+    delete old;
+}
+
+void PurchaseTokenCheckoutPage::confirm() {
+    const PurchaseTokenCheckoutState& state =
+        container_.read(purchaseTokenCheckoutProvider).state();
+    const std::optional<qint64> amount = state.amount();
+    if (!amount || !state.channel) {
+        return;
+    }
+    TokenFlowRoutes::push(this, new PurchaseTokenQrPage(container_, *amount, *state.channel),
+                          QString::fromLatin1(TokenFlowRoutes::qr));
+}
+
+void PurchaseTokenCheckoutPage::goBack() {
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+void PurchaseTokenCheckoutPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
