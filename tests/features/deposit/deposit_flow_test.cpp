@@ -166,7 +166,9 @@ TEST_F(DepositFlowTest, GoBackAfterSuccessLeavesTheFlowWithTheBalanceFetchedAgai
               QStringLiteral("You have successfully deposited 50,000 Ks from KBZ Bank."));
     EXPECT_EQ(result->reason(), nullptr);
     EXPECT_EQ(result->secondaryButton()->text(), QStringLiteral("Download Receipt"));
-    EXPECT_EQ(result->goBackButton()->width(), 230);
+    // The page is laid out for the window's width once its layout runs.
+    EXPECT_TRUE(until([&] { return result->goBackButton()->width() == 230; }))
+        << result->goBackButton()->width();
 
     const qsizetype balances = h.backend.requestsTo("/deposit/balance").size();
     result->goBackButton()->click();
