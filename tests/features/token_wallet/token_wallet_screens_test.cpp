@@ -1,6 +1,7 @@
 #include "token_wallet_screens_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
@@ -510,3 +511,55 @@ TEST_F(TokenWalletFlowTest, MyanmarTextsOfTheFlow) {
 }
 
 } // namespace
+
+TEST_F(TokenWalletFlowTest, TheResultColumnKeepsItsGapsTheWalletsWiderThanTheDeposits) {
+    struct Gaps {
+        int artToTitle, titleToText, textToActions, buttonsApart, textPx;
+    };
+    PaymentResultContent deposit;
+    deposit.success = true;
+    deposit.words = [](const QWidget*) {
+        return PaymentResultTexts{"Add Deposit", "Deposit Successful!", "Deposited.", {},
+                                  "Go back",     "Download Receipt"};
+    };
+    deposit.onGoBack = [](QWidget*) {};
+    deposit.onSecondary = [](QWidget*) {};
+    const struct {
+        const char* what;
+        std::function<DepositResultPage*()> make;
+        Gaps gaps;
+    } cases[] = {
+        {"token wallet",
+         [&] {
+             return new PurchaseTokenResultPage(
+                 *container, TokenPurchaseReceipt{TokenPurchaseOutcome::success, 10000,
+                                                  TokenPurchaseChannel::kbzPay});
+         },
+         {24, 12, 28, 16, 13}},
+        {"deposit", [&] { return new DepositResultPage(deposit); }, {14, 14, 26, 12, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DepositResultPage* result = c.make();
+        TokenFlowRoutes::push(page, result, QString::fromLatin1(TokenFlowRoutes::result));
+        settle();
+        ASSERT_EQ(top<DepositResultPage>(), result);
+        const QWidget* title = result->title();
+        const QWidget* art = nullptr;
+        for (auto* svg : title->parentWidget()->findChildren<CommonSvg*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            art = svg->y() < title->y() ? svg : art;
+        }
+        ASSERT_NE(art, nullptr);
+        const QRect message = result->message()->geometry();
+        const QRect goBack = result->goBackButton()->geometry();
+        const QRect secondary = result->secondaryButton()->geometry();
+        EXPECT_EQ(title->y() - art->geometry().bottom() - 1, c.gaps.artToTitle);
+        EXPECT_EQ(message.top() - title->geometry().bottom() - 1, c.gaps.titleToText);
+        EXPECT_EQ(goBack.top() - message.bottom() - 1, c.gaps.textToActions);
+        EXPECT_EQ(secondary.left() - goBack.right() - 1, c.gaps.buttonsApart);
+        EXPECT_EQ(result->message()->font().pixelSize(), c.gaps.textPx);
+        navigator->pop();
+        settle();
+    }
+}

@@ -25,11 +25,11 @@ namespace {
 
 constexpr QRgb kResultFailedRed = 0xFFEF4444;
 
-QLabel* resultText(const QString& text, const char* name, QWidget* parent) {
+QLabel* resultText(const QString& text, const char* name, int px, QWidget* parent) {
     const AppThemeData& theme = ThemeController::themeOf(parent);
     auto* label = new PaymentFlowText(text, 460, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(AppTheme::font(theme, AppTextStyle{15, 400, 1.4}));
+    label->setFont(AppTheme::font(theme, AppTextStyle{px, 400, 1.4}));
     QPalette muted = label->palette();
     muted.setColor(QPalette::WindowText, theme.colors.mutedText);
     label->setPalette(muted);
@@ -133,9 +133,10 @@ void DepositResultPage::rebuild() {
     static_cast<QVBoxLayout*>(layout())->addWidget(body_, 1);
     const bool success = content_.success;
 
+    const PaymentFlowSpacing& gaps = content_.spacing;
     auto* centre = new QVBoxLayout(body_);
     centre->setContentsMargins(24, 24, 24, 24);
-    centre->setSpacing(14);
+    centre->setSpacing(0);
     centre->addStretch();
     const int art = desktop ? 200 : 150;
     centre->addWidget(
@@ -143,22 +144,25 @@ void DepositResultPage::rebuild() {
                               : QStringLiteral("assets/svgs/subscription/illustration_cancel.svg"),
                       art, art, QColor(), body_),
         0, Qt::AlignHCenter);
+    centre->addSpacing(gaps.artToTitle);
     title_ = new PaymentFlowTitle(texts.title, desktop ? 34 : 26, body_);
     title_->setCap(720);
     if (!success) {
         title_->setSolidColor(QColor::fromRgba(kResultFailedRed));
     }
     centre->addWidget(title_, 0, Qt::AlignHCenter);
-    message_ = resultText(texts.message, "resultMessage", body_);
+    centre->addSpacing(gaps.titleToText);
+    message_ = resultText(texts.message, "resultMessage", gaps.textPx, body_);
     centre->addWidget(message_, 0, Qt::AlignHCenter);
     if (texts.reason) {
-        reason_ = resultText(*texts.reason, "rejectReason", body_);
+        centre->addSpacing(gaps.titleToText);
+        reason_ = resultText(*texts.reason, "rejectReason", gaps.textPx, body_);
         centre->addWidget(reason_, 0, Qt::AlignHCenter);
     }
-    centre->addSpacing(12);
+    centre->addSpacing(gaps.textToActions);
 
     auto* buttons = new QBoxLayout(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    buttons->setSpacing(12);
+    buttons->setSpacing(desktop ? gaps.buttonsApart : 12);
     goBack_ = new CommonButton(texts.goBack, body_);
     goBack_->setObjectName(QStringLiteral("resultGoBack"));
     goBack_->setButtonHeight(48);

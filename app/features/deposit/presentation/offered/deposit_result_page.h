@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/deposit/domain/entities/deposit_receipt.h"
+#include "features/deposit/presentation/offered/payment_flow_title.h"
 
 #include <QString>
 #include <QWidget>
@@ -33,6 +34,7 @@ struct PaymentResultContent {
     std::function<PaymentResultTexts(const QWidget* context)> words;
     std::function<void(QWidget* page)> onGoBack;
     std::function<void(QWidget* page)> onSecondary;
+    PaymentFlowSpacing spacing;
 };
 
 // "Deposit Successful!" or "Deposit Failed!" with the amount (and the reason of a refusal),

@@ -20,7 +20,12 @@
 #include <QVBoxLayout>
 
 DepositWaitingPage::DepositWaitingPage(PaymentWaitingWords words, QWidget* parent)
-    : QWidget(parent), words_(std::move(words)),
+    : DepositWaitingPage(std::move(words), PaymentFlowSpacing{16, 16}, parent) {
+}
+
+DepositWaitingPage::DepositWaitingPage(PaymentWaitingWords words, PaymentFlowSpacing spacing,
+                                       QWidget* parent)
+    : QWidget(parent), words_(std::move(words)), spacing_(spacing),
       topBar_(new DepositFlowTopBar(words_(this).topBar, this)),
       backdrop_(new PaymentFlowBackgroundBlobs(this)) {
     setObjectName(QStringLiteral("depositWaitingPage"));
@@ -80,18 +85,20 @@ void DepositWaitingPage::rebuild() {
     static_cast<QVBoxLayout*>(layout())->addWidget(body_, 1);
     auto* centre = new QVBoxLayout(body_);
     centre->setContentsMargins(24, 24, 24, 24);
-    centre->setSpacing(16);
+    centre->setSpacing(0);
     centre->addStretch();
     const int art = desktop ? 360 : 240;
     auto* picture = new CommonSvg(QStringLiteral("assets/svgs/verifying_transaction.svg"), art, art,
                                   QColor(), body_);
     centre->addWidget(picture, 0, Qt::AlignHCenter);
+    centre->addSpacing(spacing_.artToTitle);
     auto* title = new PaymentFlowTitle(texts.title, desktop ? 34 : 24, body_);
     title->setCap(720);
     centre->addWidget(title, 0, Qt::AlignHCenter);
+    centre->addSpacing(spacing_.titleToText);
     auto* text = new PaymentFlowText(texts.text, 460, body_);
     text->setObjectName(QStringLiteral("waitingText"));
-    text->setFont(AppTheme::font(theme, AppTextStyle{15, 400, 1.4}));
+    text->setFont(AppTheme::font(theme, AppTextStyle{spacing_.textPx, 400, 1.4}));
     QPalette muted = text->palette();
     muted.setColor(QPalette::WindowText, theme.colors.mutedText);
     text->setPalette(muted);

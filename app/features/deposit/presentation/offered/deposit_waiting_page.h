@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/deposit/presentation/offered/payment_flow_title.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +28,8 @@ public:
     DepositWaitingPage(ProviderContainer& container, QString requestId, QWidget* parent = nullptr);
     // Only the look: the illustration under the words.
     explicit DepositWaitingPage(PaymentWaitingWords words, QWidget* parent = nullptr);
+    DepositWaitingPage(PaymentWaitingWords words, PaymentFlowSpacing spacing,
+                       QWidget* parent = nullptr);
 
     // Empty on a page that waits on no request.
     const QString& requestId() const { return requestId_; }
@@ -39,6 +43,7 @@ private:
     void fitTexts();
 
     PaymentWaitingWords words_;
+    PaymentFlowSpacing spacing_;
     QString requestId_;
     DepositFlowTopBar* topBar_;
     QWidget* backdrop_;

@@ -4,6 +4,18 @@
 #include <QLabel>
 #include <QWidget>
 
+// The gaps of a waiting or result page's centred column and the size of its explanatory text:
+// the deposit's by default; the token wallet's are wider with a smaller text.
+struct PaymentFlowSpacing {
+    int artToTitle = 14;
+    int titleToText = 14;
+    // Result pages only: from the last text to the buttons, and between the side-by-side
+    // buttons of a desktop window.
+    int textToActions = 26;
+    int buttonsApart = 12;
+    int textPx = 15;
+};
+
 // A centred, wrapping title of the waiting and result pages, painted with the flow's
 // left-to-right gradient (0xFF6366F1 to 0xFFA855F7) or in one colour.
 class PaymentFlowTitle : public QWidget {

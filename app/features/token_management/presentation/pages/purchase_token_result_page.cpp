@@ -18,6 +18,8 @@ PaymentResultContent tokenResultContent(ProviderContainer& container,
     const bool success = receipt.outcome == TokenPurchaseOutcome::success;
     PaymentResultContent content;
     content.success = success;
+    // The wallet's column: wider gaps and a 13 px text.
+    content.spacing = PaymentFlowSpacing{24, 12, 28, 16, 13};
     content.words = [receipt, success](const QWidget* context) {
         const AppLocalizations& all = AppLocalizations::orEnglish(context);
         const TokenManagementTexts& texts = all.tokenManagementTexts();

@@ -18,7 +18,8 @@ PurchaseTokenWaitingPage::PurchaseTokenWaitingPage(ProviderContainer& container,
               return PaymentWaitingTexts{texts.token_purchase(), texts.token_waiting_title(),
                                          texts.token_waiting_text()};
           },
-          parent),
+          // The wallet's column: wider gaps and a 13 px text.
+          PaymentFlowSpacing{28, 12, 0, 0, 13}, parent),
       key_{amount, channel} {
     setObjectName(QStringLiteral("purchaseTokenWaitingPage"));
     ProviderContainer* owner = &container;
