@@ -82,12 +82,14 @@ def log_out_from_company_page(world):
     find(world, "text", "Email address", timeout=20)
 
 
-def open_company_settings(world, entry=None):
+def open_company_settings(world, entry=None, company=FIRST_COMPANY):
     """Opens "Company Settings" through the company menu, then its entry named `entry`."""
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
+    open_company_menu(world, company)
+    press(find(world, None, "Company Settings"))
     if entry:
         press(find(world, "push button", entry, timeout=20))
+    else:
+        find(world, "push button", "Role & Permission", timeout=20)
 
 
 def open_todo_section(world, title, timeout=20):
@@ -2587,15 +2589,16 @@ def audited(world, audit, screen, reach, leave=None):
     return True
 
 
-def open_company_menu(world, company=FIRST_COMPANY):
-    # The company pill, whatever role its menu gives it.
+def open_company_menu(world, company=FIRST_COMPANY, entry="Company Settings"):
+    """The company menu in any language: its pill (whatever role its menu gives it), then
+    wait for `entry`."""
     pills = [node for node in find_all(world.app_root(), None,
                                        re.compile("^" + re.escape(company)))
              if role_name(node) != "label"]
     if not pills:
         raise ScenarioFailure(f"no company pill for {company!r}")
     press(pills[0])
-    find(world, None, "Company Settings", timeout=10)
+    find(world, None, entry, timeout=10)
 
 
 def hover_message(world, text):
@@ -4993,16 +4996,9 @@ def deposit_topped_up_and_receipt_saved(world):
             raise ScenarioFailure("the saved receipt is no PDF")
 
 
-def open_settings_hub(world, company=FIRST_COMPANY):
-    """The settings hub: "Company Settings" in the company menu."""
-    open_company_menu(world, company)
-    press(find(world, None, "Company Settings"))
-    find(world, "push button", "Role & Permission", timeout=20)
-
-
 def open_business_infra(world):
     """Opens "Business Infra" from the settings hub (the company owner's entry)."""
-    open_settings_hub(world)
+    open_company_settings(world)
     press(find(world, "push button", "Business Infra", timeout=20))
     find(world, None, "Add Business", timeout=20)
 
@@ -5365,23 +5361,12 @@ def settings_follow_the_account(world):
     find(world, "page tab", "ချတ်", timeout=20)
 
     world.step("Company Settings opens the hub at Role & Permission with the owner's rows")
-    open_company_menu_named(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
+    open_company_menu(world, SECOND_COMPANY, "ကုမ္ပဏီ ဆက်တင်များ")
     press(find(world, None, "ကုမ္ပဏီ ဆက်တင်များ"))
     role = find(world, "push button", "ရာထူးနှင့် ခွင့်ပြုချက်", timeout=20)
     eventually(lambda: is_selected_entry(role, "ရွေးထားသည်"), "Role & Permission chosen",
                timeout=10)
     find(world, "push button", "လုပ်ငန်း အခြေခံအဆောက်အအုံ")
-
-
-def open_company_menu_named(world, company, entry):
-    """The company menu in any language: its pill, then wait for `entry`."""
-    pills = [node for node in find_all(world.app_root(), None,
-                                       re.compile("^" + re.escape(company)))
-             if role_name(node) != "label"]
-    if not pills:
-        raise ScenarioFailure(f"no company pill for {company!r}")
-    press(pills[0])
-    find(world, None, entry, timeout=10)
 
 
 def token_usage_member_detail(world):
