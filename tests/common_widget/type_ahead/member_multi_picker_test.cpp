@@ -301,3 +301,16 @@ TEST(MemberPickerLanguageTest, TheOpenMenuSwitchesToMyanmar) {
     EXPECT_EQ(picker->menu()->listView()->model()->index(0, 0).data().toString(),
               QStringLiteral("အားလုံးရွေးရန်"));
 }
+
+TEST_F(MemberPickerTest, EscapeClosesTheMenuFromItsSearchField) {
+    make({});
+    picker->setSource(AsyncValue<QList<MemberChoice>>::data(roster()));
+    clickTrigger();
+    ASSERT_TRUE(picker->isMenuOpen());
+    QWidget* field = picker->menu()->searchField()->lineEdit();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ann"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picker->isMenuOpen());
+}
