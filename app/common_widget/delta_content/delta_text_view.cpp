@@ -322,9 +322,15 @@ void DeltaTextView::paint(QPainter& painter, const QRect& area, int width,
     }
     QTextDocument* document = rendering_->documentToDraw(width);
     QAbstractTextDocumentLayout::PaintContext paintContext;
-    paintContext.palette = context_->palette();
-    paintContext.palette.setColor(QPalette::Text,
-                                  ThemeController::themeOf(context_).colorScheme.onSurface);
+    const QPalette& hostPalette = context_->palette();
+    const QColor text = ThemeController::themeOf(context_).colorScheme.onSurface;
+    const std::pair<qint64, QRgb> paletteKey(hostPalette.cacheKey(), text.rgba());
+    if (paintPaletteKey_ != paletteKey) {
+        paintPalette_ = hostPalette;
+        paintPalette_.setColor(QPalette::Text, text);
+        paintPaletteKey_ = paletteKey;
+    }
+    paintContext.palette = paintPalette_;
     paintContext.clip = area;
     if (selection.hasSelection() && document == rendering_->document()) {
         QAbstractTextDocumentLayout::Selection selected;

@@ -4,6 +4,7 @@
 #include "common_widget/delta_content/delta_content_options.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QTextCursor>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DeltaRendering;
 class DeltaRenderingPool;
@@ -126,4 +128,8 @@ private:
     };
     mutable std::array<MeasuredHeight, 4> measured_;
     mutable size_t nextMeasured_ = 0;
+    // The palette the text is drawn with, made again only when the host's palette or the
+    // theme's text colour changes: setting a colour copies a palette's whole table.
+    mutable QPalette paintPalette_;
+    mutable std::optional<std::pair<qint64, QRgb>> paintPaletteKey_;
 };
