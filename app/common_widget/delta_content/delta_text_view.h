@@ -4,7 +4,6 @@
 #include "common_widget/delta_content/delta_content_options.h"
 
 #include <QFont>
-#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QTextCursor>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class DeltaRendering;
 class DeltaRenderingPool;
@@ -128,8 +126,4 @@ private:
     };
     mutable std::array<MeasuredHeight, 4> measured_;
     mutable size_t nextMeasured_ = 0;
-    // The palette the text is drawn with, made again only when the host's palette or the
-    // theme's text colour changes: setting a colour copies a palette's whole table.
-    mutable QPalette paintPalette_;
-    mutable std::optional<std::pair<qint64, QRgb>> paintPaletteKey_;
 };
