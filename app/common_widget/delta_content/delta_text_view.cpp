@@ -22,6 +22,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -30,6 +31,8 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -312,6 +315,25 @@ int DeltaTextView::naturalWidth() const {
     return naturalWidth_;
 }
 
+namespace {
+
+// The palette texts are drawn with: the host's with the theme's text colour. Setting a colour
+// copies a palette's whole table, and every view of a window draws over the same host palette,
+// so the last one made is kept and shared.
+const QPalette& textPalette(const QPalette& host, const QColor& text) {
+    static QPalette kept;
+    static std::optional<std::pair<qint64, QRgb>> keptFor;
+    const std::pair<qint64, QRgb> key(host.cacheKey(), text.rgba());
+    if (keptFor != key) {
+        kept = host;
+        kept.setColor(QPalette::Text, text);
+        keptFor = key;
+    }
+    return kept;
+}
+
+} // namespace
+
 void DeltaTextView::paint(QPainter& painter, const QRect& area, int width,
                           const QTextCursor& selection) const {
     if (!rendering_ || !context_) {
@@ -322,9 +344,8 @@ void DeltaTextView::paint(QPainter& painter, const QRect& area, int width,
     }
     QTextDocument* document = rendering_->documentToDraw(width);
     QAbstractTextDocumentLayout::PaintContext paintContext;
-    paintContext.palette = context_->palette();
-    paintContext.palette.setColor(QPalette::Text,
-                                  ThemeController::themeOf(context_).colorScheme.onSurface);
+    paintContext.palette =
+        textPalette(context_->palette(), ThemeController::themeOf(context_).colorScheme.onSurface);
     paintContext.clip = area;
     if (selection.hasSelection() && document == rendering_->document()) {
         QAbstractTextDocumentLayout::Selection selected;

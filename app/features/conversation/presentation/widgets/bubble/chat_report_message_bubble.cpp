@@ -524,11 +524,15 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     }
     // The quote of a reply is the content's first part.
     if (!content_) {
-        content_ = new ChatReportMessageBubbleContent(container_, this);
+        // Made where it shows: moving a control to another parent resolves its font,
+        // palette and locale again.
+        content_ = new ChatReportMessageBubbleContent(container_, column);
         content_->setObjectName(QStringLiteral("bubbleContent"));
     }
     content_->setInputs(params_, message.isMe, view);
-    content_->setParent(column);
+    if (content_->parentWidget() != column) {
+        content_->setParent(column);
+    }
     // Hidden only when kept from the previous tree; a new one shows with the column, without
     // a layout pass at a width nobody paints at.
     if (content_->isHidden()) {

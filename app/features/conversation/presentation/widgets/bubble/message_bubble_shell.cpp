@@ -113,8 +113,12 @@ protected:
         return elements_.focusNext(next) || QWidget::focusNextPrevChild(next);
     }
     void paintEvent(QPaintEvent* event) override {
-        shell_->paintBubble(this);
+        // One painter for the box and its parts: a box is painted once per frame slice, and
+        // beginning a painter on a widget costs about what filling the box does.
         QPainter painter(this);
+        painter.save();
+        shell_->paintBubble(painter);
+        painter.restore();
         elements_.paint(painter, event->rect(), MessageRowLook::of(this));
     }
     void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
@@ -229,6 +233,11 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
 MessageBubbleShell::~MessageBubbleShell() = default;
 
 QVBoxLayout* MessageBubbleShell::contentColumn() {
+    if (!contentColumn_ && inner_->count() == 0) {
+        // A box holding nothing else takes the controls itself: a nested column would be
+        // one more layout per row to make, activate and size.
+        contentColumn_ = inner_;
+    }
     if (!contentColumn_) {
         contentColumn_ = new QVBoxLayout;
         contentColumn_->setContentsMargins(0, 0, 0, 0);
@@ -275,7 +284,7 @@ void MessageBubbleShell::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    elements_.paint(painter, event->rect(), MessageRowLook::of(this));
+    elements_.paint(painter, event->rect(), MessageRowLook::of(this), parts);
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {
@@ -336,8 +345,7 @@ QRectF MessageBubbleShell::bubbleRect() const {
     return rect;
 }
 
-void MessageBubbleShell::paintBubble(QWidget* target) {
-    QPainter painter(target);
+void MessageBubbleShell::paintBubble(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect = bubbleRect();
     if (shape_) {

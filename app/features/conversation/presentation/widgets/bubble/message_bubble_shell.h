@@ -145,7 +145,7 @@ protected:
 
 private:
     friend class MessageBubbleShellBox;
-    void paintBubble(QWidget* target);
+    void paintBubble(QPainter& painter);
     void placeBadge();
     void applyWidth();
 

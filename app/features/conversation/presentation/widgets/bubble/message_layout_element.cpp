@@ -206,7 +206,11 @@ MessageElementHost::~MessageElementHost() = default;
 
 void MessageElementHost::paint(QPainter& painter, const QRect& dirty,
                                const MessageRowLook& look) const {
-    const std::vector<MessageLayoutElement*> all = elements_();
+    paint(painter, dirty, look, elements_());
+}
+
+void MessageElementHost::paint(QPainter& painter, const QRect& dirty, const MessageRowLook& look,
+                               const std::vector<MessageLayoutElement*>& all) const {
     std::vector<const MessageLayoutElement*> drawn;
     if (picture_) {
         std::vector<const MessageLayoutElement*> live;

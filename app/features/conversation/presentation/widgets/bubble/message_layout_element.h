@@ -83,6 +83,9 @@ public:
     void setPicture(Picture picture) { picture_ = std::move(picture); }
     // Draws the elements meeting `dirty` and the focus ring.
     void paint(QPainter& painter, const QRect& dirty, const MessageRowLook& look) const;
+    // The same, with `all` the host's elements as elements() gives them now.
+    void paint(QPainter& painter, const QRect& dirty, const MessageRowLook& look,
+               const std::vector<MessageLayoutElement*>& all) const;
     // True when it took the event (a press or release on an element, a tooltip, a key).
     bool handle(QEvent* event);
     // Moves the keyboard focus to the next (or previous) pressable element; false when it

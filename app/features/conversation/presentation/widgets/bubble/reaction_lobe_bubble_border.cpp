@@ -252,16 +252,42 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
         QPoint(left, top + height - boxes[3].height())};
     painter.save();
     painter.setWorldTransform(transform.inverted() * painter.worldTransform());
-    QRegion plain(QRect(left, top, width, height));
     for (int i = 0; i < 4; ++i) {
-        const QRect box(places[i], boxes[i]);
-        if (!box.isEmpty()) {
+        if (!boxes[i].isEmpty()) {
             painter.drawPixmap(places[i], found->corners[i]);
-            plain -= box;
         }
     }
-    for (const QRect& part : plain) {
-        painter.fillRect(part, color);
+    // The rest in horizontal bands between the corners' edges: the corners never meet, so
+    // each band has at most one corner on either side. Cut by hand, as a region costs more
+    // than the fill it describes.
+    const auto cover = [](const QSize& box) { return box.isEmpty() ? QSize(0, 0) : box; };
+    const QSize topLeftBox = cover(boxes[0]);
+    const QSize topRightBox = cover(boxes[1]);
+    const QSize bottomRightBox = cover(boxes[2]);
+    const QSize bottomLeftBox = cover(boxes[3]);
+    std::array<int, 6> edges{0,
+                             topLeftBox.height(),
+                             topRightBox.height(),
+                             height - bottomRightBox.height(),
+                             height - bottomLeftBox.height(),
+                             height};
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int from = edges[i];
+        const int to = edges[i + 1];
+        if (from >= to) {
+            continue;
+        }
+        const int start = from < topLeftBox.height()                ? topLeftBox.width()
+                          : from >= height - bottomLeftBox.height() ? bottomLeftBox.width()
+                                                                    : 0;
+        const int end = from < topRightBox.height()                ? topRightBox.width()
+                        : from >= height - bottomRightBox.height() ? bottomRightBox.width()
+                                                                   : 0;
+        if (width - start - end > 0) {
+            painter.fillRect(QRect(left + start, top + from, width - start - end, to - from),
+                             color);
+        }
     }
     if (barPixels > 0) {
         if (!boxes[0].isEmpty()) {
