@@ -219,14 +219,5 @@ void DepositResultPage::resizeEvent(QResizeEvent* event) {
 }
 
 void DepositResultPage::fitTexts() {
-    if (!body_) {
-        return;
-    }
-    const int room = width() - 48;
-    for (PaymentFlowTitle* title : body_->findChildren<PaymentFlowTitle*>()) {
-        title->fitTo(room);
-    }
-    for (PaymentFlowText* text : body_->findChildren<PaymentFlowText*>()) {
-        text->fitTo(room);
-    }
+    fitPaymentFlowTexts(body_, width());
 }

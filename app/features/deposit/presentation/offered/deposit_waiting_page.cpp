@@ -119,14 +119,5 @@ void DepositWaitingPage::resizeEvent(QResizeEvent* event) {
 }
 
 void DepositWaitingPage::fitTexts() {
-    if (!body_) {
-        return;
-    }
-    const int room = width() - 48;
-    for (PaymentFlowTitle* title : body_->findChildren<PaymentFlowTitle*>()) {
-        title->fitTo(room);
-    }
-    for (PaymentFlowText* text : body_->findChildren<PaymentFlowText*>()) {
-        text->fitTo(room);
-    }
+    fitPaymentFlowTexts(body_, width());
 }

@@ -97,3 +97,16 @@ void PaymentFlowTitle::fitTo(int room) {
     const int width = qMax(1, qMin(cap_, room));
     setFixedSize(width, heightForWidth(width));
 }
+
+void fitPaymentFlowTexts(QWidget* body, int pageWidth) {
+    if (!body) {
+        return;
+    }
+    const int room = pageWidth - 48;
+    for (PaymentFlowTitle* title : body->findChildren<PaymentFlowTitle*>()) {
+        title->fitTo(room);
+    }
+    for (PaymentFlowText* text : body->findChildren<PaymentFlowText*>()) {
+        text->fitTo(room);
+    }
+}

@@ -63,3 +63,6 @@ public:
 private:
     int cap_;
 };
+
+// Fits every flow title and text under `body` to the page's width less its margins.
+void fitPaymentFlowTexts(QWidget* body, int pageWidth);

@@ -5,6 +5,7 @@
 #include "features/deposit/presentation/offered/deposit_flow_top_bar.h"
 #include "features/deposit/presentation/offered/deposit_summary_card.h"
 #include "features/deposit/presentation/offered/deposit_waiting_page.h"
+#include "features/deposit/presentation/offered/payment_checkout_sheet.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_bank_picker.h"
 #include "features/deposit/presentation/widgets/deposit_slip_panel.h"
@@ -67,32 +68,7 @@ void DepositCheckoutPage::arrange() {
     }
     arranged_ = true;
     twoColumns_ = wide;
-    // The panels move into a new sheet; the old one goes without them.
-    auto* sheet = new QWidget;
-    sheet->setAutoFillBackground(false);
-    auto* outer = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, sheet);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->setSpacing(24);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(16);
-    left->addWidget(grid_);
-    left->addWidget(banks_);
-    left->addWidget(slip_);
-    if (wide) {
-        left->addStretch();
-        outer->addLayout(left, 1);
-        summary_->setFixedWidth(summaryWidth);
-        auto* right = new QVBoxLayout;
-        right->addWidget(summary_);
-        right->addStretch();
-        outer->addLayout(right);
-    } else {
-        summary_->setMinimumWidth(0);
-        summary_->setMaximumWidth(QWIDGETSIZE_MAX);
-        left->addWidget(summary_);
-        outer->addLayout(left);
-        outer->addStretch();
-    }
+    QWidget* sheet = paymentCheckoutSheet(wide, {grid_, banks_, slip_}, summary_, summaryWidth);
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(sheet);
     delete old;

@@ -1,5 +1,6 @@
 #include "features/token_management/presentation/pages/purchase_token_checkout_page.h"
 
+#include "features/deposit/presentation/offered/payment_checkout_sheet.h"
 #include "features/token_management/presentation/pages/purchase_token_qr_page.h"
 #include "features/token_management/presentation/pages/token_flow_routes.h"
 #include "features/token_management/presentation/providers/token_wallet_providers.h"
@@ -15,8 +16,8 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
-#include <QBoxLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 PurchaseTokenCheckoutPage::PurchaseTokenCheckoutPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container),
@@ -51,31 +52,7 @@ void PurchaseTokenCheckoutPage::arrange() {
     }
     arranged_ = true;
     twoColumns_ = wide;
-    // The parts move into a new sheet; the old one goes without them.
-    auto* sheet = new QWidget;
-    sheet->setAutoFillBackground(false);
-    auto* outer = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, sheet);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->setSpacing(24);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(16);
-    left->addWidget(grid_);
-    left->addWidget(wallets_);
-    if (wide) {
-        left->addStretch();
-        outer->addLayout(left, 1);
-        summary_->setFixedWidth(summaryWidth);
-        auto* right = new QVBoxLayout;
-        right->addWidget(summary_);
-        right->addStretch();
-        outer->addLayout(right);
-    } else {
-        summary_->setMinimumWidth(0);
-        summary_->setMaximumWidth(QWIDGETSIZE_MAX);
-        left->addWidget(summary_);
-        outer->addLayout(left);
-        outer->addStretch();
-    }
+    QWidget* sheet = paymentCheckoutSheet(wide, {grid_, wallets_}, summary_, summaryWidth);
     QWidget* old = scroll_->takeWidget();
     scroll_->setWidget(sheet);
     delete old;

@@ -160,16 +160,7 @@ void PurchaseTokenQrPage::resizeEvent(QResizeEvent* event) {
 }
 
 void PurchaseTokenQrPage::fitTexts() {
-    if (!body_) {
-        return;
-    }
-    const int room = width() - 48;
-    for (PaymentFlowTitle* title : body_->findChildren<PaymentFlowTitle*>()) {
-        title->fitTo(room);
-    }
-    for (PaymentFlowText* text : body_->findChildren<PaymentFlowText*>()) {
-        text->fitTo(room);
-    }
+    fitPaymentFlowTexts(body_, width());
 }
 
 void PurchaseTokenQrPage::changeEvent(QEvent* event) {

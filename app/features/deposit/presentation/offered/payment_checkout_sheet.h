@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// A checkout page's scrolled sheet: on a desktop-size window the form's parts in a column and
+// the summary beside them at `summaryWidth`, otherwise the summary under the parts at full
+// width. The parts move into the new sheet, so the old one can go without them.
+QWidget* paymentCheckoutSheet(bool wide, const QList<QWidget*>& parts, QWidget* summary,
+                              int summaryWidth);
