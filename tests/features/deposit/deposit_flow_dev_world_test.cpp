@@ -180,6 +180,12 @@ TEST_F(DepositFlowDevWorld, APastedSlipTopUpIsFiledApprovedAndShownAsDone) {
     EXPECT_FALSE(QFile::exists(pasted)) << "the pasted slip went with the filed draft";
     const QString id = top<DepositWaitingPage>()->requestId();
 
+    // The next poll is armed once the first answer is in: only then does moving the clock
+    // bring it.
+    ASSERT_TRUE(until([&] {
+        return !h.backend.requestsTo(QStringLiteral("/deposit/requests/") + id).isEmpty() &&
+               container->read(depositRequestSettlementProvider(id)).hasValue();
+    }));
     // Approved at the dev backend; the waiting page's next poll sees it.
     EXPECT_EQ(settle({{"id", id}, {"action", "approve"}}), 200);
     h.time.advance(10000);
