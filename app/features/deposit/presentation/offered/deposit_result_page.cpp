@@ -100,16 +100,7 @@ DepositResultPage::DepositResultPage(PaymentResultContent content, QWidget* pare
     : QWidget(parent), content_(std::move(content)),
       backdrop_(new PaymentFlowBackgroundBlobs(this)) {
     setObjectName(QStringLiteral("depositResultPage"));
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, theme.colorScheme.surfaceContainerLow());
-    setPalette(page);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new DepositFlowTopBar(content_.words(this).topBar, this);
-    column->addWidget(bar);
+    framePaymentFlowPage(this, new DepositFlowTopBar(content_.words(this).topBar, this));
     rebuild();
     backdrop_->lower();
     fitTexts();

@@ -29,15 +29,7 @@ DepositWaitingPage::DepositWaitingPage(PaymentWaitingWords words, PaymentFlowSpa
       topBar_(new DepositFlowTopBar(words_(this).topBar, this)),
       backdrop_(new PaymentFlowBackgroundBlobs(this)) {
     setObjectName(QStringLiteral("depositWaitingPage"));
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, theme.colorScheme.surfaceContainerLow());
-    setPalette(page);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(topBar_);
+    framePaymentFlowPage(this, topBar_);
     rebuild();
     backdrop_->lower();
 }

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -109,4 +110,17 @@ void fitPaymentFlowTexts(QWidget* body, int pageWidth) {
     for (PaymentFlowText* text : body->findChildren<PaymentFlowText*>()) {
         text->fitTo(room);
     }
+}
+
+QVBoxLayout* framePaymentFlowPage(QWidget* page, QWidget* topBar) {
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window,
+                     ThemeController::themeOf(page).colorScheme.surfaceContainerLow());
+    page->setPalette(palette);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar);
+    return column;
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
+class QVBoxLayout;
+
 // The gaps of a waiting or result page's centred column and the size of its explanatory text:
 // the deposit's by default; the token wallet's are wider with a smaller text.
 struct PaymentFlowSpacing {
@@ -66,3 +68,7 @@ private:
 
 // Fits every flow title and text under `body` to the page's width less its margins.
 void fitPaymentFlowTexts(QWidget* body, int pageWidth);
+
+// A flow page's frame: the low surface behind it and a column with `topBar` at the top, which
+// the page fills below.
+QVBoxLayout* framePaymentFlowPage(QWidget* page, QWidget* topBar);

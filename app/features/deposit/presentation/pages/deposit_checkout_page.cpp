@@ -6,6 +6,7 @@
 #include "features/deposit/presentation/offered/deposit_summary_card.h"
 #include "features/deposit/presentation/offered/deposit_waiting_page.h"
 #include "features/deposit/presentation/offered/payment_checkout_sheet.h"
+#include "features/deposit/presentation/offered/payment_flow_title.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_bank_picker.h"
 #include "features/deposit/presentation/widgets/deposit_slip_panel.h"
@@ -38,15 +39,7 @@ DepositCheckoutPage::DepositCheckoutPage(ProviderContainer& container, QWidget* 
           },
           [this] { goBack(); })) {
     setObjectName(QStringLiteral("depositCheckoutPage"));
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window,
-                  ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
-    setPalette(page);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(topBar_);
+    QVBoxLayout* column = framePaymentFlowPage(this, topBar_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

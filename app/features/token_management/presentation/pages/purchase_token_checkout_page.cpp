@@ -1,6 +1,7 @@
 #include "features/token_management/presentation/pages/purchase_token_checkout_page.h"
 
 #include "features/deposit/presentation/offered/payment_checkout_sheet.h"
+#include "features/deposit/presentation/offered/payment_flow_title.h"
 #include "features/token_management/presentation/pages/purchase_token_qr_page.h"
 #include "features/token_management/presentation/pages/token_flow_routes.h"
 #include "features/token_management/presentation/providers/token_wallet_providers.h"
@@ -28,15 +29,7 @@ PurchaseTokenCheckoutPage::PurchaseTokenCheckoutPage(ProviderContainer& containe
       summary_(new TokenPurchaseSummaryCard(
           container, [this] { confirm(); }, [this] { goBack(); })) {
     setObjectName(QStringLiteral("purchaseTokenCheckoutPage"));
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window,
-                  ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
-    setPalette(page);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(topBar_);
+    QVBoxLayout* column = framePaymentFlowPage(this, topBar_);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -27,15 +27,7 @@ PurchaseTokenQrPage::PurchaseTokenQrPage(ProviderContainer& container, qint64 am
           AppLocalizations::orEnglish(this).tokenManagementTexts().token_purchase(), this)),
       backdrop_(new PaymentFlowBackgroundBlobs(this)) {
     setObjectName(QStringLiteral("purchaseTokenQrPage"));
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window,
-                  ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
-    setPalette(page);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(topBar_);
+    framePaymentFlowPage(this, topBar_);
     rebuild();
     // Watching the countdown starts it; it lives as long as this page.
     container_.listen(tokenQrProvider, this, [this] { follow(); });
