@@ -228,18 +228,31 @@ void windowOf50Bubbles(benchmark::State& state, bool cold) {
         destroyNs += split.nsecsElapsed();
         state.ResumeTiming();
     }
-    // Controls per bubble, the count every build, show and paint pass walks; with
-    // BENCH_WIDGET_CLASSES set, how many of each class (and name) one window holds.
+    // Controls and layouts per bubble, the counts every build, show and paint pass walks;
+    // with BENCH_WIDGET_CLASSES set, how many of each class (and name) one window holds.
     int widgets = 0;
+    int layouts = 0;
     {
         BubbleWindow shown(warm.container, rows);
         const QList<QWidget*> all = shown.window.findChildren<QWidget*>();
         widgets = int(all.size());
+        layouts = int(shown.window.findChildren<QLayout*>().size());
         if (qEnvironmentVariableIsSet("BENCH_WIDGET_CLASSES")) {
             QMap<QString, int> classes;
             for (const QWidget* widget : all) {
                 classes[QString::fromLatin1(widget->metaObject()->className()) + u'/' +
                         widget->objectName()]++;
+            }
+            // Layouts by class and the layouts and control above them, with their items.
+            for (const QLayout* layout : shown.window.findChildren<QLayout*>()) {
+                QString chain = QString::fromLatin1(layout->metaObject()->className());
+                for (const QObject* up = layout->parent(); up; up = up->parent()) {
+                    chain += u'<' + QString::fromLatin1(up->metaObject()->className());
+                    if (up->isWidgetType()) {
+                        break;
+                    }
+                }
+                classes[QStringLiteral("layout %1, %2 items").arg(chain).arg(layout->count())]++;
             }
             for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
                 std::fprintf(stderr, "%5d %s\n", it.value(), qPrintable(it.key()));
@@ -247,6 +260,7 @@ void windowOf50Bubbles(benchmark::State& state, bool cold) {
         }
     }
     state.counters["widgets_per_bubble"] = double(widgets) / kWindowBubbles;
+    state.counters["layouts_per_bubble"] = double(layouts) / kWindowBubbles;
     if (cards != kWindowBubbles / 5) {
         state.SkipWithError("the warm previews did not show as cards");
     }

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -388,6 +389,7 @@ void DeltaRendering::renderContent(const DeltaContentOptions& options,
         rendering->width_ = -1;
         rendering->knownHeights_.fill(KnownHeight{});
         rendering->readableText_.reset();
+        rendering->plainFlow_.reset();
         QTextDocument& document = *rendering->document_;
         document.setUndoRedoEnabled(false);
         document.setDocumentMargin(0);
@@ -681,6 +683,23 @@ qreal DeltaRendering::knownHeightForWidth(qreal width) {
     knownHeights_[nextKnownHeight_] = {width, height};
     nextKnownHeight_ = (nextKnownHeight_ + 1) % knownHeights_.size();
     return height;
+}
+
+bool DeltaRendering::isPlainFlow() const {
+    if (plainFlow_) {
+        return *plainFlow_;
+    }
+    const QTextFrame* root = document_->rootFrame();
+    const QTextFrameFormat frame = root->frameFormat();
+    bool plain = root->childFrames().isEmpty() && frame.background().style() == Qt::NoBrush &&
+                 frame.border() <= 0;
+    for (QTextBlock block = document_->begin(); plain && block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        plain = !block.textList() && format.background().style() == Qt::NoBrush &&
+                !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    }
+    plainFlow_ = plain;
+    return plain;
 }
 
 QTextDocument* DeltaRendering::documentToDraw(qreal width) {

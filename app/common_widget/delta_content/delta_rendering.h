@@ -100,6 +100,10 @@ public:
     // Lays the content out at exactly `width`, even where the unwrapped layout
     // would draw the same (a selection paints to the line's end).
     void layOutExactly(qreal width);
+    // Whether the document is one flow of plain paragraphs (no tables, floats, lists, rulers
+    // or backgrounds), which the document layout draws block by block with nothing of its
+    // own; its elided copy is one too.
+    bool isPlainFlow() const;
 
 private:
     DeltaRendering() = default;
@@ -127,6 +131,7 @@ private:
     // The narrowest width the unwrapped layout stands for.
     qreal unwrappedFrom_ = 0;
     std::optional<bool> flowsLeft_;
+    mutable std::optional<bool> plainFlow_;
     // Draw the chips of the document (and of its elided copy).
     QList<EmbedBuilder> builders_;
     QPointer<QObject> repaintContext_;

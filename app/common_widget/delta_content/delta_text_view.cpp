@@ -332,6 +332,27 @@ const QPalette& textPalette(const QPalette& host, const QColor& text) {
     return kept;
 }
 
+// Draws the blocks of a plain flow as the document layout does (the text colour as the pen,
+// each visible block's lines within `clip`), without its walk over frames and formats: a
+// window draws dozens of short texts, and that walk costs about a quarter of each.
+void drawPlainFlow(QPainter& painter, const QTextDocument& document, const QColor& text,
+                   const QRectF& clip) {
+    const QPen pen = painter.pen();
+    painter.setPen(text);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!block.isVisible() || !layout) {
+            continue;
+        }
+        const QRectF box = layout->boundingRect().translated(layout->position());
+        if (box.bottom() < clip.y() || box.top() > clip.bottom()) {
+            continue;
+        }
+        layout->draw(&painter, QPointF(), {}, clip);
+    }
+    painter.setPen(pen);
+}
+
 } // namespace
 
 void DeltaTextView::paint(QPainter& painter, const QRect& area, int width,
@@ -357,7 +378,13 @@ void DeltaTextView::paint(QPainter& painter, const QRect& area, int width,
     if (rendering_->maxLines()) {
         painter.setClipRect(QRect(0, 0, width, heightForWidth(width)), Qt::IntersectClip);
     }
-    document->documentLayout()->draw(&painter, paintContext);
+    if (paintContext.selections.isEmpty() && rendering_->isPlainFlow()) {
+        document->size();
+        drawPlainFlow(painter, *document, paintContext.palette.color(QPalette::Text),
+                      paintContext.clip);
+    } else {
+        document->documentLayout()->draw(&painter, paintContext);
+    }
     painter.restore();
 }
 

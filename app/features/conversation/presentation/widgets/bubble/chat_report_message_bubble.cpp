@@ -17,6 +17,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
+#include "features/conversation/presentation/widgets/bubble/single_item_layout.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "framework/state/provider_container.h"
@@ -95,9 +96,7 @@ ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, P
     setAttribute(Qt::WA_Hover);
     // A row never gets less height than its message needs.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    root_ = new QVBoxLayout(this);
-    root_->setContentsMargins(0, 0, 0, 0);
-    root_->setSpacing(0);
+    root_ = new SingleItemLayout(this);
     listenToProviders();
     rebuild();
 }

@@ -29,6 +29,7 @@ class MessageLayoutElement;
 class MessageLinkElement;
 class MessageRowLayout;
 class ReactionChipRow;
+class SingleItemLayout;
 class SeenByTooltip;
 class ProviderContainer;
 class QHBoxLayout;
@@ -290,7 +291,7 @@ private:
     // with the cache of layouts; dropped when the row shows another message.
     std::shared_ptr<MessageRowLayout> rowLayout_;
     QPointer<SeenByTooltip> receiptCard_;
-    QVBoxLayout* root_ = nullptr;
+    SingleItemLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;
     std::optional<TextTranslationView> translation_;

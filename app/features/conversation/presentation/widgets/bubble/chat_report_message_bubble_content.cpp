@@ -218,16 +218,22 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     // content directly.
     quoteSection_->setContentsMargins(0, 0, 0, 0);
     quoteSection_->setSpacing(0);
-    column_->addLayout(quoteSection_);
     textSection_->setContentsMargins(0, 0, 0, 0);
     textSection_->setSpacing(2);
     column_->addLayout(textSection_);
-    // Under the text, above the attachments; empty (and taking no room) without a card.
+    // Under the text, above the attachments.
     previewSection_->setContentsMargins(0, 0, 0, 0);
     previewSection_->setSpacing(0);
-    column_->addLayout(previewSection_);
     // The first inputs hide the sections they leave empty. The attachments' section is made
     // when a message first has them: most have none.
+}
+
+void ChatReportMessageBubbleContent::attachSection(QVBoxLayout* section) {
+    if (section->parent()) {
+        return;
+    }
+    const int at = section == quoteSection_ ? 0 : column_->indexOf(textSection_) + 1;
+    column_->insertLayout(at, section);
 }
 
 QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
@@ -246,6 +252,12 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     quote_.reset();
     card_.reset();
     spareText_.reset();
+    // Never joined the column: the column will not take them with it.
+    for (QVBoxLayout* section : {quoteSection_, previewSection_}) {
+        if (!section->parent()) {
+            delete section;
+        }
+    }
 }
 
 const QString& ChatReportMessageBubbleContent::voiceMessagePlaceholder() {
@@ -800,6 +812,7 @@ void ChatReportMessageBubbleContent::rebuildQuote() {
                 updateGeometry();
                 update();
             });
+        attachSection(quoteSection_);
         quoteSection_->addItem(quote_->item());
         // As far below the quote as the bubble's column spaces its parts.
         quoteSection_->addSpacing(ChatReportMessageBubble::columnSpacingPx);
@@ -831,6 +844,7 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
         const QString target = preview->url;
         card_ = std::make_unique<LinkPreviewCard>(container_, this, *preview,
                                                   [this, target] { openLinkPreview(target); });
+        attachSection(previewSection_);
         previewSection_->addItem(card_->item());
     }
     previewSection_->invalidate();

@@ -258,8 +258,11 @@ int MessageElementHost::indexAt(const QPoint& point) const {
 }
 
 std::vector<int> MessageElementHost::pressables() const {
+    return pressablesOf(elements_());
+}
+
+std::vector<int> MessageElementHost::pressablesOf(const std::vector<MessageLayoutElement*>& all) {
     std::vector<int> found;
-    const std::vector<MessageLayoutElement*> all = elements_();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i]->isPressable() && !all[i]->rect.isEmpty()) {
             found.push_back(int(i));
@@ -362,10 +365,15 @@ bool MessageElementHost::focusNext(bool next) {
 }
 
 void MessageElementHost::syncTabStop() {
+    if (host_) {
+        syncTabStop(!pressables().empty());
+    }
+}
+
+void MessageElementHost::syncTabStop(bool any) {
     if (!host_) {
         return;
     }
-    const bool any = !pressables().empty();
     if (any && host_->focusPolicy() == Qt::NoFocus) {
         host_->setFocusPolicy(Qt::TabFocus);
     } else if (!any && host_->focusPolicy() == Qt::TabFocus) {
@@ -382,11 +390,11 @@ void MessageElementHost::relaidOut() {
     if (gone(hovered_)) {
         hovered_ = -1;
     }
+    const std::vector<int> stops = pressablesOf(all);
     if (gone(focused_) || (focused_ >= 0 && !all[std::size_t(focused_)]->isPressable())) {
-        const std::vector<int> stops = pressables();
         focused_ = stops.empty() ? -1 : stops.back();
     }
-    syncTabStop();
+    syncTabStop(!stops.empty());
 }
 
 bool MessageElementHost::handle(QEvent* event) {

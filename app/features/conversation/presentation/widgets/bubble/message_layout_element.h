@@ -117,12 +117,16 @@ public:
 private:
     int indexAt(const QPoint& point) const;
     std::vector<int> pressables() const;
+    // Those of `all`, the host's elements as the layouts hold them now: one walk of the
+    // layouts serves each step that needs them.
+    static std::vector<int> pressablesOf(const std::vector<MessageLayoutElement*>& all);
     void focusIndex(int index);
     // Tells screen readers which element has the focus.
     void announceFocus() const;
     void setHovered(int index, bool hovered);
     void repaint(int index) const;
     void syncTabStop();
+    void syncTabStop(bool anyPressable);
     void restoreCursor();
 
     QPointer<QWidget> host_;
