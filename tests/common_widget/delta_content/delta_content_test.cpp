@@ -24,6 +24,7 @@
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
@@ -746,5 +747,77 @@ TEST_F(DeltaContentTest, MeasuringAtOtherWidthsFirstDrawsAsALayoutAtTheShownWidt
             delete measured;
             delete exact;
         }
+    }
+}
+
+// A text of plain paragraphs is drawn block by block; it must draw what the document layout
+// draws, pixel for pixel, and documents with lists, boxes or rulers stay with the layout.
+TEST_F(DeltaContentTest, PlainParagraphsDrawAsTheDocumentLayoutDraws) {
+    signIn(QStringLiteral("u-ann-1"));
+    const struct {
+        const char* name;
+        QString content;
+        std::optional<int> maxLines;
+        bool plainFlow;
+    } cases[] = {
+        {"plain lines", QStringLiteral("First line\nsecond line\n\nafter a gap"), std::nullopt,
+         true},
+        {"wrapped", QStringLiteral("word ").repeated(40).trimmed(), std::nullopt, true},
+        {"mention and link",
+         QStringLiteral("Hi @[Ann](u-ann-1), the draft is at https://docs.example/q1 now"),
+         std::nullopt, true},
+        {"formats",
+         QStringLiteral(R"j([{"insert":"bold","attributes":{"bold":true}},{"insert":" and "},)j"
+                        R"j({"insert":"red","attributes":{"color":"#e53935"}},)j"
+                        R"j({"insert":" and "},{"insert":"struck","attributes":{"strike":true}},)j"
+                        R"j({"insert":"\n"}])j"),
+         std::nullopt, true},
+        {"Myanmar", QStringLiteral("ဈေးနှုန်းစာရင်း အသစ်ကို ပို့ပေးလိုက်ပါပြီ။"), std::nullopt, true},
+        {"right to left", QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"),
+         std::nullopt, true},
+        {"preview cut", QStringLiteral("word ").repeated(60).trimmed(), 2, true},
+        {"list",
+         QStringLiteral(R"j([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}}])j"),
+         std::nullopt, false},
+        {"code box",
+         QStringLiteral(R"j([{"insert":"git tag v2"},)j"
+                        R"j({"insert":"\n","attributes":{"code-block":true}}])j"),
+         std::nullopt, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DeltaContentOptions options = plain(each.content);
+        options.maxLines = each.maxLines;
+        DeltaContent* content = show(options, 260);
+        content->setFixedHeight(content->heightForWidth(260));
+        QApplication::processEvents();
+        ASSERT_NE(content->rendering(), nullptr);
+        EXPECT_EQ(content->rendering()->isPlainFlow(), each.plainFlow);
+
+        QImage shown(content->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        content->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage expected(content->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setFont(content->font());
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = content->palette();
+            context.palette.setColor(QPalette::Text,
+                                     ThemeController::themeOf(content).colorScheme.onSurface);
+            context.clip = content->rect();
+            if (each.maxLines) {
+                painter.setClipRect(content->rect());
+            }
+            QTextDocument* document = content->rendering()->documentToDraw(260);
+            document->documentLayout()->draw(&painter, context);
+        }
+        QImage blank(shown.size(), shown.format());
+        blank.fill(Qt::white);
+        EXPECT_NE(shown, blank) << "nothing drawn";
+        EXPECT_EQ(shown, expected);
+        delete content;
     }
 }
