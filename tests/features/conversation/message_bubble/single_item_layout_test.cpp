@@ -90,7 +90,7 @@ TEST(SingleItemLayoutTest, ANewChildTakesThePlaceOfTheOldOne) {
     layout->addWidget(first);
     auto* second = new QWidget;
     second->setFixedSize(90, 30);
-    layout->setWidget(second);
+    layout->addWidget(second);
     EXPECT_EQ(layout->count(), 1);
     EXPECT_EQ(layout->itemAt(0)->widget(), second);
     EXPECT_EQ(host.sizeHint(), QSize(90, 30));

@@ -9,14 +9,6 @@ SingleItemLayout::SingleItemLayout(QWidget* parent) : QLayout(parent) {
 
 SingleItemLayout::~SingleItemLayout() = default;
 
-void SingleItemLayout::setWidget(QWidget* widget) {
-    item_.reset();
-    if (widget) {
-        addWidget(widget);
-    }
-    invalidate();
-}
-
 void SingleItemLayout::addItem(QLayoutItem* item) {
     item_.reset(item);
     invalidate();

@@ -11,9 +11,7 @@ public:
     explicit SingleItemLayout(QWidget* parent = nullptr);
     ~SingleItemLayout() override;
 
-    // Replaces the item; the old one goes. Null empties the layout.
-    void setWidget(QWidget* widget);
-
+    // Replaces the item; the old one goes (its widget stays).
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
