@@ -285,6 +285,9 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
 // layout pass while it is hidden: it is clamped, faded and toggled as one long from the
 // start, and shows whole again, drawn as a body that was never long, when widened.
 TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenWidened) {
+    // Both bodies stacked, opened at the narrow width, whatever font an earlier theme left:
+    // the window is tall enough that the visible region measured is the body's own.
+    window.resize(window.width(), 2400);
     QString words;
     while (words.size() < 600) {
         words += QStringLiteral("word ");
