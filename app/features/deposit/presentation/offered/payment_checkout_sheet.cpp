@@ -1,6 +1,7 @@
 #include "features/deposit/presentation/offered/payment_checkout_sheet.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 #include <QWidget>
 
 QWidget* paymentCheckoutSheet(bool wide, const QList<QWidget*>& parts, QWidget* summary,
@@ -30,5 +31,21 @@ QWidget* paymentCheckoutSheet(bool wide, const QList<QWidget*>& parts, QWidget* 
         outer->addLayout(left);
         outer->addStretch();
     }
+    return sheet;
+}
+
+void setUpPaymentCheckoutScroll(QScrollArea* scroll) {
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+}
+
+QWidget* placePaymentCheckoutSheet(QScrollArea* scroll, bool wide, const QList<QWidget*>& parts,
+                                   QWidget* summary, int summaryWidth) {
+    QWidget* sheet = paymentCheckoutSheet(wide, parts, summary, summaryWidth);
+    QWidget* old = scroll->takeWidget();
+    scroll->setWidget(sheet);
+    delete old;
     return sheet;
 }

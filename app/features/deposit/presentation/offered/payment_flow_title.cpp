@@ -30,7 +30,7 @@ void PaymentFlowTitle::setSolidColor(const QColor& color) {
 }
 
 QFont PaymentFlowTitle::titleFont() const {
-    return AppTheme::font(ThemeController::themeOf(this), AppTextStyle{fontSize_, 700, 1.25});
+    return AppTheme::font(ThemeController::themeOf(this), AppTextStyle{int(fontSize_), 700, 1.25});
 }
 
 int PaymentFlowTitle::heightForWidth(int width) const {

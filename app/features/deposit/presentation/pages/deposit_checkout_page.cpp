@@ -40,10 +40,7 @@ DepositCheckoutPage::DepositCheckoutPage(ProviderContainer& container, QWidget* 
           [this] { goBack(); })) {
     setObjectName(QStringLiteral("depositCheckoutPage"));
     QVBoxLayout* column = framePaymentFlowPage(this, topBar_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    setUpPaymentCheckoutScroll(scroll_);
     column->addWidget(scroll_, 1);
     container_.listenWithPrevious(
         depositCheckoutProvider, this,
@@ -61,11 +58,8 @@ void DepositCheckoutPage::arrange() {
     }
     arranged_ = true;
     twoColumns_ = wide;
-    QWidget* sheet = paymentCheckoutSheet(wide, {grid_, banks_, slip_}, summary_, summaryWidth);
-    QWidget* old = scroll_->takeWidget();
-    scroll_->setWidget(sheet);
-    delete old;
-    sheet_ = sheet;
+    sheet_ =
+        placePaymentCheckoutSheet(scroll_, wide, {grid_, banks_, slip_}, summary_, summaryWidth);
 }
 
 void DepositCheckoutPage::react(const DepositCheckoutState& previous,

@@ -10,6 +10,7 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "features/deposit/presentation/offered/deposit_filter_bar.h"
 #include "features/deposit/presentation/offered/deposit_flow_routes.h"
+#include "features/deposit/presentation/offered/payment_ledger_frame.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_balance_card.h"
 #include "features/deposit/presentation/widgets/deposit_ledger_body.h"
@@ -25,7 +26,6 @@
 
 #include <QCoroTask>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -89,18 +89,8 @@ DepositMoneyPage::DepositMoneyPage(ProviderContainer& container, bool embedded, 
         }
     });
 
-    auto* panel = new QFrame(page);
-    panel->setObjectName(QStringLiteral("depositLedgerPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("QFrame#depositLedgerPanel{background:%1;border:1px solid %2;"
-                       "border-radius:5px;}")
-            .arg(theme.colorScheme.surface.name(QColor::HexArgb),
-                 theme.colors.subtleBorder.name(QColor::HexArgb)));
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(1, 1, 1, 1);
-    ledger_ = new DepositLedgerBody(container_, panel);
-    panelLayout->addWidget(ledger_);
-    column_->addWidget(panel, 1);
+    ledger_ = new DepositLedgerBody(container_, page);
+    column_->addWidget(paymentLedgerPanel(page, QStringLiteral("depositLedgerPanel"), ledger_), 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

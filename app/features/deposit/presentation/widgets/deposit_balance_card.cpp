@@ -6,6 +6,7 @@
 #include "common_widget/views/async_value_widget.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/deposit/presentation/offered/deposit_balance_amount_line.h"
+#include "features/deposit/presentation/offered/payment_balance_column.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -51,34 +52,13 @@ DepositBalanceCard::DepositBalanceCard(ProviderContainer& container, std::functi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 16, 16, 20);
     row->setSpacing(16);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(6);
+    QVBoxLayout* text =
+        paymentBalanceColumn(this, QStringLiteral("deposit"), title_, amount_, company_,
+                             [this] { container_.invalidate(depositBalanceProvider); });
     text->setContentsMargins(0, 8, 0, 0);
-    title_->setObjectName(QStringLiteral("depositBalanceTitle"));
-    title_->setFont(AppTheme::font(theme, AppTextStyle{16, 500, 1.2}));
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
     title_->setPalette(titlePalette);
-    text->addWidget(title_);
-
-    amount_->setSkipLoadingOnRefresh(true);
-    amount_->setSkipLoadingOnReload(true);
-    amount_->setSkipError(false);
-    amount_->setOnRetry([this] { container_.invalidate(depositBalanceProvider); });
-    text->addWidget(amount_);
-
-    auto* companyRow = new QHBoxLayout;
-    companyRow->setSpacing(6);
-    companyRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/apartment_icon.svg"), 16, 16,
-                                        theme.colors.accent, this));
-    company_->setObjectName(QStringLiteral("depositBalanceCompany"));
-    company_->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
-    QPalette accent = company_->palette();
-    accent.setColor(QPalette::WindowText, theme.colors.accent);
-    company_->setPalette(accent);
-    company_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    companyRow->addWidget(company_, 1);
-    text->addLayout(companyRow);
     row->addLayout(text, 1);
 
     auto* side = new QVBoxLayout;
@@ -152,10 +132,7 @@ QSize DepositBalanceCard::sizeHint() const {
 void DepositBalanceCard::retranslate() {
     const DepositTexts& texts = AppLocalizations::orEnglish(this).depositTexts();
     title_->setText(texts.deposit_total_balance());
-    const std::optional<Company>& company =
-        container_.read(currentCompanyNotifierProvider).company();
-    const QString name = company ? company->name.value_or(QString()).trimmed() : QString();
-    static_cast<ElidedLabel*>(company_)->setFullText(name.isEmpty() ? QStringLiteral("-") : name);
+    static_cast<ElidedLabel*>(company_)->setFullText(paymentBalanceCompanyName(container_));
     info_->setToolTip(texts.deposit_policy_title());
     info_->setAccessibleName(texts.deposit_policy_title());
     if (add_) {

@@ -1,9 +1,9 @@
 #include "features/deposit/presentation/widgets/deposit_ledger_body.h"
 
-#include "common_widget/tables/common_data_table.h"
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/deposit/presentation/offered/deposit_transaction_table.h"
+#include "features/deposit/presentation/offered/payment_ledger_frame.h"
 #include "features/deposit/presentation/providers/deposit_providers.h"
 #include "features/deposit/presentation/widgets/deposit_request_detail_sheet.h"
 #include "features/deposit/presentation/widgets/deposit_transaction_detail_sheet.h"
@@ -12,8 +12,6 @@
 #include "l10n/texts/deposit_texts.h"
 
 #include <QCoroTask>
-#include <QFrame>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 DepositLedgerBody::DepositLedgerBody(ProviderContainer& container, QWidget* parent)
@@ -45,7 +43,7 @@ DepositTransactionTable* DepositLedgerBody::table() const {
 }
 
 CommonPaginationBar* DepositLedgerBody::paginationBar() const {
-    return pager_;
+    return frame_.pager;
 }
 
 QWidget* DepositLedgerBody::show(const PaginatedDepositTransactions& page) {
@@ -53,46 +51,25 @@ QWidget* DepositLedgerBody::show(const PaginatedDepositTransactions& page) {
     const bool filtered = !list.applied.isEmpty();
     const int perPage = page.meta.perPage > 0 ? int(page.meta.perPage) : int(page.items.size());
     const int first = int(std::max<qint64>(page.meta.currentPage, 1) - 1) * perPage + 1;
-    const bool hasRows = page.meta.total > 0;
     if (shown_ && table_ && body_->content() == shown_) {
         // The same view, another page: no widget is rebuilt.
         table_->setEntries(page.items, first, filtered);
-        pager_->setPagination(int(page.meta.currentPage), int(page.meta.lastPage),
-                              int(page.meta.total), int(page.meta.perPage));
-        pager_->setVisible(hasRows);
-        divider_->setVisible(hasRows);
+        frame_.setPage(int(page.meta.currentPage), int(page.meta.lastPage), int(page.meta.total),
+                       int(page.meta.perPage));
         return shown_;
     }
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* scroll = new QScrollArea(holder);
-    scroll->setObjectName(QStringLiteral("depositLedgerScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     table_ = new DepositTransactionTable(
         page.items, first, filtered, [this](const DepositTransaction& entry) { download(entry); },
         [this](const DepositTransaction& entry) { viewDetail(entry); },
         container_.read(depositReceiptDownloadProvider).state().downloadingId);
-    scroll->setWidget(table_);
-    column->addWidget(scroll, 1);
-    divider_ = new QFrame(holder);
-    divider_->setFixedHeight(1);
-    divider_->setStyleSheet(
-        QStringLiteral("background:%1;").arg(dataTableDividerColor(this).name(QColor::HexArgb)));
-    column->addWidget(divider_);
-    pager_ = new CommonPaginationBar(holder);
-    pager_->setObjectName(QStringLiteral("depositLedgerPagination"));
-    pager_->setPagination(int(page.meta.currentPage), int(page.meta.lastPage), int(page.meta.total),
-                          int(page.meta.perPage));
-    pager_->setOnPageChanged(
-        [this](int chosen) { container_.read(depositListProvider).selectPage(chosen); });
-    column->addWidget(pager_);
-    pager_->setVisible(hasRows);
-    divider_->setVisible(hasRows);
-    shown_ = holder;
-    return holder;
+    frame_ = paymentLedgerFrame(table_, this, QStringLiteral("depositLedgerScroll"),
+                                QStringLiteral("depositLedgerPagination"), [this](int chosen) {
+                                    container_.read(depositListProvider).selectPage(chosen);
+                                });
+    frame_.setPage(int(page.meta.currentPage), int(page.meta.lastPage), int(page.meta.total),
+                   int(page.meta.perPage));
+    shown_ = frame_.holder;
+    return shown_;
 }
 
 void DepositLedgerBody::download(const DepositTransaction& entry) {

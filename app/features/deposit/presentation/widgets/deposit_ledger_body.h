@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/deposit/presentation/offered/payment_ledger_frame.h"
+
 #include "features/deposit/domain/entities/paginated_deposits.h"
 
 #include <QPointer>
@@ -9,7 +11,6 @@ class AsyncValueWidget;
 class CommonPaginationBar;
 class DepositTransactionTable;
 class ProviderContainer;
-class QFrame;
 
 // The deposit page's ledger: the page of the applied filter, tab and page number as a table
 // or cards, the pagination bar while there are rows at all, and the row actions. A new page
@@ -34,6 +35,5 @@ private:
     AsyncValueWidget* body_;
     QPointer<QWidget> shown_;
     QPointer<DepositTransactionTable> table_;
-    QPointer<CommonPaginationBar> pager_;
-    QPointer<QFrame> divider_;
+    PaymentLedgerFrame frame_;
 };

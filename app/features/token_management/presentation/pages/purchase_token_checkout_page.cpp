@@ -30,10 +30,7 @@ PurchaseTokenCheckoutPage::PurchaseTokenCheckoutPage(ProviderContainer& containe
           container, [this] { confirm(); }, [this] { goBack(); })) {
     setObjectName(QStringLiteral("purchaseTokenCheckoutPage"));
     QVBoxLayout* column = framePaymentFlowPage(this, topBar_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    setUpPaymentCheckoutScroll(scroll_);
     column->addWidget(scroll_, 1);
     arrange();
 }
@@ -45,10 +42,7 @@ void PurchaseTokenCheckoutPage::arrange() {
     }
     arranged_ = true;
     twoColumns_ = wide;
-    QWidget* sheet = paymentCheckoutSheet(wide, {grid_, wallets_}, summary_, summaryWidth);
-    QWidget* old = scroll_->takeWidget();
-    scroll_->setWidget(sheet);
-    delete old;
+    placePaymentCheckoutSheet(scroll_, wide, {grid_, wallets_}, summary_, summaryWidth);
 }
 
 void PurchaseTokenCheckoutPage::confirm() {

@@ -4,6 +4,7 @@
 #include "common_widget/scaffold/common_scaffold.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
+#include "features/deposit/presentation/offered/payment_ledger_frame.h"
 #include "features/token_management/presentation/pages/purchase_token_checkout_page.h"
 #include "features/token_management/presentation/pages/token_flow_routes.h"
 #include "features/token_management/presentation/providers/token_wallet_providers.h"
@@ -18,7 +19,6 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -67,18 +67,9 @@ PurchaseTokenPage::PurchaseTokenPage(ProviderContainer& container, bool embedded
         }
     });
 
-    auto* panel = new QFrame(page);
-    panel->setObjectName(QStringLiteral("purchaseTokenLedgerPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("QFrame#purchaseTokenLedgerPanel{background:%1;border:1px solid %2;"
-                       "border-radius:5px;}")
-            .arg(theme.colorScheme.surface.name(QColor::HexArgb),
-                 theme.colors.subtleBorder.name(QColor::HexArgb)));
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(1, 1, 1, 1);
-    ledger_ = new PurchaseTokenLedgerBody(container_, panel);
-    panelLayout->addWidget(ledger_);
-    column->addWidget(panel, 1);
+    ledger_ = new PurchaseTokenLedgerBody(container_, page);
+    column->addWidget(paymentLedgerPanel(page, QStringLiteral("purchaseTokenLedgerPanel"), ledger_),
+                      1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

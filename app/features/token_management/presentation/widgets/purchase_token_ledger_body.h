@@ -1,12 +1,13 @@
 #pragma once
 
+#include "features/deposit/presentation/offered/payment_ledger_frame.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class AsyncValueWidget;
 class CommonPaginationBar;
 class ProviderContainer;
-class QFrame;
 class TokenTransactionTable;
 struct TokenLedgerView;
 
@@ -30,6 +31,5 @@ private:
     AsyncValueWidget* body_;
     QPointer<QWidget> shown_;
     QPointer<TokenTransactionTable> table_;
-    QPointer<CommonPaginationBar> pager_;
-    QPointer<QFrame> divider_;
+    PaymentLedgerFrame frame_;
 };

@@ -1,10 +1,10 @@
 #include "features/token_management/presentation/widgets/token_balance_card.h"
 
-#include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/deposit/presentation/offered/deposit_balance_amount_line.h"
+#include "features/deposit/presentation/offered/payment_balance_column.h"
 #include "features/token_management/presentation/providers/token_wallet_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -79,31 +79,12 @@ TokenBalanceCard::TokenBalanceCard(ProviderContainer& container, std::function<v
       purchase_(new TokenPurchaseButton(this)) {
     setObjectName(QStringLiteral("tokenBalanceCard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const AppThemeData& theme = ThemeController::themeOf(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 20, 20, 20);
     row->setSpacing(16);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(6);
-    title_->setObjectName(QStringLiteral("tokenBalanceTitle"));
-    title_->setFont(AppTheme::font(theme, AppTextStyle{16, 500, 1.2}));
-    text->addWidget(title_);
-    balance_->setSkipLoadingOnRefresh(true);
-    balance_->setSkipLoadingOnReload(true);
-    balance_->setOnRetry([this] { container_.invalidate(tokenBalanceProvider); });
-    text->addWidget(balance_);
-    auto* companyRow = new QHBoxLayout;
-    companyRow->setSpacing(6);
-    companyRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/apartment_icon.svg"), 16, 16,
-                                        theme.colors.accent, this));
-    company_->setObjectName(QStringLiteral("tokenBalanceCompany"));
-    company_->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
-    QPalette accent = company_->palette();
-    accent.setColor(QPalette::WindowText, theme.colors.accent);
-    company_->setPalette(accent);
-    company_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    companyRow->addWidget(company_, 1);
-    text->addLayout(companyRow);
+    QVBoxLayout* text =
+        paymentBalanceColumn(this, QStringLiteral("token"), title_, balance_, company_,
+                             [this] { container_.invalidate(tokenBalanceProvider); });
     row->addLayout(text, 1);
     connect(purchase_, &QAbstractButton::clicked, this, [onPurchase] {
         if (onPurchase) {
@@ -134,10 +115,7 @@ QString TokenBalanceCard::balanceText() const {
 void TokenBalanceCard::retranslate() {
     const TokenManagementTexts& texts = AppLocalizations::orEnglish(this).tokenManagementTexts();
     title_->setText(texts.token_total_balance_tokens());
-    const std::optional<Company>& company =
-        container_.read(currentCompanyNotifierProvider).company();
-    const QString name = company ? company->name.value_or(QString()).trimmed() : QString();
-    static_cast<ElidedLabel*>(company_)->setFullText(name.isEmpty() ? QStringLiteral("-") : name);
+    static_cast<ElidedLabel*>(company_)->setFullText(paymentBalanceCompanyName(container_));
     purchase_->setToolTip(texts.token_purchase_token());
     purchase_->setAccessibleName(texts.token_purchase_token());
 }
