@@ -472,14 +472,19 @@ TEST_F(BubbleFrameTest, ShellWidthFollowsTheWindowsSizeClassAndReportsItsBox) {
     };
     auto* shell = add(new MessageBubbleShell(std::move(inputs), &window));
     EXPECT_EQ(shell->maximumBubbleWidth(), 512); // 40 % of 1280
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
-                           shell->bubble()->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(shell->bubble(), &menu);
+    // Outside the box the secondary click is not the bubble's.
+    const QPoint outside = shell->boxRect().topLeft() - QPoint(2, 0);
+    QContextMenuEvent beside(QContextMenuEvent::Mouse, outside, shell->mapToGlobal(outside));
+    QApplication::sendEvent(shell, &beside);
+    EXPECT_FALSE(pressed);
+    const QPoint inside = shell->boxRect().topLeft() + QPoint(2, 2);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inside, shell->mapToGlobal(inside));
+    QApplication::sendEvent(shell, &menu);
     ASSERT_TRUE(pressed);
-    EXPECT_EQ(pressed->first, shell->bubble()->mapToGlobal(QPoint(0, 0)));
-    EXPECT_EQ(pressed->second, shell->bubble()->size());
+    EXPECT_EQ(pressed->first, shell->mapToGlobal(shell->boxRect().topLeft()));
+    EXPECT_EQ(pressed->second, shell->boxRect().size());
     // Own bubbles sit on the right.
-    EXPECT_GT(shell->bubble()->x(), window.width() / 2);
+    EXPECT_GT(shell->boxRect().x(), window.width() / 2);
 
     window.resize(400, 800);
     QApplication::processEvents();
@@ -489,9 +494,112 @@ TEST_F(BubbleFrameTest, ShellWidthFollowsTheWindowsSizeClassAndReportsItsBox) {
     MessageBubbleShell::Inputs others;
     others.child = new QLabel(QStringLiteral("hi"));
     auto* left = add(new MessageBubbleShell(std::move(others), &window));
-    EXPECT_LT(left->bubble()->x(), window.width() / 2);
+    EXPECT_LT(left->boxRect().x(), window.width() / 2);
     EXPECT_EQ(MessageBubbleShell::cornersFor(false), BubbleCornerRadii::circular(15, 15, 15, 4));
     EXPECT_EQ(MessageBubbleShell::cornersFor(true), BubbleCornerRadii::circular(15, 15, 4, 15));
+}
+
+// The bubble's box is a layout of the shell; it must take the place a control capped at the
+// bubble's width, holding the padded column, took in the same row: short and wrapping text,
+// a row narrower than the cap, a taller side control to be centred beside, and the gutter.
+TEST_F(BubbleFrameTest, TheBoxTakesThePlaceACappedControlInTheRowTook) {
+    const QString longText = QStringLiteral("words that wrap across the bubble ").repeated(12);
+    const struct {
+        const char* what;
+        QString text;
+        bool isMe;
+        int width;
+        int sideHeight; // 0: no side control
+        qreal gutter;
+    } cases[] = {
+        {"short, own", QStringLiteral("hello"), true, 1280, 0, 0},
+        {"short, other's", QStringLiteral("hello"), false, 1280, 0, 0},
+        {"wrapping at the cap", longText, false, 1280, 0, 0},
+        {"narrower than the cap", longText, true, 300, 0, 0},
+        {"beside a taller control", QStringLiteral("hi"), false, 1280, 90, 0},
+        {"with a badge's gutter", longText, true, 900, 0, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget host;
+        host.resize(c.width, 800);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        const auto label = [&c] {
+            auto* text = new QLabel(c.text);
+            text->setWordWrap(true);
+            return text;
+        };
+        const auto side = [&c] {
+            auto* control = new QWidget;
+            control->setFixedSize(20, c.sideHeight);
+            return control;
+        };
+        const QMargins padding(12, 8, 12, 8);
+
+        MessageBubbleShell::Inputs inputs;
+        inputs.child = label();
+        inputs.isMe = c.isMe;
+        inputs.constraints = 400;
+        inputs.margin = QMargins(40, 0, 38, 0);
+        inputs.padding = padding;
+        if (c.sideHeight) {
+            inputs.leading = side();
+        }
+        if (c.gutter) {
+            inputs.badge = new QWidget;
+            inputs.badge->setFixedSize(44, 44);
+            inputs.badgeGutter = c.gutter;
+        }
+        auto* shell = new MessageBubbleShell(std::move(inputs));
+        column->addWidget(shell);
+
+        // The same row built of controls.
+        auto* reference = new QWidget;
+        auto* row = new QHBoxLayout(reference);
+        row->setContentsMargins(40, 0, 38, 0);
+        row->setSpacing(0);
+        auto* box = new QWidget;
+        box->setMaximumWidth(400 + int(c.gutter));
+        auto* inner = new QVBoxLayout(box);
+        QMargins boxPadding = padding;
+        if (c.isMe) {
+            boxPadding.setLeft(boxPadding.left() + int(c.gutter));
+        } else {
+            boxPadding.setRight(boxPadding.right() + int(c.gutter));
+        }
+        inner->setContentsMargins(boxPadding);
+        inner->setSpacing(0);
+        inner->addWidget(label());
+        if (c.isMe) {
+            row->addStretch(1);
+        }
+        if (c.sideHeight) {
+            row->addWidget(side(), 0, Qt::AlignVCenter);
+        }
+        row->addWidget(box, 0, Qt::AlignVCenter);
+        if (!c.isMe) {
+            row->addStretch(1);
+        }
+        column->addWidget(reference);
+        column->addStretch(1);
+        host.show();
+        QApplication::processEvents();
+
+        ASSERT_FALSE(shell->boxRect().isEmpty());
+        EXPECT_EQ(shell->height(), reference->height());
+        EXPECT_EQ(shell->boxRect(), box->geometry());
+        const QLabel* shown = shell->findChild<QLabel*>();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->geometry(), box->findChild<QLabel*>()->geometry().translated(box->pos()));
+        if (c.gutter) {
+            ASSERT_TRUE(shell->badge());
+            EXPECT_TRUE(shell->boxRect().contains(shell->badge()->geometry()));
+            EXPECT_LE(std::abs(shell->badge()->geometry().center().y() -
+                               shell->boxRect().center().y()),
+                      1);
+        }
+    }
 }
 
 TEST_F(BubbleFrameTest, TranslationFooterIsInertWhileTranslating) {
@@ -581,7 +689,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     EXPECT_EQ(bubble->seenByCard()->facts().reactsCount, 2);
     bubble->seenByCard()->hardHide();
     // Painted, yet named to screen readers: each chip, and the receipt by whom it shows.
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell);
     ASSERT_NE(box, nullptr);
     QStringList buttons;
     QStringList menus;
@@ -896,7 +1004,7 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
     QApplication::processEvents();
     SeenByReceipt* receipt = bubble->seenByReceipt();
     ASSERT_NE(receipt, nullptr);
-    QWidget* host = bubble->shell()->bubble();
+    QWidget* host = bubble->shell();
     const MessageRowLook& look = MessageRowLook::of(host);
     ASSERT_FALSE(receipt->avatarRect().isEmpty());
     // Painted a few times, so the footer keeps a picture of it.
@@ -940,7 +1048,7 @@ TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
         SeenByReceipt* receipt = shown->seenByReceipt();
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(receipt->countText(), QStringLiteral("+ 2"));
-        QWidget* host = shown->shell()->bubble();
+        QWidget* host = shown->shell();
         EXPECT_TRUE(host->rect().contains(receipt->rect));
 
         auto* row = new QWidget(&window);

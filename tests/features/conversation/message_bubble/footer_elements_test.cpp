@@ -95,7 +95,7 @@ TEST_F(FooterElementsTest, EveryPartAnswersItsActionWhereItIsDrawn) {
     const struct {
         bool isMe;
         const char* part;    // its accessible name
-        bool inBox;          // drawn by the box (else by the shell, under the bubble)
+        bool inBox;          // drawn in the box (else under the bubble)
         const char* reacts;  // what a click reacts with; "" for nothing
         const char* tooltip; // "" for none
     } cases[] = {
@@ -117,7 +117,7 @@ TEST_F(FooterElementsTest, EveryPartAnswersItsActionWhereItIsDrawn) {
                 continue;
             }
             SCOPED_TRACE(std::string(isMe ? "own: " : "other's: ") + c.part + " " + c.tooltip);
-            QWidget* host = c.inBox ? shell->bubble() : static_cast<QWidget*>(shell);
+            QWidget* host = shell;
             const std::vector<MessageLayoutElement*> parts =
                 c.inBox ? shell->boxElements() : shell->footerElements();
             const MessageLayoutElement* part = nullptr;
@@ -146,7 +146,7 @@ TEST_F(FooterElementsTest, EveryPartAnswersItsActionWhereItIsDrawn) {
         ASSERT_NE(chips, nullptr);
         reacted.clear();
         QTest::mouseClick(
-            shell->bubble(), Qt::LeftButton, {},
+            shell, Qt::LeftButton, {},
             QPoint(chips->chip(0)->rect.right() + 2, chips->chip(0)->rect.center().y()));
         EXPECT_TRUE(reacted.isEmpty());
         delete bubble;
@@ -160,12 +160,12 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     before->setFocus(Qt::TabFocusReason);
-    QWidget* box = bubble->shell()->bubble();
-    const auto focusedChip = [box, bubble]() -> QString {
+    MessageBubbleShell* box = bubble->shell();
+    const auto focusedChip = [box]() -> QString {
         if (QApplication::focusWidget() != box) {
             return {};
         }
-        const MessageLayoutElement* focused = bubble->shell()->boxFocus();
+        const MessageLayoutElement* focused = box->elementHost().focused();
         return focused ? focused->name() : QString();
     };
     QStringList stops;
@@ -186,8 +186,8 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
     // Under an own message the receipt, whose card lists the readers, is reached after the
     // chips (and the content's Copy).
     ChatReportMessageBubble* own = add(footerParams(true, &reacted));
-    own->shell()->bubble()->setFocus(Qt::BacktabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), own->shell()->bubble());
+    own->shell()->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), own->shell());
     const SeenByReceipt* receipt = own->seenByReceipt();
     ASSERT_NE(receipt, nullptr);
     const auto onReceipt = [receipt] {
@@ -205,7 +205,7 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
 TEST_F(FooterElementsTest, TheReceiptsCardOpensAndClosesByPointerClickAndKeys) {
     VirtualTimeSource time;
     ChatReportMessageBubble* own = add(footerParams(true, &reacted));
-    QWidget* box = own->shell()->bubble();
+    QWidget* box = own->shell();
     SeenByReceipt* receipt = own->seenByReceipt();
     ASSERT_NE(receipt, nullptr);
     EXPECT_TRUE(box->rect().contains(receipt->rect));
@@ -296,20 +296,19 @@ TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
         }
         return found;
     };
-    EXPECT_EQ(painted(shell->bubble()),
+    EXPECT_EQ(painted(shell),
               (QStringList{"button 👍 2", "button ❤️", "text Edited", "text Delete after seen",
-                           "text 9:05 AM", "menu Seen by Aye Chan + 2"}));
-    EXPECT_EQ(painted(shell), (QStringList{"picture Me Myself"}));
+                           "text 9:05 AM", "menu Seen by Aye Chan + 2", "picture Me Myself"}));
 
     params.reactionCounts = {{QStringLiteral("🙏"), 4}};
     params.message.reactions.append(reactionBy(QStringLiteral("🙏"), QStringLiteral("Di")));
     params.message.reactsCount = 4;
     bubble->setParams(params);
     QApplication::processEvents();
-    EXPECT_EQ(painted(shell->bubble()),
+    EXPECT_EQ(painted(shell),
               (QStringList{"button 🙏 4", "text Edited", "text Delete after seen", "text 9:05 AM",
-                           "menu Seen by Aye Chan + 2"}));
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell->bubble());
+                           "menu Seen by Aye Chan + 2", "picture Me Myself"}));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell);
     QAccessibleInterface* chip = nullptr;
     for (int i = 0; i < box->childCount() && !chip; ++i) {
         chip = box->child(i)->object() ? nullptr : box->child(i);
@@ -339,11 +338,10 @@ TEST_F(FooterElementsTest, AReactionChangeLaysOutOnlyItsRow) {
     };
     LayoutCounter changedRow;
     LayoutCounter otherRow;
-    for (QWidget* part : {static_cast<QWidget*>(other), static_cast<QWidget*>(other->shell()),
-                          other->shell()->bubble()}) {
+    for (QWidget* part : {static_cast<QWidget*>(other), static_cast<QWidget*>(other->shell())}) {
         part->installEventFilter(&otherRow);
     }
-    changed->shell()->bubble()->installEventFilter(&changedRow);
+    changed->shell()->installEventFilter(&changedRow);
     MessageBubbleShell* shell = changed->shell();
     const MessageLayoutElement* otherChip = other->reactionChips()->chip(0);
 

@@ -486,8 +486,8 @@ TEST_F(MessageBubbleTest, WhileSelectingATapTogglesAndNoHoverOrBadgeShows) {
     QWidget* column = bubble->findChild<QWidget*>("bubbleColumn");
     ASSERT_TRUE(column);
     EXPECT_TRUE(column->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QWidget* box = bubble->shell()->bubble();
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    MessageBubbleShell* shell = bubble->shell();
+    QTest::mouseClick(shell, Qt::LeftButton, {}, shell->boxRect().center());
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(bubble->shell()->fill(), QColor::fromRgba(0xFFBCC3FF));
 }
@@ -533,7 +533,7 @@ TEST_F(MessageBubbleTest, CommentLinkCountsReplies) {
         MessageLinkElement* link = bubble->commentsLink();
         ASSERT_TRUE(link);
         EXPECT_EQ(link->text(), text);
-        QTest::mouseClick(bubble->shell()->bubble(), Qt::LeftButton, {}, link->rect.center());
+        QTest::mouseClick(bubble->shell(), Qt::LeftButton, {}, link->rect.center());
     }
     EXPECT_EQ(opened, 2);
     params.commentTotal = 0;
@@ -607,32 +607,42 @@ TEST_F(MessageBubbleTest, TheTimeAndMarksTheBoxDrawsReadAsStaticTextInTheBox) {
     params.message = bubbleMessage("m1", false);
     params.message.wasEdited = true;
     show(params);
-    QWidget* box = bubble->shell()->bubble();
-    QAccessibleInterface* boxed = QAccessible::queryAccessibleInterface(box);
+    MessageBubbleShell* shell = bubble->shell();
+    const QRect box(shell->mapToGlobal(shell->boxRect().topLeft()), shell->boxRect().size());
+    QAccessibleInterface* boxed = QAccessible::queryAccessibleInterface(shell);
     ASSERT_TRUE(boxed);
-    QStringList texts;
-    for (int i = 0; i < boxed->childCount(); ++i) {
-        QAccessibleInterface* child = boxed->child(i);
-        ASSERT_TRUE(child);
-        EXPECT_EQ(boxed->indexOfChild(child), i);
-        if (child->role() != QAccessible::StaticText || child->object()) {
-            continue;
+    // The texts in the box, in reading order; the sender's name follows, under the box.
+    const auto boxTexts = [&]() {
+        QStringList texts;
+        for (int i = 0; i < boxed->childCount(); ++i) {
+            QAccessibleInterface* child = boxed->child(i);
+            EXPECT_TRUE(child);
+            if (!child) {
+                return texts;
+            }
+            EXPECT_EQ(boxed->indexOfChild(child), i);
+            if (child->role() != QAccessible::StaticText || child->object()) {
+                continue;
+            }
+            EXPECT_EQ(child->parent(), boxed);
+            const QRect drawn = child->rect();
+            EXPECT_FALSE(drawn.isEmpty());
+            if (box.contains(drawn)) {
+                texts << child->text(QAccessible::Name);
+            } else {
+                EXPECT_EQ(child->text(QAccessible::Name), "Aye Chan");
+                EXPECT_GT(drawn.top(), box.bottom());
+            }
         }
-        texts << child->text(QAccessible::Name);
-        EXPECT_EQ(child->parent(), boxed);
-        const QRect drawn = child->rect();
-        EXPECT_FALSE(drawn.isEmpty());
-        EXPECT_TRUE(QRect(box->mapToGlobal(QPoint()), box->size()).contains(drawn));
-    }
-    EXPECT_EQ(texts, (QStringList{"Edited", "9:05 AM"}));
+        return texts;
+    };
+    EXPECT_EQ(boxTexts(), (QStringList{"Edited", "9:05 AM"}));
 
     // Rebuilt with the reactions, the footer's texts are found again in their places.
     params.reactionCounts = {{QStringLiteral("👍"), 1}};
     params.message.reactsCount = 1;
     bubble->setParams(params);
-    QAccessibleInterface* last = boxed->child(boxed->childCount() - 1);
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->text(QAccessible::Name), "9:05 AM");
+    EXPECT_EQ(boxTexts(), (QStringList{"Edited", "9:05 AM"}));
 }
 
 TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndReadAsText) {
@@ -650,7 +660,7 @@ TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndRea
     EXPECT_TRUE(drawn.first()->text().endsWith(QChar(0x2026)));
     EXPECT_LE(drawn.first()->geometry().width(), shell->maximumBubbleWidth());
     EXPECT_GT(drawn.first()->geometry().width(), shell->maximumBubbleWidth() / 2);
-    EXPECT_GT(drawn.first()->geometry().top(), shell->bubble()->geometry().bottom());
+    EXPECT_GT(drawn.first()->geometry().top(), shell->boxRect().bottom());
 
     QAccessibleInterface* shellAccessible = QAccessible::queryAccessibleInterface(shell);
     ASSERT_TRUE(shellAccessible);
@@ -685,7 +695,7 @@ TEST_F(MessageBubbleTest, TheSendersAvatarSitsOnTheSendersSide) {
             MessageBubbleShell* shell = bubble->shell();
             const QRect avatar = bubble->senderAvatarRect();
             ASSERT_TRUE(avatar.isValid());
-            const QRect box(shell->bubble()->mapTo(shell, QPoint()), shell->bubble()->size());
+            const QRect box = shell->boxRect();
             const QRect placed(shell->mapFrom(bubble, avatar.topLeft()), avatar.size());
             ASSERT_TRUE(shell->rect().contains(placed));
             if (c.isMe) {
@@ -728,7 +738,7 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     ReactionChipRow* chips = bubble->reactionChips();
     ASSERT_TRUE(chips);
     ASSERT_EQ(chips->chipCount(), 1);
-    QTest::mouseClick(bubble->shell()->bubble(), Qt::LeftButton, {}, chips->chip(0)->rect.center());
+    QTest::mouseClick(bubble->shell(), Qt::LeftButton, {}, chips->chip(0)->rect.center());
     EXPECT_EQ(calls, QStringList({"new tick", "new 👍"}));
 
     // A callback that comes or goes changes what shows: the tree is built anew.

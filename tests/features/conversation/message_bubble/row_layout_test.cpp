@@ -132,7 +132,7 @@ TEST_F(RowLayoutTest, ARowBuiltAgainFindsItsLayout) {
         // The kept layout answers the new row's callbacks.
         pressed.reacted.clear();
         const ReactionChipElement* chip = again->reactionChips()->chip(0);
-        QTest::mouseClick(again->shell()->bubble(), Qt::LeftButton, {}, chip->rect.center());
+        QTest::mouseClick(again->shell(), Qt::LeftButton, {}, chip->rect.center());
         EXPECT_EQ(pressed.reacted, QStringList{"👍"});
         delete again;
     }
@@ -144,7 +144,7 @@ TEST_F(RowLayoutTest, ARecycledRowDropsItsLayout) {
     ChatReportMessageBubble* row = add(rowParams(QStringLiteral("m1"), false, &pressed));
     const MessageRowLayout* first = row->rowLayout();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->footerHost(), row->shell()->bubble());
+    EXPECT_EQ(first->footerHost(), row->shell());
 
     row->setParams(rowParams(QStringLiteral("m2"), true, &pressed));
     QApplication::processEvents();
@@ -240,7 +240,7 @@ TEST_F(RowLayoutTest, TheStaticPartsDrawFromAKeptPicture) {
     }
     unpainted.setUpdatesEnabled(true);
     MessageRowLayout* layout = row->rowLayout();
-    QWidget* box = row->shell()->bubble();
+    QWidget* box = row->shell();
 
     const QImage live = box->grab().toImage();
     EXPECT_EQ(box->grab().toImage(), live);

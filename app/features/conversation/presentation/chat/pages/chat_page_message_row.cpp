@@ -209,8 +209,9 @@ void ChatPageMessageRow::paintEvent(QPaintEvent*) {
         QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (const auto* bubble = qobject_cast<const ChatReportMessageBubble*>(bubble_)) {
             const MessageBubbleShell* shell = bubble->shell();
-            if (const QWidget* box = shell ? shell->bubble() : nullptr; box && box->isVisible()) {
-                ring = QRectF(QRect(box->mapTo(this, QPoint(0, 0)), box->size()))
+            if (shell && shell->isVisible() && !shell->boxRect().isEmpty()) {
+                const QRect box = shell->boxRect();
+                ring = QRectF(QRect(shell->mapTo(this, box.topLeft()), box.size()))
                            .adjusted(-3, -3, 3, 3)
                            .intersected(QRectF(rect()).adjusted(1, 1, -1, -1));
             }

@@ -478,7 +478,7 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     }
     if (selecting) {
         // Links, images and files inside do nothing while selecting: the tap toggles.
-        auto* column = new MessageElementPane(shell->bubble());
+        auto* column = new MessageElementPane(shell);
         column->setObjectName(QStringLiteral("bubbleColumn"));
         column->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* layout = new QVBoxLayout(column);
@@ -488,7 +488,7 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     } else {
         // Straight into the box: a container per bubble costs a control to polish, show, lay
         // out and paint for nothing.
-        buildBubbleColumn(shell->contentColumn(), shell->bubble());
+        buildBubbleColumn(shell->contentColumn(), shell);
     }
     return shell;
 }
@@ -542,7 +542,7 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
         attachRowLayout(nullptr, nullptr);
         return;
     }
-    // The footer's control (the box, or the column while selecting) draws the row layout's
+    // The footer's control (the shell, or the column while selecting) draws the row layout's
     // chips, marks, time and receipt.
     layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::footer));
     if (message.status == MessageStatus::failed) {
@@ -642,8 +642,6 @@ void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* foot
     shell_->elementHost().setPicture(pictureFor(shell_));
     if (auto* pane = qobject_cast<MessageElementPane*>(footerHost)) {
         pane->elementHost().setPicture(pictureFor(pane));
-    } else if (footerHost) {
-        shell_->boxElementHost().setPicture(pictureFor(footerHost));
     }
 }
 

@@ -16,19 +16,21 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Flags as QLabel draws a left-to-right line of plain text.
 constexpr int kBoxTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight;
 
-void collectBoxTexts(const QLayout* layout, QList<const BubbleBoxText*>& texts) {
-    std::vector<MessageLayoutElement*> elements;
-    collectLayoutElements(layout, elements);
+QList<const BubbleBoxText*> textsOf(const std::vector<MessageLayoutElement*>& elements) {
+    QList<const BubbleBoxText*> texts;
     for (const MessageLayoutElement* element : elements) {
         if (const auto* text = dynamic_cast<const BubbleBoxText*>(element)) {
             texts.append(text);
         }
     }
+    return texts;
 }
 
 std::vector<MessageLayoutElement*> layoutElements(const QLayout* layout) {
@@ -73,61 +75,6 @@ void BubbleBoxText::paint(QPainter& painter, const MessageRowLook&) const {
     painter.restore();
 }
 
-// The painted box of the bubble: the shell paints it so the shape and outline follow the
-// shell's inputs; then the parts its layouts place (the footer's chips, marks and time).
-class MessageBubbleShellBox : public QWidget {
-    Q_OBJECT
-public:
-    MessageBubbleShellBox(MessageBubbleShell* shell)
-        : QWidget(shell), shell_(shell),
-          elements_(this, [this] { return layoutElements(layout()); }) {
-        static const bool registered = [] {
-            MessageElementHost::registerHostClass("MessageBubbleShellBox", [](QWidget* widget) {
-                return &static_cast<MessageBubbleShellBox*>(widget)->elements_;
-            });
-            return true;
-        }();
-        Q_UNUSED(registered);
-    }
-
-    QList<const BubbleBoxText*> texts() const {
-        QList<const BubbleBoxText*> found;
-        if (layout()) {
-            collectBoxTexts(layout(), found);
-        }
-        return found;
-    }
-    MessageElementHost& elementHost() { return elements_; }
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) {
-            // The layout places its parts anew after this: their tab stops follow.
-            const bool handled = QWidget::event(event);
-            elements_.relaidOut();
-            return handled;
-        }
-        return elements_.handle(event) || QWidget::event(event);
-    }
-    bool focusNextPrevChild(bool next) override {
-        return elements_.focusNext(next) || QWidget::focusNextPrevChild(next);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        // One painter for the box and its parts: a box is painted once per frame slice, and
-        // beginning a painter on a widget costs about what filling the box does.
-        QPainter painter(this);
-        painter.save();
-        shell_->paintBubble(painter);
-        painter.restore();
-        elements_.paint(painter, event->rect(), MessageRowLook::of(this));
-    }
-    void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
-
-private:
-    MessageBubbleShell* shell_;
-    MessageElementHost elements_;
-};
-
 MessageElementPane::MessageElementPane(QWidget* parent)
     : QWidget(parent), elements_(this, [this] { return elements(); }) {
     static const bool registered = [] {
@@ -161,11 +108,89 @@ void MessageElementPane::paintEvent(QPaintEvent* event) {
     elements_.paint(painter, event->rect(), MessageRowLook::of(this));
 }
 
+// The bubble's box in the shell's row: its column of content and footer inside the
+// padding, as wide as the row lets it be up to the bubble's maximum width, as tall as its
+// content at that width, centred in the row's height. It measures and places itself as a
+// control of that maximum width holding the column did: one control and one layout fewer
+// per message row to make, polish, show, lay out and paint.
+class MessageBubbleShell::BoxLayout final : public QVBoxLayout {
+public:
+    explicit BoxLayout(MessageBubbleShell* shell) : shell_(shell) {}
+
+    void setMaximumWidth(int width) {
+        if (width != maxWidth_) {
+            maxWidth_ = width;
+            invalidate();
+        }
+    }
+    QRect box() const { return box_; }
+
+    // Shown whether or not anything in it is: the padding stays.
+    bool isEmpty() const override { return false; }
+
+    QSize sizeHint() const override {
+        // The control's hint is its layout's at that hint's width, at least its minimum,
+        // and within its maximum.
+        QSize hint = QVBoxLayout::sizeHint();
+        if (QVBoxLayout::hasHeightForWidth()) {
+            hint.setHeight(QVBoxLayout::heightForWidth(hint.width()));
+        }
+        return hint.expandedTo(QVBoxLayout::minimumSize())
+            .boundedTo(maximum())
+            .expandedTo(QSize(0, 0));
+    }
+    QSize minimumSize() const override {
+        return QVBoxLayout::minimumSize().boundedTo(maximum()).expandedTo(QSize(0, 0));
+    }
+    QSize maximumSize() const override { return {maxWidth_, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override {
+        // Centred in the row: it never takes more height than its content.
+        return QVBoxLayout::expandingDirections() & Qt::Horizontal;
+    }
+    int heightForWidth(int width) const override {
+        return QVBoxLayout::hasHeightForWidth() ? std::max(0, QVBoxLayout::heightForWidth(width))
+                                                : -1;
+    }
+    int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
+
+    void setGeometry(const QRect& rect) override {
+        QSize size = rect.size().boundedTo(maximumSize());
+        size.setHeight(std::min(size.height(), hasHeightForWidth() ? heightForWidth(size.width())
+                                                                   : sizeHint().height()));
+        // As a control's item places it: centred in the row, kept inside the parent.
+        int y = rect.y() + (rect.height() - size.height()) / 2;
+        int x = rect.x();
+        if (x < 0) {
+            size.rwidth() += x;
+            x = 0;
+        }
+        if (y < 0) {
+            size.rheight() += y;
+            y = 0;
+        }
+        const QRect box(QPoint(x, y), size);
+        const bool moved = box != box_;
+        box_ = box;
+        QVBoxLayout::setGeometry(box);
+        if (moved) {
+            shell_->placeBadge();
+            shell_->update();
+        }
+    }
+
+private:
+    QSize maximum() const { return {maxWidth_, QWIDGETSIZE_MAX}; }
+
+    MessageBubbleShell* shell_;
+    int maxWidth_ = QWIDGETSIZE_MAX;
+    QRect box_;
+};
+
 MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     : QWidget(parent), isMe_(inputs.isMe), color_(inputs.color), constraints_(inputs.constraints),
       shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
       onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)),
-      elements_(this, [this] { return footerElements(); }) {
+      elements_(this, [this] { return elements(); }) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass("MessageBubbleShell", [](QWidget* widget) {
             return &static_cast<MessageBubbleShell*>(widget)->elements_;
@@ -183,15 +208,17 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     row_ = row;
     row->setContentsMargins(inputs.margin);
     row->setSpacing(0);
+    column->addLayout(row);
     if (isMe_) {
         row->addStretch(1);
     }
     if (inputs.leading) {
         row->addWidget(inputs.leading, 0, Qt::AlignVCenter);
     }
-    bubble_ = new MessageBubbleShellBox(this);
-    bubble_->setObjectName(QStringLiteral("messageBubbleBox"));
-    auto* inner = new QVBoxLayout(bubble_);
+    box_ = new BoxLayout(this);
+    box_->setObjectName(QStringLiteral("messageBubbleBox"));
+    row->addLayout(box_);
+    QVBoxLayout* inner = box_;
     inner_ = inner;
     QMargins padding = inputs.padding;
     // The gutter sits on the outer side: right of others' bubbles, left of own.
@@ -205,25 +232,20 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     if (inputs.child) {
         inner->addWidget(inputs.child);
     }
-    row->addWidget(bubble_, 0, Qt::AlignVCenter);
     if (inputs.trailing) {
         row->addWidget(inputs.trailing, 0, Qt::AlignVCenter);
     }
     if (!isMe_) {
         row->addStretch(1);
     }
-    column->addLayout(row);
     if (inputs.footer) {
         column->addWidget(inputs.footer, 0, side);
     }
     if (inputs.badge) {
         badge_ = inputs.badge;
-        badge_->setParent(bubble_);
+        badge_->setParent(this);
         badge_->show();
-    }
-    if (onTap_ || onLongPress_) {
-        bubble_->installEventFilter(this);
-        if (badge_) {
+        if (onTap_ || onLongPress_) {
             badge_->installEventFilter(this);
         }
     }
@@ -247,29 +269,48 @@ QVBoxLayout* MessageBubbleShell::contentColumn() {
     return contentColumn_;
 }
 
-QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
-    QList<const BubbleBoxText*> found;
-    collectBoxTexts(column_, found);
-    return found;
+QRect MessageBubbleShell::boxRect() const {
+    return box_->box();
 }
 
-std::vector<MessageLayoutElement*> MessageBubbleShell::footerElements() const {
+QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
+    return textsOf(footerElements());
+}
+
+std::vector<MessageLayoutElement*> MessageBubbleShell::elements() const {
     return layoutElements(column_);
 }
 
-std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
-    return layoutElements(bubble_->layout());
+std::vector<MessageLayoutElement*> MessageBubbleShell::footerElements() const {
+    std::vector<MessageLayoutElement*> all = elements();
+    const std::vector<MessageLayoutElement*> box = boxElements();
+    std::erase_if(all, [&box](MessageLayoutElement* element) {
+        return std::find(box.begin(), box.end(), element) != box.end();
+    });
+    return all;
 }
 
-const MessageLayoutElement* MessageBubbleShell::boxFocus() const {
-    return static_cast<MessageBubbleShellBox*>(bubble_)->elementHost().focused();
+std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
+    return layoutElements(inner_);
 }
 
 bool MessageBubbleShell::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) {
+    switch (event->type()) {
+    case QEvent::LayoutRequest: {
+        // The layout places its parts anew after this: their tab stops follow.
         const bool handled = QWidget::event(event);
         elements_.relaidOut();
         return handled;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
+        if (handleBoxPointer(event, false)) {
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return elements_.handle(event) || QWidget::event(event);
 }
@@ -279,16 +320,21 @@ bool MessageBubbleShell::focusNextPrevChild(bool next) {
 }
 
 void MessageBubbleShell::paintEvent(QPaintEvent* event) {
-    const std::vector<MessageLayoutElement*> parts = footerElements();
-    if (parts.empty()) {
-        return;
-    }
+    // One painter for the bubble and every part: a row is painted once per frame slice,
+    // and beginning a painter costs about what filling the bubble does.
     QPainter painter(this);
-    elements_.paint(painter, event->rect(), MessageRowLook::of(this), parts);
+    const QRect box = boxRect();
+    if (!box.isEmpty() && box.intersects(event->rect())) {
+        painter.save();
+        painter.setClipRect(box);
+        paintBubble(painter);
+        painter.restore();
+    }
+    elements_.paint(painter, event->rect(), MessageRowLook::of(this));
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {
-    return static_cast<const MessageBubbleShellBox*>(bubble_)->texts();
+    return textsOf(boxElements());
 }
 
 const BubbleBoxText* MessageBubbleShell::boxText(const QString& id) const {
@@ -302,10 +348,6 @@ const BubbleBoxText* MessageBubbleShell::boxText(const QString& id) const {
 
 void MessageBubbleShell::addFooterItem(QLayoutItem* item) {
     column_->addItem(item);
-}
-
-MessageElementHost& MessageBubbleShell::boxElementHost() {
-    return static_cast<MessageBubbleShellBox*>(bubble_)->elementHost();
 }
 
 BubbleCornerRadii MessageBubbleShell::cornersFor(bool isMe) {
@@ -322,13 +364,13 @@ int MessageBubbleShell::maximumBubbleWidth() const {
 }
 
 void MessageBubbleShell::addSideWidget(QWidget* widget, bool leading) {
-    const int at = row_->indexOf(bubble_);
+    const int at = row_->indexOf(box_);
     row_->insertWidget(leading ? at : at + 1, widget, 0, Qt::AlignVCenter);
     widget->show();
 }
 
 void MessageBubbleShell::applyWidth() {
-    bubble_->setMaximumWidth(std::max(1, maximumBubbleWidth() + int(gutter_)));
+    box_->setMaximumWidth(std::max(1, maximumBubbleWidth() + int(gutter_)));
 }
 
 QColor MessageBubbleShell::fill() const {
@@ -336,7 +378,7 @@ QColor MessageBubbleShell::fill() const {
 }
 
 QRectF MessageBubbleShell::bubbleRect() const {
-    QRectF rect = bubble_->rect();
+    QRectF rect = boxRect();
     if (isMe_) {
         rect.setLeft(rect.left() + gutter_);
     } else {
@@ -373,10 +415,11 @@ void MessageBubbleShell::placeBadge() {
     if (!badge_) {
         return;
     }
+    const QRect box = boxRect();
     const QSize size = badge_->sizeHint().isValid() ? badge_->sizeHint() : QSize(44, 44);
     badge_->resize(size);
-    const int x = isMe_ ? 0 : bubble_->width() - size.width();
-    badge_->move(x, (bubble_->height() - size.height()) / 2);
+    const int x = isMe_ ? box.x() : box.x() + box.width() - size.width();
+    badge_->move(x, box.y() + (box.height() - size.height()) / 2);
     badge_->raise();
 }
 
@@ -387,26 +430,31 @@ void MessageBubbleShell::resizeEvent(QResizeEvent* event) {
 
 void MessageBubbleShell::handleLongPress() {
     // Callers anchor a sheet or menu to the box, so a box not laid out yet gives nothing.
-    if (!onLongPress_ || bubble_->size().isEmpty()) {
+    const QRect box = boxRect();
+    if (!onLongPress_ || box.size().isEmpty()) {
         return;
     }
-    onLongPress_(bubble_->mapToGlobal(QPoint(0, 0)), bubble_->size());
+    onLongPress_(mapToGlobal(box.topLeft()), box.size());
 }
 
-bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != bubble_ && watched != badge_.data()) {
-        return QWidget::eventFilter(watched, event);
+bool MessageBubbleShell::handleBoxPointer(QEvent* event, bool onBadge) {
+    if (!onTap_ && !onLongPress_) {
+        return false;
     }
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton &&
+            (onBadge || boxRect().contains(press->position().toPoint()))) {
             pressed_ = true;
         }
         break;
+    }
     case QEvent::MouseButtonRelease:
+        // The press's control hears the release wherever it ends, as a grab does.
         if (pressed_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             pressed_ = false;
-            if (onTap_ && watched == bubble_) {
+            if (onTap_ && !onBadge) {
                 onTap_();
                 return true;
             }
@@ -414,7 +462,8 @@ bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::ContextMenu:
         // A secondary click stands for the long press of touch layouts.
-        if (onLongPress_) {
+        if (onLongPress_ &&
+            (onBadge || boxRect().contains(static_cast<QContextMenuEvent*>(event)->pos()))) {
             handleLongPress();
             return true;
         }
@@ -422,7 +471,12 @@ bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
-#include "message_bubble_shell.moc"
+bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == badge_.data() && handleBoxPointer(event, true)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

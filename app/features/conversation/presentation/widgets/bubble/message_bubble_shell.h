@@ -72,7 +72,10 @@ struct BubbleOutline {
 // then the footer. The bubble is filled with the bubble colour in the lobe shape when one
 // is given, else in the rounded shape (15 px corners, 4 px at the bottom corner on the
 // sender's side) with the outline. The tick badge sits in the badge gutter on the outer
-// side, vertically centred, so its centre is the lobe's centre.
+// side, vertically centred, so its centre is the lobe's centre. The bubble's box is a
+// layout of the shell, not a control: the shell paints it and the parts its layouts place
+// (the footer's chips, marks and time in the box, the sender's name under it), and the
+// box's controls are the shell's children.
 class MessageBubbleShell : public QWidget {
     Q_OBJECT
 public:
@@ -98,9 +101,10 @@ public:
     explicit MessageBubbleShell(Inputs inputs, QWidget* parent = nullptr);
     ~MessageBubbleShell() override;
 
-    // The painted bubble (with its gutter when a badge is given).
-    QWidget* bubble() const { return bubble_; }
-    // The bubble proper, without the gutter, in the bubble widget's coordinates.
+    // The painted bubble's box (with its gutter when a badge is given), in the shell's
+    // coordinates; empty before it is laid out.
+    QRect boxRect() const;
+    // The bubble proper, without the gutter, in the shell's coordinates.
     QRectF bubbleRect() const;
     const std::optional<ReactionLobeBubbleBorder>& shape() const { return shape_; }
     const std::optional<BubbleOutline>& border() const { return border_; }
@@ -109,24 +113,22 @@ public:
     qreal badgeGutter() const { return gutter_; }
     int maximumBubbleWidth() const;
     // The box's content column, made on first use: controls built straight into it (parented
-    // to bubble()) need no container widget of their own.
+    // to the shell) need no container widget of their own.
     QVBoxLayout* contentColumn();
     // Adds `item` (taken over) under the bubble, across the row.
     void addFooterItem(QLayoutItem* item);
     // The texts the shell draws under the bubble (the sender's name), in layout order.
     QList<const BubbleBoxText*> footerTexts() const;
-    // The texts the box draws, in layout order; `boxText` finds one by its id.
+    // The texts drawn in the box, in layout order; `boxText` finds one by its id.
     QList<const BubbleBoxText*> boxTexts() const;
     const BubbleBoxText* boxText(const QString& id) const;
-    // The painted parts under the bubble (the sender's name and disc) and in the box (the
-    // footer's chips, marks and time), in layout order, in the shell's and the box's
+    // The painted parts in the box (the footer's chips, marks and time), under the bubble
+    // (the sender's name and disc), and all of them in layout order, in the shell's
     // coordinates.
-    std::vector<MessageLayoutElement*> footerElements() const;
     std::vector<MessageLayoutElement*> boxElements() const;
+    std::vector<MessageLayoutElement*> footerElements() const;
+    std::vector<MessageLayoutElement*> elements() const;
     MessageElementHost& elementHost() { return elements_; }
-    MessageElementHost& boxElementHost();
-    // The box's part holding the keyboard focus; none.
-    const MessageLayoutElement* boxFocus() const;
     // Places `widget` (taken over) beside the bubble after the shell was built, where
     // Inputs::leading (or trailing) would have been, and shows it.
     void addSideWidget(QWidget* widget, bool leading);
@@ -144,10 +146,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class MessageBubbleShellBox;
+    class BoxLayout;
     void paintBubble(QPainter& painter);
     void placeBadge();
     void applyWidth();
+    // A press, release or context menu on the box (or the badge) as a tap or long press;
+    // true when it was taken.
+    bool handleBoxPointer(QEvent* event, bool onBadge);
 
     bool isMe_;
     std::optional<QColor> color_;
@@ -157,9 +162,9 @@ private:
     qreal gutter_;
     std::function<void(QPoint, QSize)> onLongPress_;
     std::function<void()> onTap_;
-    QWidget* bubble_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* column_ = nullptr;
+    BoxLayout* box_ = nullptr;
     QVBoxLayout* inner_ = nullptr;
     QVBoxLayout* contentColumn_ = nullptr;
     QPointer<QWidget> badge_;

@@ -101,7 +101,7 @@ public:
     static QLayoutItem* item(const std::shared_ptr<MessageRowLayout>& layout, Part part);
     bool has(Part part) const;
     // The row now drawing the layout: `footerHost` draws the footer and the comments link
-    // (the box, or the column while selecting), `footerLayout` is the box layout holding the
+    // (the shell, or the column while selecting), `footerLayout` is the box layout holding the
     // footer's item, `senderHost` draws the sender's band. `senderWidget` is the widget
     // placed at the rectangle the layout gives it.
     void attach(QWidget* footerHost, QLayout* footerLayout, QWidget* senderHost,
