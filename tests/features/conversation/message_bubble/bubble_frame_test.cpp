@@ -595,9 +595,9 @@ TEST_F(BubbleFrameTest, TheBoxTakesThePlaceACappedControlInTheRowTook) {
         if (c.gutter) {
             ASSERT_TRUE(shell->badge());
             EXPECT_TRUE(shell->boxRect().contains(shell->badge()->geometry()));
-            EXPECT_LE(std::abs(shell->badge()->geometry().center().y() -
-                               shell->boxRect().center().y()),
-                      1);
+            EXPECT_LE(
+                std::abs(shell->badge()->geometry().center().y() - shell->boxRect().center().y()),
+                1);
         }
     }
 }

@@ -5,10 +5,10 @@
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
-#include <QHash>
 #include <QHelpEvent>
 #include <QHoverEvent>
 #include <QKeyEvent>
+#include <QLatin1StringView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -23,9 +23,34 @@ struct HostClass {
     QAccessible::Role role = QAccessible::Grouping;
 };
 
-QHash<QByteArray, HostClass>& hostClasses() {
-    static QHash<QByteArray, HostClass> classes;
+struct NamedHostClass {
+    QByteArray name;
+    HostClass kind;
+};
+
+// A handful of classes, asked for at every widget shown (screen reader or not): a scan
+// compares names without making a string of each.
+std::vector<NamedHostClass>& hostClasses() {
+    static std::vector<NamedHostClass> classes;
     return classes;
+}
+
+const HostClass* hostClassNamed(QLatin1StringView name) {
+    for (const NamedHostClass& each : hostClasses()) {
+        if (QLatin1StringView(each.name) == name) {
+            return &each.kind;
+        }
+    }
+    return nullptr;
+}
+
+const HostClass* hostClassNamed(const QString& name) {
+    for (const NamedHostClass& each : hostClasses()) {
+        if (name == QLatin1StringView(each.name)) {
+            return &each.kind;
+        }
+    }
+    return nullptr;
 }
 
 MessageLayoutElement* elementIn(QWidget* host, MessageElementHost::HostOf hostOf, int slot) {
@@ -164,8 +189,8 @@ QAccessibleInterface* elementHostFactory(const QString& className, QObject* obje
     if (!object || !object->isWidgetType()) {
         return nullptr;
     }
-    const auto found = hostClasses().constFind(className.toLatin1());
-    if (found == hostClasses().cend()) {
+    const HostClass* found = hostClassNamed(className);
+    if (!found) {
         return nullptr;
     }
     return new ElementHostAccessible(static_cast<QWidget*>(object), *found);
@@ -180,7 +205,14 @@ void MessageElementHost::registerHostClass(const char* className, HostOf hostOf,
         return true;
     }();
     Q_UNUSED(installed);
-    hostClasses().insert(QByteArray(className), HostClass{hostOf, role});
+    const QByteArray name(className);
+    for (NamedHostClass& each : hostClasses()) {
+        if (each.name == name) {
+            each.kind = HostClass{hostOf, role};
+            return;
+        }
+    }
+    hostClasses().push_back(NamedHostClass{name, HostClass{hostOf, role}});
 }
 
 MessageElementHost* MessageElementHost::of(QWidget* widget) {
@@ -188,8 +220,7 @@ MessageElementHost* MessageElementHost::of(QWidget* widget) {
         return nullptr;
     }
     for (const QMetaObject* kind = widget->metaObject(); kind; kind = kind->superClass()) {
-        const auto found = hostClasses().constFind(QByteArray(kind->className()));
-        if (found != hostClasses().cend()) {
+        if (const HostClass* found = hostClassNamed(QLatin1StringView(kind->className()))) {
             return found->hostOf(widget);
         }
     }
