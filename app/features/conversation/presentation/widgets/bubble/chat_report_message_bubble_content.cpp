@@ -202,8 +202,7 @@ private:
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
-      column_(new QVBoxLayout(this)), quoteSection_(new QVBoxLayout), textSection_(new QVBoxLayout),
-      previewSection_(new QVBoxLayout) {
+      column_(new QVBoxLayout(this)), textSection_(new QVBoxLayout) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass(
             "ChatReportMessageBubbleContent", [](QWidget* widget) {
@@ -216,24 +215,23 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     column_->setSpacing(0);
     // A layout rather than a control: every bubble has one, and its controls belong to the
     // content directly.
-    quoteSection_->setContentsMargins(0, 0, 0, 0);
-    quoteSection_->setSpacing(0);
     textSection_->setContentsMargins(0, 0, 0, 0);
     textSection_->setSpacing(2);
     column_->addLayout(textSection_);
-    // Under the text, above the attachments.
-    previewSection_->setContentsMargins(0, 0, 0, 0);
-    previewSection_->setSpacing(0);
     // The first inputs hide the sections they leave empty. The attachments' section is made
     // when a message first has them: most have none.
 }
 
-void ChatReportMessageBubbleContent::attachSection(QVBoxLayout* section) {
-    if (section->parent()) {
-        return;
+QVBoxLayout* ChatReportMessageBubbleContent::attachSection(QVBoxLayout*& section) {
+    if (!section) {
+        section = new QVBoxLayout;
+        section->setContentsMargins(0, 0, 0, 0);
+        section->setSpacing(0);
+        // The quote above the text; the card under it, above the attachments.
+        const int at = &section == &quoteSection_ ? 0 : column_->indexOf(textSection_) + 1;
+        column_->insertLayout(at, section);
     }
-    const int at = section == quoteSection_ ? 0 : column_->indexOf(textSection_) + 1;
-    column_->insertLayout(at, section);
+    return section;
 }
 
 QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
@@ -252,12 +250,6 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     quote_.reset();
     card_.reset();
     spareText_.reset();
-    // Never joined the column: the column will not take them with it.
-    for (QVBoxLayout* section : {quoteSection_, previewSection_}) {
-        if (!section->parent()) {
-            delete section;
-        }
-    }
 }
 
 const QString& ChatReportMessageBubbleContent::voiceMessagePlaceholder() {
@@ -788,7 +780,7 @@ void ChatReportMessageBubbleContent::followPreview() {
 
 void ChatReportMessageBubbleContent::rebuildQuote() {
     // The slot goes with the section's items; the quote after it.
-    while (QLayoutItem* item = quoteSection_->takeAt(0)) {
+    while (QLayoutItem* item = quoteSection_ ? quoteSection_->takeAt(0) : nullptr) {
         delete item;
     }
     quote_.reset();
@@ -808,14 +800,16 @@ void ChatReportMessageBubbleContent::rebuildQuote() {
         quote_ = std::make_unique<ReplyMessageWidget>(
             container_, this, quoted.senderName, quoted.content, quoted.attachments,
             std::move(jump), replyQuoteMentionProfiles(quoted.mentions), [this] {
-                quoteSection_->invalidate();
+                if (quoteSection_) {
+                    quoteSection_->invalidate();
+                }
                 updateGeometry();
                 update();
             });
-        attachSection(quoteSection_);
-        quoteSection_->addItem(quote_->item());
+        QVBoxLayout* section = attachSection(quoteSection_);
+        section->addItem(quote_->item());
         // As far below the quote as the bubble's column spaces its parts.
-        quoteSection_->addSpacing(ChatReportMessageBubble::columnSpacingPx);
+        section->addSpacing(ChatReportMessageBubble::columnSpacingPx);
     }
     elementHost_.relaidOut();
     update();
@@ -836,7 +830,7 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
     previewSectionSet_ = true;
     shownPreview_ = preview;
     // The slot goes with the section's items; the card after it.
-    while (QLayoutItem* item = previewSection_->takeAt(0)) {
+    while (QLayoutItem* item = previewSection_ ? previewSection_->takeAt(0) : nullptr) {
         delete item;
     }
     card_.reset();
@@ -844,10 +838,11 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
         const QString target = preview->url;
         card_ = std::make_unique<LinkPreviewCard>(container_, this, *preview,
                                                   [this, target] { openLinkPreview(target); });
-        attachSection(previewSection_);
-        previewSection_->addItem(card_->item());
+        attachSection(previewSection_)->addItem(card_->item());
     }
-    previewSection_->invalidate();
+    if (previewSection_) {
+        previewSection_->invalidate();
+    }
     updateGeometry();
     elementHost_.relaidOut();
     update();

@@ -183,17 +183,17 @@ private:
     // content's first child, whose arrival is already an event.
     MessageElementHost elementHost_;
     QVBoxLayout* column_;
-    // The quote and the gap under it. It and the card's section join the column when they
-    // first hold something: most messages have neither, and an empty layout costs each
-    // layout pass all the same.
-    QVBoxLayout* quoteSection_;
+    // The quote and the gap under it. It and the card's section are made, in their place in
+    // the column, when they first hold something: most messages have neither, and an empty
+    // layout costs each layout pass all the same.
+    QVBoxLayout* quoteSection_ = nullptr;
     // The copy button, the editor or the body with its "See More".
     QVBoxLayout* textSection_;
     // The link's card and the gap above it.
-    QVBoxLayout* previewSection_;
+    QVBoxLayout* previewSection_ = nullptr;
     QWidget* attachmentSection_ = nullptr;
-    // Puts `section` into the column where it belongs, once.
-    void attachSection(QVBoxLayout* section);
+    // `section`, made and put into the column where it belongs the first time.
+    QVBoxLayout* attachSection(QVBoxLayout*& section);
     QPointer<InlineMessageEditor> editor_;
     QPointer<DeltaContent> textContent_;
     QPointer<QLabel> translatedText_;
