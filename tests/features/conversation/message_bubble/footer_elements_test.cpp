@@ -358,4 +358,48 @@ TEST_F(FooterElementsTest, AReactionChangeLaysOutOnlyItsRow) {
     EXPECT_EQ(other->reactionChips()->chip(0), otherChip);
 }
 
+// A reaction change draws the changed row's footer again, and only its band: the shell hosting
+// it spans the whole row.
+TEST_F(FooterElementsTest, AReactionChangeRepaintsTheFooterBand) {
+    ChatReportMessageBubble::Params params = footerParams(false, &reacted);
+    ChatReportMessageBubble* changed = add(params);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                region += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+    };
+    PaintedRegion painted;
+    MessageBubbleShell* shell = changed->shell();
+    shell->installEventFilter(&painted);
+
+    params.reactionCounts[0].second = 3;
+    params.message.reactions.append(reactionBy(QStringLiteral("👍"), QStringLiteral("Di")));
+    params.message.reactsCount = 4;
+    changed->setParams(params);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(changed->shell(), shell);
+    const ReactionChipRow* chips = changed->reactionChips();
+    ASSERT_NE(chips, nullptr);
+    const auto covered = [&painted](const QRect& rect) {
+        return (QRegion(rect) - painted.region).isEmpty();
+    };
+    for (int i = 0; i < chips->chipCount(); ++i) {
+        EXPECT_TRUE(covered(chips->chip(i)->rect)) << i;
+    }
+    const MessageLayoutElement* time = shell->boxText(QStringLiteral("clockTime"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(covered(time->rect));
+    // Within the bubble: not the row beside and under it.
+    EXPECT_TRUE((painted.region - QRegion(shell->boxRect())).isEmpty());
+}
+
 } // namespace

@@ -292,7 +292,14 @@ void MessageRowLayout::relayFooter(const Params& params, const QWidget* context)
         footerLayout_->invalidate();
     }
     if (footerHost_) {
-        footerHost_->update();
+        // The footer's band alone: its host may be the whole row. A band that moves or grows
+        // is drawn again where it goes when it is placed.
+        const QRect band = bands_[std::size_t(Part::footer)].rect;
+        if (band.isEmpty()) {
+            footerHost_->update();
+        } else {
+            footerHost_->update(band);
+        }
     }
 }
 
@@ -444,6 +451,9 @@ QSize MessageRowLayout::minimum(Part part) const {
 
 void MessageRowLayout::place(Part part, const QRect& rect) {
     Band& band = bands_[std::size_t(part)];
+    if (band.rect != rect && part == Part::footer && footerHost_) {
+        footerHost_->update(band.rect | rect);
+    }
     band.rect = rect;
     switch (part) {
     case Part::footer: {
