@@ -236,7 +236,8 @@ void windowOf50Bubbles(benchmark::State& state, bool cold) {
         BubbleWindow shown(warm.container, rows);
         const QList<QWidget*> all = shown.window.findChildren<QWidget*>();
         widgets = int(all.size());
-        layouts = int(shown.window.findChildren<QLayout*>().size());
+        const QList<QLayout*> allLayouts = shown.window.findChildren<QLayout*>();
+        layouts = int(allLayouts.size());
         if (qEnvironmentVariableIsSet("BENCH_WIDGET_CLASSES")) {
             QMap<QString, int> classes;
             for (const QWidget* widget : all) {
@@ -244,7 +245,7 @@ void windowOf50Bubbles(benchmark::State& state, bool cold) {
                         widget->objectName()]++;
             }
             // Layouts by class and the layouts and control above them, with their items.
-            for (const QLayout* layout : shown.window.findChildren<QLayout*>()) {
+            for (const QLayout* layout : allLayouts) {
                 QString chain = QString::fromLatin1(layout->metaObject()->className());
                 for (const QObject* up = layout->parent(); up; up = up->parent()) {
                     chain += u'<' + QString::fromLatin1(up->metaObject()->className());

@@ -218,8 +218,6 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     box_ = new BoxLayout(this);
     box_->setObjectName(QStringLiteral("messageBubbleBox"));
     row->addLayout(box_);
-    QVBoxLayout* inner = box_;
-    inner_ = inner;
     QMargins padding = inputs.padding;
     // The gutter sits on the outer side: right of others' bubbles, left of own.
     if (isMe_) {
@@ -227,10 +225,10 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     } else {
         padding.setRight(padding.right() + int(gutter_));
     }
-    inner->setContentsMargins(padding);
-    inner->setSpacing(0);
+    box_->setContentsMargins(padding);
+    box_->setSpacing(0);
     if (inputs.child) {
-        inner->addWidget(inputs.child);
+        box_->addWidget(inputs.child);
     }
     if (inputs.trailing) {
         row->addWidget(inputs.trailing, 0, Qt::AlignVCenter);
@@ -255,16 +253,16 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
 MessageBubbleShell::~MessageBubbleShell() = default;
 
 QVBoxLayout* MessageBubbleShell::contentColumn() {
-    if (!contentColumn_ && inner_->count() == 0) {
+    if (!contentColumn_ && box_->count() == 0) {
         // A box holding nothing else takes the controls itself: a nested column would be
         // one more layout per row to make, activate and size.
-        contentColumn_ = inner_;
+        contentColumn_ = box_;
     }
     if (!contentColumn_) {
         contentColumn_ = new QVBoxLayout;
         contentColumn_->setContentsMargins(0, 0, 0, 0);
         contentColumn_->setSpacing(0);
-        inner_->addLayout(contentColumn_);
+        box_->addLayout(contentColumn_);
     }
     return contentColumn_;
 }
@@ -291,7 +289,7 @@ std::vector<MessageLayoutElement*> MessageBubbleShell::footerElements() const {
 }
 
 std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
-    return layoutElements(inner_);
+    return layoutElements(box_);
 }
 
 bool MessageBubbleShell::event(QEvent* event) {

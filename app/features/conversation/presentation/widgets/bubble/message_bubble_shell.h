@@ -165,7 +165,6 @@ private:
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     BoxLayout* box_ = nullptr;
-    QVBoxLayout* inner_ = nullptr;
     QVBoxLayout* contentColumn_ = nullptr;
     QPointer<QWidget> badge_;
     bool pressed_ = false;

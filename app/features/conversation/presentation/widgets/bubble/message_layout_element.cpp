@@ -35,16 +35,8 @@ std::vector<NamedHostClass>& hostClasses() {
     return classes;
 }
 
-const HostClass* hostClassNamed(QLatin1StringView name) {
-    for (const NamedHostClass& each : hostClasses()) {
-        if (QLatin1StringView(each.name) == name) {
-            return &each.kind;
-        }
-    }
-    return nullptr;
-}
-
-const HostClass* hostClassNamed(const QString& name) {
+// `name`: a QString (screen readers' factory) or a QLatin1StringView (a class's own name).
+template <class Name> const HostClass* hostClassNamed(const Name& name) {
     for (const NamedHostClass& each : hostClasses()) {
         if (name == QLatin1StringView(each.name)) {
             return &each.kind;
