@@ -790,6 +790,46 @@ def reaction_chip_reacts(world):
     find(world, "push button", "🚚 2", timeout=20)
 
 
+def bubble_pointer_road(world):
+    """The pointer on a bubble's painted parts: a click on another member's reaction chip
+    under the user's message joins it and a second click takes it back; pointing at a
+    member's message shows its action row, whose "More actions" opens the message's menu."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation and send a message")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    send_message(world, "Dock three is free")
+    find(world, None, "Dock three is free", timeout=20)
+
+    world.step("another member reacts: a chip shows under the message")
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "react", "type": "🚚"})
+    chip = find(world, "push button", "🚚", timeout=20)
+
+    world.step("a click on the chip joins the reaction")
+    since = len(world.backend.lines)
+    click(chip)
+    world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted 🚚 to message \d+ in "
+                            r"shwe-pyi-site-updates", since=since, timeout=10)
+    joined = find(world, "push button", "🚚 2", timeout=20)
+
+    world.step("a second click takes it back")
+    since = len(world.backend.lines)
+    click(joined)
+    world.backend.wait_line(r"^CHAT\s+Aung Min Thu removed the reaction to message \d+ in "
+                            r"shwe-pyi-site-updates", since=since, timeout=10)
+    find(world, "push button", "🚚", timeout=20)
+
+    world.step("point at a member's message: its action row offers More actions")
+    hover_message(world, "Truck is at the gate, unloading now.")
+    click(find(world, "push button", "More actions", timeout=10))
+    find(world, "push button", re.compile(r"^(Forward|Pin)$"), timeout=10)
+    key("Escape")
+    wait_gone(world, None, re.compile(r"^(Forward|Pin)$"), 5)
+
+
 def profile_card_on_hover(world):
     """Point at another member's avatar in a conversation: the profile card shows their
     position, conversation role and presence from the backend's card."""
@@ -5454,6 +5494,7 @@ SCENARIOS = {
     "profile_card_on_hover": (profile_card_on_hover, {}),
     "seen_by_on_hover": (seen_by_on_hover, {}),
     "reaction_chip_reacts": (reaction_chip_reacts, {}),
+    "bubble_pointer_road": (bubble_pointer_road, {}),
     "message_translated_and_shown_original": (message_translated_and_shown_original, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
     "role_created_from_settings": (role_created_from_settings, {}),
