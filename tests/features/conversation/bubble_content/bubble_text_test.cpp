@@ -34,20 +34,41 @@ class BubbleTextTest : public BubbleContentTest {};
 
 TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     auto* content = show(paramsFor(textMessage(longText())));
+    // Folded: painted by the content, its "See More" under the clamp.
+    EXPECT_EQ(content->collapsibleBody(), nullptr);
+    ASSERT_NE(content->textElement(), nullptr);
+    EXPECT_TRUE(content->textElement()->isFolded());
+    const QRect clamp = content->textElement()->rect;
+    EXPECT_EQ(clamp.height(), CollapsibleMessageBody::clampHeightPx);
+    MessageMoreElement* more = content->foldToggle();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), QStringLiteral("See More"));
+    EXPECT_EQ(more->rect.top(), clamp.bottom() + 1 + CollapsibleMessageBody::toggleGapPx);
+    EXPECT_EQ(content->seeMoreElement(), nullptr);
+    const int clamped = content->heightForWidth(360);
+
+    // Opened: the body's control, with its own "See Less".
+    click(content, more);
+    EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
+    EXPECT_EQ(content->foldToggle(), nullptr);
     auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->isLong());
-    EXPECT_FALSE(body->isExpanded());
-    ASSERT_NE(body->toggle(), nullptr);
-    EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
-    EXPECT_EQ(content->seeMoreElement(), nullptr);
-    const int clamped = body->heightForWidth(360);
-
-    click(body, body->toggle());
-    EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
     EXPECT_TRUE(body->isExpanded());
+    ASSERT_NE(body->toggle(), nullptr);
     EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
-    EXPECT_GT(body->heightForWidth(360), clamped);
+    QApplication::processEvents();
+    EXPECT_GT(content->heightForWidth(360), clamped);
+
+    // Folded again from "See Less": painted once more, as tall as before.
+    click(body, body->toggle());
+    EXPECT_FALSE(
+        container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
+    QApplication::processEvents();
+    EXPECT_EQ(content->collapsibleBody(), nullptr);
+    ASSERT_NE(content->textElement(), nullptr);
+    EXPECT_TRUE(content->textElement()->isFolded());
+    ASSERT_NE(content->foldToggle(), nullptr);
+    EXPECT_EQ(content->heightForWidth(360), clamped);
 
     // A short body shows whole, without a toggle: a painted part of the content, no clamp.
     auto* shortOne = show(paramsFor(textMessage(QStringLiteral("hi"), QStringLiteral("m2"))));
@@ -205,11 +226,13 @@ TEST_F(BubbleTextTest, SeeMoreIsPaintedAsItsLabelDrewIt) {
         auto* content = show(paramsFor(message));
         QWidget* host = content;
         const MessageMoreElement* more = content->seeMoreElement();
-        if (!c.serverShortened) {
+        if (c.open) {
             auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
             ASSERT_NE(body, nullptr);
             host = body;
             more = body->toggle();
+        } else if (!c.serverShortened) {
+            more = content->foldToggle();
         }
         ASSERT_NE(more, nullptr);
         EXPECT_EQ(more->text(), c.text);
@@ -316,8 +339,8 @@ TEST_F(BubbleTextTest, ScreenReadersSeeCopyAndSeeMoreFromTheirPlaces) {
         auto params = paramsFor(message);
         params.onSeeMore = [] {};
         auto* content = show(params);
-        auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
-        ASSERT_EQ(body == nullptr, c.serverShortened);
+        // Folded or cut by the server, the body is the content's painted part.
+        ASSERT_EQ(content->collapsibleBody(), nullptr);
 
         // The buttons under the content, by name, as a screen reader walks the tree.
         QHash<QString, QAccessibleInterface*> buttons;
@@ -340,10 +363,10 @@ TEST_F(BubbleTextTest, ScreenReadersSeeCopyAndSeeMoreFromTheirPlaces) {
                                       CopyActionButton::restingSize()));
         const MessageLayoutElement* seeMore =
             c.serverShortened ? static_cast<MessageLayoutElement*>(content->seeMoreElement())
-                              : body->toggle();
-        QWidget* seeMoreHost = c.serverShortened ? static_cast<QWidget*>(content) : body;
+                              : content->foldToggle();
+        ASSERT_NE(seeMore, nullptr);
         EXPECT_EQ(more->rect(),
-                  QRect(seeMoreHost->mapToGlobal(seeMore->rect.topLeft()), seeMore->rect.size()));
+                  QRect(content->mapToGlobal(seeMore->rect.topLeft()), seeMore->rect.size()));
         EXPECT_FALSE(more->state().invisible);
 
         ASSERT_NE(copy->actionInterface(), nullptr);
@@ -353,8 +376,12 @@ TEST_F(BubbleTextTest, ScreenReadersSeeCopyAndSeeMoreFromTheirPlaces) {
         more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(
             container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
-        if (body) {
-            EXPECT_EQ(more->text(QAccessible::Name), QStringLiteral("See Less"));
+        if (!c.serverShortened) {
+            // Opened: the body's control now, with its "See Less".
+            auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+            ASSERT_NE(body, nullptr);
+            ASSERT_NE(body->toggle(), nullptr);
+            EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
         }
         delete content;
     }

@@ -6,6 +6,7 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/delta_content/delta_rendering.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_text_element.h"
 #include "shared/delta/delta_text.h"
 
 #include <QApplication>
@@ -80,10 +81,10 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
     for (const LongCase& c : longCases()) {
         SCOPED_TRACE(c.name);
         auto* content = show(paramsFor(textMessage(c.content, QString::fromLatin1(c.name))));
-        auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
+        ASSERT_EQ(content->collapsibleBody(), nullptr);
+        MessageTextElement* body = content->textElement();
         ASSERT_NE(body, nullptr);
-        ASSERT_TRUE(body->isLong());
-        ASSERT_FALSE(body->isExpanded());
+        ASSERT_TRUE(body->isFolded());
         QTextDocument* document = content->textView()->rendering()->document();
         QImage frame(content->size(), QImage::Format_ARGB32_Premultiplied);
         content->render(&frame);
@@ -91,10 +92,10 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
         // characters at most.
         EXPECT_LT(charactersHeld(document), 8000);
         EXPECT_LT(linesLaidOut(document), 80);
-        EXPECT_GT(content->textView()->heightForWidth(content->textWidget()->width()),
+        EXPECT_GT(content->textView()->heightForWidth(body->rect.width()),
                   CollapsibleMessageBody::clampHeightPx)
             << "the cut text still fills the clamp";
-        EXPECT_LE(body->height(), CollapsibleMessageBody::clampHeightPx + 40);
+        EXPECT_EQ(body->rect.height(), CollapsibleMessageBody::clampHeightPx);
         // Its text is the message's own start.
         EXPECT_TRUE(deltaToPlainText(c.content).startsWith(document->toPlainText().left(200)));
     }
@@ -180,9 +181,10 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         list->setWidget(column);
         window->layout()->addWidget(list);
         QApplication::processEvents();
+        ASSERT_NE(content->foldToggle(), nullptr);
+        click(content, content->foldToggle());
         auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
         ASSERT_NE(body, nullptr);
-        click(body, body->toggle());
         ASSERT_TRUE(body->isExpanded());
         // What the first frame after the click lays out: the first piece.
         QTextDocument* first = content->textView()->rendering()->document();
@@ -256,10 +258,15 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         for (DeltaContent* part : pieces->findChildren<DeltaContent*>()) {
             QObject::connect(part, &QObject::destroyed, [&destroyed] { ++destroyed; });
         }
+        // Folded again, the content paints it: the control goes with its pieces.
         click(body, body->toggle());
         QApplication::processEvents();
-        EXPECT_FALSE(body->isExpanded());
-        EXPECT_EQ(body->findChild<QWidget*>(QStringLiteral("collapsiblePieces")), nullptr);
+        EXPECT_FALSE(container->read(expandedMessageIdsProvider)
+                         .state()
+                         .contains(QString::fromLatin1(c.name)));
+        EXPECT_EQ(content->collapsibleBody(), nullptr);
+        ASSERT_NE(content->textElement(), nullptr);
+        EXPECT_TRUE(content->textElement()->isFolded());
         EXPECT_EQ(destroyed, live);
         EXPECT_LT(charactersHeld(content->textView()->rendering()->document()), 8000);
         delete list;

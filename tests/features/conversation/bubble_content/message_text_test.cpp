@@ -207,6 +207,39 @@ TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopie
     EXPECT_EQ(plain->textWidget(), nullptr);
 }
 
+// Selecting in a folded body moves its text into a control inside a fading box at the
+// clamp: the body looks as it did, the drag selects, and the clamp still cuts it.
+TEST_F(MessageTextTest, SelectingInAFoldedBodyKeepsItsFade) {
+    auto params = paramsFor(textMessage(QStringLiteral("alpha beta gamma delta\n").repeated(30)));
+    params.allowCopy = true;
+    auto* content = show(params);
+    MessageTextElement* element = content->textElement();
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(element->isFolded());
+    const QRect clamp = element->rect;
+    ASSERT_EQ(clamp.height(), CollapsibleMessageBody::clampHeightPx);
+    const QImage before = content->grab(clamp).toImage();
+    const DeltaTextView& view = element->textView();
+    const QPoint from = pointOf(view, clamp.width(), positionOf(view, "beta"));
+    const QPoint to = pointOf(view, clamp.width(), positionOf(view, "gamma") + 4);
+
+    QTest::mousePress(content, Qt::LeftButton, {}, clamp.topLeft() + from);
+    DeltaContent* selecting = content->textWidget();
+    ASSERT_NE(selecting, nullptr);
+    auto* box = qobject_cast<QWidget*>(selecting->parent());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry(), clamp);
+    EXPECT_GT(selecting->height(), clamp.height()) << "the clamp cuts the control";
+    EXPECT_EQ(content->grab(clamp).toImage(), before) << "pressed, the body looks as before";
+
+    QTest::mouseMove(content, clamp.topLeft() + to);
+    QTest::mouseRelease(content, Qt::LeftButton, {}, clamp.topLeft() + to);
+    EXPECT_EQ(selecting->selectedText(), QStringLiteral("beta gamm"));
+    EXPECT_NE(content->grab(clamp).toImage(), before) << "the selection shows";
+    ASSERT_NE(content->foldToggle(), nullptr);
+    EXPECT_EQ(content->foldToggle()->text(), QStringLiteral("See More"));
+}
+
 TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
     auto* content = show(paramsFor(textMessage(QStringLiteral("Shipped @[Ann Lee](u-ann)"))));
     MessageTextElement* element = content->textElement();
@@ -265,16 +298,22 @@ TEST_F(MessageTextTest, ABodyLongAtItsLaidOutWidthIsClampedAsBefore) {
     content->setFixedWidth(200);
     QApplication::processEvents();
     QApplication::processEvents();
-    auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(content->textElement(), nullptr);
-    for (int i = 0; i < 5 && !body->isVisible(); ++i) {
+    // Built again once that layout is over, drawn, and placed by the next passes.
+    for (int i = 0;
+         i < 10 && (!content->textElement() || !content->textElement()->isFolded() ||
+                    content->textElement()->rect.height() != CollapsibleMessageBody::clampHeightPx);
+         ++i) {
         QApplication::processEvents();
     }
-    EXPECT_EQ(body->width(), 200);
-    EXPECT_TRUE(body->isLong());
-    EXPECT_FALSE(body->isExpanded());
-    EXPECT_NE(body->toggle(), nullptr);
+    // Folded at the width it is laid out at: painted by the content behind its "See More".
+    EXPECT_EQ(content->collapsibleBody(), nullptr);
+    MessageTextElement* body = content->textElement();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isFolded());
+    EXPECT_EQ(body->rect.width(), 200);
+    EXPECT_EQ(body->rect.height(), CollapsibleMessageBody::clampHeightPx);
+    ASSERT_NE(content->foldToggle(), nullptr);
+    EXPECT_EQ(content->foldToggle()->text(), QStringLiteral("See More"));
 }
 
 } // namespace

@@ -230,6 +230,11 @@ protected:
     static CollapsibleMessageBody* bodyOf(ChatReportMessageBubble* bubble) {
         return qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
     }
+    // The body while it shows folded, a painted part of the content; null otherwise.
+    static MessageTextElement* foldedOf(ChatReportMessageBubble* bubble) {
+        MessageTextElement* text = bubble->content()->textElement();
+        return text && text->isFolded() ? text : nullptr;
+    }
 
     TestDirs dirs;
     VirtualTimeSource time;
@@ -244,31 +249,38 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     ChatReportMessageBubble* second = bubble(frameMessage("m1", false, text));
     ChatReportMessageBubble* other = bubble(frameMessage("m2", false, text));
     for (ChatReportMessageBubble* each : {first, second, other}) {
-        CollapsibleMessageBody* body = bodyOf(each);
-        ASSERT_TRUE(body);
-        EXPECT_TRUE(body->isLong());
-        EXPECT_FALSE(body->isExpanded());
-        EXPECT_EQ(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
-        EXPECT_TRUE(body->isFaded());
-        ASSERT_NE(body->toggle(), nullptr);
-        EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
+        EXPECT_EQ(bodyOf(each), nullptr);
+        const MessageTextElement* folded = foldedOf(each);
+        ASSERT_TRUE(folded);
+        EXPECT_EQ(folded->rect.height(), CollapsibleMessageBody::clampHeightPx);
+        ASSERT_NE(each->content()->foldToggle(), nullptr);
+        EXPECT_EQ(each->content()->foldToggle()->text(), QStringLiteral("See More"));
     }
 
-    pressToggle(bodyOf(first));
+    QTest::mouseClick(first->content(), Qt::LeftButton, {},
+                      first->content()->foldToggle()->rect.center());
     QApplication::processEvents();
     for (ChatReportMessageBubble* each : {first, second}) {
+        EXPECT_EQ(foldedOf(each), nullptr);
         CollapsibleMessageBody* body = bodyOf(each);
+        ASSERT_TRUE(body);
         EXPECT_TRUE(body->isExpanded());
-        EXPECT_GT(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
+        EXPECT_GT(body->height(), CollapsibleMessageBody::clampHeightPx + 40);
         EXPECT_FALSE(body->isFaded());
+        ASSERT_NE(body->toggle(), nullptr);
         EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
     }
-    EXPECT_FALSE(bodyOf(other)->isExpanded());
+    EXPECT_TRUE(foldedOf(other));
 
     pressToggle(bodyOf(second));
+    // Built again once the press is over, and placed by the layout pass after.
     QApplication::processEvents();
-    EXPECT_FALSE(bodyOf(first)->isExpanded());
-    EXPECT_EQ(bodyOf(first)->clip()->height(), CollapsibleMessageBody::clampHeightPx);
+    QApplication::processEvents();
+    for (ChatReportMessageBubble* each : {first, second}) {
+        EXPECT_EQ(bodyOf(each), nullptr);
+        ASSERT_TRUE(foldedOf(each));
+        EXPECT_EQ(foldedOf(each)->rect.height(), CollapsibleMessageBody::clampHeightPx);
+    }
     EXPECT_TRUE(container.read(expandedMessageIdsProvider).state().isEmpty());
 
     // A short body has no toggle and no fade: painted whole, as a part of the content.
@@ -384,36 +396,35 @@ TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenW
 // whole clip drew it: dimmed, then fading out from 224 px to nothing at 252, over the fill.
 TEST_F(BubbleFrameTest, ClampedBodyFadesAsAnOpacityMaskDrewIt) {
     ChatReportMessageBubble* shown = bubble(frameMessage("m1", false, linesOf(30)));
-    CollapsibleMessageBody* body = bodyOf(shown);
+    const MessageTextElement* body = foldedOf(shown);
     ASSERT_TRUE(body);
-    ASSERT_TRUE(body->isFaded());
-    auto* content = qobject_cast<DeltaContent*>(body->body());
-    ASSERT_NE(content, nullptr);
-    QWidget* clip = body->clip();
-    ASSERT_EQ(clip->height(), CollapsibleMessageBody::clampHeightPx);
+    QWidget* host = shown->content();
+    const QRect clip = body->rect;
+    ASSERT_EQ(clip.height(), CollapsibleMessageBody::clampHeightPx);
     const QColor fill = shown->shell()->fill();
-    // `area` of `widget` drawn over the bubble's fill, as the list paints it.
-    const auto drawn = [&fill](QWidget* widget, QRect area) {
-        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    // `area` of `widget` drawn over the bubble's fill, as the list paints it: the image is as
+    // large as `size`, and `origin` of the widget lands on its top left.
+    const auto drawn = [&fill](QWidget* widget, QSize size, QPoint origin, QRect area) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(fill);
-        widget->render(&image, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+        widget->render(&image, area.topLeft() - origin, QRegion(area), QWidget::DrawChildren);
         return image;
     };
 
     // The same text in a box faded by the mask effect.
     QWidget reference;
     reference.setAttribute(Qt::WA_DontShowOnScreen);
-    reference.setPalette(clip->palette());
-    reference.setFont(clip->font());
-    reference.resize(clip->size());
+    reference.setPalette(host->palette());
+    reference.setFont(host->font());
+    reference.resize(clip.size());
     auto* box = new QWidget(&reference);
     box->setGeometry(reference.rect());
-    auto* copy = new DeltaContent(&container, content->options(), box);
-    copy->setFont(content->font());
-    copy->setGeometry(content->geometry());
+    auto* copy = new DeltaContent(&container, body->options(), box);
+    copy->setFont(host->font());
+    copy->setGeometry(0, 0, clip.width(), copy->heightForWidth(clip.width()));
     reference.show();
     QApplication::processEvents();
-    const QImage unfaded = drawn(&reference, reference.rect());
+    const QImage unfaded = drawn(&reference, clip.size(), QPoint(), reference.rect());
     auto* fade = new QGraphicsOpacityEffect(box);
     fade->setOpacity(CollapsibleMessageBody::foldedOpacity);
     QLinearGradient mask(0, 0, 0, CollapsibleMessageBody::clampHeightPx);
@@ -422,16 +433,17 @@ TEST_F(BubbleFrameTest, ClampedBodyFadesAsAnOpacityMaskDrewIt) {
     mask.setColorAt(1, Qt::transparent);
     fade->setOpacityMask(QBrush(mask));
     box->setGraphicsEffect(fade);
-    const QImage expected = drawn(&reference, reference.rect());
+    const QImage expected = drawn(&reference, clip.size(), QPoint(), reference.rect());
     ASSERT_NE(expected, unfaded) << "the mask fades nothing";
 
-    EXPECT_EQ(drawn(clip, clip->rect()), expected);
-    // Repainted in slices (the list's viewport moving over it), the clip draws the same.
-    QImage slices(clip->size(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(drawn(host, clip.size(), clip.topLeft(), clip), expected);
+    // Repainted in slices (the list's viewport moving over it), the body draws the same.
+    QImage slices(clip.size(), QImage::Format_ARGB32_Premultiplied);
     slices.fill(fill);
-    for (int top = 0; top < clip->height(); top += 40) {
-        clip->render(&slices, QPoint(0, top), QRegion(0, top, clip->width(), 40),
-                     QWidget::DrawChildren);
+    for (int top = 0; top < clip.height(); top += 40) {
+        const QRect slice(clip.left(), clip.top() + top, clip.width(),
+                          std::min(40, clip.height() - top));
+        host->render(&slices, QPoint(0, top), QRegion(slice), QWidget::DrawChildren);
     }
     // The gradient steps from another origin in each slice: a level or two apart at most.
     ASSERT_EQ(slices.size(), expected.size());

@@ -749,7 +749,8 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
 }
 
 TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
-    container.read(expandedMessageIdsProvider).set(QSet<QString>{QStringLiteral("m3")});
+    container.read(expandedMessageIdsProvider)
+        .set(QSet<QString>{QStringLiteral("m3"), QStringLiteral("m6")});
     const QString longText = QStringLiteral("line\n").repeated(13) + QStringLiteral("end");
     const struct {
         const char* id;
@@ -757,8 +758,9 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
         bool isLong;
         bool expanded;
     } rows[] = {
-        {"m1", longText, true, false},
         {"m3", longText, true, true},
+        {"m6", longText + QStringLiteral(" too"), true, true},
+        {"m1", longText, true, false},
         {"m2", QStringLiteral("Short reply"), false, false},
         {"m4", QStringLiteral("Another short one"), false, false},
     };
@@ -766,10 +768,10 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
     params.message = bubbleMessage("m0", false);
     show(params);
     ASSERT_TRUE(bubble->content()->textView());
-    // A long body keeps its control inside the clamp; a short one is a painted part of the
+    // An opened long body keeps its control; a folded or short one is a painted part of the
     // content. Either is refilled in place when the next message's body is of its kind.
     const void* previous = nullptr;
-    std::optional<bool> previousLong;
+    std::optional<bool> previousOpened;
     for (const auto& row : rows) {
         params.message = bubbleMessage(row.id, false);
         params.message.content = row.text;
@@ -777,27 +779,30 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
         QApplication::processEvents();
         auto* collapsible =
             qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
+        const bool opened = row.isLong && row.expanded;
         const void* shown = nullptr;
-        if (row.isLong) {
+        if (opened) {
             ASSERT_TRUE(collapsible) << row.id;
             EXPECT_EQ(bubble->content()->textElement(), nullptr) << row.id;
             EXPECT_EQ(collapsible->body(), bubble->content()->textWidget()) << row.id;
-            EXPECT_EQ(collapsible->isLong(), row.isLong) << row.id;
-            EXPECT_EQ(collapsible->isExpanded(), row.expanded) << row.id;
+            EXPECT_TRUE(collapsible->isLong()) << row.id;
+            EXPECT_TRUE(collapsible->isExpanded()) << row.id;
             EXPECT_EQ(bubble->content()->textWidget()->accessibleName(), row.text) << row.id;
             shown = collapsible;
         } else {
             EXPECT_FALSE(collapsible) << row.id;
             ASSERT_TRUE(bubble->content()->textElement()) << row.id;
+            EXPECT_EQ(bubble->content()->textElement()->isFolded(), row.isLong) << row.id;
+            EXPECT_EQ(bubble->content()->foldToggle() != nullptr, row.isLong) << row.id;
             EXPECT_EQ(bubble->content()->textElement()->name(), row.text) << row.id;
             shown = bubble->content()->textElement();
         }
         EXPECT_EQ(bubble->content()->textView()->readableText(), row.text) << row.id;
-        if (previousLong == row.isLong) {
+        if (previousOpened == opened) {
             EXPECT_EQ(shown, previous) << row.id << ": refilled in place";
         }
         previous = shown;
-        previousLong = row.isLong;
+        previousOpened = opened;
     }
     // A message cut by the server shows its body without the collapsible frame.
     params.message = bubbleMessage("m5", false);

@@ -170,6 +170,53 @@ private:
     std::function<void(int)> placed_;
 };
 
+// Where a folded long body stands in the text section: measured and placed as the clamped
+// body's control was (its text's natural width; the text's height up to the clamp, the gap,
+// then "See More" at the start of its line), across the section.
+class FoldedTextSlot final : public QLayoutItem {
+public:
+    FoldedTextSlot(MessageTextElement* text, MessageMoreElement* toggle,
+                   std::function<void(int)> placed)
+        : text_(text), toggle_(toggle), placed_(std::move(placed)) {}
+
+    QSize sizeHint() const override {
+        const int natural = text_->textView().naturalWidth();
+        return {natural,
+                heightForWidth(natural > 0 ? natural : CollapsibleMessageBody::unboundedWidthPx)};
+    }
+    QSize minimumSize() const override { return {0, 0}; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return clamped(width) + CollapsibleMessageBody::toggleGapPx + toggle_->sizeHint().height();
+    }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return rect_; }
+    void setGeometry(const QRect& rect) override {
+        rect_ = rect;
+        const int shown = clamped(rect.width());
+        text_->place(QRect(rect.topLeft(), QSize(rect.width(), shown)));
+        toggle_->rect =
+            QRect(rect.topLeft() + QPoint(0, shown + CollapsibleMessageBody::toggleGapPx),
+                  toggle_->sizeHint());
+        if (placed_) {
+            placed_(rect.width());
+        }
+    }
+
+private:
+    int clamped(int width) const {
+        return std::min(text_->textView().heightForWidth(width),
+                        CollapsibleMessageBody::clampHeightPx);
+    }
+
+    MessageTextElement* text_;
+    MessageMoreElement* toggle_;
+    std::function<void(int)> placed_;
+    QRect rect_;
+};
+
 } // namespace
 
 // The caption's Copy: the copy button's looks at rest, hovered, pressed and focused.
@@ -424,6 +471,9 @@ std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() co
         // While it selects, its control stands for it.
         all.push_back(text_.get());
     }
+    if (foldToggle_) {
+        all.push_back(foldToggle_.get());
+    }
     if (seeMore_) {
         all.push_back(seeMore_.get());
     }
@@ -537,11 +587,17 @@ void ChatReportMessageBubbleContent::textPlaced(int width) {
         return;
     }
     textWidth_ = width;
-    if (!text_ || params_.message.seeMore || longRebuildQueued_ ||
-        !CollapsibleMessageBody::isLongAt(text_->options().content, width)) {
+    if (!text_ || params_.message.seeMore || longRebuildQueued_) {
         return;
     }
-    // Long at this width: clamped as a body that may fold, built once layout is over.
+    const bool isLong = CollapsibleMessageBody::isLongAt(text_->options().content, width);
+    if (isLong == text_->isFolded() &&
+        (!isLong ||
+         CollapsibleMessageBody::leadingFor(font(), width) == text_->options().leading)) {
+        return;
+    }
+    // Long (or no longer) at this width, or folded at another cut: built again once layout
+    // is over.
     longRebuildQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         longRebuildQueued_ = false;
@@ -587,7 +643,10 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
     // The section's slots went with the section; their parts go with them.
     copy_.reset();
     seeMore_.reset();
+    foldToggle_.reset();
     text_.reset();
+    // Followed again while the new text is long.
+    expansion_.close();
     textCursorSet_ = false;
     rebuildSectionParts();
     elementHost_.relaidOut();
@@ -658,20 +717,43 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.selectable = params_.allowCopy;
         options.alwaysSelectable = false;
         options.reuseRendering = true;
-        // A server-shortened text shows whole, and a short one needs no clamp: both are a
-        // painted part of the content.
-        if (message.seeMore || !CollapsibleMessageBody::isLongAt(body, textWidth_)) {
+        // A server-shortened text shows whole, a short one needs no clamp and a long one
+        // shows folded: each is a painted part of the content.
+        const bool isLong = !message.seeMore && CollapsibleMessageBody::isLongAt(body, textWidth_);
+        if (isLong) {
+            followExpansion();
+        }
+        if (!isLong || !isExpanded()) {
+            if (isLong) {
+                // Folded from its first rendering: a long text is never laid out whole to be
+                // cut.
+                options.leading = CollapsibleMessageBody::leadingFor(
+                    font(), textWidth_ > 0 ? textWidth_ : CollapsibleMessageBody::unboundedWidthPx);
+            }
             if (spareText_) {
                 text_ = std::move(spareText_);
+                text_->setFolded(isLong);
                 text_->setOptions(std::move(options));
             } else {
                 text_ = std::make_unique<MessageTextElement>(container_, std::move(options), this,
                                                              [this] { textChanged(); });
+                text_->setFolded(isLong);
             }
-            column->addItem(new TextSlot(text_.get(), message.seeMore,
-                                         [this](int width) { textPlaced(width); }));
+            if (isLong) {
+                foldToggle_ = std::make_unique<MessageMoreElement>(this, [this] { openFold(); });
+                foldToggle_->setText(AppLocalizations::orEnglish(this).see_more());
+                column->addItem(
+                    new FoldedTextSlot(text_.get(), foldToggle_.get(), [this](int width) {
+                        textPlaced(width);
+                        elementHost_.relaidOut();
+                    }));
+            } else {
+                column->addItem(new TextSlot(text_.get(), message.seeMore,
+                                             [this](int width) { textPlaced(width); }));
+            }
         } else {
-            // Folded from its first rendering: a long text is never laid out whole to be cut.
+            // Opened: a control, which shows a very long text in pieces near the view and
+            // folds it again from its "See Less".
             options.leading = CollapsibleMessageBody::clampedLeading(
                 container_, message.id, body, spareBody_ ? textContent_->font() : font(),
                 spareBody_ ? spareBody_->width() : textWidth_);
@@ -718,6 +800,42 @@ void ChatReportMessageBubbleContent::handleServerSeeMore() {
     ids.insert(params_.message.id);
     expanded.set(std::move(ids));
     params_.onSeeMore();
+}
+
+bool ChatReportMessageBubbleContent::isExpanded() const {
+    return container_.read(expandedMessageIdsProvider).state().contains(params_.message.id);
+}
+
+void ChatReportMessageBubbleContent::openFold() {
+    auto& expanded = container_.read(expandedMessageIdsProvider);
+    QSet<QString> ids = expanded.state();
+    ids.insert(params_.message.id);
+    // The listener opens the body, this bubble's and every other of the message.
+    expanded.set(std::move(ids));
+}
+
+void ChatReportMessageBubbleContent::followExpansion() {
+    if (expansion_.isActive()) {
+        return;
+    }
+    expansion_ = container_.listen(expandedMessageIdsProvider, [this] {
+        const bool open = isExpanded();
+        if (text_ && text_->isFolded() && open) {
+            // Opened from a painted part, which the host lets go with the row.
+            rebuildText();
+        } else if (collapsible_ && textContent_ && !translatedText_ && !open &&
+                   !foldRebuildQueued_) {
+            // Folded from the opened body's own "See Less": built again once its press is
+            // over, as a painted fold.
+            foldRebuildQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                foldRebuildQueued_ = false;
+                if (collapsible_ && textContent_ && !isExpanded()) {
+                    rebuildText();
+                }
+            });
+        }
+    });
 }
 
 QString ChatReportMessageBubbleContent::copyText(const TextTranslationView& translation,
@@ -974,6 +1092,11 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
         // Copy names itself when asked.
         if (seeMore_) {
             seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
+            update();
+        }
+        if (foldToggle_) {
+            foldToggle_->setText(AppLocalizations::orEnglish(this).see_more());
+            textSection_->invalidate();
             update();
         }
     }

@@ -92,6 +92,9 @@ public:
     // content (null without one), pressed, focused and named through elementHost().
     MessageLayoutElement* copyElement() const;
     MessageMoreElement* seeMoreElement() const;
+    // A long body's "See More" while it shows folded, a painted part of the content (null
+    // otherwise: a short body, or an opened one, whose control has its own "See Less").
+    MessageMoreElement* foldToggle() const { return foldToggle_.get(); }
     MessageElementHost& elementHost() { return elementHost_; }
     // The message body's drawn text, whichever part shows it: the painted body of a short
     // text, or the control of a long one's clamp (null without a body).
@@ -101,6 +104,8 @@ public:
     // The control showing the body: a long body's, or a short body's while it selects.
     DeltaContent* textWidget() const;
     QLabel* translatedText() const;
+    // The control of an opened long body or of a translation (null for a body the content
+    // paints, folded or whole).
     QWidget* collapsibleBody() const { return collapsible_; }
     // The link's card under the text: a painted part of the content (null without one).
     LinkPreviewCard* linkPreviewCard() const { return card_.get(); }
@@ -132,6 +137,11 @@ private:
     // `text` is the raw content the long-body rule judges.
     QWidget* withCollapsibleBody(QWidget* body, const QString& text);
     void handleServerSeeMore();
+    // Whether the reader opened this message's long body.
+    bool isExpanded() const;
+    void openFold();
+    // Follows the opened bodies while this one is long.
+    void followExpansion();
     void buildAttachmentColumn(QVBoxLayout* column);
     QWidget* attachmentWidget(const Attachment& attachment);
     void buildSendingPreview(QVBoxLayout* column);
@@ -170,6 +180,9 @@ private:
     class CopyElement;
     std::unique_ptr<CopyElement> copy_;
     std::unique_ptr<MessageMoreElement> seeMore_;
+    std::unique_ptr<MessageMoreElement> foldToggle_;
+    ProviderSubscription expansion_;
+    bool foldRebuildQueued_ = false;
     std::unique_ptr<ReplyMessageWidget> quote_;
     std::unique_ptr<LinkPreviewCard> card_;
     std::unique_ptr<MessageTextElement> text_;

@@ -32,116 +32,114 @@
 
 namespace {
 
-constexpr int kCollapsibleToggleGap = 4;
+// An image of `pixels` over memory every folded body's paint shares: a window paints many
+// clamped bodies, and a fresh layer of a few hundred KB each time costs its allocation and
+// the page faults of touching it. A body painted while another's layer is in use (a body
+// nested in a body) gets its own.
+QImage fadeLayer(const QSize& pixels) {
+    static QImage shared;
+    static bool inUse = false;
+    if (inUse) {
+        return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
+    if (shared.width() < pixels.width() || shared.height() < pixels.height()) {
+        shared = QImage(pixels.expandedTo(shared.size()), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (shared.isNull()) {
+        return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
+    inUse = true;
+    return QImage(shared.bits(), pixels.width(), pixels.height(), shared.bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied, [](void*) { inUse = false; });
+}
 
 } // namespace
 
-// The box the body shows in. While the body is clamped the box draws it, through a layer of
-// the part asked for whose alpha falls to nothing over the fade; the body's own paint is held
-// back meanwhile. An opacity effect would draw the whole clamped body through two layers of
-// its full size at every paint, and mask all of it.
-class CollapsibleFadeClip final : public QWidget {
-public:
-    explicit CollapsibleFadeClip(QWidget* parent) : QWidget(parent) {}
-
-    void setBody(QWidget* body) {
-        if (body_) {
-            body_->removeEventFilter(this);
-        }
-        body_ = body;
-        if (body_) {
-            body_->installEventFilter(this);
-        }
+void paintFoldedBody(QPainter& painter, const QRect& area, const QSize& clamp,
+                     const std::function<void(QPainter&, const QRect&)>& draw) {
+    // Only the part asked for goes through the layer, and only the fade is masked.
+    const QRect part = area & QRect(QPoint(0, 0), clamp);
+    if (part.isEmpty()) {
+        return;
     }
-
-    bool isFaded() const { return faded_; }
-    void setFaded(bool faded) {
-        if (faded_ != faded) {
-            faded_ = faded;
-            update();
-        }
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer = fadeLayer(part.size() * ratio);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter drawing(&layer);
+    drawing.save();
+    drawing.translate(-part.topLeft());
+    draw(drawing, part);
+    drawing.restore();
+    const int fadeTop =
+        int(std::lround(CollapsibleMessageBody::clampHeightPx * CollapsibleMessageBody::fadeStart));
+    const QRect band = QRect(0, fadeTop, clamp.width(), clamp.height() - fadeTop).intersected(part);
+    if (!band.isEmpty()) {
+        // Opaque down to 224 px of the 252, then fading out, so the cut reads as "more below";
+        // drawn in the body's coordinates, so any part masks as the whole does.
+        drawing.translate(-part.topLeft());
+        QLinearGradient mask(0, 0, 0, CollapsibleMessageBody::clampHeightPx);
+        mask.setColorAt(0, Qt::black);
+        mask.setColorAt(CollapsibleMessageBody::fadeStart, Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawing.fillRect(band, QBrush(mask));
     }
+    drawing.end();
+    painter.save();
+    painter.setOpacity(painter.opacity() * CollapsibleMessageBody::foldedOpacity);
+    painter.drawImage(part.topLeft(), layer);
+    painter.restore();
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return faded_ && !drawingBody_ && watched == body_ && event->type() == QEvent::Paint;
+// While the body is clamped the box draws it through paintFoldedBody; the body's own paint
+// is held back meanwhile. An opacity effect would draw the whole clamped body through two
+// layers of its full size at every paint, and mask all of it.
+CollapsibleFadeClip::CollapsibleFadeClip(QWidget* parent) : QWidget(parent) {
+}
+
+void CollapsibleFadeClip::setBody(QWidget* body) {
+    if (body_) {
+        body_->removeEventFilter(this);
     }
+    body_ = body;
+    if (body_) {
+        body_->installEventFilter(this);
+    }
+}
 
-    void paintEvent(QPaintEvent* event) override {
-        if (!faded_ || !body_ || body_->isHidden()) {
-            return;
-        }
-        // Only the part asked for goes through the layer, and only the fade is masked.
-        const QRect area = event->rect() & rect();
-        if (area.isEmpty()) {
-            return;
-        }
-        const qreal ratio = devicePixelRatioF();
-        QImage layer = fadeLayer(area.size() * ratio);
-        layer.setDevicePixelRatio(ratio);
-        layer.fill(Qt::transparent);
-        QPainter drawing(&layer);
+void CollapsibleFadeClip::setFaded(bool faded) {
+    if (faded_ != faded) {
+        faded_ = faded;
+        update();
+    }
+}
+
+bool CollapsibleFadeClip::eventFilter(QObject* watched, QEvent* event) {
+    return faded_ && !drawingBody_ && watched == body_ && event->type() == QEvent::Paint;
+}
+
+void CollapsibleFadeClip::paintEvent(QPaintEvent* event) {
+    if (!faded_ || !body_ || body_->isHidden()) {
+        return;
+    }
+    QPainter painter(this);
+    paintFoldedBody(painter, event->rect(), size(), [this](QPainter& drawing, const QRect& area) {
         const QRect bodyArea = area.translated(-body_->pos());
+        drawing.translate(body_->pos());
         if (const auto* text = qobject_cast<const DeltaContent*>(body_.data());
             text && text->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
             // Drawn straight: render() would first walk every widget of the window, at each
             // paint of each folded body.
-            drawing.save();
-            drawing.translate(-bodyArea.topLeft());
             drawing.setFont(text->font());
             text->paintContent(drawing, bodyArea);
-            drawing.restore();
         } else {
             drawingBody_ = true;
-            body_->render(&drawing, QPoint(), QRegion(bodyArea), QWidget::DrawChildren);
+            body_->render(&drawing, bodyArea.topLeft(), QRegion(bodyArea), QWidget::DrawChildren);
             drawingBody_ = false;
         }
-        const int fadeTop = int(
-            std::lround(CollapsibleMessageBody::clampHeightPx * CollapsibleMessageBody::fadeStart));
-        const QRect band = QRect(0, fadeTop, width(), height() - fadeTop).intersected(area);
-        if (!band.isEmpty()) {
-            // Opaque down to 224 px of the 252, then fading out, so the cut reads as "more
-            // below"; drawn in the clip's coordinates, so any part masks as the whole does.
-            drawing.translate(-area.topLeft());
-            QLinearGradient mask(0, 0, 0, CollapsibleMessageBody::clampHeightPx);
-            mask.setColorAt(0, Qt::black);
-            mask.setColorAt(CollapsibleMessageBody::fadeStart, Qt::black);
-            mask.setColorAt(1, Qt::transparent);
-            drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            drawing.fillRect(band, QBrush(mask));
-        }
-        drawing.end();
-        QPainter painter(this);
-        painter.setOpacity(CollapsibleMessageBody::foldedOpacity);
-        painter.drawImage(area.topLeft(), layer);
-    }
-
-private:
-    // An image of `pixels` over memory every clip's paint shares: a window paints many
-    // clamped bodies, and a fresh layer of a few hundred KB each time costs its allocation
-    // and the page faults of touching it.
-    // A clip painted while another's layer is in use (a body nested in a body) gets its own.
-    static QImage fadeLayer(const QSize& pixels) {
-        static QImage shared;
-        static bool inUse = false;
-        if (inUse) {
-            return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        }
-        if (shared.width() < pixels.width() || shared.height() < pixels.height()) {
-            shared = QImage(pixels.expandedTo(shared.size()), QImage::Format_ARGB32_Premultiplied);
-        }
-        if (shared.isNull()) {
-            return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        }
-        inUse = true;
-        return QImage(shared.bits(), pixels.width(), pixels.height(), shared.bytesPerLine(),
-                      QImage::Format_ARGB32_Premultiplied, [](void*) { inUse = false; });
-    }
-
-    QPointer<QWidget> body_;
-    bool faded_ = false;
-    bool drawingBody_ = false;
-};
+    });
+}
 
 // The rest of a very long opened text, under the body that shows its first piece: cut into
 // pieces off the UI thread, and only the pieces within a screen or so of what the window
@@ -737,7 +735,7 @@ int CollapsibleMessageBody::visibleBodyHeight(int width) const {
 int CollapsibleMessageBody::heightForWidth(int width) const {
     int height = visibleBodyHeight(width);
     if (longAt(width)) {
-        height += kCollapsibleToggleGap + ensureToggle()->sizeHint().height();
+        height += toggleGapPx + ensureToggle()->sizeHint().height();
     }
     return height;
 }
@@ -1041,7 +1039,7 @@ void CollapsibleMessageBody::layoutChildren() {
     }
     showToggle();
     if (long_) {
-        const QRect placed(QPoint(0, visible + kCollapsibleToggleGap), toggle_->sizeHint());
+        const QRect placed(QPoint(0, visible + toggleGapPx), toggle_->sizeHint());
         if (placed != toggle_->rect) {
             update(toggle_->rect);
             toggle_->rect = placed;

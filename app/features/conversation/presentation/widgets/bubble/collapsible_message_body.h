@@ -18,6 +18,7 @@
 class CollapsibleFadeClip;
 class CollapsiblePieces;
 class QLabel;
+class QPainter;
 struct LongBodyFacts;
 class ProviderContainer;
 
@@ -76,6 +77,8 @@ public:
     static constexpr double fadeStart = 224.0 / 252.0;
     // The clamped body shows dimmed as a whole.
     static constexpr double foldedOpacity = 0.7;
+    // Between the clamped body and its "See More".
+    static constexpr int toggleGapPx = 4;
     // The width judged when the body has none yet.
     static constexpr int unboundedWidthPx = 273;
     // An opened text body longer than this (raw characters) shows in pieces of about
@@ -182,6 +185,33 @@ private:
     QString labelTextOf_;
     std::optional<DeltaLeading> labelLeading_;
     bool labelSet_ = false;
+};
+
+// Paints the part `area` of a folded body whose clamp is `clamp` (both in the body's
+// coordinates, on `painter`): what `draw` paints of it (given a painter in those coordinates
+// and the part) goes through a layer that is opaque down to fadeStart and fades out below,
+// and shows at foldedOpacity as a whole.
+void paintFoldedBody(QPainter& painter, const QRect& area, const QSize& clamp,
+                     const std::function<void(QPainter&, const QRect&)>& draw);
+
+// The box a folded body's control shows in: while faded it draws the body through
+// paintFoldedBody and holds the body's own paint back.
+class CollapsibleFadeClip final : public QWidget {
+public:
+    explicit CollapsibleFadeClip(QWidget* parent);
+
+    void setBody(QWidget* body);
+    bool isFaded() const { return faded_; }
+    void setFaded(bool faded);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> body_;
+    bool faded_ = false;
+    bool drawingBody_ = false;
 };
 
 // The start of a plain text a folded body shows: at most `leading`'s characters and line

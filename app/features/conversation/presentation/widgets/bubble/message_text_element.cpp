@@ -2,8 +2,10 @@
 
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/delta_content/delta_rendering.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 MessageTextElement::MessageTextElement(ProviderContainer& container, DeltaContentOptions options,
@@ -17,6 +19,7 @@ MessageTextElement::MessageTextElement(ProviderContainer& container, DeltaConten
 MessageTextElement::~MessageTextElement() {
     // The control first: its rendering goes to the pool before this element's view, which
     // goes while what its hooks touch is still whole.
+    delete foldBox_.data();
     delete widget_.data();
     view_.reset();
 }
@@ -40,6 +43,13 @@ void MessageTextElement::setOptions(DeltaContentOptions options) {
     rebuild();
 }
 
+void MessageTextElement::setFolded(bool folded) {
+    if (folded != folded_) {
+        dropWidget();
+        folded_ = folded;
+    }
+}
+
 void MessageTextElement::rebuild() {
     if (view_ && view_->rebuild() && changed_) {
         changed_();
@@ -58,7 +68,10 @@ const DeltaTextView& MessageTextElement::textView() const {
 
 void MessageTextElement::place(const QRect& placed) {
     rect = placed;
-    if (widget_) {
+    if (foldBox_) {
+        foldBox_->setGeometry(placed);
+        widget_->setGeometry(0, 0, placed.width(), widget_->heightForWidth(placed.width()));
+    } else if (widget_) {
         widget_->setGeometry(placed);
     }
 }
@@ -90,6 +103,23 @@ void MessageTextElement::paint(QPainter& painter, const MessageRowLook&) const {
     }
     painter.translate(rect.topLeft());
     const QRect own(QPoint(0, 0), rect.size());
+    if (folded_) {
+        // Only the part the host repaints goes through the fade's layer.
+        QRect area = own;
+        if (const QPaintEngine* engine = painter.paintEngine();
+            engine && !engine->systemClip().isEmpty()) {
+            const QRectF device(engine->systemClip().boundingRect());
+            area &= painter.deviceTransform().inverted().mapRect(device).toAlignedRect();
+        }
+        if (painter.hasClipping()) {
+            area &= painter.clipBoundingRect().toAlignedRect();
+        }
+        paintFoldedBody(painter, area, rect.size(), [this](QPainter& drawing, const QRect& part) {
+            drawing.setFont(host_->font());
+            view_->paint(drawing, part, rect.width());
+        });
+        return;
+    }
     painter.setClipRect(own, Qt::IntersectClip);
     view_->paint(painter, own, rect.width());
 }
@@ -100,9 +130,21 @@ DeltaContent* MessageTextElement::ensureWidget() {
     }
     // The view's rendering goes to the pool, where the control's first build finds it.
     view_.reset();
-    widget_ = new DeltaContent(&container_, options_, host_);
+    if (folded_) {
+        auto* box = new CollapsibleFadeClip(host_);
+        box->setObjectName(QStringLiteral("collapsibleClip"));
+        box->setGeometry(rect);
+        foldBox_ = box;
+        widget_ = new DeltaContent(&container_, options_, box);
+        box->setBody(widget_);
+        box->setFaded(true);
+        widget_->setGeometry(0, 0, rect.width(), widget_->heightForWidth(rect.width()));
+        box->show();
+    } else {
+        widget_ = new DeltaContent(&container_, options_, host_);
+        widget_->setGeometry(rect);
+    }
     widget_->setObjectName(QStringLiteral("messageTextSelection"));
-    widget_->setGeometry(rect);
     widget_->show();
     return widget_;
 }
@@ -113,6 +155,7 @@ void MessageTextElement::dropWidget() {
     }
     forwarding_ = false;
     delete widget_.data();
+    delete foldBox_.data();
     view_ = std::make_unique<DeltaTextView>(&container_, options_, host_, false, hooks());
     view_->rebuild();
 }

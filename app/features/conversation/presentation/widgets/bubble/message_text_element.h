@@ -21,7 +21,9 @@ class QMouseEvent;
 // rectangle. Selecting needs a control with focus: the first press on selectable text (or
 // a right click that offers a menu) makes a DeltaContent at the rectangle, which takes the
 // same rendering from the session's pool and the press itself, and stays until the host
-// builds its text again (a new message, a recycled row, a theme switch).
+// builds its text again (a new message, a recycled row, a theme switch). A folded long body
+// is one too: its host places it at the clamp's height, and it paints (and its selecting
+// control shows) faded out over the clamp's foot.
 class MessageTextElement final : public MessageLayoutElement {
 public:
     // `changed`: the text was drawn anew (its size may differ); the host lays out again.
@@ -36,6 +38,9 @@ public:
     void rebuild();
     void readTextScale();
     const DeltaContentOptions& options() const { return options_; }
+    // Drawn as a folded body: through the fade, its selecting control inside a fading box.
+    void setFolded(bool folded);
+    bool isFolded() const { return folded_; }
 
     // The drawn text, whichever of this element and its selecting control holds it.
     const DeltaTextView& textView() const;
@@ -71,6 +76,9 @@ private:
     // The painted text; none while the selecting control holds the rendering.
     std::unique_ptr<DeltaTextView> view_;
     QPointer<DeltaContent> widget_;
+    // A folded body's selecting control shows in this box, which fades it.
+    QPointer<QWidget> foldBox_;
+    bool folded_ = false;
     // A left press on a link, opened when released over the same link.
     std::optional<DeltaLinkHandler> pressedLink_;
     // The press went on to the control: the drag's moves and release follow it.
