@@ -740,7 +740,7 @@ def rendering_rows(world):
 
 def bubble_see_more(world):
     """A long message from another member shows clamped behind "See More"; clicking it
-    opens the whole body and offers "See Less"."""
+    opens the whole body and offers "See Less", which folds it again."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -765,7 +765,12 @@ def bubble_see_more(world):
 
     world.step("See More opens the whole body")
     click(see_more)
-    find(world, None, "See Less", timeout=10)
+    see_less = find(world, None, "See Less", timeout=10)
+
+    world.step("See Less folds it again behind See More")
+    click(see_less)
+    wait_gone(world, None, "See Less", timeout=10)
+    find(world, None, "See More", timeout=10)
 
 
 def reaction_chip_reacts(world):
