@@ -67,6 +67,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
         {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
+        {QStringLiteral("MessageTickBadge"), QAccessible::Button},
         {QStringLiteral("BehaviorChip"), QAccessible::Button},
         {QStringLiteral("CircleActionButton"), QAccessible::Button},
         {QStringLiteral("SecretPill"), QAccessible::Button},

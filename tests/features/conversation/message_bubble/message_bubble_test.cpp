@@ -1,4 +1,5 @@
 // The content's header hands out pointers to these, so it needs them whole.
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_avatar.h"
@@ -32,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
@@ -40,6 +42,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -222,6 +226,41 @@ TEST_F(MessageBubbleTest, TickBadgeTakesTheLobeShapeAndHidesTheHighlightOutline)
     show(others);
     EXPECT_FALSE(bubble->tickBadge());
     ASSERT_TRUE(bubble->shell()->border().has_value());
+}
+
+// The quick tick is a keyboard stop of its message, named for screen readers as the action it
+// stands for, and Enter or Space ticks as a click does.
+TEST_F(MessageBubbleTest, TheTickBadgeIsANamedButtonTheKeyboardPresses) {
+    // Before the badge exists: Qt keeps the first description it makes of a control.
+    accessible_controls::install();
+    int ticks = 0;
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.onQuickTick = [&ticks] { ++ticks; };
+    params.allowCopy = true;
+    show(params);
+    QWidget* badge = bubble->tickBadge();
+    ASSERT_TRUE(badge);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(badge);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("React ✅"));
+    // A stop of the message after the bubble's own parts (Copy, here).
+    const QList<ChatReportMessageBubble::KeyboardStop> stops = bubble->keyboardStops();
+    ASSERT_GE(stops.size(), 2);
+    EXPECT_NE(stops.first().element, nullptr);
+    EXPECT_EQ(stops.at(1), (ChatReportMessageBubble::KeyboardStop{badge, nullptr}));
+
+    badge->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(badge, key);
+    }
+    EXPECT_EQ(ticks, 3);
+    QTest::keyClick(badge, Qt::Key_A);
+    EXPECT_EQ(ticks, 3);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST_F(MessageBubbleTest, LoneOwnTickShowsOnTheBadgeNotAsAChip) {

@@ -754,6 +754,9 @@ QWidget* ChatReportMessageBubble::buildTickBadge() {
             }
         })
                    : std::function<void(QPoint)>());
+    // Named for screen readers as the action it stands for.
+    badge->setAccessibleName(AppLocalizations::orEnglish(this).conversationTexts().action_react() +
+                             QStringLiteral(" ✅"));
     tickBadgeKey_ = badge;
     return badge;
 }

@@ -352,8 +352,14 @@ QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardSt
         QRect rect;
     };
     std::vector<Placed> placed;
+    // The quick tick beside the bubble reads after the bubble's own parts.
+    QWidget* tick = nullptr;
     for (QWidget* widget : findChildren<QWidget*>()) {
         if (!widget->isVisible() || !widget->isEnabled() || inHoverRow(widget)) {
+            continue;
+        }
+        if (widget == tickBadgeKey_) {
+            tick = widget;
             continue;
         }
         if (MessageElementHost* host = MessageElementHost::of(widget)) {
@@ -389,6 +395,9 @@ QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardSt
     }
     for (const Placed& part : placed) {
         stops.append(part.stop);
+    }
+    if (tick) {
+        stops.append({tick, nullptr});
     }
     for (QWidget* action : actions) {
         if (inHoverRow(action) && !stops.contains(KeyboardStop{action, nullptr})) {

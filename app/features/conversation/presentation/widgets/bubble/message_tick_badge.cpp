@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/common_svg.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -7,6 +8,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,6 +19,8 @@ MessageTickBadge::MessageTickBadge(bool ticked, std::function<void()> onTap,
     setObjectName(QStringLiteral("tickBadge"));
     setFixedSize(kTargetSize, kTargetSize);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    keyboard_focus::track();
 }
 
 QPoint MessageTickBadge::centreOnScreen() const {
@@ -52,6 +56,32 @@ void MessageTickBadge::paintEvent(QPaintEvent*) {
         const QRectF icon(circle.center().x() - 8, circle.center().y() - 8, 16, 16);
         CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/quick_react_check_icon.svg"));
     }
+    keyboard_focus::paintRing(painter, this, circle.adjusted(-2, -2, 2, 2), kCircleSize / 2.0 + 2);
+}
+
+void MessageTickBadge::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (onTap_) {
+            onTap_();
+        }
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MessageTickBadge::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MessageTickBadge::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MessageTickBadge::mousePressEvent(QMouseEvent* event) {

@@ -7,7 +7,8 @@
 
 // The quick "✅" target beside another member's bubble: a 44 px target centring a 26 px
 // circle, ticked when the user reacted with "✅". A tap ticks; a long press (secondary
-// click) shows who reacted, from the badge's centre on screen.
+// click) shows who reacted, from the badge's centre on screen. A keyboard stop of its
+// message: Enter or Space ticks, with the focus ring round the circle.
 class MessageTickBadge : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool ticked_;
