@@ -240,6 +240,36 @@ TEST_F(MessageTextTest, SelectingInAFoldedBodyKeepsItsFade) {
     EXPECT_EQ(content->foldToggle()->text(), QStringLiteral("See More"));
 }
 
+// A folded body laid out at a passing width and back before the loop runs again keeps its cut
+// and its "See More" the keyboard focus; one left at a width whose cut differs is cut again.
+TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
+    auto* content =
+        show(paramsFor(textMessage(QStringLiteral("alpha beta gamma delta\n").repeated(30))));
+    MessageTextElement* folded = content->textElement();
+    ASSERT_NE(folded, nullptr);
+    ASSERT_TRUE(folded->isFolded());
+    const std::optional<DeltaLeading> cut = folded->options().leading;
+    ASSERT_TRUE(content->elementHost().focusElement(content->foldToggle(), Qt::TabFocusReason));
+    QLayout* column = content->layout();
+    const QRect placed = column->geometry();
+
+    column->setGeometry(QRect(placed.topLeft(), QSize(106, placed.height())));
+    column->setGeometry(placed);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(content->textElement()->options().leading, cut);
+    ASSERT_NE(content->foldToggle(), nullptr);
+    EXPECT_EQ(content->elementHost().focused(), content->foldToggle());
+
+    content->setFixedWidth(106);
+    for (int i = 0; i < 5 && content->textElement()->options().leading == cut; ++i) {
+        QApplication::processEvents();
+    }
+    ASSERT_NE(content->textElement(), nullptr);
+    EXPECT_TRUE(content->textElement()->isFolded());
+    EXPECT_NE(content->textElement()->options().leading, cut) << "cut again for the narrow width";
+}
+
 TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
     auto* content = show(paramsFor(textMessage(QStringLiteral("Shipped @[Ann Lee](u-ann)"))));
     MessageTextElement* element = content->textElement();

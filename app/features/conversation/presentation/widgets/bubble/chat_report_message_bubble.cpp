@@ -30,6 +30,7 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/util_date_time_parser.h"
+#include "utils/layout/layout_before_show.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -96,7 +97,8 @@ ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, P
     setAttribute(Qt::WA_Hover);
     // A row never gets less height than its message needs.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    root_ = new SingleItemLayout(this);
+    root_ = new SingleItemLayout;
+    setLayoutBeforeShow(this, root_);
     listenToProviders();
     rebuild();
 }

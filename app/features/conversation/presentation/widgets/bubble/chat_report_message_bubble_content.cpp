@@ -26,6 +26,7 @@
 #include "shared/theme/text_look.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
+#include "utils/layout/layout_before_show.h"
 #include "utils/text/mention_parser.h"
 
 #include "framework/state/provider_container.h"
@@ -249,7 +250,8 @@ private:
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
-      column_(new QVBoxLayout(this)), textSection_(new QVBoxLayout) {
+      column_(new QVBoxLayout), textSection_(new QVBoxLayout) {
+    setLayoutBeforeShow(this, column_);
     static const bool registered = [] {
         MessageElementHost::registerHostClass(
             "ChatReportMessageBubbleContent", [](QWidget* widget) {
@@ -582,26 +584,33 @@ void ChatReportMessageBubbleContent::textChanged() {
     update();
 }
 
+bool ChatReportMessageBubbleContent::textBuiltFor(int width) const {
+    if (!text_ || params_.message.seeMore) {
+        return true;
+    }
+    const bool isLong = CollapsibleMessageBody::isLongAt(text_->options().content, width);
+    return isLong == text_->isFolded() &&
+           (!isLong ||
+            CollapsibleMessageBody::leadingFor(font(), width) == text_->options().leading);
+}
+
 void ChatReportMessageBubbleContent::textPlaced(int width) {
     if (width == textWidth_) {
         return;
     }
     textWidth_ = width;
-    if (!text_ || params_.message.seeMore || longRebuildQueued_) {
-        return;
-    }
-    const bool isLong = CollapsibleMessageBody::isLongAt(text_->options().content, width);
-    if (isLong == text_->isFolded() &&
-        (!isLong ||
-         CollapsibleMessageBody::leadingFor(font(), width) == text_->options().leading)) {
+    if (longRebuildQueued_ || textBuiltFor(width)) {
         return;
     }
     // Long (or no longer) at this width, or folded at another cut: built again once layout
-    // is over.
+    // is over, if the width it then has still asks for it (a pass at a passing width
+    // does not).
     longRebuildQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         longRebuildQueued_ = false;
-        rebuildText();
+        if (!textBuiltFor(textWidth_)) {
+            rebuildText();
+        }
     });
 }
 

@@ -156,6 +156,8 @@ private:
     // a clamped body when the width makes it long.
     void textChanged();
     void textPlaced(int width);
+    // The painted body is built as the long-body rule asks at `width` (or is none).
+    bool textBuiltFor(int width) const;
 
     ProviderContainer& container_;
     ChatReportMessageBubble::Params params_;

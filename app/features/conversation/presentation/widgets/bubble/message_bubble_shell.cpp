@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "utils/layout/layout_before_show.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QAccessible>
@@ -198,7 +199,8 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
         return true;
     }();
     Q_UNUSED(registered);
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout;
+    setLayoutBeforeShow(this, column);
     column_ = column;
     column->setContentsMargins(inputs.outerPadding);
     column->setSpacing(0);
