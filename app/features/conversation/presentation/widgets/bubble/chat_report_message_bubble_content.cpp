@@ -763,9 +763,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         } else {
             // Opened: a control, which shows a very long text in pieces near the view and
             // folds it again from its "See Less".
-            options.leading = CollapsibleMessageBody::clampedLeading(
-                container_, message.id, body, spareBody_ ? textContent_->font() : font(),
-                spareBody_ ? spareBody_->width() : textWidth_);
+            options.leading = CollapsibleMessageBody::openedLeading(body);
             if (spareBody_) {
                 // Same kind of body: refilled in place rather than rebuilt.
                 textContent_->setOptions(std::move(options));
@@ -804,23 +802,17 @@ void ChatReportMessageBubbleContent::handleServerSeeMore() {
     if (!params_.onSeeMore) {
         return;
     }
-    auto& expanded = container_.read(expandedMessageIdsProvider);
-    QSet<QString> ids = expanded.state();
-    ids.insert(params_.message.id);
-    expanded.set(std::move(ids));
+    CollapsibleMessageBody::setOpened(container_, params_.message.id, true);
     params_.onSeeMore();
 }
 
 bool ChatReportMessageBubbleContent::isExpanded() const {
-    return container_.read(expandedMessageIdsProvider).state().contains(params_.message.id);
+    return CollapsibleMessageBody::isOpened(container_, params_.message.id);
 }
 
 void ChatReportMessageBubbleContent::openFold() {
-    auto& expanded = container_.read(expandedMessageIdsProvider);
-    QSet<QString> ids = expanded.state();
-    ids.insert(params_.message.id);
     // The listener opens the body, this bubble's and every other of the message.
-    expanded.set(std::move(ids));
+    CollapsibleMessageBody::setOpened(container_, params_.message.id, true);
 }
 
 void ChatReportMessageBubbleContent::followExpansion() {

@@ -819,23 +819,30 @@ DeltaLeading CollapsibleMessageBody::leadingFor(const QFont& font, int width) {
     return DeltaLeading{lines * perLine, lines};
 }
 
-std::optional<DeltaLeading> CollapsibleMessageBody::clampedLeading(ProviderContainer& container,
-                                                                   const QString& messageId,
-                                                                   const QString& text,
-                                                                   const QFont& font, int width) {
-    if (width <= 0) {
-        width = unboundedWidthPx;
+std::optional<DeltaLeading> CollapsibleMessageBody::openedLeading(const QString& text) {
+    if (showsInPieces(text)) {
+        return DeltaLeading{deltaFirstPieceChars(text, pieceChars), INT_MAX};
     }
-    if (!isLongAt(text, width)) {
-        return std::nullopt;
+    return std::nullopt;
+}
+
+bool CollapsibleMessageBody::isOpened(ProviderContainer& container, const QString& messageId) {
+    return container.read(expandedMessageIdsProvider).state().contains(messageId);
+}
+
+void CollapsibleMessageBody::setOpened(ProviderContainer& container, const QString& messageId,
+                                       bool opened) {
+    auto& holder = container.read(expandedMessageIdsProvider);
+    if (holder.state().contains(messageId) == opened) {
+        return;
     }
-    if (container.read(expandedMessageIdsProvider).state().contains(messageId)) {
-        if (showsInPieces(text)) {
-            return DeltaLeading{deltaFirstPieceChars(text, pieceChars), INT_MAX};
-        }
-        return std::nullopt;
+    QSet<QString> ids = holder.state();
+    if (opened) {
+        ids.insert(messageId);
+    } else {
+        ids.remove(messageId);
     }
-    return leadingFor(font, width);
+    holder.set(std::move(ids));
 }
 
 bool CollapsibleMessageBody::showsInPieces(const QString& text) {
@@ -953,7 +960,7 @@ void CollapsibleMessageBody::applyLeading() {
 }
 
 void CollapsibleMessageBody::apply() {
-    const bool expanded = container_.read(expandedMessageIdsProvider).state().contains(messageId_);
+    const bool expanded = isOpened(container_, messageId_);
     const bool changed = expanded != expanded_;
     expanded_ = expanded;
     applyLeading();
@@ -965,14 +972,7 @@ void CollapsibleMessageBody::apply() {
 }
 
 void CollapsibleMessageBody::toggleExpanded() {
-    auto& holder = container_.read(expandedMessageIdsProvider);
-    QSet<QString> ids = holder.state();
-    if (ids.contains(messageId_)) {
-        ids.remove(messageId_);
-    } else {
-        ids.insert(messageId_);
-    }
-    holder.set(std::move(ids));
+    setOpened(container_, messageId_, !isOpened(container_, messageId_));
 }
 
 QWidget* CollapsibleMessageBody::clip() const {

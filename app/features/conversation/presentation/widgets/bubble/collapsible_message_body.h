@@ -98,11 +98,13 @@ public:
     static bool isLongAt(const QString& text, int width);
     // The start of a text body in `font` that the clamp shows at `width`.
     static DeltaLeading leadingFor(const QFont& font, int width);
-    // What a text body for `text` renders while it starts folded (none: it shows whole), so
-    // its first rendering is already cut.
-    static std::optional<DeltaLeading> clampedLeading(ProviderContainer& container,
-                                                      const QString& messageId, const QString& text,
-                                                      const QFont& font, int width);
+    // What an opened text body for `text` renders first: the first piece of one shown in
+    // pieces, else all of it (none).
+    static std::optional<DeltaLeading> openedLeading(const QString& text);
+    // Whether the reader opened the long body of `messageId`; opening or folding it, which
+    // every bubble of that message follows.
+    static bool isOpened(ProviderContainer& container, const QString& messageId);
+    static void setOpened(ProviderContainer& container, const QString& messageId, bool opened);
 
     bool isLong() const { return long_; }
     bool isExpanded() const { return expanded_; }

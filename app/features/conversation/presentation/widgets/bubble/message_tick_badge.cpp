@@ -74,16 +74,6 @@ void MessageTickBadge::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void MessageTickBadge::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void MessageTickBadge::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 void MessageTickBadge::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
