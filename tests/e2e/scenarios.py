@@ -798,7 +798,8 @@ def reaction_chip_reacts(world):
 def bubble_pointer_road(world):
     """The pointer on a bubble's painted parts: a click on another member's reaction chip
     under the user's message joins it and a second click takes it back; pointing at a
-    member's message shows its action row, whose "More actions" opens the message's menu."""
+    member's message shows its action row, whose "More actions" opens the message's menu; the
+    quick tick beside it is a button named "React ✅" whose press ticks."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -833,6 +834,12 @@ def bubble_pointer_road(world):
     find(world, "push button", re.compile(r"^(Forward|Pin)$"), timeout=10)
     key("Escape")
     wait_gone(world, None, re.compile(r"^(Forward|Pin)$"), 5)
+
+    world.step("the quick tick beside a member's message is a named button that ticks")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "React ✅", timeout=10))
+    world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted ✅ to message \d+ in "
+                            r"shwe-pyi-site-updates", since=since, timeout=10)
 
 
 def profile_card_on_hover(world):
