@@ -241,10 +241,12 @@ TEST_F(MessageTextTest, SelectingInAFoldedBodyKeepsItsFade) {
 }
 
 // A folded body laid out at a passing width and back before the loop runs again keeps its cut
-// and its "See More" the keyboard focus; one left at a width whose cut differs is cut again.
+// and its "See More" the keyboard focus; one left narrower keeps the cut, which holds every
+// line it shows there; one left wider than the cut holds is cut again.
 TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
-    auto* content =
-        show(paramsFor(textMessage(QStringLiteral("alpha beta gamma delta\n").repeated(30))));
+    const auto params =
+        paramsFor(textMessage(QStringLiteral("alpha beta gamma delta\n").repeated(30)));
+    auto* content = show(params);
     MessageTextElement* folded = content->textElement();
     ASSERT_NE(folded, nullptr);
     ASSERT_TRUE(folded->isFolded());
@@ -262,12 +264,31 @@ TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
     EXPECT_EQ(content->elementHost().focused(), content->foldToggle());
 
     content->setFixedWidth(106);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_NE(content->textElement(), nullptr);
+    EXPECT_TRUE(content->textElement()->isFolded());
+    EXPECT_EQ(content->textElement()->options().leading, cut);
+    // It shows what a body cut for that width shows.
+    auto* narrow = show(params);
+    narrow->setFixedWidth(106);
+    QApplication::processEvents();
+    DeltaContentOptions narrowCut = narrow->textElement()->options();
+    narrowCut.leading = CollapsibleMessageBody::leadingFor(narrow->font(), 106);
+    ASSERT_NE(narrowCut.leading, cut);
+    narrow->textElement()->setOptions(std::move(narrowCut));
+    QApplication::processEvents();
+    content->clearFocus();
+    ASSERT_EQ(content->size(), narrow->size());
+    EXPECT_EQ(content->grab().toImage(), narrow->grab().toImage());
+
+    content->setFixedWidth(600);
     for (int i = 0; i < 5 && content->textElement()->options().leading == cut; ++i) {
         QApplication::processEvents();
     }
     ASSERT_NE(content->textElement(), nullptr);
     EXPECT_TRUE(content->textElement()->isFolded());
-    EXPECT_NE(content->textElement()->options().leading, cut) << "cut again for the narrow width";
+    EXPECT_NE(content->textElement()->options().leading, cut) << "cut again for the wide width";
 }
 
 TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
