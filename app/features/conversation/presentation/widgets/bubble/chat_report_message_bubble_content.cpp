@@ -589,17 +589,10 @@ bool ChatReportMessageBubbleContent::textBuiltFor(int width) const {
         return true;
     }
     const bool isLong = CollapsibleMessageBody::isLongAt(text_->options().content, width);
-    if (isLong != text_->isFolded()) {
-        return false;
-    }
-    if (!isLong) {
-        return true;
-    }
-    // A cut made for a wider body holds every line a narrower one shows: the fold shows the
-    // same, and building it again would only shape less of what it hides.
-    const DeltaLeading wanted = CollapsibleMessageBody::leadingFor(font(), width);
-    const std::optional<DeltaLeading>& built = text_->options().leading;
-    return built && built->lines == wanted.lines && built->chars >= wanted.chars;
+    // A fold whose cut holds what this width shows is kept: building it again would only
+    // shape less of what it hides.
+    return isLong == text_->isFolded() && (!isLong || CollapsibleMessageBody::leadingHolds(
+                                                          text_->options().leading, font(), width));
 }
 
 void ChatReportMessageBubbleContent::textPlaced(int width) {

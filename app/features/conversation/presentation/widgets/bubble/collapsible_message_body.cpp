@@ -819,6 +819,13 @@ DeltaLeading CollapsibleMessageBody::leadingFor(const QFont& font, int width) {
     return DeltaLeading{lines * perLine, lines};
 }
 
+bool CollapsibleMessageBody::leadingHolds(const std::optional<DeltaLeading>& built,
+                                          const QFont& font, int width) {
+    // Lines do not depend on the width; the characters a line may hold grow with it.
+    const DeltaLeading wanted = leadingFor(font, width);
+    return built && built->lines == wanted.lines && built->chars >= wanted.chars;
+}
+
 std::optional<DeltaLeading> CollapsibleMessageBody::openedLeading(const QString& text) {
     if (showsInPieces(text)) {
         return DeltaLeading{deltaFirstPieceChars(text, pieceChars), INT_MAX};

@@ -98,6 +98,10 @@ public:
     static bool isLongAt(const QString& text, int width);
     // The start of a text body in `font` that the clamp shows at `width`.
     static DeltaLeading leadingFor(const QFont& font, int width);
+    // Whether a body cut at `built` shows at `width` all that one cut there would: a cut made
+    // for a wider body holds every line a narrower one shows.
+    static bool leadingHolds(const std::optional<DeltaLeading>& built, const QFont& font,
+                             int width);
     // What an opened text body for `text` renders first: the first piece of one shown in
     // pieces, else all of it (none).
     static std::optional<DeltaLeading> openedLeading(const QString& text);
