@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +33,32 @@ ChatReportMessageBubble::Params benchParams(int index) {
     return params;
 }
 
+// The content stands in a column of a pane, as in a bubble being selected.
+struct ContentHost {
+    ContentHost() : column(new QVBoxLayout(&pane)) { column->setContentsMargins(0, 0, 0, 0); }
+    MessageElementPane pane;
+    QVBoxLayout* column;
+};
+
 void BM_BuildTextContent(benchmark::State& state) {
     ProviderContainer container;
+    ContentHost host;
     int index = 0;
     for (auto _ : state) {
         ChatReportMessageBubbleContent content(container);
+        content.placeIn(host.column, &host.pane);
         content.setInputs(benchParams(++index), false, {});
-        content.resize(kBubbleContentWidth, 40);
-        benchmark::DoNotOptimize(content.heightForWidth(kBubbleContentWidth));
-        benchmark::DoNotOptimize(content.sizeHint());
+        host.pane.resize(kBubbleContentWidth, 40);
+        benchmark::DoNotOptimize(host.pane.heightForWidth(kBubbleContentWidth));
+        benchmark::DoNotOptimize(host.pane.sizeHint());
     }
 }
 
 void BM_SameInputsAgain(benchmark::State& state) {
     ProviderContainer container;
+    ContentHost host;
     ChatReportMessageBubbleContent content(container);
+    content.placeIn(host.column, &host.pane);
     const ChatReportMessageBubble::Params params = benchParams(1);
     content.setInputs(params, false, {});
     const DeltaTextView* text = content.textView();

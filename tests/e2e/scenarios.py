@@ -13,7 +13,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    AccessibilityAudit, ScenarioFailure, center_of, click, eventually, find, find_all,
+    AccessibilityAudit, ScenarioFailure, center_of, center_of_found, click, eventually, find, find_all,
     close_window_of, describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, shown_center_of, type_into, wait_gone, walk,
 )
 from sip_phone import (  # noqa: E402
@@ -614,8 +614,7 @@ def live_message_followed_and_replied(world):
 
     world.step("open a conversation, scroll up and come back with the latest button")
     click(find(world, None, "Site Updates"))
-    latest = find(world, None, "Truck is at the gate, unloading now.", timeout=20)
-    x, y = center_of(latest)
+    x, y = center_of_found(world, None, "Truck is at the gate, unloading now.", timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
                     "click", "--repeat", "5", "--delay", "40", "4"], check=True)
     press(find(world, "push button", "Scroll to latest messages", timeout=10))
@@ -625,12 +624,15 @@ def live_message_followed_and_replied(world):
     text = "Forklift two is charged"
     posted = debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
                                 "message": text})
-    message = find(world, None, text, timeout=20)
+    find(world, None, text, timeout=20)
     composer_top = extents_of(find(world, "text", "Say something...")).y
 
     def shown_above_composer():
-        box = extents_of(message)
-        return box.height > 0 and box.y + box.height <= composer_top
+        # Found again each time: a row built anew as the conversation settles draws the text
+        # as a new part.
+        found = find_all(world.app_root(), None, text)
+        box = extents_of(found[0]) if found else None
+        return box is not None and box.height > 0 and box.y + box.height <= composer_top
 
     eventually(shown_above_composer, "the new message above the composer", timeout=10)
     world.backend.wait_line(
@@ -639,7 +641,7 @@ def live_message_followed_and_replied(world):
         raise ScenarioFailure("the latest button shows while the list is at the newest message")
 
     world.step("Reply on it: the typing goes into the composer and Enter sends the answer")
-    x, y = center_of(message)
+    x, y = center_of_found(world, None, text)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     click(find(world, "push button", "Reply", timeout=10))
     find(world, None, re.compile(r"^Replying to "), timeout=10)
@@ -879,8 +881,7 @@ def seen_by_on_hover(world):
 
     world.step("open a conversation and scroll up to one's own read message")
     click(find(world, None, "Site Updates"))
-    latest = find(world, None, "Truck is at the gate, unloading now.", timeout=20)
-    x, y = center_of(latest)
+    x, y = center_of_found(world, None, "Truck is at the gate, unloading now.", timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     for _ in range(20):
         if find_all(world.app_root(), None, "Is this the pallet that was damaged?"):
@@ -2654,8 +2655,7 @@ def open_company_menu(world, company=FIRST_COMPANY, entry="Company Settings"):
 
 
 def hover_message(world, text):
-    message = find(world, None, text, timeout=20)
-    x, y = center_of(message)
+    x, y = center_of_found(world, None, text, timeout=20)
     move_to(x + 1, y)
     move_to(x, y)
 

@@ -604,6 +604,21 @@ def center_of(accessible):
     return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
+def center_of_found(world, role=None, name=None, timeout=DEFAULT_TIMEOUT):
+    """The middle of the first showing control with that role and name. A message row built
+    anew (its status or grouping settled) draws its text as a new part, so the text is found
+    again when the one found first went with its row."""
+    deadline = time.monotonic() + timeout
+    while True:
+        node = find(world, role, name, timeout=max(0.5, deadline - time.monotonic()))
+        try:
+            return center_of(node)
+        except Exception:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
+
+
 def shown_center_of(accessible):
     """The middle of the part of the control its ancestors show. A field partly scrolled
     out of its pane reports its whole extents; its middle may lie under the pane's edge or

@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 
 #include "framework/state/provider_container.h"
 
@@ -73,8 +74,8 @@ QWidget* captioned(const QString& caption, QWidget* control) {
     return box;
 }
 
-ChatReportMessageBubbleContent* contentOf(const QString& id, const QString& text,
-                                          bool seeMore = false) {
+// The content as a bubble being selected holds it: a column of a pane, which paints its parts.
+QWidget* contentOf(const QString& id, const QString& text, bool seeMore = false) {
     ChatMessage message;
     message.id = id;
     message.content = text;
@@ -84,10 +85,14 @@ ChatReportMessageBubbleContent* contentOf(const QString& id, const QString& text
     params.message = message;
     params.slug = QStringLiteral("gallery");
     params.onSeeMore = [] {};
-    auto* content = new ChatReportMessageBubbleContent(bubbleGalleryContainer());
+    auto* pane = new MessageElementPane;
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* content = new ChatReportMessageBubbleContent(bubbleGalleryContainer(), pane);
+    content->placeIn(column, pane);
     content->setInputs(params, false, {});
-    content->setFixedWidth(300);
-    return content;
+    pane->setFixedWidth(300);
+    return pane;
 }
 
 QWidget* bubbleContentPage() {

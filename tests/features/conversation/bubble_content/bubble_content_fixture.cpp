@@ -128,10 +128,10 @@ ChatReportMessageBubble::Params BubbleContentTest::paramsFor(const ChatMessage& 
 ChatReportMessageBubbleContent*
 BubbleContentTest::show(const ChatReportMessageBubble::Params& params, bool isOwn,
                         const TextTranslationView& translation) {
-    auto* content = new ChatReportMessageBubbleContent(*container, window.get());
+    auto* content = hostedContentOf(*container, window.get());
     content->setInputs(params, isOwn, translation);
-    window->layout()->addWidget(content);
-    content->setFixedWidth(360);
+    window->layout()->addWidget(content->host());
+    content->host()->setFixedWidth(360);
     QApplication::processEvents();
     return content;
 }

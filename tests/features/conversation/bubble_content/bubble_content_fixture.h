@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/document/presentation/offered/document_viewer.h"
+#include "hosted_content.h"
 #include "recording_toasts.h"
 #include "utils/common/external_link_util.h"
 

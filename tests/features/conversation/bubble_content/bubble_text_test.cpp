@@ -45,10 +45,10 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     EXPECT_EQ(more->text(), QStringLiteral("See More"));
     EXPECT_EQ(more->rect.top(), clamp.bottom() + 1 + CollapsibleMessageBody::toggleGapPx);
     EXPECT_EQ(content->seeMoreElement(), nullptr);
-    const int clamped = content->heightForWidth(360);
+    const int clamped = content->host()->heightForWidth(360);
 
     // Opened: the body's control, with its own "See Less".
-    click(content, more);
+    click(content->host(), more);
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
     EXPECT_EQ(content->foldToggle(), nullptr);
     auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
@@ -57,7 +57,7 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     ASSERT_NE(body->toggle(), nullptr);
     EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
     QApplication::processEvents();
-    EXPECT_GT(content->heightForWidth(360), clamped);
+    EXPECT_GT(content->host()->heightForWidth(360), clamped);
 
     // Folded again from "See Less": painted once more, as tall as before.
     click(body, body->toggle());
@@ -68,7 +68,7 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     ASSERT_NE(content->textElement(), nullptr);
     EXPECT_TRUE(content->textElement()->isFolded());
     ASSERT_NE(content->foldToggle(), nullptr);
-    EXPECT_EQ(content->heightForWidth(360), clamped);
+    EXPECT_EQ(content->host()->heightForWidth(360), clamped);
 
     // A short body shows whole, without a toggle: a painted part of the content, no clamp.
     auto* shortOne = show(paramsFor(textMessage(QStringLiteral("hi"), QStringLiteral("m2"))));
@@ -90,7 +90,7 @@ TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHa
     ASSERT_NE(inert->seeMoreElement(), nullptr);
     EXPECT_EQ(inert->seeMoreElement()->text(), QStringLiteral("See More"));
     EXPECT_FALSE(inert->seeMoreElement()->isPressable());
-    click(inert, inert->seeMoreElement());
+    click(inert->host(), inert->seeMoreElement());
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().isEmpty());
 
     int asked = 0;
@@ -98,7 +98,7 @@ TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHa
     params.onSeeMore = [&asked] { ++asked; };
     auto* live = show(params);
     ASSERT_TRUE(live->seeMoreElement()->isPressable());
-    click(live, live->seeMoreElement());
+    click(live->host(), live->seeMoreElement());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(container->read(expandedMessageIdsProvider).state().contains(QStringLiteral("m1")));
 }
@@ -135,16 +135,16 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
         EXPECT_EQ(content->copyElement() != nullptr, c.copy);
         if (const MessageLayoutElement* copy = content->copyElement()) {
             // At the right end of the caption's column, in a row of its own height.
-            const QRect column = content->contentsRect();
+            const QRect column = content->host()->contentsRect();
             EXPECT_EQ(copy->rect.right(), column.right());
             EXPECT_EQ(copy->rect.size(), CopyActionButton::restingSize());
             // The rest of its row is not the button.
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
             passToastRepeatWindow();
-            QTest::mouseClick(content, Qt::LeftButton, {},
+            QTest::mouseClick(content->host(), Qt::LeftButton, {},
                               QPoint(column.left() + 5, copy->rect.center().y()));
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-            click(content, copy);
+            click(content->host(), copy);
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
         }
         EXPECT_EQ(content->textView() != nullptr, c.text);
@@ -157,7 +157,7 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
 // pointer and held down; a click copies once the button is let go.
 TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
     auto* content = show(paramsFor(textMessage(QStringLiteral("caption"))));
-    EXPECT_FALSE(content->findChild<CopyActionButton*>()) << "no control is made for Copy";
+    EXPECT_FALSE(content->host()->findChild<CopyActionButton*>()) << "no control is made for Copy";
     const MessageLayoutElement* copy = content->copyElement();
     ASSERT_NE(copy, nullptr);
     const QRect place = copy->rect;
@@ -175,21 +175,22 @@ TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
         return button.grab().toImage();
     };
     const auto hover = [content](QEvent::Type type, QPoint at) {
-        QHoverEvent event(type, QPointF(at), QPointF(content->mapToGlobal(at)), QPointF(-1, -1));
-        QApplication::sendEvent(content, &event);
+        QHoverEvent event(type, QPointF(at), QPointF(content->host()->mapToGlobal(at)),
+                          QPointF(-1, -1));
+        QApplication::sendEvent(content->host(), &event);
     };
-    const auto painted = [content, place] { return content->grab(place).toImage(); };
+    const auto painted = [content, place] { return content->host()->grab(place).toImage(); };
     // Neither holds the focus, which washes both a little.
-    content->clearFocus();
+    content->host()->clearFocus();
     button.clearFocus();
 
     EXPECT_EQ(painted(), reference(false, false)) << "at rest";
     hover(QEvent::HoverEnter, middle);
     EXPECT_EQ(painted(), reference(true, false)) << "hovered";
-    QTest::mousePress(content, Qt::LeftButton, {}, middle);
+    QTest::mousePress(content->host(), Qt::LeftButton, {}, middle);
     EXPECT_EQ(painted(), reference(true, true)) << "pressed";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-    QTest::mouseRelease(content, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(content->host(), Qt::LeftButton, {}, middle);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
     EXPECT_EQ(painted(), reference(true, false)) << "let go, still hovered";
     hover(QEvent::HoverMove, QPoint(place.left() - 20, middle.y()));
@@ -197,8 +198,8 @@ TEST_F(BubbleTextTest, CopyIsPaintedAsTheCopyButtonAtRestHoveredAndPressed) {
     EXPECT_NE(reference(true, false), reference(false, false)) << "the states look alike";
 
     // Its tooltip names it, as the button's did.
-    QHelpEvent tip(QEvent::ToolTip, middle, content->mapToGlobal(middle));
-    QApplication::sendEvent(content, &tip);
+    QHelpEvent tip(QEvent::ToolTip, middle, content->host()->mapToGlobal(middle));
+    QApplication::sendEvent(content->host(), &tip);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Copy"));
     QToolTip::hideText();
     delete content;
@@ -224,7 +225,7 @@ TEST_F(BubbleTextTest, SeeMoreIsPaintedAsItsLabelDrewIt) {
         ChatMessage message = textMessage(longText());
         message.seeMore = c.serverShortened;
         auto* content = show(paramsFor(message));
-        QWidget* host = content;
+        QWidget* host = content->host();
         const MessageMoreElement* more = content->seeMoreElement();
         if (c.open) {
             auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
@@ -354,19 +355,20 @@ TEST_F(BubbleTextTest, ScreenReadersSeeCopyAndSeeMoreFromTheirPlaces) {
                 }
             }
         };
-        walk(QAccessible::queryAccessibleInterface(content));
+        walk(QAccessible::queryAccessibleInterface(content->host()));
         EXPECT_EQ(buttons.size(), 2);
         QAccessibleInterface* copy = buttons.value(QStringLiteral("Copy"));
         QAccessibleInterface* more = buttons.value(QStringLiteral("See More"));
         ASSERT_TRUE(copy && more);
-        EXPECT_EQ(copy->rect(), QRect(content->mapToGlobal(content->copyElement()->rect.topLeft()),
-                                      CopyActionButton::restingSize()));
+        EXPECT_EQ(copy->rect(),
+                  QRect(content->host()->mapToGlobal(content->copyElement()->rect.topLeft()),
+                        CopyActionButton::restingSize()));
         const MessageLayoutElement* seeMore =
             c.serverShortened ? static_cast<MessageLayoutElement*>(content->seeMoreElement())
                               : content->foldToggle();
         ASSERT_NE(seeMore, nullptr);
-        EXPECT_EQ(more->rect(),
-                  QRect(content->mapToGlobal(seeMore->rect.topLeft()), seeMore->rect.size()));
+        EXPECT_EQ(more->rect(), QRect(content->host()->mapToGlobal(seeMore->rect.topLeft()),
+                                      seeMore->rect.size()));
         EXPECT_FALSE(more->state().invisible);
 
         ASSERT_NE(copy->actionInterface(), nullptr);

@@ -93,7 +93,7 @@ TEST_F(LinkPreviewOpenTest, NewLinkFetchesOnlyAfter300MsAndOpensThroughTheCard) 
     EXPECT_EQ(content->linkPreviewCard()->siteText(), QStringLiteral("Docs"));
     EXPECT_EQ(fetches(QStringLiteral("/new")), 1);
 
-    click(content, content->linkPreviewCard()->element());
+    click(content->host(), content->linkPreviewCard()->element());
     EXPECT_EQ(launcher->launched, QStringList{url});
 
     // Editing hides the card.

@@ -86,8 +86,8 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
         ASSERT_NE(body, nullptr);
         ASSERT_TRUE(body->isFolded());
         QTextDocument* document = content->textView()->rendering()->document();
-        QImage frame(content->size(), QImage::Format_ARGB32_Premultiplied);
-        content->render(&frame);
+        QImage frame(content->host()->size(), QImage::Format_ARGB32_Premultiplied);
+        content->host()->render(&frame);
         // The clamp shows about 15 lines of 14-px text; a 360-px line holds a few hundred
         // characters at most.
         EXPECT_LT(charactersHeld(document), 8000);
@@ -132,8 +132,8 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteTranslationHoldsOnlyWhatTheClampShows)
         ASSERT_FALSE(body->isExpanded());
         QLabel* label = content->translatedText();
         ASSERT_NE(label, nullptr);
-        QImage frame(content->size(), QImage::Format_ARGB32_Premultiplied);
-        content->render(&frame);
+        QImage frame(content->host()->size(), QImage::Format_ARGB32_Premultiplied);
+        content->host()->render(&frame);
         const QFontMetrics metrics(label->font());
         // The lines the clamp shows, and the characters such lines hold at most.
         const int shownLines = CollapsibleMessageBody::clampHeightPx / metrics.lineSpacing() + 1;
@@ -173,16 +173,16 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         list->setWidgetResizable(true);
         auto* column = new QWidget;
         auto* rows = new QVBoxLayout(column);
-        auto* content = new ChatReportMessageBubbleContent(*container, column);
+        auto* content = hostedContentOf(*container, column);
         content->setInputs(paramsFor(textMessage(c.content, QString::fromLatin1(c.name))), false,
                            {});
-        content->setFixedWidth(360);
-        rows->addWidget(content);
+        content->host()->setFixedWidth(360);
+        rows->addWidget(content->host());
         list->setWidget(column);
         window->layout()->addWidget(list);
         QApplication::processEvents();
         ASSERT_NE(content->foldToggle(), nullptr);
-        click(content, content->foldToggle());
+        click(content->host(), content->foldToggle());
         auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
         ASSERT_NE(body, nullptr);
         ASSERT_TRUE(body->isExpanded());
@@ -247,7 +247,7 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         ASSERT_NE(copy, nullptr);
         QGuiApplication::clipboard()->clear();
         passToastRepeatWindow();
-        click(content, copy);
+        click(content->host(), copy);
         EXPECT_TRUE(QGuiApplication::clipboard()->text() ==
                     deltaToReadableText(c.content).trimmed());
 

@@ -69,9 +69,10 @@ protected:
         DeltaContentOptions options = element->options();
         // Its own rendering, so it takes nothing the element holds.
         options.reuseRendering = false;
-        auto* reference = new DeltaContent(container.get(), options, content->parentWidget());
+        auto* reference =
+            new DeltaContent(container.get(), options, content->host()->parentWidget());
         reference->setGeometry(
-            QRect(content->mapToParent(element->rect.topLeft()), element->rect.size()));
+            QRect(content->host()->mapToParent(element->rect.topLeft()), element->rect.size()));
         reference->show();
         QApplication::processEvents();
         return reference;
@@ -115,7 +116,8 @@ TEST_F(MessageTextTest, AClickOnALinkOpensWhatTheControlOpens) {
             const QStringList byControl = launcher->launched;
             launcher->launched.clear();
 
-            QTest::mouseClick(content, Qt::LeftButton, {}, element->rect.topLeft() + inText);
+            QTest::mouseClick(content->host(), Qt::LeftButton, {},
+                              element->rect.topLeft() + inText);
             QApplication::processEvents();
             EXPECT_EQ(launcher->launched, byControl);
             EXPECT_EQ(launcher->launched, c.opens.isEmpty() ? QStringList() : QStringList{c.opens});
@@ -136,18 +138,18 @@ TEST_F(MessageTextTest, TheHandOverLinksAndTheTextCursorOverSelectableText) {
     const int width = element->rect.width();
     const QPoint link = element->rect.topLeft() + pointOf(view, width, positionOf(view, "docs"));
     const QPoint word = element->rect.topLeft() + pointOf(view, width, positionOf(view, "first"));
-    hover(content, QEvent::HoverEnter, link);
-    EXPECT_EQ(content->cursor().shape(), Qt::PointingHandCursor);
-    hover(content, QEvent::HoverMove, word);
-    EXPECT_EQ(content->cursor().shape(), Qt::IBeamCursor);
+    hover(content->host(), QEvent::HoverEnter, link);
+    EXPECT_EQ(content->host()->cursor().shape(), Qt::PointingHandCursor);
+    hover(content->host(), QEvent::HoverMove, word);
+    EXPECT_EQ(content->host()->cursor().shape(), Qt::IBeamCursor);
     // Over Copy, its own hand; off the text again, the row's own.
     ASSERT_NE(content->copyElement(), nullptr);
-    hover(content, QEvent::HoverMove, content->copyElement()->rect.center());
-    EXPECT_EQ(content->cursor().shape(), Qt::PointingHandCursor);
-    hover(content, QEvent::HoverMove, word);
-    EXPECT_EQ(content->cursor().shape(), Qt::IBeamCursor);
-    hover(content, QEvent::HoverLeave, QPoint(-1, -1));
-    EXPECT_FALSE(content->testAttribute(Qt::WA_SetCursor));
+    hover(content->host(), QEvent::HoverMove, content->copyElement()->rect.center());
+    EXPECT_EQ(content->host()->cursor().shape(), Qt::PointingHandCursor);
+    hover(content->host(), QEvent::HoverMove, word);
+    EXPECT_EQ(content->host()->cursor().shape(), Qt::IBeamCursor);
+    hover(content->host(), QEvent::HoverLeave, QPoint(-1, -1));
+    EXPECT_FALSE(content->host()->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopies) {
@@ -172,9 +174,9 @@ TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopie
     delete reference;
 
     const QPoint origin = element->rect.topLeft();
-    QTest::mousePress(content, Qt::LeftButton, {}, origin + from);
-    QTest::mouseMove(content, origin + to);
-    QTest::mouseRelease(content, Qt::LeftButton, {}, origin + to);
+    QTest::mousePress(content->host(), Qt::LeftButton, {}, origin + from);
+    QTest::mouseMove(content->host(), origin + to);
+    QTest::mouseRelease(content->host(), Qt::LeftButton, {}, origin + to);
     DeltaContent* selecting = content->textWidget();
     ASSERT_NE(selecting, nullptr);
     EXPECT_EQ(selecting->geometry(), element->rect);
@@ -193,7 +195,7 @@ TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopie
     content->setInputs(next, false, {});
     QApplication::processEvents();
     EXPECT_EQ(content->textWidget(), nullptr);
-    EXPECT_TRUE(content->findChildren<DeltaContent*>().isEmpty());
+    EXPECT_TRUE(content->host()->findChildren<DeltaContent*>().isEmpty());
     ASSERT_NE(content->textElement(), nullptr);
     EXPECT_EQ(content->textElement()->name(), QStringLiteral("another message"));
 
@@ -202,8 +204,10 @@ TEST_F(MessageTextTest, APressAndDragSelectsAsTheControlDoesAndTheSelectionCopie
     plainParams.allowCopy = false;
     auto* plain = show(plainParams);
     ASSERT_NE(plain->textElement(), nullptr);
-    QTest::mousePress(plain, Qt::LeftButton, {}, plain->textElement()->rect.topLeft() + from);
-    QTest::mouseRelease(plain, Qt::LeftButton, {}, plain->textElement()->rect.topLeft() + to);
+    QTest::mousePress(plain->host(), Qt::LeftButton, {},
+                      plain->textElement()->rect.topLeft() + from);
+    QTest::mouseRelease(plain->host(), Qt::LeftButton, {},
+                        plain->textElement()->rect.topLeft() + to);
     EXPECT_EQ(plain->textWidget(), nullptr);
 }
 
@@ -218,24 +222,25 @@ TEST_F(MessageTextTest, SelectingInAFoldedBodyKeepsItsFade) {
     ASSERT_TRUE(element->isFolded());
     const QRect clamp = element->rect;
     ASSERT_EQ(clamp.height(), CollapsibleMessageBody::clampHeightPx);
-    const QImage before = content->grab(clamp).toImage();
+    const QImage before = content->host()->grab(clamp).toImage();
     const DeltaTextView& view = element->textView();
     const QPoint from = pointOf(view, clamp.width(), positionOf(view, "beta"));
     const QPoint to = pointOf(view, clamp.width(), positionOf(view, "gamma") + 4);
 
-    QTest::mousePress(content, Qt::LeftButton, {}, clamp.topLeft() + from);
+    QTest::mousePress(content->host(), Qt::LeftButton, {}, clamp.topLeft() + from);
     DeltaContent* selecting = content->textWidget();
     ASSERT_NE(selecting, nullptr);
     auto* box = qobject_cast<QWidget*>(selecting->parent());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->geometry(), clamp);
     EXPECT_GT(selecting->height(), clamp.height()) << "the clamp cuts the control";
-    EXPECT_EQ(content->grab(clamp).toImage(), before) << "pressed, the body looks as before";
+    EXPECT_EQ(content->host()->grab(clamp).toImage(), before)
+        << "pressed, the body looks as before";
 
-    QTest::mouseMove(content, clamp.topLeft() + to);
-    QTest::mouseRelease(content, Qt::LeftButton, {}, clamp.topLeft() + to);
+    QTest::mouseMove(content->host(), clamp.topLeft() + to);
+    QTest::mouseRelease(content->host(), Qt::LeftButton, {}, clamp.topLeft() + to);
     EXPECT_EQ(selecting->selectedText(), QStringLiteral("beta gamm"));
-    EXPECT_NE(content->grab(clamp).toImage(), before) << "the selection shows";
+    EXPECT_NE(content->host()->grab(clamp).toImage(), before) << "the selection shows";
     ASSERT_NE(content->foldToggle(), nullptr);
     EXPECT_EQ(content->foldToggle()->text(), QStringLiteral("See More"));
 }
@@ -252,7 +257,7 @@ TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
     ASSERT_TRUE(folded->isFolded());
     const std::optional<DeltaLeading> cut = folded->options().leading;
     ASSERT_TRUE(content->elementHost().focusElement(content->foldToggle(), Qt::TabFocusReason));
-    QLayout* column = content->layout();
+    QLayout* column = content->column();
     const QRect placed = column->geometry();
 
     column->setGeometry(QRect(placed.topLeft(), QSize(106, placed.height())));
@@ -263,7 +268,7 @@ TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
     ASSERT_NE(content->foldToggle(), nullptr);
     EXPECT_EQ(content->elementHost().focused(), content->foldToggle());
 
-    content->setFixedWidth(106);
+    content->host()->setFixedWidth(106);
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_NE(content->textElement(), nullptr);
@@ -271,18 +276,18 @@ TEST_F(MessageTextTest, AFoldedBodyIsBuiltAgainOnlyForTheWidthItKeeps) {
     EXPECT_EQ(content->textElement()->options().leading, cut);
     // It shows what a body cut for that width shows.
     auto* narrow = show(params);
-    narrow->setFixedWidth(106);
+    narrow->host()->setFixedWidth(106);
     QApplication::processEvents();
     DeltaContentOptions narrowCut = narrow->textElement()->options();
-    narrowCut.leading = CollapsibleMessageBody::leadingFor(narrow->font(), 106);
+    narrowCut.leading = CollapsibleMessageBody::leadingFor(narrow->host()->font(), 106);
     ASSERT_NE(narrowCut.leading, cut);
     narrow->textElement()->setOptions(std::move(narrowCut));
     QApplication::processEvents();
-    content->clearFocus();
-    ASSERT_EQ(content->size(), narrow->size());
-    EXPECT_EQ(content->grab().toImage(), narrow->grab().toImage());
+    content->host()->clearFocus();
+    ASSERT_EQ(content->host()->size(), narrow->host()->size());
+    EXPECT_EQ(content->host()->grab().toImage(), narrow->host()->grab().toImage());
 
-    content->setFixedWidth(600);
+    content->host()->setFixedWidth(600);
     for (int i = 0; i < 5 && content->textElement()->options().leading == cut; ++i) {
         QApplication::processEvents();
     }
@@ -295,7 +300,7 @@ TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
     auto* content = show(paramsFor(textMessage(QStringLiteral("Shipped @[Ann Lee](u-ann)"))));
     MessageTextElement* element = content->textElement();
     ASSERT_NE(element, nullptr);
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(content);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(content->host());
     ASSERT_NE(root, nullptr);
     QList<QAccessibleInterface*> texts;
     walk(root, [&](QAccessibleInterface* face) {
@@ -306,7 +311,7 @@ TEST_F(MessageTextTest, ScreenReadersReadTheBodyFromItsPlace) {
     });
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts.first()->rect(),
-              QRect(content->mapToGlobal(element->rect.topLeft()), element->rect.size()));
+              QRect(content->host()->mapToGlobal(element->rect.topLeft()), element->rect.size()));
 }
 
 TEST_F(MessageTextTest, ThePaintedBodyLooksAsTheControlDrewIt) {
@@ -329,7 +334,7 @@ TEST_F(MessageTextTest, ThePaintedBodyLooksAsTheControlDrewIt) {
             ASSERT_GT(element->rect.height(), 0);
             DeltaContent* reference = referenceFor(content, element);
             EXPECT_EQ(reference->size(), element->rect.size());
-            const QImage painted = content->grab(element->rect).toImage();
+            const QImage painted = content->host()->grab(element->rect).toImage();
             const QImage drawn = reference->grab().toImage();
             EXPECT_EQ(painted, drawn);
             delete reference;
@@ -343,10 +348,10 @@ TEST_F(MessageTextTest, ABodyLongAtItsLaidOutWidthIsClampedAsBefore) {
     const QString text = QStringLiteral("word ").repeated(120);
     ASSERT_FALSE(CollapsibleMessageBody::isLongAt(text, 0));
     ASSERT_TRUE(CollapsibleMessageBody::isLongAt(text, 200));
-    auto* content = new ChatReportMessageBubbleContent(*container, window.get());
+    auto* content = hostedContentOf(*container, window.get());
     content->setInputs(paramsFor(textMessage(text)), false, {});
-    window->layout()->addWidget(content);
-    content->setFixedWidth(200);
+    window->layout()->addWidget(content->host());
+    content->host()->setFixedWidth(200);
     QApplication::processEvents();
     QApplication::processEvents();
     // Built again once that layout is over, drawn, and placed by the next passes.

@@ -144,7 +144,7 @@ TEST_F(ReplyQuoteTest, ThePaintedQuoteMatchesItsWidgetInBothThemes) {
             QApplication::processEvents();
             ASSERT_EQ(reference.height(), area.height());
 
-            QImage painted = rendered(content, area, under);
+            QImage painted = rendered(content->host(), area, under);
             QImage drawn = rendered(&reference, reference.rect(), under);
             if (quote->thumbnail()) {
                 // The picture stays a control, still loading here: its place is compared.
@@ -187,15 +187,15 @@ TEST_F(ReplyQuoteTest, TheQuoteJumpsOnAClickOrAKeyAndNotFromItsGap) {
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.where);
         jumps = 0;
-        QTest::mouseClick(content, Qt::LeftButton, {}, c.point);
+        QTest::mouseClick(content->host(), Qt::LeftButton, {}, c.point);
         EXPECT_EQ(jumps, c.jumps);
     }
     jumps = 0;
-    content->setFocus(Qt::TabFocusReason);
+    content->host()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(content->elementHost().focusElement(quote->box(), Qt::TabFocusReason));
     EXPECT_EQ(content->elementHost().focused(), quote->box());
-    QTest::keyClick(content, Qt::Key_Return);
-    QTest::keyClick(content, Qt::Key_Space);
+    QTest::keyClick(content->host(), Qt::Key_Return);
+    QTest::keyClick(content->host(), Qt::Key_Space);
     EXPECT_EQ(jumps, 2);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReplyQuoteTest, ScreenReadersReadTheSenderAndTheQuotedText) {
     QAccessible::setActive(true);
     ChatReportMessageBubbleContent* content =
         show(replyParams(QStringLiteral("Morning @[Aye Chan Moe](7)! See #[Budget](k1)")));
-    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content);
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content->host());
     ASSERT_NE(tree, nullptr);
     QStringList seen;
     for (int i = 0; i < tree->childCount(); ++i) {
@@ -253,6 +253,7 @@ TEST_F(ReplyQuoteTest, EditingHidesTheQuoteAndAThemeSwitchRecoloursIt) {
     const QRect area = content->replyQuote()->area();
     ChatReportMessageBubbleContent* fresh = show(params);
     ASSERT_EQ(fresh->replyQuote()->area().size(), area.size());
-    EXPECT_EQ(rendered(content, area, under), rendered(fresh, fresh->replyQuote()->area(), under));
+    EXPECT_EQ(rendered(content->host(), area, under),
+              rendered(fresh->host(), fresh->replyQuote()->area(), under));
     ThemeController::instance().setThemeMode(AppThemeMode::light);
 }

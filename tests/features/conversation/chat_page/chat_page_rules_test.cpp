@@ -326,7 +326,7 @@ TEST_F(ChatPageTest, BubbleTextIsSelectableOnlyWhileCopyIsAllowed) {
         QList<bool> out;
         for (const ChatReportMessageBubbleContent* content :
              list()->findChildren<ChatReportMessageBubbleContent*>()) {
-            if (content->isVisibleTo(list()) && content->textView()) {
+            if (content->host()->isVisibleTo(list()) && content->textView()) {
                 out.append(content->textView()->isSelectable());
             }
         }

@@ -257,7 +257,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
         EXPECT_EQ(each->content()->foldToggle()->text(), QStringLiteral("See More"));
     }
 
-    QTest::mouseClick(first->content(), Qt::LeftButton, {},
+    QTest::mouseClick(first->content()->host(), Qt::LeftButton, {},
                       first->content()->foldToggle()->rect.center());
     QApplication::processEvents();
     for (ChatReportMessageBubble* each : {first, second}) {
@@ -398,7 +398,7 @@ TEST_F(BubbleFrameTest, ClampedBodyFadesAsAnOpacityMaskDrewIt) {
     ChatReportMessageBubble* shown = bubble(frameMessage("m1", false, linesOf(30)));
     const MessageTextElement* body = foldedOf(shown);
     ASSERT_TRUE(body);
-    QWidget* host = shown->content();
+    QWidget* host = shown->content()->host();
     const QRect clip = body->rect;
     ASSERT_EQ(clip.height(), CollapsibleMessageBody::clampHeightPx);
     const QColor fill = shown->shell()->fill();
@@ -715,7 +715,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
             menus << box->child(i)->text(QAccessible::Name);
         }
     }
-    EXPECT_EQ(buttons, (QStringList{"👍", "❤️"}));
+    EXPECT_EQ(buttons, (QStringList{"Copy", "👍", "❤️"}));
     EXPECT_EQ(menus, QStringList{"Seen by Aye + 1"});
 
     // Every reaction taken back: the chips go.

@@ -167,27 +167,27 @@ TEST_F(CardAndQuoteLayoutTest, EachPartOfTheCardAnswersItsAction) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(card.hitTest(c.at), c.action);
         const QPoint at = c.at + origin;
-        if (!content->rect().contains(at)) {
+        if (!content->host()->rect().contains(at)) {
             continue;
         }
         // Where a pointer lands: the picture lets clicks through to the content.
-        QWidget* under = content->childAt(at);
-        QWidget* target = under ? under : content.get();
+        QWidget* under = content->host()->childAt(at);
+        QWidget* target = under ? under : content->host();
         const qsizetype before = links->launched.size();
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), at));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content->host(), at));
         EXPECT_EQ(links->launched.size() - before, c.action == Action::open ? 1 : 0);
     }
     // Only the left button opens.
     const qsizetype before = links->launched.size();
-    QTest::mouseClick(content.get(), Qt::RightButton, {}, shown.titleRect().center());
+    QTest::mouseClick(content->host(), Qt::RightButton, {}, shown.titleRect().center());
     EXPECT_EQ(links->launched.size(), before);
     // Tab reaches the card, and Enter opens it.
-    content->setFocus(Qt::OtherFocusReason);
+    content->host()->setFocus(Qt::OtherFocusReason);
     const std::vector<MessageLayoutElement*> stops = content->elementHost().stops();
     ASSERT_FALSE(stops.empty());
     EXPECT_EQ(stops.back(), shown.element());
     ASSERT_TRUE(content->elementHost().focusElement(shown.element(), Qt::TabFocusReason));
-    QTest::keyClick(content.get(), Qt::Key_Return);
+    QTest::keyClick(content->host(), Qt::Key_Return);
     EXPECT_EQ(links->launched.size(), before + 1);
     EXPECT_EQ(links->launched.back(), fullPreview().url);
 }
@@ -220,14 +220,14 @@ TEST_F(CardAndQuoteLayoutTest, ThePaintedCardMatchesWhatItsControlDrewInBothThem
             const auto content = linkingContent(container, c.preview, &host, c.width);
             const LinkPreviewCard* card = content->linkPreviewCard();
             ASSERT_TRUE(card);
-            const LinkCardLayout reference(c.preview, c.width, MessageRowLook::of(content.get()));
+            const LinkCardLayout reference(c.preview, c.width, MessageRowLook::of(content->host()));
             ASSERT_EQ(card->cardLayout().size(), reference.size());
             const QRect area(card->origin(), reference.size());
-            ASSERT_TRUE(content->rect().contains(area));
+            ASSERT_TRUE(content->host()->rect().contains(area));
 
             QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
             shown.fill(under);
-            content->render(&shown, QPoint(), QRegion(area), QWidget::DrawChildren);
+            content->host()->render(&shown, QPoint(), QRegion(area), QWidget::DrawChildren);
             QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
             drawn.fill(under);
             {
@@ -292,14 +292,15 @@ TEST_F(CardAndQuoteLayoutTest, EachPartOfTheQuoteAnswersItsAction) {
                             shown.mediaRect().center(), QPoint(1, shown.boxRect().center().y())}) {
         // Where a pointer would land: the picture, which lets clicks through, or the content.
         const QPoint point = at + origin;
-        QWidget* under = content->childAt(point);
-        QWidget* target = under ? under : content.get();
+        QWidget* under = content->host()->childAt(point);
+        QWidget* target = under ? under : content->host();
         const int before = taps;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), point));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content->host(), point));
         EXPECT_EQ(taps - before, 1) << at.x() << "," << at.y();
     }
     const int before = taps;
-    QTest::mouseClick(content.get(), Qt::LeftButton, {}, QPoint(150, painted.area().bottom() - 1));
+    QTest::mouseClick(content->host(), Qt::LeftButton, {},
+                      QPoint(150, painted.area().bottom() - 1));
     EXPECT_EQ(taps, before);
 }
 
@@ -335,10 +336,10 @@ TEST_F(CardAndQuoteLayoutTest, CardAndQuoteNameThemselvesToScreenReaders) {
         if (!c.preview.hasContent()) {
             // Nothing to show but the address: no card under the text.
             EXPECT_EQ(content->linkPreviewCard(), nullptr);
-            EXPECT_EQ(cardInTree(content.get()), nullptr);
+            EXPECT_EQ(cardInTree(content->host()), nullptr);
             continue;
         }
-        QAccessibleInterface* accessible = cardInTree(content.get());
+        QAccessibleInterface* accessible = cardInTree(content->host());
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
         EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
@@ -363,7 +364,7 @@ TEST_F(CardAndQuoteLayoutTest, CardAndQuoteNameThemselvesToScreenReaders) {
         EXPECT_EQ(quote.accessibleName(), c.sender);
         EXPECT_EQ(quote.accessibleDescription(), c.description);
         // The content's tree holds the quote by its sender, with what it quotes.
-        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content.get());
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content->host());
         ASSERT_TRUE(tree);
         bool found = false;
         for (int i = 0; i < tree->childCount() && !found; ++i) {
@@ -461,9 +462,9 @@ TEST_F(CardAndQuoteLayoutTest, LightAndDarkLooksComeFromTheTheme) {
         const auto content =
             linkingContent(container, {"https://docs.example/t", "T", {}, {}, "D"}, &host);
         const LinkPreviewCard& card = *content->linkPreviewCard();
-        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage shot(content->host()->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        content->render(&shot);
+        content->host()->render(&shot);
         const QPoint inside(card.element()->rect.right() - 3, card.element()->rect.center().y());
         const QImage expected =
             painted({1, 1}, [&](QPainter& p) { p.fillRect(0, 0, 1, 1, look.card.fill); });

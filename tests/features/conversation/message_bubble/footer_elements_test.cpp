@@ -4,6 +4,7 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
@@ -168,14 +169,15 @@ TEST_F(FooterElementsTest, TabReachesTheReactionChipsAndEnterReacts) {
         const MessageLayoutElement* focused = box->elementHost().focused();
         return focused ? focused->name() : QString();
     };
+    // The box's parts read from the top: the caption's Copy, then the chips under it.
     QStringList stops;
-    for (int i = 0; i < 3 && stops.size() < 2; ++i) {
+    for (int i = 0; i < 4 && stops.size() < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (!focusedChip().isEmpty()) {
             stops << focusedChip();
         }
     }
-    EXPECT_EQ(stops, (QStringList{"👍 2", "❤️"}));
+    EXPECT_EQ(stops, (QStringList{"Copy", "👍 2", "❤️"}));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(reacted, QStringList{"❤️"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -267,7 +269,10 @@ TEST_F(FooterElementsTest, WhileSelectingTheChipsReactToNothing) {
     }
     auto* column = bubble->findChild<MessageElementPane*>(QStringLiteral("bubbleColumn"));
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->focusPolicy(), Qt::NoFocus);
+    // The column stops at the caption's Copy alone.
+    const std::vector<MessageLayoutElement*> stops = column->elementHost().stops();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops.front(), bubble->content()->copyElement());
 }
 
 // A screen reader that starts after the bubble was built finds every part named and placed,
@@ -297,21 +302,24 @@ TEST_F(FooterElementsTest, ScreenReadersFindEachPartNamedWhereItIsDrawn) {
         return found;
     };
     EXPECT_EQ(painted(shell),
-              (QStringList{"button 👍 2", "button ❤️", "text Edited", "text Delete after seen",
-                           "text 9:05 AM", "menu Seen by Aye Chan + 2", "picture Me Myself"}));
+              (QStringList{"button Copy", "text Hello there", "button 👍 2", "button ❤️",
+                           "text Edited", "text Delete after seen", "text 9:05 AM",
+                           "menu Seen by Aye Chan + 2", "picture Me Myself"}));
 
     params.reactionCounts = {{QStringLiteral("🙏"), 4}};
     params.message.reactions.append(reactionBy(QStringLiteral("🙏"), QStringLiteral("Di")));
     params.message.reactsCount = 4;
     bubble->setParams(params);
     QApplication::processEvents();
-    EXPECT_EQ(painted(shell),
-              (QStringList{"button 🙏 4", "text Edited", "text Delete after seen", "text 9:05 AM",
-                           "menu Seen by Aye Chan + 2", "picture Me Myself"}));
+    EXPECT_EQ(painted(shell), (QStringList{"button Copy", "text Hello there", "button 🙏 4",
+                                           "text Edited", "text Delete after seen", "text 9:05 AM",
+                                           "menu Seen by Aye Chan + 2", "picture Me Myself"}));
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(shell);
     QAccessibleInterface* chip = nullptr;
     for (int i = 0; i < box->childCount() && !chip; ++i) {
-        chip = box->child(i)->object() ? nullptr : box->child(i);
+        QAccessibleInterface* child = box->child(i);
+        chip =
+            !child->object() && child->text(QAccessible::Name).startsWith(u"🙏") ? child : nullptr;
     }
     ASSERT_NE(chip, nullptr);
     ASSERT_NE(chip->actionInterface(), nullptr);

@@ -3,6 +3,7 @@
 #include "features/conversation/presentation/providers/link_preview_providers.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "hosted_content.h"
 #include "utils/common/external_link_util.h"
 
 #include "framework/state/provider_container.h"
@@ -75,11 +76,11 @@ inline std::unique_ptr<ChatReportMessageBubbleContent> linkingContent(ProviderCo
     ChatReportMessageBubble::Params params;
     params.message.id = QStringLiteral("m1");
     params.message.content = preview.url;
-    auto content = std::make_unique<ChatReportMessageBubbleContent>(container, parent);
+    auto content = hostedContent(container, parent);
     content->setInputs(params, false, {});
-    content->setFixedWidth(width);
-    content->adjustSize();
-    content->show();
+    content->host()->setFixedWidth(width);
+    content->host()->adjustSize();
+    content->host()->show();
     QApplication::processEvents();
     return content;
 }

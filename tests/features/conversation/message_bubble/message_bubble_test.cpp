@@ -675,13 +675,13 @@ TEST_F(MessageBubbleTest, TheTimeAndMarksTheBoxDrawsReadAsStaticTextInTheBox) {
         }
         return texts;
     };
-    EXPECT_EQ(boxTexts(), (QStringList{"Edited", "9:05 AM"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Hello there", "Edited", "9:05 AM"}));
 
     // Rebuilt with the reactions, the footer's texts are found again in their places.
     params.reactionCounts = {{QStringLiteral("👍"), 1}};
     params.message.reactsCount = 1;
     bubble->setParams(params);
-    EXPECT_EQ(boxTexts(), (QStringList{"Edited", "9:05 AM"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Hello there", "Edited", "9:05 AM"}));
 }
 
 TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndReadAsText) {

@@ -164,9 +164,9 @@ TEST_F(QuoteAndLinkCardTest, TappingAnywhereOnTheQuoteJumpsToIt) {
     // On the text itself: the click lands on whatever is there, as a pointer's would.
     ASSERT_NE(content->replyQuote()->textElement(), nullptr);
     const QPoint onText = content->replyQuote()->textElement()->rect.center();
-    QWidget* under = content->childAt(onText);
-    QWidget* target = under ? under : content.get();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content.get(), onText));
+    QWidget* under = content->host()->childAt(onText);
+    QWidget* target = under ? under : content->host();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(content->host(), onText));
     EXPECT_EQ(taps, 1);
 }
 
@@ -214,10 +214,10 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
     EXPECT_EQ(imageOnly->image()->geometry(), box);
     EXPECT_TRUE(imageOnly->image()->isVisible());
     // On the picture, which lets clicks through to the card.
-    clickAt(imageContent.get(), box.center());
+    clickAt(imageContent->host(), box.center());
     EXPECT_EQ(links->launched, QStringList{"https://example.com/p"});
     // On the drawn site text, too.
-    clickAt(imageContent.get(), imageOnly->siteRect().center());
+    clickAt(imageContent->host(), imageOnly->siteRect().center());
     EXPECT_EQ(links->launched.size(), 2);
 
     // Texts trimmed; no image address, no picture.
@@ -265,7 +265,7 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         const LinkPreviewCard* card = content->linkPreviewCard();
         ASSERT_TRUE(card);
         // The content's tree holds the card as a link, named and described.
-        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content.get());
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(content->host());
         ASSERT_TRUE(tree);
         QAccessibleInterface* accessible = nullptr;
         for (int i = 0; i < tree->childCount() && !accessible; ++i) {
@@ -276,8 +276,9 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
         EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
-        EXPECT_EQ(accessible->rect(), QRect(content->mapToGlobal(card->element()->rect.topLeft()),
-                                            card->element()->rect.size()));
+        EXPECT_EQ(accessible->rect(),
+                  QRect(content->host()->mapToGlobal(card->element()->rect.topLeft()),
+                        card->element()->rect.size()));
 
         // Asking for another width first must not change what a width measures.
         const int wide = card->heightForWidth(300);
@@ -290,7 +291,7 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         // Each text keeps to its lines: at most two of the title, three and a bit of the
         // description (its line height is 1.3).
         const QFont titleFont = [&] {
-            QFont font = content->font();
+            QFont font = content->host()->font();
             font.setPixelSize(14);
             return font;
         }();
@@ -310,9 +311,9 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         EXPECT_LT(below, cardBox.bottom());
 
         // Drawn within their boxes: below the description only the card's fill shows.
-        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage shot(content->host()->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        content->render(&shot);
+        content->host()->render(&shot);
         const QRect description = card->descriptionRect();
         bool textDrawn = false;
         for (int y = description.top(); y <= description.bottom() && !textDrawn; ++y) {
@@ -357,9 +358,9 @@ TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScre
         ASSERT_FALSE(sender.isEmpty());
         ASSERT_NE(quote.textElement(), nullptr);
         EXPECT_LT(sender.bottom(), quote.textElement()->rect.top());
-        QImage shot(content->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage shot(content->host()->size(), QImage::Format_ARGB32_Premultiplied);
         shot.fill(Qt::white);
-        content->render(&shot);
+        content->host()->render(&shot);
         // Something other than the quote's fill is drawn where the name is.
         const QRgb fill = shot.pixel(sender.right(), sender.top());
         bool drawn = false;
@@ -388,14 +389,14 @@ TEST_F(QuoteAndLinkCardTest, CardsOfTheSameTextMeasureByTheirOwnFont) {
     const auto plain = linkingContent(container, preview, &host);
     const int plainHeight = plain->linkPreviewCard()->heightForWidth(260);
     const auto wide = linkingContent(container, preview, &host);
-    wide->setFont(spread);
+    wide->host()->setFont(spread);
     const int wideHeight = wide->linkPreviewCard()->heightForWidth(260);
     EXPECT_GT(wideHeight, plainHeight);
     // Made after the spread one, a plain card still measures as plain.
     const auto later = linkingContent(container, preview, &host);
     EXPECT_EQ(later->linkPreviewCard()->heightForWidth(260), plainHeight);
     // A card whose content changes its font measures anew, as one made with that font.
-    later->setFont(spread);
+    later->host()->setFont(spread);
     EXPECT_EQ(later->linkPreviewCard()->heightForWidth(260), wideHeight);
     // And lays out again where it stands.
     QApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "hosted_content.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -24,11 +25,11 @@ quotingContent(ProviderContainer& container, const QString& sender, const QStrin
     params.message.id = QStringLiteral("m1");
     params.message.replyTo = std::make_shared<ChatMessage>(quoted);
     params.onReplyQuoteTap = std::move(onJump);
-    auto content = std::make_unique<ChatReportMessageBubbleContent>(container, parent);
+    auto content = hostedContent(container, parent);
     content->setInputs(params, false, {});
-    content->setFixedWidth(width);
-    content->adjustSize();
-    content->show();
+    content->host()->setFixedWidth(width);
+    content->host()->adjustSize();
+    content->host()->show();
     QApplication::processEvents();
     return content;
 }

@@ -106,9 +106,9 @@ TEST_F(ReportPageKeyboardTest, TheListIsOneTabStopWithArrowsBetweenReportsAndThe
     ASSERT_NE(other, nullptr);
     auto* content = other->findChild<ChatReportMessageBubbleContent*>();
     ASSERT_NE(content, nullptr);
-    // Copy is a part the content paints: the content takes the focus for it.
+    // Copy is a part the content's host paints: the host takes the focus for it.
     ASSERT_NE(content->copyElement(), nullptr);
-    QWidget* copy = content;
+    QWidget* copy = content->host();
     // From no focus: from the write bar, Tab goes on past the rows made after it.
     after->clearFocus();
     drainEvents();

@@ -106,6 +106,8 @@ ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, P
 ChatReportMessageBubble::~ChatReportMessageBubble() {
     // A menu never outlives its bubble.
     removePopupOverlay();
+    // Out of its host's layout while the host is whole.
+    delete content_.data();
 }
 
 void ChatReportMessageBubble::setParams(Params params) {
@@ -333,9 +335,8 @@ void ChatReportMessageBubble::rebuild() {
     builtDark_ = ThemeController::themeOf(this).isDark();
     builtFont_ = font();
     if (content_) {
-        // Out of the old tree before it goes.
-        content_->setParent(this);
-        content_->hide();
+        // Out of the old tree before it goes; its controls move to the next one.
+        content_->leaveHost();
     }
     menuButtonKey_.clear();
     if (rowLayout_) {
@@ -363,6 +364,11 @@ void ChatReportMessageBubble::rebuild() {
         next = buildDeletedTombstone();
     } else {
         next = buildBubble();
+    }
+    if (content_ && !content_->host()) {
+        // The new tree has no content (a tombstone, a system line): its controls go with the
+        // old one.
+        delete content_.data();
     }
     body_ = next;
     root_->addWidget(next);
@@ -525,21 +531,12 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     }
     // The quote of a reply is the content's first part.
     if (!content_) {
-        // Made where it shows: moving a control to another parent resolves its font,
-        // palette and locale again.
-        content_ = new ChatReportMessageBubbleContent(container_, column);
+        content_ = new ChatReportMessageBubbleContent(container_, this);
         content_->setObjectName(QStringLiteral("bubbleContent"));
     }
+    // Given its inputs out of any host, then built once where it stands.
     content_->setInputs(params_, message.isMe, view);
-    if (content_->parentWidget() != column) {
-        content_->setParent(column);
-    }
-    // Hidden only when kept from the previous tree; a new one shows with the column, without
-    // a layout pass at a width nobody paints at.
-    if (content_->isHidden()) {
-        content_->show();
-    }
-    layout->addWidget(content_);
+    content_->placeIn(layout, column);
     if (params_.isEditing) {
         attachRowLayout(nullptr, nullptr);
         return;

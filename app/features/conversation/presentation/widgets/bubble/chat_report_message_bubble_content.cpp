@@ -223,43 +223,66 @@ private:
 // The caption's Copy: the copy button's looks at rest, hovered, pressed and focused.
 class ChatReportMessageBubbleContent::CopyElement final : public MessageLayoutElement {
 public:
-    explicit CopyElement(ChatReportMessageBubbleContent* content) : content_(content) {}
-
-    bool hovered = false;
+    CopyElement(ChatReportMessageBubbleContent* content, QWidget* host)
+        : content_(content), host_(host) {}
 
     void paint(QPainter& painter, const MessageRowLook&) const override {
         if (pressed) {
-            CopyActionButton::paintPressed(painter, rect, content_);
+            CopyActionButton::paintPressed(painter, rect, host_);
         } else if (hovered) {
-            CopyActionButton::paintHovered(painter, rect, content_);
-        } else if (content_->hasFocus() && content_->elementHost_.focused() == this) {
-            CopyActionButton::paintFocused(painter, rect, content_);
+            CopyActionButton::paintHovered(painter, rect, host_);
+        } else if (host_->hasFocus() && content_->elementHost().focused() == this) {
+            CopyActionButton::paintFocused(painter, rect, host_);
         } else {
-            CopyActionButton::paintResting(painter, rect, content_);
+            CopyActionButton::paintResting(painter, rect, host_);
         }
     }
-    QString name() const override { return AppLocalizations::orEnglish(content_).copy(); }
+    QString name() const override { return AppLocalizations::orEnglish(host_).copy(); }
     QString toolTip() const override { return name(); }
     bool isPressable() const override { return true; }
     void press() override { content_->copyMessage(content_->translation_); }
 
 private:
     ChatReportMessageBubbleContent* content_;
+    QWidget* host_;
 };
 
+// The content's column in its host's layout: the host's walk of its layouts takes the
+// content's painted parts from it, in the order the content gives them.
+class ChatReportMessageBubbleContent::Column final : public QVBoxLayout,
+                                                     public MessageElementSource {
+public:
+    explicit Column(const ChatReportMessageBubbleContent* content) : content_(content) {}
+
+    void appendElements(std::vector<MessageLayoutElement*>& into) const override {
+        const std::vector<MessageLayoutElement*> own = content_->elements();
+        into.insert(into.end(), own.begin(), own.end());
+    }
+
+private:
+    const ChatReportMessageBubbleContent* content_;
+};
+
+namespace {
+
+// The widgets of `layout` and the layouts inside it.
+void collectWidgets(const QLayout* layout, QList<QWidget*>& into) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            into.append(widget);
+        } else if (const QLayout* inner = item->layout()) {
+            collectWidgets(inner, into);
+        }
+    }
+}
+
+} // namespace
+
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
-                                                               QWidget* parent)
-    : QWidget(parent), container_(container), elementHost_(this, [this] { return elements(); }),
-      column_(new QVBoxLayout), textSection_(new QVBoxLayout) {
-    setLayoutBeforeShow(this, column_);
-    static const bool registered = [] {
-        MessageElementHost::registerHostClass(
-            "ChatReportMessageBubbleContent", [](QWidget* widget) {
-                return &static_cast<ChatReportMessageBubbleContent*>(widget)->elementHost_;
-            });
-        return true;
-    }();
-    Q_UNUSED(registered);
+                                                               QObject* owner)
+    : QObject(owner), container_(container), column_(new Column(this)),
+      textSection_(new QVBoxLayout) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     // A layout rather than a control: every bubble has one, and its controls belong to the
@@ -269,6 +292,92 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     column_->addLayout(textSection_);
     // The first inputs hide the sections they leave empty. The attachments' section is made
     // when a message first has them: most have none.
+}
+
+QLayout* ChatReportMessageBubbleContent::column() const {
+    return column_;
+}
+
+void ChatReportMessageBubbleContent::placeIn(QBoxLayout* column, QWidget* host) {
+    leaveHost();
+    // Moved between the host's children; the painted parts hold the host they were made for.
+    const bool moved = builtFor_ != host;
+    Q_ASSERT(column_);
+    QList<QWidget*> controls;
+    collectWidgets(column_, controls);
+    QList<QWidget*> shown;
+    for (QWidget* control : controls) {
+        if (!control->isHidden() || !control->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            shown.append(control);
+        }
+    }
+    host_ = host;
+    host_->installEventFilter(this);
+    // Takes the column's controls over as the host's children.
+    column->addLayout(column_);
+    // A control handed to another parent hides; those not hidden on purpose show with it.
+    for (QWidget* control : shown) {
+        if (control->isHidden()) {
+            control->show();
+        }
+    }
+    if (hasInputs_ && (moved || partsStale_)) {
+        rebuildPartsForHost();
+    }
+    builtFor_ = host;
+}
+
+void ChatReportMessageBubbleContent::leaveHost() {
+    if (host_) {
+        host_->removeEventFilter(this);
+    }
+    if (auto* layout = column_ ? qobject_cast<QLayout*>(column_->parent()) : nullptr) {
+        layout->removeItem(column_);
+        column_->setParent(nullptr);
+    }
+    host_ = nullptr;
+}
+
+void ChatReportMessageBubbleContent::rebuildPartsForHost() {
+    partsStale_ = false;
+    // Nothing painted is kept: each part was made for the host it stood in.
+    spareText_.reset();
+    text_.reset();
+    rebuildQuote();
+    rebuildText();
+    previewSectionSet_ = false;
+    rebuildPreview();
+    if (attachmentsStale_) {
+        rebuildAttachments();
+    }
+}
+
+MessageElementHost& ChatReportMessageBubbleContent::elementHost() const {
+    MessageElementHost* host = MessageElementHost::of(host_);
+    Q_ASSERT(host);
+    return *host;
+}
+
+void ChatReportMessageBubbleContent::relaidOut() {
+    if (MessageElementHost* host = host_ ? MessageElementHost::of(host_) : nullptr) {
+        host->relaidOut();
+    }
+}
+
+void ChatReportMessageBubbleContent::repaint(const QRect& area) {
+    if (!host_) {
+        return;
+    }
+    const QRect placed = area.isEmpty() ? column_->geometry() : area;
+    if (placed.isEmpty()) {
+        host_->update();
+    } else {
+        host_->update(placed);
+    }
+}
+
+void ChatReportMessageBubbleContent::relayout() {
+    column_->invalidate();
 }
 
 QVBoxLayout* ChatReportMessageBubbleContent::attachSection(QVBoxLayout*& section) {
@@ -285,7 +394,7 @@ QVBoxLayout* ChatReportMessageBubbleContent::attachSection(QVBoxLayout*& section
 
 QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
     if (!attachmentSection_) {
-        attachmentSection_ = new QWidget(this);
+        attachmentSection_ = new QWidget(host_);
         sectionLayout(attachmentSection_, attachmentGapPx);
         column_->addWidget(attachmentSection_);
     }
@@ -299,6 +408,17 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     quote_.reset();
     card_.reset();
     spareText_.reset();
+    QList<QWidget*> controls;
+    if (column_) {
+        collectWidgets(column_, controls);
+    }
+    leaveHost();
+    delete column_.data();
+    // The controls go with the content, later: it may go from a click inside one.
+    for (QWidget* control : controls) {
+        control->hide();
+        control->deleteLater();
+    }
 }
 
 const QString& ChatReportMessageBubbleContent::voiceMessagePlaceholder() {
@@ -485,41 +605,26 @@ std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() co
     return all;
 }
 
-void ChatReportMessageBubbleContent::followCopyHover(const QPoint& pointer) {
-    const bool over = copy_ && copy_->rect.contains(pointer);
-    if (copy_ && copy_->hovered != over) {
-        copy_->hovered = over;
-        update(copy_->rect);
+std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::stops() const {
+    std::vector<MessageLayoutElement*> own;
+    MessageElementHost* host = host_ ? MessageElementHost::of(host_) : nullptr;
+    if (!host) {
+        return own;
     }
+    const std::vector<MessageLayoutElement*> parts = elements();
+    for (MessageLayoutElement* stop : host->stops()) {
+        if (std::find(parts.begin(), parts.end(), stop) != parts.end()) {
+            own.push_back(stop);
+        }
+    }
+    return own;
 }
 
-void ChatReportMessageBubbleContent::followTextCursor(const QPoint& pointer) {
-    const MessageLayoutElement* under = elementHost_.elementAt(pointer);
-    if (under && under != text_.get()) {
-        // Copy and See More set their own.
-        textCursorSet_ = false;
-        return;
+bool ChatReportMessageBubbleContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != host_.data()) {
+        return false;
     }
-    const std::optional<Qt::CursorShape> shape =
-        text_ && under ? text_->cursorAt(pointer) : std::nullopt;
-    if (shape) {
-        setCursor(*shape);
-        textCursorSet_ = true;
-    } else if (textCursorSet_) {
-        unsetCursor();
-        textCursorSet_ = false;
-    }
-}
-
-bool ChatReportMessageBubbleContent::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-        followCopyHover(static_cast<QHoverEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::HoverLeave:
-        followCopyHover(QPoint(-1, -1));
-        break;
     case QEvent::Show:
         // The window's size class decides selection; it may differ from the last build's.
         if (text_) {
@@ -542,29 +647,15 @@ bool ChatReportMessageBubbleContent::event(QEvent* event) {
             return true;
         }
         break;
+    case QEvent::LanguageChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        hostChanged(event);
+        break;
     default:
         break;
     }
-    const bool taken = elementHost_.handle(event);
-    if (text_ && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove)) {
-        followTextCursor(static_cast<QHoverEvent*>(event)->position().toPoint());
-    } else if (event->type() == QEvent::HoverLeave && textCursorSet_) {
-        unsetCursor();
-        textCursorSet_ = false;
-    }
-    return taken || QWidget::event(event);
-}
-
-bool ChatReportMessageBubbleContent::focusNextPrevChild(bool next) {
-    return elementHost_.focusNext(next) || QWidget::focusNextPrevChild(next);
-}
-
-void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
-    if (!copy_ && !seeMore_ && !text_ && !quote_ && !card_) {
-        return;
-    }
-    QPainter painter(this);
-    elementHost_.paint(painter, event->rect(), MessageRowLook::of(this));
+    return false;
 }
 
 const DeltaTextView* ChatReportMessageBubbleContent::textView() const {
@@ -580,8 +671,8 @@ DeltaContent* ChatReportMessageBubbleContent::textWidget() const {
 
 void ChatReportMessageBubbleContent::textChanged() {
     textSection_->invalidate();
-    updateGeometry();
-    update();
+    relayout();
+    repaint();
 }
 
 bool ChatReportMessageBubbleContent::textBuiltFor(int width) const {
@@ -591,8 +682,9 @@ bool ChatReportMessageBubbleContent::textBuiltFor(int width) const {
     const bool isLong = CollapsibleMessageBody::isLongAt(text_->options().content, width);
     // A fold whose cut holds what this width shows is kept: building it again would only
     // shape less of what it hides.
-    return isLong == text_->isFolded() && (!isLong || CollapsibleMessageBody::leadingHolds(
-                                                          text_->options().leading, font(), width));
+    return isLong == text_->isFolded() &&
+           (!isLong ||
+            CollapsibleMessageBody::leadingHolds(text_->options().leading, host_->font(), width));
 }
 
 void ChatReportMessageBubbleContent::textPlaced(int width) {
@@ -635,6 +727,11 @@ void ChatReportMessageBubbleContent::submitEdit() {
 }
 
 void ChatReportMessageBubbleContent::rebuildText() {
+    if (!host_) {
+        // Built where it is next placed.
+        partsStale_ = true;
+        return;
+    }
     // The message body is the costly part: kept aside and refilled when it shows again.
     if (collapsible_ && textContent_ &&
         static_cast<CollapsibleMessageBody*>(collapsible_.data())->body() == textContent_) {
@@ -657,10 +754,9 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
     text_.reset();
     // Followed again while the new text is long.
     expansion_.close();
-    textCursorSet_ = false;
     rebuildSectionParts();
-    elementHost_.relaidOut();
-    update();
+    relaidOut();
+    repaint();
 }
 
 void ChatReportMessageBubbleContent::rebuildSectionParts() {
@@ -673,7 +769,7 @@ void ChatReportMessageBubbleContent::rebuildSectionParts() {
                         params_.onCancelEdit();
                     }
                 },
-                [this] { submitEdit(); }, this);
+                [this] { submitEdit(); }, host_);
             editor_->field()->setPlainText(editText_);
             editor_->field()->moveCursor(QTextCursor::End);
         }
@@ -686,10 +782,9 @@ void ChatReportMessageBubbleContent::rebuildSectionParts() {
         return;
     }
     if (params_.allowCopy) {
-        copy_ = std::make_unique<CopyElement>(this);
-        column->addItem(new ElementSlot(this, copy_.get(), CopyActionButton::restingSize(),
-                                        Qt::AlignRight, true,
-                                        [this] { elementHost_.relaidOut(); }));
+        copy_ = std::make_unique<CopyElement>(this, host_);
+        column->addItem(new ElementSlot(host_, copy_.get(), CopyActionButton::restingSize(),
+                                        Qt::AlignRight, true, [this] { relaidOut(); }));
     }
     buildTextPart(column);
 }
@@ -697,7 +792,7 @@ void ChatReportMessageBubbleContent::rebuildSectionParts() {
 void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
     const ChatMessage& message = params_.message;
     if (translation_.translation && !translation_.showingOriginal) {
-        auto* label = new QLabel(translation_.translation->text, this);
+        auto* label = new QLabel(translation_.translation->text, host_);
         label->setWordWrap(true);
         QFont font = withTextStyle(label->font(), appTextTheme(label).bodyMedium);
         label->setFont(font);
@@ -715,7 +810,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.messageId = message.id;
         QTextCharFormat style;
         style.setProperty(QTextFormat::FontPixelSize, 14);
-        style.setForeground(palette().color(QPalette::WindowText));
+        style.setForeground(host_->palette().color(QPalette::WindowText));
         options.style = style;
         MentionProfiles profiles;
         for (const MessageMention& mention : message.mentions) {
@@ -738,24 +833,25 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
                 // Folded from its first rendering: a long text is never laid out whole to be
                 // cut.
                 options.leading = CollapsibleMessageBody::leadingFor(
-                    font(), textWidth_ > 0 ? textWidth_ : CollapsibleMessageBody::unboundedWidthPx);
+                    host_->font(),
+                    textWidth_ > 0 ? textWidth_ : CollapsibleMessageBody::unboundedWidthPx);
             }
             if (spareText_) {
                 text_ = std::move(spareText_);
                 text_->setFolded(isLong);
                 text_->setOptions(std::move(options));
             } else {
-                text_ = std::make_unique<MessageTextElement>(container_, std::move(options), this,
+                text_ = std::make_unique<MessageTextElement>(container_, std::move(options), host_,
                                                              [this] { textChanged(); });
                 text_->setFolded(isLong);
             }
             if (isLong) {
-                foldToggle_ = std::make_unique<MessageMoreElement>(this, [this] { openFold(); });
-                foldToggle_->setText(AppLocalizations::orEnglish(this).see_more());
+                foldToggle_ = std::make_unique<MessageMoreElement>(host_, [this] { openFold(); });
+                foldToggle_->setText(AppLocalizations::orEnglish(host_).see_more());
                 column->addItem(
                     new FoldedTextSlot(text_.get(), foldToggle_.get(), [this](int width) {
                         textPlaced(width);
-                        elementHost_.relaidOut();
+                        relaidOut();
                     }));
             } else {
                 column->addItem(new TextSlot(text_.get(), message.seeMore,
@@ -773,7 +869,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
                 spareBody_ = nullptr;
                 column->addWidget(collapsible_);
             } else {
-                textContent_ = new DeltaContent(&container_, std::move(options), this);
+                textContent_ = new DeltaContent(&container_, std::move(options), host_);
                 column->addWidget(withCollapsibleBody(textContent_, body));
             }
         }
@@ -783,10 +879,10 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         if (params_.onSeeMore) {
             onClick = [this] { handleServerSeeMore(); };
         }
-        seeMore_ = std::make_unique<MessageMoreElement>(this, std::move(onClick));
-        seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
-        column->addItem(new ElementSlot(this, seeMore_.get(), seeMore_->sizeHint(), Qt::AlignLeft,
-                                        false, [this] { elementHost_.relaidOut(); }));
+        seeMore_ = std::make_unique<MessageMoreElement>(host_, std::move(onClick));
+        seeMore_->setText(AppLocalizations::orEnglish(host_).see_more());
+        column->addItem(new ElementSlot(host_, seeMore_.get(), seeMore_->sizeHint(), Qt::AlignLeft,
+                                        false, [this] { relaidOut(); }));
     }
 }
 
@@ -795,7 +891,7 @@ QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body, cons
         collapsible_ = nullptr;
         return body;
     }
-    collapsible_ = new CollapsibleMessageBody(container_, params_.message.id, text, body, this);
+    collapsible_ = new CollapsibleMessageBody(container_, params_.message.id, text, body, host_);
     return collapsible_;
 }
 
@@ -866,7 +962,7 @@ QString ChatReportMessageBubbleContent::copyText(const TextTranslationView& tran
 }
 
 void ChatReportMessageBubbleContent::copyMessage(const TextTranslationView& translation) {
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const AppLocalizations& texts = AppLocalizations::orEnglish(host_);
     const QString text = copyText(translation, reportBody_, params_.message.content, texts);
     if (text.isEmpty()) {
         return;
@@ -883,7 +979,7 @@ void ChatReportMessageBubbleContent::openLinkPreview(const QString& url) {
     if (trimmed.isEmpty() || !parsed.isValid() || parsed.scheme().isEmpty()) {
         return;
     }
-    QCoro::Task<void> opening = openPreviewLink(QPointer<QWidget>(this), trimmed);
+    QCoro::Task<void> opening = openPreviewLink(QPointer<QWidget>(host_), trimmed);
 }
 
 void ChatReportMessageBubbleContent::followPreview() {
@@ -899,6 +995,10 @@ void ChatReportMessageBubbleContent::followPreview() {
 }
 
 void ChatReportMessageBubbleContent::rebuildQuote() {
+    if (!host_) {
+        partsStale_ = true;
+        return;
+    }
     // The slot goes with the section's items; the quote after it.
     while (QLayoutItem* item = quoteSection_ ? quoteSection_->takeAt(0) : nullptr) {
         delete item;
@@ -918,24 +1018,28 @@ void ChatReportMessageBubbleContent::rebuildQuote() {
             };
         }
         quote_ = std::make_unique<ReplyMessageWidget>(
-            container_, this, quoted.senderName, quoted.content, quoted.attachments,
+            container_, host_, quoted.senderName, quoted.content, quoted.attachments,
             std::move(jump), replyQuoteMentionProfiles(quoted.mentions), [this] {
                 if (quoteSection_) {
                     quoteSection_->invalidate();
                 }
-                updateGeometry();
-                update();
+                relayout();
+                repaint();
             });
         QVBoxLayout* section = attachSection(quoteSection_);
         section->addItem(quote_->item());
         // As far below the quote as the bubble's column spaces its parts.
         section->addSpacing(ChatReportMessageBubble::columnSpacingPx);
     }
-    elementHost_.relaidOut();
-    update();
+    relaidOut();
+    repaint();
 }
 
 void ChatReportMessageBubbleContent::rebuildPreview() {
+    if (!host_) {
+        partsStale_ = true;
+        return;
+    }
     std::optional<LinkPreview> preview;
     if (previewSubscription_.isActive() && previewUrl_) {
         const auto& value = container_.read(linkPreviewProvider(*previewUrl_)).state();
@@ -956,19 +1060,24 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
     card_.reset();
     if (preview) {
         const QString target = preview->url;
-        card_ = std::make_unique<LinkPreviewCard>(container_, this, *preview,
+        card_ = std::make_unique<LinkPreviewCard>(container_, host_, *preview,
                                                   [this, target] { openLinkPreview(target); });
         attachSection(previewSection_)->addItem(card_->item());
     }
     if (previewSection_) {
         previewSection_->invalidate();
     }
-    updateGeometry();
-    elementHost_.relaidOut();
-    update();
+    relayout();
+    relaidOut();
+    repaint();
 }
 
 void ChatReportMessageBubbleContent::rebuildAttachments() {
+    if (!host_) {
+        attachmentsStale_ = true;
+        return;
+    }
+    attachmentsStale_ = false;
     const ChatMessage& message = params_.message;
     const bool placeholder =
         message.status != MessageStatus::failed &&
@@ -1089,17 +1198,17 @@ void ChatReportMessageBubbleContent::buildSendingPreview(QVBoxLayout* column) {
     }
 }
 
-void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
+void ChatReportMessageBubbleContent::hostChanged(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && hasInputs_) {
         // Copy names itself when asked.
         if (seeMore_) {
-            seeMore_->setText(AppLocalizations::orEnglish(this).see_more());
-            update();
+            seeMore_->setText(AppLocalizations::orEnglish(host_).see_more());
+            repaint();
         }
         if (foldToggle_) {
-            foldToggle_->setText(AppLocalizations::orEnglish(this).see_more());
+            foldToggle_->setText(AppLocalizations::orEnglish(host_).see_more());
             textSection_->invalidate();
-            update();
+            repaint();
         }
     }
     if (event->type() == QEvent::FontChange && text_) {
@@ -1109,12 +1218,12 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && quote_) {
         quote_->readFont();
         quoteSection_->invalidate();
-        updateGeometry();
+        relayout();
     }
     if (event->type() == QEvent::FontChange && card_) {
         card_->relayout();
         previewSection_->invalidate();
-        updateGeometry();
+        relayout();
     }
     if (event->type() == QEvent::PaletteChange && hasInputs_) {
         // The body's text colour comes from the palette when it is built: a theme switch
@@ -1128,10 +1237,9 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
                 if (card_) {
                     // Laid out in the new look's colours.
                     card_->relayout();
-                    update();
+                    repaint();
                 }
             });
         }
     }
-    QWidget::changeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include "framework/state/provider_subscription.h"
 
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,7 @@ class MessageTextElement;
 class ProviderContainer;
 class QLabel;
 class ReplyMessageWidget;
+class QBoxLayout;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -34,15 +36,31 @@ class QVBoxLayout;
 // inline editor, the link preview and the attachments. It keeps the content half of the
 // bubble's state: the inline editor's text, the preview link and its 300 ms arming, the
 // report body split and the mention tokens of the editor.
-class ChatReportMessageBubbleContent : public QWidget {
+// Not a control: a column of the host's layout (the bubble's shell, or the pane of a bubble
+// being selected), whose controls are the host's children and whose painted parts the
+// host's MessageElementHost paints, hovers, presses and names. Every bubble has one, and a
+// control of its own costs more to make, polish, show and paint than most of what it holds.
+class ChatReportMessageBubbleContent : public QObject {
     Q_OBJECT
 public:
     static constexpr char logName[] = "ChatReportMessageBubble";
     static constexpr std::int64_t previewDelayMs = 300;
     static constexpr int attachmentGapPx = 8;
 
-    ChatReportMessageBubbleContent(ProviderContainer& container, QWidget* parent = nullptr);
+    // `owner` keeps it across the hosts it moves between (the bubble).
+    ChatReportMessageBubbleContent(ProviderContainer& container, QObject* owner = nullptr);
     ~ChatReportMessageBubbleContent() override;
+
+    // Puts the content's column at the end of `column`, a layout of `host`, which hosts
+    // elements (MessageElementHost::of). Moving to another host builds the painted parts
+    // again for it; the controls move with the column.
+    void placeIn(QBoxLayout* column, QWidget* host);
+    // Out of the host's layout before the host goes; its controls are kept until the
+    // content is placed again or goes.
+    void leaveHost();
+    QWidget* host() const { return host_; }
+    // The column in the host's layout (null before it is first placed).
+    QLayout* column() const;
 
     // The bubble's parameters changed (or were first given): applies the state rules of
     // a changed message, a changed report flag and editing turned on or off.
@@ -95,7 +113,11 @@ public:
     // A long body's "See More" while it shows folded, a painted part of the content (null
     // otherwise: a short body, or an opened one, whose control has its own "See Less").
     MessageMoreElement* foldToggle() const { return foldToggle_.get(); }
-    MessageElementHost& elementHost() { return elementHost_; }
+    // The host's, which answers for the content's painted parts too.
+    MessageElementHost& elementHost() const;
+    // The content's painted parts, in layout order, and those of them keyboard users stop at.
+    std::vector<MessageLayoutElement*> elements() const;
+    std::vector<MessageLayoutElement*> stops() const;
     // The message body's drawn text, whichever part shows it: the painted body of a short
     // text, or the control of a long one's clamp (null without a body).
     const DeltaTextView* textView() const;
@@ -116,12 +138,21 @@ public:
     QWidget* attachmentSection() const { return attachmentSection_; }
 
 protected:
-    bool event(QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // The host's events the content answers: its painted body's pointer, the host shown, and
+    // changes of language, font and palette.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Column;
+    void hostChanged(QEvent* event);
+    // The painted parts hold their host: made anew for another.
+    void rebuildPartsForHost();
+    // Relays that the painted parts were made anew to the host's MessageElementHost.
+    void relaidOut();
+    // Repaints the content's part of the host (all of it when `area` is empty).
+    void repaint(const QRect& area = {});
+    // The column's size changed: the host's layouts measure again.
+    void relayout();
     void recomputePreview();
     void recomputeReportBody();
     void seedEditor();
@@ -147,11 +178,6 @@ private:
     void buildSendingPreview(QVBoxLayout* column);
     void submitEdit();
     bool editingText() const;
-    std::vector<MessageLayoutElement*> elements() const;
-    // The pointer's place over Copy changed: its hover look follows.
-    void followCopyHover(const QPoint& pointer);
-    // The pointer's shape over the painted body follows what lies under it.
-    void followTextCursor(const QPoint& pointer);
     // The painted body was drawn anew or placed at a width: laid out again, and built as
     // a clamped body when the width makes it long.
     void textChanged();
@@ -192,12 +218,16 @@ private:
     std::unique_ptr<MessageTextElement> spareText_;
     // The width the body was last placed at (0: never), which the long-body rule judges.
     int textWidth_ = 0;
-    bool textCursorSet_ = false;
     bool longRebuildQueued_ = false;
-    // Copy and See More are painted by the content; this answers for them. Made before the
-    // content's first child, whose arrival is already an event.
-    MessageElementHost elementHost_;
-    QVBoxLayout* column_;
+    QPointer<QWidget> host_;
+    // The host the painted parts were made for.
+    QPointer<QWidget> builtFor_;
+    // Parts asked for while the content stood in no host: made where it is next placed.
+    bool partsStale_ = false;
+    bool attachmentsStale_ = false;
+    // Owned by the host's layout while placed, else by the content; gone with a host that
+    // goes first.
+    QPointer<Column> column_;
     // The quote and the gap under it. It and the card's section are made, in their place in
     // the column, when they first hold something: most messages have neither, and an empty
     // layout costs each layout pass all the same.
@@ -206,7 +236,7 @@ private:
     QVBoxLayout* textSection_;
     // The link's card and the gap above it.
     QVBoxLayout* previewSection_ = nullptr;
-    QWidget* attachmentSection_ = nullptr;
+    QPointer<QWidget> attachmentSection_;
     // `section`, made and put into the column where it belongs the first time.
     QVBoxLayout* attachSection(QVBoxLayout*& section);
     QPointer<InlineMessageEditor> editor_;

@@ -308,9 +308,9 @@ void ChatReportMessageBubble::setKeyboardActive(bool active) {
 
 QList<QWidget*> ChatReportMessageBubble::keyboardActions() {
     QList<QWidget*> controls;
-    // Copy is painted by the content, which takes the focus for it.
-    if (params_.allowCopy && content_ && content_->copyElement()) {
-        controls << content_;
+    // Copy is painted in the content's host, which takes the focus for it.
+    if (params_.allowCopy && content_ && content_->copyElement() && content_->host()) {
+        controls << content_->host();
     }
     if (hovered_) {
         fillHoverSlot();
@@ -328,8 +328,13 @@ QList<QWidget*> ChatReportMessageBubble::keyboardActions() {
 QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardStops() {
     const QList<QWidget*> actions = keyboardActions();
     QList<KeyboardStop> stops;
-    const auto addHostOrWidget = [&stops](QWidget* widget) {
-        if (MessageElementHost* host = MessageElementHost::of(widget)) {
+    const auto addHostOrWidget = [this, &stops](QWidget* widget) {
+        if (content_ && widget == content_->host()) {
+            // The content's parts, not the rest its host draws.
+            for (MessageLayoutElement* element : content_->stops()) {
+                stops.append({widget, element});
+            }
+        } else if (MessageElementHost* host = MessageElementHost::of(widget)) {
             for (MessageLayoutElement* element : host->stops()) {
                 stops.append({widget, element});
             }
@@ -411,7 +416,7 @@ QList<ChatReportMessageBubble::MenuAction> ChatReportMessageBubble::menuActions(
     QList<MenuAction> actions;
     if (!moreOnly) {
         for (QWidget* control : keyboardActions()) {
-            if (control == content_) {
+            if (content_ && control == content_->host()) {
                 const QPointer<ChatReportMessageBubbleContent> content(content_);
                 actions.append({content_->copyElement()->name(), [content] {
                                     if (content && content->copyElement()) {

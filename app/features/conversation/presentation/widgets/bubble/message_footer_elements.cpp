@@ -27,7 +27,11 @@ void collectLayoutElements(const QLayout* layout, std::vector<MessageLayoutEleme
         if (auto* placed = dynamic_cast<MessageElementItem*>(item)) {
             placed->appendElements(into);
         } else if (const QLayout* inner = item->layout()) {
-            collectLayoutElements(inner, into);
+            if (const auto* source = dynamic_cast<const MessageElementSource*>(inner)) {
+                source->appendElements(into);
+            } else {
+                collectLayoutElements(inner, into);
+            }
         }
     }
 }

@@ -45,6 +45,17 @@ private:
     QRect geometry_;
 };
 
+// A layout whose painted parts its owner lists rather than its items (a bubble's content,
+// which decides which of its parts its host draws): the walk of the layouts takes them from
+// it in its place.
+class MessageElementSource {
+public:
+    virtual void appendElements(std::vector<MessageLayoutElement*>& into) const = 0;
+
+protected:
+    ~MessageElementSource() = default;
+};
+
 // The elements of the items in `layout` and the layouts inside it, in layout order.
 void collectLayoutElements(const QLayout* layout, std::vector<MessageLayoutElement*>& into);
 

@@ -446,26 +446,16 @@ bool MessageElementHost::handle(QEvent* event) {
     }
     case QEvent::HoverEnter:
     case QEvent::HoverMove: {
-        const int index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        const QPoint point = static_cast<QHoverEvent*>(event)->position().toPoint();
+        const int index = indexAt(point);
         if (index != hovered_) {
             setHovered(hovered_, false);
             hovered_ = index;
             setHovered(hovered_, true);
-            const MessageLayoutElement* element =
-                index >= 0 ? elements_()[std::size_t(index)] : nullptr;
-            const std::optional<Qt::CursorShape> shape = element ? element->cursor() : std::nullopt;
-            if (shape) {
-                if (!cursorSet_) {
-                    hostCursor_ = host_->testAttribute(Qt::WA_SetCursor)
-                                      ? std::optional(host_->cursor())
-                                      : std::nullopt;
-                    cursorSet_ = true;
-                }
-                host_->setCursor(*shape);
-            } else if (cursorSet_) {
-                restoreCursor();
-            }
         }
+        const MessageLayoutElement* element =
+            index >= 0 ? elements_()[std::size_t(index)] : nullptr;
+        followCursor(element ? element->cursorAt(point) : std::nullopt);
         return false;
     }
     case QEvent::HoverLeave:
@@ -549,6 +539,23 @@ bool MessageElementHost::handle(QEvent* event) {
     default:
         return false;
     }
+}
+
+void MessageElementHost::followCursor(std::optional<Qt::CursorShape> shape) {
+    if (!shape) {
+        if (cursorSet_) {
+            restoreCursor();
+        }
+        return;
+    }
+    if (!cursorSet_) {
+        hostCursor_ =
+            host_->testAttribute(Qt::WA_SetCursor) ? std::optional(host_->cursor()) : std::nullopt;
+        cursorSet_ = true;
+    } else if (host_->cursor().shape() == *shape) {
+        return;
+    }
+    host_->setCursor(*shape);
 }
 
 void MessageElementHost::restoreCursor() {

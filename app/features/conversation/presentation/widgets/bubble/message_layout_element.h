@@ -45,6 +45,12 @@ public:
     virtual std::optional<Qt::CursorShape> cursor() const {
         return isPressable() ? std::optional(Qt::PointingHandCursor) : std::nullopt;
     }
+    // The pointer's shape at `point` over it, for a part whose shape varies within it (text
+    // over a link); cursor() for any other.
+    virtual std::optional<Qt::CursorShape> cursorAt(const QPoint& point) const {
+        Q_UNUSED(point);
+        return cursor();
+    }
     // The pointer came onto it or left it (`hovered` says which), for a part that opens
     // something while pointed at.
     virtual void hoverChanged() {}
@@ -128,6 +134,8 @@ private:
     void syncTabStop();
     void syncTabStop(bool anyPressable);
     void restoreCursor();
+    // The host's cursor follows the part under the pointer.
+    void followCursor(std::optional<Qt::CursorShape> shape);
 
     QPointer<QWidget> host_;
     Elements elements_;

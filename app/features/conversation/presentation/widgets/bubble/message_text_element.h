@@ -53,7 +53,7 @@ public:
     const DeltaLinkHandler* linkAt(const QPoint& point) const;
     // The pointer's shape over `point` of the text: a hand over a link, the text cursor
     // over selectable text.
-    std::optional<Qt::CursorShape> cursorAt(const QPoint& point) const;
+    std::optional<Qt::CursorShape> cursorAt(const QPoint& point) const override;
     // Takes the host's pointer events over the text; true when taken. Presses, moves and
     // releases of a drag that started here come here until the release.
     bool handleMouse(QMouseEvent* event);
