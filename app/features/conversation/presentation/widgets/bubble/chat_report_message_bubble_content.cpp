@@ -255,8 +255,7 @@ public:
     explicit Column(const ChatReportMessageBubbleContent* content) : content_(content) {}
 
     void appendElements(std::vector<MessageLayoutElement*>& into) const override {
-        const std::vector<MessageLayoutElement*> own = content_->elements();
-        into.insert(into.end(), own.begin(), own.end());
+        content_->appendElements(into);
     }
 
 private:
@@ -583,6 +582,11 @@ MessageMoreElement* ChatReportMessageBubbleContent::seeMoreElement() const {
 
 std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() const {
     std::vector<MessageLayoutElement*> all;
+    appendElements(all);
+    return all;
+}
+
+void ChatReportMessageBubbleContent::appendElements(std::vector<MessageLayoutElement*>& all) const {
     if (quote_) {
         quote_->appendElements(all);
     }
@@ -602,7 +606,6 @@ std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::elements() co
     if (card_) {
         all.push_back(card_->element());
     }
-    return all;
 }
 
 std::vector<MessageLayoutElement*> ChatReportMessageBubbleContent::stops() const {

@@ -144,6 +144,8 @@ protected:
 
 private:
     class Column;
+    // The painted parts, as elements() gives them, added to `into`.
+    void appendElements(std::vector<MessageLayoutElement*>& into) const;
     void hostChanged(QEvent* event);
     // The painted parts hold their host: made anew for another.
     void rebuildPartsForHost();

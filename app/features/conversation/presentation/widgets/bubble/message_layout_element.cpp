@@ -271,7 +271,11 @@ MessageLayoutElement* MessageElementHost::focused() const {
 }
 
 int MessageElementHost::indexAt(const QPoint& point) const {
-    const std::vector<MessageLayoutElement*> all = elements_();
+    return indexIn(elements_(), point);
+}
+
+int MessageElementHost::indexIn(const std::vector<MessageLayoutElement*>& all,
+                                const QPoint& point) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i]->rect.contains(point)) {
             return int(i);
@@ -446,15 +450,16 @@ bool MessageElementHost::handle(QEvent* event) {
     }
     case QEvent::HoverEnter:
     case QEvent::HoverMove: {
+        // One walk of the layouts per move: the pointer moves often.
         const QPoint point = static_cast<QHoverEvent*>(event)->position().toPoint();
-        const int index = indexAt(point);
+        const std::vector<MessageLayoutElement*> all = elements_();
+        const int index = indexIn(all, point);
         if (index != hovered_) {
             setHovered(hovered_, false);
             hovered_ = index;
             setHovered(hovered_, true);
         }
-        const MessageLayoutElement* element =
-            index >= 0 ? elements_()[std::size_t(index)] : nullptr;
+        const MessageLayoutElement* element = index >= 0 ? all[std::size_t(index)] : nullptr;
         followCursor(element ? element->cursorAt(point) : std::nullopt);
         return false;
     }

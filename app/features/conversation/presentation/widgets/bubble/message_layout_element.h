@@ -122,6 +122,7 @@ public:
 
 private:
     int indexAt(const QPoint& point) const;
+    static int indexIn(const std::vector<MessageLayoutElement*>& all, const QPoint& point);
     std::vector<int> pressables() const;
     // Those of `all`, the host's elements as the layouts hold them now: one walk of the
     // layouts serves each step that needs them.
