@@ -925,13 +925,13 @@ def composer_mention_and_edit(world):
     press(find(world, "push button", "Send"))
 
     world.step("the bubble shows the message with the mention")
-    body = find(world, None, re.compile(r"the gate is open"), timeout=20)
+    find(world, None, re.compile(r"the gate is open"), timeout=20)
     find(world, None, re.compile(r"Hnin Wai Phyo"))
     if find_all(world.app_root(), None, re.compile(r"@\[Hnin Wai Phyo\]")):
         raise ScenarioFailure("the bubble shows the raw mention token")
 
     world.step("edit the message from its menu and save it")
-    x, y = center_of(body)
+    x, y = center_of_found(world, None, re.compile(r"the gate is open"))
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     click(find(world, "push button", "More actions", timeout=10))
     click(find(world, None, "Edit", timeout=10))
@@ -3859,8 +3859,7 @@ def message_translated_and_shown_original(world):
     world.step("open a conversation and translate a message from its hover actions")
     click(find(world, None, "Site Updates"))
     source = "Truck is at the gate, unloading now."
-    message = find(world, None, source, timeout=20)
-    x, y = center_of(message)
+    x, y = center_of_found(world, None, source, timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     click(find(world, "push button", "Translate", timeout=10))
     find(world, None, "[en] " + source, timeout=20)
