@@ -2849,7 +2849,8 @@ def every_screen_is_named(world):
     def open_own_profile():
         back_to_chat(world)
         open_company_menu(world)
-        press(find(world, None, re.compile(r"^Aung Min Thu")))
+        # The menu's user row: the open conversation may show the user's own avatar too.
+        press(find(world, "push button", re.compile(r"^Aung Min Thu")))
     audited(world, audit, "user: own profile", open_own_profile, lambda: back_to_chat(world))
 
     def open_profile_setting():

@@ -96,7 +96,7 @@ namespace {
 // One chip's look at one place within the device pixel.
 struct KeptChipKey {
     QString name;
-    QString font;
+    QFont font;
     QRgb fill;
     QRgb ink;
     bool dark;
@@ -138,7 +138,7 @@ bool MentionChip::paintKept(QPainter& painter) {
     const int ratio = place->ratio;
     const QPointF phase = place->phase;
     KeptChipKey key{name_,
-                    nameFont().key(),
+                    nameFont(),
                     backgroundColor().rgba(),
                     textColor().rgba(),
                     ThemeController::themeOf(this).isDark(),

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -674,8 +675,10 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     params.reactionCounts = {{QStringLiteral("👍"), 1}};
     auto* bubble = add(new ChatReportMessageBubble(container, params, &window));
     MessageBubbleShell* shell = bubble->shell();
+    // The row frames its bubble anew in layouts of its own: the frame is its layout.
+    const QPointer<QLayout> frame = bubble->layout();
     const DeltaTextView* text = bubble->content()->textView();
-    ASSERT_TRUE(shell && text);
+    ASSERT_TRUE(shell && frame && text);
     const int renders = text->renderCount();
 
     // Another member adds a heart.
@@ -684,7 +687,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     params.reactionCounts.append({QStringLiteral("❤️"), 1});
     bubble->setParams(params);
     QApplication::processEvents();
-    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->layout(), frame.data());
     EXPECT_EQ(bubble->content()->textView(), text);
     EXPECT_EQ(text->renderCount(), renders);
     ReactionChipRow* chips = bubble->reactionChips();
@@ -724,7 +727,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     params.reactionCounts.clear();
     bubble->setParams(params);
     QApplication::processEvents();
-    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->layout(), frame.data());
     EXPECT_EQ(bubble->reactionChips(), nullptr);
     // The card made before lists the old reactions: it went with them.
     EXPECT_EQ(bubble->seenByCard(), nullptr);
@@ -732,7 +735,7 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     // Anything else is built anew.
     params.message.content = QStringLiteral("Shipped today");
     bubble->setParams(params);
-    EXPECT_NE(bubble->shell(), shell);
+    EXPECT_NE(bubble->layout(), frame.data());
 }
 
 ExpiringMessage clockLeaving(const QDateTime& now, qint64 windowSeconds, qint64 leftMs) {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QHoverEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -350,7 +351,8 @@ TEST_F(FooterElementsTest, AReactionChangeLaysOutOnlyItsRow) {
         part->installEventFilter(&otherRow);
     }
     changed->shell()->installEventFilter(&changedRow);
-    MessageBubbleShell* shell = changed->shell();
+    // The row frames its bubble anew in layouts of its own: the frame is its layout.
+    const QPointer<QLayout> frame = changed->layout();
     const MessageLayoutElement* otherChip = other->reactionChips()->chip(0);
 
     params.reactionCounts[0].second = 3;
@@ -359,7 +361,7 @@ TEST_F(FooterElementsTest, AReactionChangeLaysOutOnlyItsRow) {
     changed->setParams(params);
     QApplication::processEvents();
 
-    EXPECT_EQ(changed->shell(), shell);
+    EXPECT_EQ(changed->layout(), frame.data());
     EXPECT_EQ(changed->reactionChips()->chipTexts(), (QStringList{"👍 3", "❤️"}));
     EXPECT_GT(changedRow.layouts, 0);
     EXPECT_EQ(otherRow.layouts, 0);
@@ -386,6 +388,7 @@ TEST_F(FooterElementsTest, AReactionChangeRepaintsTheFooterBand) {
     PaintedRegion painted;
     MessageBubbleShell* shell = changed->shell();
     shell->installEventFilter(&painted);
+    const QPointer<QLayout> frame = changed->layout();
 
     params.reactionCounts[0].second = 3;
     params.message.reactions.append(reactionBy(QStringLiteral("👍"), QStringLiteral("Di")));
@@ -394,7 +397,7 @@ TEST_F(FooterElementsTest, AReactionChangeRepaintsTheFooterBand) {
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
     }
-    ASSERT_EQ(changed->shell(), shell);
+    ASSERT_EQ(changed->layout(), frame.data());
     const ReactionChipRow* chips = changed->reactionChips();
     ASSERT_NE(chips, nullptr);
     const auto covered = [&painted](const QRect& rect) {

@@ -39,6 +39,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -756,6 +757,50 @@ TEST_F(MessageBubbleTest, TheSendersAvatarSitsOnTheSendersSide) {
     }
 }
 
+// The list measures a row as soon as it gives it a message, a new one or one recycled from
+// another message: the height it gives then is the one it shows with, or the list places the
+// rows around it wrongly (and opens past the last-seen message).
+TEST_F(MessageBubbleTest, ARowGivenAMessageMeasuresAtOnceAsItShows) {
+    const auto own = [] { return bubbleMessage("m1", true, MessageStatus::read); };
+    const auto deleted = [] {
+        ChatMessage message = bubbleMessage("m2", false);
+        message.isDeleted = true;
+        return message;
+    };
+    const auto system = [] {
+        ChatMessage message = bubbleMessage("m3", false);
+        message.messageType = MessageType::system;
+        message.content = QStringLiteral("Aye Chan joined");
+        return message;
+    };
+    // As the list's row measures its bubble.
+    const auto height = [](const QWidget* row) {
+        return row->hasHeightForWidth() ? row->heightForWidth(1280) : row->sizeHint().height();
+    };
+    ChatReportMessageBubble::Params shown;
+    shown.message = bubbleMessage("m9", false);
+    shown.message.content = QStringLiteral("line\n").repeated(4);
+    shown.slug = QStringLiteral("team");
+    for (const ChatMessage& message : {bubbleMessage("m0", false), own(), deleted(), system()}) {
+        SCOPED_TRACE(message.id.toStdString());
+        ChatReportMessageBubble::Params params;
+        params.message = message;
+        params.slug = QStringLiteral("team");
+        // Built for a row the list has not shown yet.
+        QWidget host;
+        host.resize(1280, 800);
+        const int built = height(new ChatReportMessageBubble(container, params, &host));
+        // A shown row handed this message in place of another's.
+        show(shown);
+        bubble->setParams(params);
+        const int recycled = height(bubble);
+        QApplication::processEvents();
+        EXPECT_GT(built, 0);
+        EXPECT_EQ(built, height(bubble));
+        EXPECT_EQ(recycled, height(bubble));
+    }
+}
+
 TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     QStringList calls;
     ChatReportMessageBubble::Params params;
@@ -764,14 +809,15 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     params.onQuickTick = [&calls] { calls << "old tick"; };
     params.onReact = [&calls](const QString& emoji) { calls << "old " + emoji; };
     show(params);
-    MessageBubbleShell* shell = bubble->shell();
+    // The row frames its bubble anew in layouts of its own: the frame is its layout.
+    const QPointer<QLayout> frame = bubble->layout();
     QWidget* badge = bubble->tickBadge();
-    ASSERT_TRUE(badge);
+    ASSERT_TRUE(frame && badge);
 
     params.onQuickTick = [&calls] { calls << "new tick"; };
     params.onReact = [&calls](const QString& emoji) { calls << "new " + emoji; };
     bubble->setParams(params);
-    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->layout(), frame.data());
     EXPECT_EQ(bubble->tickBadge(), badge);
     QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
     ReactionChipRow* chips = bubble->reactionChips();
@@ -783,7 +829,7 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     // A callback that comes or goes changes what shows: the tree is built anew.
     params.onQuickTick = nullptr;
     bubble->setParams(params);
-    EXPECT_NE(bubble->shell(), shell);
+    EXPECT_NE(bubble->layout(), frame.data());
     EXPECT_FALSE(bubble->tickBadge());
 }
 

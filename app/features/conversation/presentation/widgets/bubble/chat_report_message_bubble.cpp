@@ -17,7 +17,6 @@
 #include "features/conversation/presentation/widgets/bubble/message_row_layout.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
-#include "features/conversation/presentation/widgets/bubble/single_item_layout.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/presentation/offered/text_translation_notifier.h"
 #include "framework/state/provider_container.h"
@@ -30,7 +29,6 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/format/util_date_time_parser.h"
-#include "utils/layout/layout_before_show.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -91,14 +89,12 @@ public:
 
 ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, Params params,
                                                  QWidget* parent)
-    : QWidget(parent), container_(container), params_(std::move(params)),
+    : MessageBubbleShell(parent), container_(container), params_(std::move(params)),
       subscriptions_(std::make_unique<ChatReportMessageBubbleSubscriptions>()) {
     setObjectName(QStringLiteral("chatReportMessageBubble"));
     setAttribute(Qt::WA_Hover);
     // A row never gets less height than its message needs.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    root_ = new SingleItemLayout;
-    setLayoutBeforeShow(this, root_);
     listenToProviders();
     rebuild();
 }
@@ -115,7 +111,7 @@ void ChatReportMessageBubble::setParams(Params params) {
                             params.message.content != params_.message.content ||
                             params.slug != params_.slug ||
                             params.message.autoDeleteSeconds != params_.message.autoDeleteSeconds;
-    const bool shapeKept = body_ && sameShape(params, params_);
+    const bool shapeKept = built_ && sameShape(params, params_);
     const bool reactionsOnly = !shapeKept && rowLayout_ &&
                                rowLayout_->has(MessageRowLayout::Part::footer) &&
                                onlyReactionsDiffer(params_, params);
@@ -217,7 +213,7 @@ ChatReportMessageBubble::Callback ChatReportMessageBubble::relaySelectionToggle(
 }
 
 MessageBubbleShell* ChatReportMessageBubble::shell() const {
-    return shell_;
+    return framed() ? const_cast<ChatReportMessageBubble*>(this) : nullptr;
 }
 
 ChatReportMessageBubbleContent* ChatReportMessageBubble::content() const {
@@ -349,42 +345,40 @@ void ChatReportMessageBubble::rebuild() {
     hoverSlot_.clear();
     sideSlotDeferred_ = false;
     avatarTapArgs_.reset();
-    if (body_) {
-        // Deleted later: the rebuild may run from a click inside the old tree. Out of the
-        // bubble at once, so nothing finds the old controls meanwhile.
-        root_->removeWidget(body_);
-        body_->hide();
-        body_->setParent(nullptr);
-        body_->deleteLater();
-    }
-    QWidget* next = nullptr;
+    // The old frame goes before the new one's controls are made in the row.
+    dropFrame();
     if (params_.message.messageType == MessageType::system) {
-        next = buildSystemEvent();
+        setBare(buildSystemEvent());
     } else if (params_.message.isDeleted) {
-        next = buildDeletedTombstone();
+        buildDeletedTombstone();
     } else {
-        next = buildBubble();
+        buildBubble();
     }
+    built_ = true;
+    // The list measures the row as soon as it has its message.
+    showPlaced();
     if (content_ && !content_->host()) {
         // The new tree has no content (a tombstone, a system line): its controls go with the
         // old one.
         delete content_.data();
     }
-    body_ = next;
-    root_->addWidget(next);
-    if (params_.message.status == MessageStatus::sending &&
-        params_.message.messageType != MessageType::system && !params_.message.isDeleted) {
-        auto* opacity = new QGraphicsOpacityEffect(next);
+    const bool sending = params_.message.status == MessageStatus::sending &&
+                         params_.message.messageType != MessageType::system &&
+                         !params_.message.isDeleted;
+    if (sending && !graphicsEffect()) {
+        auto* opacity = new QGraphicsOpacityEffect(this);
         opacity->setOpacity(0.5);
-        next->setGraphicsEffect(opacity);
+        setGraphicsEffect(opacity);
+    } else if (!sending && graphicsEffect()) {
+        setGraphicsEffect(nullptr);
     }
 }
 
 QWidget* ChatReportMessageBubble::buildSystemEvent() {
-    return new ChatSystemEventWidget(container_, params_.message, this);
+    return new ChatSystemEventWidget(container_, params_.message);
 }
 
-QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
+void ChatReportMessageBubble::buildDeletedTombstone() {
     const ChatMessage& message = params_.message;
     const bool isMe = message.isMe;
     auto* column = new QWidget;
@@ -409,18 +403,15 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     inputs.outerPadding = QMargins(0, 0, 0, showsFooter() ? 16 : 2);
     // Own bubbles keep 8 px more from the edge, where the selection slot would be.
     inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
-    auto* shell = new MessageBubbleShell(std::move(inputs), this);
-    shell->setObjectName(QStringLiteral("tombstoneShell"));
-    shell_ = shell;
+    setFrame(std::move(inputs));
     takeRowLayout(false, 0);
     if (showsFooter()) {
-        shell->addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
+        addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
     }
     attachRowLayout(nullptr, nullptr);
-    return shell;
 }
 
-QWidget* ChatReportMessageBubble::buildBubble() {
+void ChatReportMessageBubble::buildBubble() {
     const ChatMessage& message = params_.message;
     const bool isMe = message.isMe;
     const bool selecting = params_.selection.has_value();
@@ -477,28 +468,26 @@ QWidget* ChatReportMessageBubble::buildBubble() {
             inputs.onTap = relaySelectionToggle();
         }
     }
-    auto* shell = new MessageBubbleShell(std::move(inputs), this);
-    shell_ = shell;
+    setFrame(std::move(inputs));
     takeRowLayout(!editing, width + 40);
     if (showsFooter()) {
-        buildSenderWidget(shell);
-        shell->addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
+        buildSenderWidget(this);
+        addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
     }
     if (selecting) {
         // Links, images and files inside do nothing while selecting: the tap toggles.
-        auto* column = new MessageElementPane(shell);
+        auto* column = new MessageElementPane(this);
         column->setObjectName(QStringLiteral("bubbleColumn"));
         column->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
-        shell->contentColumn()->addWidget(column);
+        contentColumn()->addWidget(column);
         buildBubbleColumn(layout, column);
     } else {
         // Straight into the box: a container per bubble costs a control to polish, show, lay
         // out and paint for nothing.
-        buildBubbleColumn(shell->contentColumn(), shell);
+        buildBubbleColumn(contentColumn(), this);
     }
-    return shell;
 }
 
 void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* column) {
@@ -606,9 +595,9 @@ void ChatReportMessageBubble::takeRowLayout(bool footer, int senderRoom) {
 
 void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* footerLayout) {
     MessageRowLayout& layout = *rowLayout_;
-    QWidget* senderWidget = shell_->findChild<QWidget*>(QStringLiteral("senderProfilePreview"),
-                                                        Qt::FindDirectChildrenOnly);
-    layout.attach(footerHost, footerLayout, shell_, senderWidget);
+    QWidget* senderWidget =
+        findChild<QWidget*>(QStringLiteral("senderProfilePreview"), Qt::FindDirectChildrenOnly);
+    layout.attach(footerHost, footerLayout, this, senderWidget);
     layout.actions().react = relay(&Params::onReact);
     layout.actions().openComments = relay(&Params::onOpenComments);
     QPointer<ChatReportMessageBubble> self(this);
@@ -638,7 +627,7 @@ void ChatReportMessageBubble::attachRowLayout(QWidget* footerHost, QLayout* foot
                           : std::vector<const MessageLayoutElement*>();
         };
     };
-    shell_->elementHost().setPicture(pictureFor(shell_));
+    elementHost().setPicture(pictureFor(this));
     if (auto* pane = qobject_cast<MessageElementPane*>(footerHost)) {
         pane->elementHost().setPicture(pictureFor(pane));
     }
@@ -724,8 +713,8 @@ QWidget* ChatReportMessageBubble::buildSenderWidget(QWidget* shell) {
 
 QRect ChatReportMessageBubble::senderAvatarRect() const {
     const MessageAvatarDisc* disc = rowLayout_ ? rowLayout_->senderDisc() : nullptr;
-    if (disc && shell_) {
-        return QRect(shell_->mapTo(this, disc->rect.topLeft()), disc->rect.size());
+    if (disc && framed()) {
+        return disc->rect;
     }
     const auto* avatar = findChild<QWidget*>(QStringLiteral("senderAvatar"));
     return avatar ? QRect(avatar->mapTo(this, QPoint()), avatar->size()) : QRect();
@@ -812,7 +801,7 @@ void ChatReportMessageBubble::setHovered(bool hovered) {
 }
 
 void ChatReportMessageBubble::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    MessageBubbleShell::resizeEvent(event);
     // Widths follow the window; rebuild only when the window's width changed.
     if (int(ScreenSizeUtil::getScreenWidth(this)) != builtForWidth_) {
         QMetaObject::invokeMethod(

@@ -2,6 +2,7 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_selection_slot.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/translate/presentation/offered/text_translation_view.h"
@@ -21,7 +22,6 @@
 #include <utility>
 
 class ChatReportMessageBubbleContent;
-class MessageBubbleShell;
 class MessageAvatarDisc;
 class MessageExpiryElement;
 class MessageIconElement;
@@ -29,7 +29,6 @@ class MessageLayoutElement;
 class MessageLinkElement;
 class MessageRowLayout;
 class ReactionChipRow;
-class SingleItemLayout;
 class SeenByTooltip;
 class ProviderContainer;
 class QHBoxLayout;
@@ -37,8 +36,10 @@ class QVBoxLayout;
 
 // One message of a conversation: a chat message, a report, or a message of an archived
 // conversation. Hosts switch features through the parameters; an absent callback hides
-// its control. The bubble changes no data itself.
-class ChatReportMessageBubble : public QWidget {
+// its control. The bubble changes no data itself. The row is its own shell: it frames the
+// bubble (or a tombstone, or holds a system line alone) and frames it anew as the message
+// changes, one control per message.
+class ChatReportMessageBubble : public MessageBubbleShell {
     Q_OBJECT
 public:
     using Callback = std::function<void()>;
@@ -162,6 +163,7 @@ public:
     QWidget* menuButton() const { return menuButtonKey_; }
     QWidget* reactButton() const { return reactButtonKey_; }
     QWidget* tickBadge() const { return tickBadgeKey_; }
+    // The row itself while it frames a bubble or tombstone; none for a system line.
     MessageBubbleShell* shell() const;
     // The reaction chips under the content; none without reactions.
     ReactionChipRow* reactionChips() const;
@@ -228,8 +230,8 @@ private:
     void listenToProviders();
     void applyTranslationView(const TextTranslationView& view);
     QWidget* buildSystemEvent();
-    QWidget* buildDeletedTombstone();
-    QWidget* buildBubble();
+    void buildDeletedTombstone();
+    void buildBubble();
     // Fills `layout` with the bubble's column; its controls are made in `parent`.
     void buildBubbleColumn(QVBoxLayout* layout, QWidget* parent);
     // The row's layout for the current message and width: the one kept for them, or a new
@@ -285,13 +287,12 @@ private:
     QPointer<QWidget> hoverSlot_;
     // The current bubble wants a hover slot once hovered.
     bool sideSlotDeferred_ = false;
-    QPointer<MessageBubbleShell> shell_;
-    QPointer<QWidget> body_;
+    // Set once the row was first built.
+    bool built_ = false;
     // The painted parts outside the content (footer, sender's band, comments link), shared
     // with the cache of layouts; dropped when the row shows another message.
     std::shared_ptr<MessageRowLayout> rowLayout_;
     QPointer<SeenByTooltip> receiptCard_;
-    SingleItemLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;
     std::optional<TextTranslationView> translation_;

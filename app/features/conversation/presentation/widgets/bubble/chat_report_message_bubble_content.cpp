@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -339,6 +340,18 @@ void ChatReportMessageBubbleContent::leaveHost() {
 
 void ChatReportMessageBubbleContent::rebuildPartsForHost() {
     partsStale_ = false;
+    // Each section's rebuild tells the host its parts changed; once for them all is enough.
+    {
+        const QScopedValueRollback holding(holdRelaidOut_, true);
+        rebuildParts();
+    }
+    if (relaidOutHeld_) {
+        relaidOutHeld_ = false;
+        relaidOut();
+    }
+}
+
+void ChatReportMessageBubbleContent::rebuildParts() {
     // Nothing painted is kept: each part was made for the host it stood in.
     spareText_.reset();
     text_.reset();
@@ -358,6 +371,10 @@ MessageElementHost& ChatReportMessageBubbleContent::elementHost() const {
 }
 
 void ChatReportMessageBubbleContent::relaidOut() {
+    if (holdRelaidOut_) {
+        relaidOutHeld_ = true;
+        return;
+    }
     if (MessageElementHost* host = host_ ? MessageElementHost::of(host_) : nullptr) {
         host->relaidOut();
     }

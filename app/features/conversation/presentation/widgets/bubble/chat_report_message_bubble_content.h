@@ -149,6 +149,7 @@ private:
     void hostChanged(QEvent* event);
     // The painted parts hold their host: made anew for another.
     void rebuildPartsForHost();
+    void rebuildParts();
     // Relays that the painted parts were made anew to the host's MessageElementHost.
     void relaidOut();
     // Repaints the content's part of the host (all of it when `area` is empty).
@@ -227,6 +228,9 @@ private:
     // Parts asked for while the content stood in no host: made where it is next placed.
     bool partsStale_ = false;
     bool attachmentsStale_ = false;
+    // While every part is made anew the host hears once, after them all.
+    bool holdRelaidOut_ = false;
+    bool relaidOutHeld_ = false;
     // Owned by the host's layout while placed, else by the content; gone with a host that
     // goes first.
     QPointer<Column> column_;

@@ -161,12 +161,12 @@ QWidget* ChatReportMessageBubble::makeSideSlot() {
 }
 
 void ChatReportMessageBubble::showSideSlot() {
-    if (hoverSlot_ || !sideSlotDeferred_ || !shell_) {
+    if (hoverSlot_ || !sideSlotDeferred_ || !framed()) {
         return;
     }
     sideSlotDeferred_ = false;
     // Beside the bubble on the inner side, where the shell would have placed it.
-    shell_->addSideWidget(makeSideSlot(), params_.message.isMe);
+    addSideWidget(makeSideSlot(), params_.message.isMe);
 }
 
 bool ChatReportMessageBubble::bubbleIsPendingUnsentForHover() const {
@@ -359,7 +359,10 @@ QList<ChatReportMessageBubble::KeyboardStop> ChatReportMessageBubble::keyboardSt
     std::vector<Placed> placed;
     // The quick tick beside the bubble reads after the bubble's own parts.
     QWidget* tick = nullptr;
-    for (QWidget* widget : findChildren<QWidget*>()) {
+    // The row hosts the bubble's own parts; its controls follow.
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
         if (!widget->isVisible() || !widget->isEnabled() || inHoverRow(widget)) {
             continue;
         }
@@ -619,5 +622,5 @@ bool ChatReportMessageBubble::eventFilter(QObject* watched, QEvent* event) {
                 this, [this] { dismissHover(); }, Qt::QueuedConnection);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return MessageBubbleShell::eventFilter(watched, event);
 }

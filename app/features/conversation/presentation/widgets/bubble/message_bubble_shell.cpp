@@ -188,10 +188,12 @@ private:
 };
 
 MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
-    : QWidget(parent), isMe_(inputs.isMe), color_(inputs.color), constraints_(inputs.constraints),
-      shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
-      onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)),
-      elements_(this, [this] { return elements(); }) {
+    : MessageBubbleShell(parent) {
+    setFrame(std::move(inputs));
+}
+
+MessageBubbleShell::MessageBubbleShell(QWidget* parent)
+    : QWidget(parent), elements_(this, [this] { return elements(); }) {
     static const bool registered = [] {
         MessageElementHost::registerHostClass("MessageBubbleShell", [](QWidget* widget) {
             return &static_cast<MessageBubbleShell*>(widget)->elements_;
@@ -199,6 +201,78 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+void MessageBubbleShell::dropFrame() {
+    if (!layout()) {
+        return;
+    }
+    if (badge_) {
+        badge_->removeEventFilter(this);
+    }
+    // Deleted later with the old frame's controls: the change may come from a click inside
+    // it. Out of the shell at once, so nothing finds the old controls meanwhile.
+    auto* old = new QWidget;
+    old->setLayout(layout());
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        // Windows opened from the frame (cards, menus) close on their own.
+        if (auto* control = qobject_cast<QWidget*>(child); control && !control->isWindow()) {
+            control->setParent(old);
+        }
+    }
+    old->deleteLater();
+    column_ = nullptr;
+    row_ = nullptr;
+    box_ = nullptr;
+    contentColumn_ = nullptr;
+    badge_.clear();
+    pressed_ = false;
+    color_.reset();
+    constraints_.reset();
+    shape_.reset();
+    border_.reset();
+    gutter_ = 0;
+    onLongPress_ = {};
+    onTap_ = {};
+}
+
+void MessageBubbleShell::showPlaced() {
+    if (!isVisible()) {
+        return;
+    }
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && control->isHidden() &&
+            !control->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            control->show();
+        }
+    }
+}
+
+void MessageBubbleShell::setBare(QWidget* child) {
+    dropFrame();
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(child);
+    setLayoutBeforeShow(this, column);
+    column_ = column;
+    showPlaced();
+    elements_.relaidOut();
+}
+
+void MessageBubbleShell::setFrame(Inputs inputs) {
+    dropFrame();
+    isMe_ = inputs.isMe;
+    color_ = inputs.color;
+    constraints_ = inputs.constraints;
+    shape_ = inputs.shape;
+    border_ = inputs.border;
+    gutter_ = inputs.badge ? inputs.badgeGutter : 0;
+    onLongPress_ = std::move(inputs.onLongPress);
+    onTap_ = std::move(inputs.onTap);
     auto* column = new QVBoxLayout;
     setLayoutBeforeShow(this, column);
     column_ = column;
@@ -250,11 +324,16 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
         }
     }
     applyWidth();
+    elements_.relaidOut();
+    update();
 }
 
 MessageBubbleShell::~MessageBubbleShell() = default;
 
 QVBoxLayout* MessageBubbleShell::contentColumn() {
+    if (!box_) {
+        return nullptr;
+    }
     if (!contentColumn_ && box_->count() == 0) {
         // A box holding nothing else takes the controls itself: a nested column would be
         // one more layout per row to make, activate and size.
@@ -270,7 +349,7 @@ QVBoxLayout* MessageBubbleShell::contentColumn() {
 }
 
 QRect MessageBubbleShell::boxRect() const {
-    return box_->box();
+    return box_ ? box_->box() : QRect();
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
@@ -292,6 +371,10 @@ std::vector<MessageLayoutElement*> MessageBubbleShell::footerElements() const {
 
 std::vector<MessageLayoutElement*> MessageBubbleShell::boxElements() const {
     return layoutElements(box_);
+}
+
+bool MessageBubbleShell::framed() const {
+    return box_ != nullptr;
 }
 
 bool MessageBubbleShell::event(QEvent* event) {
@@ -347,6 +430,7 @@ const BubbleBoxText* MessageBubbleShell::boxText(const QString& id) const {
 }
 
 void MessageBubbleShell::addFooterItem(QLayoutItem* item) {
+    Q_ASSERT(column_);
     column_->addItem(item);
 }
 
@@ -364,12 +448,19 @@ int MessageBubbleShell::maximumBubbleWidth() const {
 }
 
 void MessageBubbleShell::addSideWidget(QWidget* widget, bool leading) {
+    if (!row_ || !box_) {
+        delete widget;
+        return;
+    }
     const int at = row_->indexOf(box_);
     row_->insertWidget(leading ? at : at + 1, widget, 0, Qt::AlignVCenter);
     widget->show();
 }
 
 void MessageBubbleShell::applyWidth() {
+    if (!box_) {
+        return;
+    }
     box_->setMaximumWidth(std::max(1, maximumBubbleWidth() + int(gutter_)));
 }
 

@@ -137,8 +137,24 @@ public:
     void handleLongPress();
     // The rounded shape's corners for the sender's side.
     static BubbleCornerRadii cornersFor(bool isMe);
+    // Whether a bubble is framed (not a control alone, nor nothing yet).
+    bool framed() const;
 
 protected:
+    // A shell framing nothing yet: its subclass frames a bubble (setFrame) or holds a control
+    // alone (setBare), and frames anew as its message changes.
+    explicit MessageBubbleShell(QWidget* parent);
+    // Frames the bubble of `inputs` in place of what the shell held.
+    void setFrame(Inputs inputs);
+    // Holds `child` (taken over) alone across the shell, with no bubble drawn.
+    void setBare(QWidget* child);
+    // Shows at once the controls placed in the shell while it shows: they would show only
+    // once the event loop turns, and measure as nothing until then.
+    void showPlaced();
+    // What the shell held (its layouts and child controls, but windows) leaves it at once
+    // and is deleted later: the change may come from a click inside it.
+    void dropFrame();
+
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -154,12 +170,12 @@ private:
     // true when it was taken.
     bool handleBoxPointer(QEvent* event, bool onBadge);
 
-    bool isMe_;
+    bool isMe_ = false;
     std::optional<QColor> color_;
     std::optional<int> constraints_;
     std::optional<ReactionLobeBubbleBorder> shape_;
     std::optional<BubbleOutline> border_;
-    qreal gutter_;
+    qreal gutter_ = 0;
     std::function<void(QPoint, QSize)> onLongPress_;
     std::function<void()> onTap_;
     QHBoxLayout* row_ = nullptr;

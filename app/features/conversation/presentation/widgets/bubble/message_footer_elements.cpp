@@ -11,6 +11,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/message_row_look.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLayout>
@@ -20,18 +21,27 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <typeinfo>
 
 void collectLayoutElements(const QLayout* layout, std::vector<MessageLayoutElement*>& into) {
-    for (int i = 0; i < layout->count(); ++i) {
+    // Walked at every paint and pointer move: the plain box layouts and the controls, most of
+    // the items, are told apart without a cast through their class trees.
+    const int count = layout->count();
+    for (int i = 0; i < count; ++i) {
         QLayoutItem* item = layout->itemAt(i);
-        if (auto* placed = dynamic_cast<MessageElementItem*>(item)) {
-            placed->appendElements(into);
-        } else if (const QLayout* inner = item->layout()) {
-            if (const auto* source = dynamic_cast<const MessageElementSource*>(inner)) {
+        if (const QLayout* inner = item->layout()) {
+            const std::type_info& type = typeid(*inner);
+            if (type == typeid(QVBoxLayout) || type == typeid(QHBoxLayout)) {
+                collectLayoutElements(inner, into);
+            } else if (const auto* source = dynamic_cast<const MessageElementSource*>(inner)) {
                 source->appendElements(into);
             } else {
                 collectLayoutElements(inner, into);
             }
+        } else if (item->widget() || item->spacerItem()) {
+            continue;
+        } else if (auto* placed = dynamic_cast<MessageElementItem*>(item)) {
+            placed->appendElements(into);
         }
     }
 }
