@@ -493,9 +493,22 @@ void MessageExpiryElement::paint(QPainter& painter, const MessageRowLook&) const
     const QRect label = row.adjusted(side + look_.gap, 0, 0, 0);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setFont(look_.font);
     painter.setPen(look_.accent);
-    painter.drawText(label, Qt::AlignLeft | Qt::TextExpandTabs | Qt::AlignVCenter, text_);
+    const QPaintDevice* device = painter.device();
+    if (!device || !PaintedTextLine::isPlainLine(text_)) {
+        painter.setFont(look_.font);
+        painter.drawText(label, Qt::AlignLeft | Qt::TextExpandTabs | Qt::AlignVCenter, text_);
+        return;
+    }
+    const int dpi = device->logicalDpiY();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (line_.isNull() || lineText_ != text_ || lineDpi_ != dpi || lineDirection_ != direction) {
+        line_ = PaintedTextLine::shared(text_, look_.font, direction, device);
+        lineText_ = text_;
+        lineDpi_ = dpi;
+        lineDirection_ = direction;
+    }
+    line_.draw(painter, label);
 }
 
 MessageLinkElement::MessageLinkElement(QString id, QString text, std::function<void()> onPress,
