@@ -259,7 +259,6 @@ void MessageBubbleShell::setBare(QWidget* child) {
     column->addWidget(child);
     setLayoutBeforeShow(this, column);
     column_ = column;
-    showPlaced();
     elements_.relaidOut();
 }
 

@@ -4,6 +4,7 @@
 #include "common_widget/images/common_cached_avatar.h"
 #include "common_widget/kept_cache.h"
 #include "common_widget/kept_pixels.h"
+#include "common_widget/painted_text_line.h"
 #include "features/conversation/presentation/providers/expiry_tick_notifier.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "framework/state/provider_container.h"
@@ -500,15 +501,9 @@ void MessageExpiryElement::paint(QPainter& painter, const MessageRowLook&) const
         painter.drawText(label, Qt::AlignLeft | Qt::TextExpandTabs | Qt::AlignVCenter, text_);
         return;
     }
-    const int dpi = device->logicalDpiY();
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (line_.isNull() || lineText_ != text_ || lineDpi_ != dpi || lineDirection_ != direction) {
-        line_ = PaintedTextLine::shared(text_, look_.font, direction, device);
-        lineText_ = text_;
-        lineDpi_ = dpi;
-        lineDirection_ = direction;
-    }
-    line_.draw(painter, label);
+    // Shaped once per text: a window paints every chip's countdown.
+    PaintedTextLine::shared(text_, look_.font, painter.layoutDirection(), device)
+        .draw(painter, label);
 }
 
 MessageLinkElement::MessageLinkElement(QString id, QString text, std::function<void()> onPress,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common_widget/painted_text_line.h"
 #include "features/conversation/domain/entities/expiring_message.h"
 #include "features/conversation/presentation/widgets/bubble/message_layout_element.h"
 #include "framework/state/provider_subscription.h"
@@ -248,11 +247,6 @@ private:
     QString text_;
     QString toolTip_;
     QSize size_;
-    // The label shaped once per text and screen: a window paints every chip's countdown.
-    mutable PaintedTextLine line_;
-    mutable QString lineText_;
-    mutable int lineDpi_ = 0;
-    mutable Qt::LayoutDirection lineDirection_ = Qt::LeftToRight;
 };
 
 // A link under the content ("Show 4 replies"): its text on a rounded fill across the column,
