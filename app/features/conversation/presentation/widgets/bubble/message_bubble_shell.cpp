@@ -37,6 +37,8 @@ QList<const BubbleBoxText*> textsOf(const std::vector<MessageLayoutElement*>& el
 std::vector<MessageLayoutElement*> layoutElements(const QLayout* layout) {
     std::vector<MessageLayoutElement*> elements;
     if (layout) {
+        // Room for a row's parts at once: walked several times while a row is built.
+        elements.reserve(32);
         collectLayoutElements(layout, elements);
     }
     return elements;

@@ -392,20 +392,23 @@ std::vector<MessageLayoutElement*> MessageRowLayout::elements(Part part) const {
 }
 
 QSize MessageRowLayout::hint(Part part) const {
-    const auto sum = [](const std::vector<QSize>& sizes, int spacing) {
-        QSize total(0, 0);
-        for (const QSize& size : sizes) {
-            total.rwidth() += size.width();
+    // The parts side by side: their widths and the spacing between them, the tallest height.
+    // Asked many times while a row is measured, so summed in place.
+    struct Row {
+        int spacing;
+        QSize total{0, 0};
+        int count = 0;
+        void add(const QSize& size) {
+            total.rwidth() += size.width() + (count > 0 ? spacing : 0);
             total.setHeight(std::max(total.height(), size.height()));
+            ++count;
         }
-        total.rwidth() += spacing * std::max(0, int(sizes.size()) - 1);
-        return total;
     };
     switch (part) {
     case Part::footer: {
-        std::vector<QSize> sizes;
+        Row row{footerSpacing_};
         if (chips_) {
-            sizes.push_back(chips_->sizeHint());
+            row.add(chips_->sizeHint());
         }
         for (const MessageElementItem* each : {static_cast<MessageElementItem*>(edited_.get()),
                                                static_cast<MessageElementItem*>(expiry_.get()),
@@ -413,22 +416,22 @@ QSize MessageRowLayout::hint(Part part) const {
                                                static_cast<MessageElementItem*>(readMark_.get()),
                                                static_cast<MessageElementItem*>(receipt_.get())}) {
             if (each) {
-                sizes.push_back(each->sizeHint());
+                row.add(each->sizeHint());
             }
         }
-        return sum(sizes, footerSpacing_);
+        return row.total;
     }
     case Part::sender: {
-        std::vector<QSize> sizes;
+        Row row{nameSpacing_};
         if (senderItem_) {
-            sizes.push_back(senderItem_->sizeHint());
+            row.add(senderItem_->sizeHint());
         } else if (disc_) {
-            sizes.push_back(disc_->sizeHint());
+            row.add(disc_->sizeHint());
         }
         if (name_) {
-            sizes.push_back(name_->sizeHint());
+            row.add(name_->sizeHint());
         }
-        QSize total = sum(sizes, nameSpacing_);
+        QSize total = row.total;
         // The band keeps 4 px from the bubble.
         total.rheight() += 4;
         return total;
