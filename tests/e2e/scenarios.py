@@ -604,6 +604,27 @@ def extents_of(accessible):
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+def come_to_newest(world, text, timeout=20):
+    """A conversation with unread messages opens at the last message read, the unread ones
+    under it behind the latest button, as a person finds it: the button brings the newest,
+    `text`, above the composer."""
+    composer_top = extents_of(find(world, "text", "Say something...", timeout=timeout)).y
+    deadline = time.monotonic() + timeout
+    while True:
+        buttons = find_all(world.app_root(), "push button", "Scroll to latest messages")
+        if buttons:
+            press(buttons[0])
+            wait_gone(world, "push button", "Scroll to latest messages", timeout=10)
+        # Found again each time: the row may be built anew as the conversation settles.
+        found = find_all(world.app_root(), None, text)
+        box = extents_of(found[0]) if found else None
+        if box is not None and box.height > 0 and box.y + box.height <= composer_top:
+            return
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"{text!r} did not come above the composer")
+        time.sleep(0.2)
+
+
 def live_message_followed_and_replied(world):
     """At the bottom of a conversation, another member's message shows at once above the
     composer and is seen, with no count waiting on the latest button. Reply on it puts the
@@ -854,6 +875,10 @@ def profile_card_on_hover(world):
     world.step("open a conversation from the chat section")
     click(find(world, None, "Site Updates"))
     find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    # Its newest message is unread: the list opens at the one before, the latest button over
+    # the unread one.
+    find(world, "push button", "Scroll to latest messages", timeout=10)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
 
     world.step("point at the sender's avatar: the profile card shows")
     # The sender line in the conversation is the rightmost of the name's showings; its
@@ -881,6 +906,7 @@ def seen_by_on_hover(world):
 
     world.step("open a conversation and scroll up to one's own read message")
     click(find(world, None, "Site Updates"))
+    come_to_newest(world, "Truck is at the gate, unloading now.")
     x, y = center_of_found(world, None, "Truck is at the gate, unloading now.", timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     for _ in range(20):
@@ -2739,6 +2765,7 @@ def every_screen_is_named(world):
         press(find(world, "page tab", "Internal Chat", timeout=10))
         open_conversation(world, "Site Updates")
         find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+        come_to_newest(world, "Truck is at the gate, unloading now.")
     audited(world, audit, "conversation", open_site_updates)
 
     def open_more_menu():
@@ -3860,6 +3887,7 @@ def message_translated_and_shown_original(world):
     world.step("open a conversation and translate a message from its hover actions")
     click(find(world, None, "Site Updates"))
     source = "Truck is at the gate, unloading now."
+    come_to_newest(world, source)
     x, y = center_of_found(world, None, source, timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     click(find(world, "push button", "Translate", timeout=10))

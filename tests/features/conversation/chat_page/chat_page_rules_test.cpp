@@ -81,9 +81,13 @@ TEST_F(ChatPageTest, NothingIsMarkedSeenInTheBackgroundUntilTheWindowReturns) {
     openSettledPage("team", rowRange(1, 30, false));
     advance(1000);
     EXPECT_EQ(seenReceipts(h.backend), 0);
+    // Coming back checks the conversation with the server first; the dwell starts when the
+    // check has answered over the loopback, which takes real time.
     container->read(appResumedProvider).set(true);
-    advance(400);
-    EXPECT_GT(seenReceipts(h.backend), 0);
+    ASSERT_TRUE(until([&] {
+        advance(100);
+        return seenReceipts(h.backend) > 0;
+    }));
 }
 
 // Leaving for the background within the dwell cancels it; a sync running when the window

@@ -801,6 +801,50 @@ TEST_F(MessageBubbleTest, ARowGivenAMessageMeasuresAtOnceAsItShows) {
     }
 }
 
+// A shown row framed anew in place (its message's status, reactions or avatar changed) measures
+// at once as it will once laid out, with or without the quick-react badge, whose showing lays
+// the row out while the new frame is still empty.
+TEST_F(MessageBubbleTest, AShownRowFramedAnewMeasuresAtOnceAsItWillBeLaidOut) {
+    const auto height = [](const QWidget* row) {
+        return row->hasHeightForWidth() ? row->heightForWidth(856) : row->sizeHint().height();
+    };
+    struct Change {
+        const char* name;
+        std::function<void(ChatReportMessageBubble::Params&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"status", [](auto& params) { params.message.status = MessageStatus::read; }},
+        {"reactions",
+         [](auto& params) {
+             params.reactionCounts = {{QStringLiteral("👍"), 2}};
+         }},
+        {"avatar", [](auto& params) { params.showAvatar = !params.showAvatar; }},
+    };
+    for (const bool ticks : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (ticks ? " with the badge" : ""));
+            ChatReportMessageBubble::Params params;
+            params.message = bubbleMessage("m1", false);
+            params.message.content =
+                QStringLiteral("Summary of this week's site visits, long enough to wrap. ")
+                    .repeated(4);
+            params.slug = QStringLiteral("team");
+            params.showAvatar = true;
+            if (ticks) {
+                params.onQuickTick = [] {};
+            }
+            show(params);
+            QApplication::processEvents();
+            change.apply(params);
+            bubble->setParams(params);
+            const int atOnce = height(bubble);
+            QApplication::processEvents();
+            EXPECT_GT(atOnce, 100);
+            EXPECT_EQ(atOnce, height(bubble));
+        }
+    }
+}
+
 TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     QStringList calls;
     ChatReportMessageBubble::Params params;

@@ -44,6 +44,15 @@ std::vector<MessageLayoutElement*> layoutElements(const QLayout* layout) {
     return elements;
 }
 
+void forgetMeasures(QLayoutItem* item) {
+    item->invalidate();
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; QLayoutItem* child = layout->itemAt(i); ++i) {
+            forgetMeasures(child);
+        }
+    }
+}
+
 } // namespace
 
 BubbleBoxText::BubbleBoxText(QString id, QString text, QFont font, int dpi, QColor color,
@@ -240,6 +249,13 @@ void MessageBubbleShell::dropFrame() {
 }
 
 void MessageBubbleShell::showPlaced() {
+    // Showing a control in a shown row (the quick-react badge) lays the row out at once,
+    // while its frame is still being filled; the layouts above the box keep what they
+    // measured then until the row is laid out again, after the event loop turns. The list
+    // measures the row before that, so everything is measured afresh.
+    if (QLayout* frame = layout()) {
+        forgetMeasures(frame);
+    }
     if (!isVisible()) {
         return;
     }

@@ -149,7 +149,8 @@ protected:
     // Holds `child` (taken over) alone across the shell, with no bubble drawn.
     void setBare(QWidget* child);
     // Shows at once the controls placed in the shell while it shows: they would show only
-    // once the event loop turns, and measure as nothing until then.
+    // once the event loop turns, and measure as nothing until then. What the frame's layouts
+    // measured while it was being filled is forgotten.
     void showPlaced();
     // What the shell held (its layouts and child controls, but windows) leaves it at once
     // and is deleted later: the change may come from a click inside it.
