@@ -41,4 +41,15 @@ else
   "$root/scripts/build.sh" "${targets[@]}"
 fi
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+# The failures' own words are printed again at the end: with thousands of tests running side
+# by side they are far above the summary, where a reader of the log's tail never sees them.
+log="$build/ctest-output.log"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@" 2>&1 |
+  tee "$log" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "Where the failing tests stopped:"
+  grep -E -A2 "scenario [a-z0-9_]+ FAILED at step|\.cpp:[0-9]+: Failure$" "$log" |
+    cut -c1-300 | head -n 40 || true
+fi
+exit "$status"
