@@ -582,7 +582,7 @@ def chat_page_main_road(world):
 
     world.step("open a conversation from the chat section")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
 
     world.step("send a message: it shows in the conversation")
     send_message(world, "Hello from the desktop")
@@ -635,6 +635,7 @@ def live_message_followed_and_replied(world):
 
     world.step("open a conversation, scroll up and come back with the latest button")
     click(find(world, None, "Site Updates"))
+    come_to_newest(world, "Truck is at the gate, unloading now.")
     x, y = center_of_found(world, None, "Truck is at the gate, unloading now.", timeout=20)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
                     "click", "--repeat", "5", "--delay", "40", "4"], check=True)
@@ -770,7 +771,7 @@ def bubble_see_more(world):
 
     world.step("open a conversation from the chat section")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
 
     world.step("another member posts a 14-line checklist: it shows behind See More")
     lines = [f"Checklist item {n} done" for n in range(1, 15)]
@@ -805,7 +806,7 @@ def reaction_chip_reacts(world):
 
     world.step("open a conversation and send a message")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
     send_message(world, "Dock two is free")
     find(world, None, "Dock two is free", timeout=20)
 
@@ -829,7 +830,7 @@ def bubble_pointer_road(world):
 
     world.step("open a conversation and send a message")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
     send_message(world, "Dock three is free")
     find(world, None, "Dock three is free", timeout=20)
 
@@ -864,6 +865,48 @@ def bubble_pointer_road(world):
     world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted ✅ to message \d+ in "
                             r"shwe-pyi-site-updates", since=since, timeout=10)
 
+    world.step("the wheel under a still pointer: the action row goes with the message under it")
+    dock = "Dock three is free"
+    hover_message(world, dock)
+    find(world, "push button", "More actions", timeout=10)
+    pointer_x, pointer_y = pointer_position()
+    messages = [dock, "Truck is at the gate, unloading now.",
+                re.compile(r"^Summary of this week"), re.compile(r"^The supplier's new price list"),
+                re.compile(r"^Forwarding Kyaw Zin Htet"), "Is this the pallet that was damaged?"]
+
+    def under_pointer(node):
+        box = extents_of(node)
+        return (box.x <= pointer_x < box.x + box.width
+                and box.y <= pointer_y < box.y + box.height)
+
+    def dock_under_pointer():
+        return any(under_pointer(node)
+                   for node in find_all(world.app_root(), None, dock, showing=False))
+
+    for _ in range(8):
+        if not dock_under_pointer():
+            break
+        subprocess.run(["xdotool", "click", "4"], check=True)
+        time.sleep(0.4)
+    else:
+        raise ScenarioFailure(f"the wheel did not move {dock!r} from under the pointer")
+
+    def action_row_under_pointer():
+        # The action row belongs to the message under the pointer when the first of its
+        # holders that spans the pointer holds that one message, not the whole list.
+        for button in find_all(world.app_root(), "push button", "More actions"):
+            node = button.parent
+            while node is not None and role_name(node) not in ("frame", "window", "application"):
+                if under_pointer(node):
+                    held = sum(1 for text in messages
+                               if find_all(node, None, text, showing=False))
+                    return held == 1 and not find_all(node, None, dock, showing=False)
+                node = node.parent
+        return False
+
+    eventually(action_row_under_pointer, "the action row following the message under the pointer",
+               timeout=10)
+
 
 def profile_card_on_hover(world):
     """Point at another member's avatar in a conversation: the profile card shows their
@@ -874,7 +917,6 @@ def profile_card_on_hover(world):
 
     world.step("open a conversation from the chat section")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
     # Its newest message is unread: the list opens at the one before, the latest button over
     # the unread one.
     find(world, "push button", "Scroll to latest messages", timeout=10)
@@ -942,7 +984,7 @@ def composer_mention_and_edit(world):
 
     world.step("open a conversation from the chat section")
     click(find(world, None, "Site Updates"))
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
 
     world.step("type a mention: the picker offers the member, a click makes a chip")
     type_into(find(world, "text", "Say something..."), "Morning @Hnin")
@@ -1613,7 +1655,7 @@ def keyword_created_in_settings_and_mentioned(world):
     world.step("mention the new keyword from the composer")
     press(find(world, "page tab", "Chat"))
     open_conversation(world, "Site Updates")
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    come_to_newest(world, "Truck is at the gate, unloading now.")
     type_into(find(world, "text", "Say something..."), "Status #quar")
     click(find(world, "list item", "Quarterly Target", timeout=20))
     subprocess.run(["xdotool", "type", "--delay", "15", "is on track"], check=True)
@@ -2764,7 +2806,6 @@ def every_screen_is_named(world):
         # An earlier screen may have left the chat list on another of its tabs.
         press(find(world, "page tab", "Internal Chat", timeout=10))
         open_conversation(world, "Site Updates")
-        find(world, None, "Truck is at the gate, unloading now.", timeout=20)
         come_to_newest(world, "Truck is at the gate, unloading now.")
     audited(world, audit, "conversation", open_site_updates)
 
@@ -3059,7 +3100,7 @@ def keyboard_open_conversation(world):
     move_focus_to(world, "list item", "Site Updates", "the conversation list", keys=("Down",),
                   limit=15)
     key("Return")
-    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    find(world, "text", "Say something...", timeout=20)
 
 
 def keyboard_send(world, text):

@@ -5,7 +5,9 @@
 #include "framework/async/time_source.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEasingCurve>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -286,6 +288,7 @@ public:
         inLayout = false;
         trimPool();
         updateScrollBar();
+        followPointer();
         QList<ItemPosition> now = visiblePositions();
         if (now != positions) {
             positions = std::move(now);
@@ -293,6 +296,82 @@ public:
                 listener->notify();
             }
         }
+    }
+
+    // Rows move under a still pointer when the list scrolls, and Qt tells a widget that the
+    // pointer entered or left only when the pointer itself moves: a row would keep its hover
+    // look while another row stands under the pointer. The list tells its rows itself.
+    void followPointer() {
+        if (!q->underMouse()) {
+            return;
+        }
+        const QPoint global = QCursor::pos();
+        // From the row under the pointer down to the control under it. What is on top at the
+        // pointer counts: a menu or a card over the list holds it.
+        QList<QPointer<QWidget>> entering;
+        QWidget* under = nullptr;
+        for (QWidget* at = QApplication::widgetAt(global); at && !at->isWindow();
+             at = at->parentWidget()) {
+            entering.prepend(at);
+            if (at->parentWidget() == viewport) {
+                under = at;
+                break;
+            }
+        }
+        if (!under || !isBuiltRow(under)) {
+            entering.clear();
+        }
+        // What was under the pointer and is no longer, the deepest first, as Qt tells them.
+        // Gathered before telling anyone: a row told may rebuild itself and the list with it.
+        QList<QPointer<QWidget>> leaving;
+        for (const auto& [index, entry] : built) {
+            QWidget* row = entry.widget;
+            if (!row || !row->underMouse()) {
+                continue;
+            }
+            QList<QWidget*> marked{row};
+            for (QWidget* child : row->findChildren<QWidget*>()) {
+                if (child->underMouse() && !child->isWindow()) {
+                    marked.append(child);
+                }
+            }
+            for (auto it = marked.crbegin(); it != marked.crend(); ++it) {
+                if (!entering.contains(*it)) {
+                    leaving.append(*it);
+                }
+            }
+        }
+        for (const QPointer<QWidget>& widget : leaving) {
+            if (!widget) {
+                continue;
+            }
+            widget->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
+            if (widget && widget->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hover(QEvent::HoverLeave, QPointF(-1, -1), QPointF(global),
+                                  widget->mapFromGlobal(QPointF(global)));
+                QCoreApplication::sendEvent(widget, &hover);
+            }
+        }
+        for (const QPointer<QWidget>& widget : entering) {
+            if (!widget || widget->underMouse()) {
+                continue;
+            }
+            widget->setAttribute(Qt::WA_UnderMouse, true);
+            const QPointF local = widget->mapFromGlobal(QPointF(global));
+            QEnterEvent enter(local, local, QPointF(global));
+            QCoreApplication::sendEvent(widget, &enter);
+            if (widget && widget->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hover(QEvent::HoverEnter, local, QPointF(global), QPointF(-1, -1));
+                QCoreApplication::sendEvent(widget, &hover);
+            }
+        }
+    }
+
+    bool isBuiltRow(const QWidget* widget) const {
+        return std::any_of(built.begin(), built.end(),
+                           [widget](const auto& entry) { return entry.second.widget == widget; });
     }
 
     void layoutOnce() {

@@ -4,8 +4,10 @@
 #include "framework/async/virtual_time_source.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -31,12 +33,26 @@ public:
     QString key;
     int rowHeight = 40;
     int paints = 0;
+    int enters = 0;
+    int leaves = 0;
     QSize sizeHint() const override { return {100, rowHeight}; }
     void paintEvent(QPaintEvent*) override { ++paints; }
+    void enterEvent(QEnterEvent*) override { ++enters; }
+    void leaveEvent(QEvent*) override { ++leaves; }
     void grow(int height) {
         rowHeight = height;
         updateGeometry();
     }
+};
+
+// A control filling its row, as a message bubble fills its row.
+class TestRowContent : public QWidget {
+public:
+    using QWidget::QWidget;
+    int enters = 0;
+    int leaves = 0;
+    void enterEvent(QEnterEvent*) override { ++enters; }
+    void leaveEvent(QEvent*) override { ++leaves; }
 };
 
 struct Item {
@@ -57,7 +73,8 @@ struct ListFixture {
     int recycledUses = 0;
     int wrongKindReuses = 0;
 
-    explicit ListFixture(std::vector<Item> initial, int index = 0, double alignment = 0)
+    explicit ListFixture(std::vector<Item> initial, int index = 0, double alignment = 0,
+                         bool filledRows = false)
         : items(std::move(initial)) {
         list = std::make_unique<PositionedList>(nullptr, &time);
         list->resize(400, kListHeight);
@@ -72,7 +89,7 @@ struct ListFixture {
             [this] { return int(items.size()); },
             [this](int i) { return items[size_t(i)].key; },
             [this](int i) { return items[size_t(i)].kind; },
-            [this](int i, QWidget* recycled) -> QWidget* {
+            [this, filledRows](int i, QWidget* recycled) -> QWidget* {
                 ++builds;
                 auto* row = static_cast<TestRow*>(recycled);
                 if (row) {
@@ -80,6 +97,11 @@ struct ListFixture {
                     wrongKindReuses += row->kind != items[size_t(i)].kind ? 1 : 0;
                 } else {
                     row = new TestRow;
+                    if (filledRows) {
+                        auto* content = new TestRowContent(row);
+                        content->setObjectName(QStringLiteral("content"));
+                        content->setGeometry(0, 0, 400, 400);
+                    }
                 }
                 row->kind = items[size_t(i)].kind;
                 row->key = items[size_t(i)].key;
@@ -502,6 +524,65 @@ TEST(PositionedListTest, TheRowHoldingTheFocusSurvivesScrollingAwayAndComesBackI
         QApplication::sendEvent(f.list.get(), &e);
     }
     EXPECT_FALSE(editing && editing->isVisible() && editing->key == "m2");
+}
+
+// A wheel turned under a still pointer moves other rows under it: the row it rested on is
+// left and the row now under it is entered, as if the pointer had moved.
+TEST(PositionedListTest, RowsScrolledUnderAStillPointerAreEnteredAndLeft) {
+    ListFixture f(rows(500, {40}), 0, 0, true);
+    const auto rowAt = [&f](QPoint global) -> TestRow* {
+        for (TestRow* row : f.rowWidgets()) {
+            if (row->isVisible() &&
+                QRect(row->mapToGlobal(QPoint(0, 0)), row->size()).contains(global)) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    const QPoint local(200, 250);
+    const QPoint global = f.list->mapToGlobal(local);
+    QCursor::setPos(global);
+    QTest::mouseMove(f.list.get(), local);
+    QApplication::processEvents();
+    QPointer<TestRow> first = rowAt(global);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->underMouse());
+    const auto contentOf = [](TestRow* row) {
+        return static_cast<TestRowContent*>(
+            row->findChild<QWidget*>(QStringLiteral("content"), Qt::FindDirectChildrenOnly));
+    };
+    QPointer<TestRowContent> firstContent = contentOf(first);
+    ASSERT_TRUE(firstContent && firstContent->underMouse());
+    const QString firstKey = first->key;
+    const int firstLeaves = first->leaves;
+    const int firstContentLeaves = firstContent->leaves;
+
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(QPointF(local), QPointF(global), QPoint(0, 33), QPoint(0, 0),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.list.get(), &wheel);
+        f.time.advance(1000);
+        QApplication::processEvents();
+    }
+    TestRow* now = rowAt(global);
+    ASSERT_TRUE(now);
+    ASSERT_NE(now->key, firstKey);
+    EXPECT_TRUE(now->underMouse());
+    EXPECT_GE(now->enters, 1);
+    // What the row holds is told too: it is what shows the hover look.
+    EXPECT_TRUE(contentOf(now)->underMouse());
+    EXPECT_GE(contentOf(now)->enters, 1);
+    if (first && first != now) {
+        EXPECT_FALSE(first->underMouse());
+        EXPECT_GT(first->leaves, firstLeaves);
+        EXPECT_FALSE(firstContent->underMouse());
+        EXPECT_GT(firstContent->leaves, firstContentLeaves);
+    }
+    int underPointer = 0;
+    for (TestRow* row : f.rowWidgets()) {
+        underPointer += row->isVisible() && row->underMouse() ? 1 : 0;
+    }
+    EXPECT_EQ(underPointer, 1);
 }
 
 TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {
