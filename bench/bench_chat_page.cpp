@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         list->jumpTo(index, 0);
-        // A frame of the event loop also runs what the step posted (layout requests,
-        // deferred deletes); left queued they pile up over the steps and every post and
-        // delete scans the whole queue.
+        // A frame: the layout, then the whole list painted once into the window's backing
+        // store, as the window shows it. The event loop's turn also runs what the step
+        // posted (layout requests, deferred deletes); left queued they pile up over the steps
+        // and every post and delete scans the whole queue.
+        list->update();
         QCoreApplication::sendPostedEvents();
-        QPixmap frame(list->size());
-        list->render(&frame);
         stepMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         maxAlive = std::max(maxAlive, list->builtWidgetCount());
     }
