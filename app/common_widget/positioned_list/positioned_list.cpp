@@ -288,10 +288,12 @@ public:
         inLayout = false;
         trimPool();
         updateScrollBar();
-        followPointer();
         QList<ItemPosition> now = visiblePositions();
         if (now != positions) {
             positions = std::move(now);
+            // Only rows that moved leave a still pointer; Qt itself tells the rows it shows
+            // or hides.
+            followPointer();
             if (listener) {
                 listener->notify();
             }
