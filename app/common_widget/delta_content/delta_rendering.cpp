@@ -176,6 +176,14 @@ qreal lineReach(const QTextLine& line, const QString& text) {
     return simple ? reach : std::max(reach, line.x() + line.naturalTextWidth() + overhang);
 }
 
+// Keeps each block's shaped glyphs past its layout, which otherwise drops them: the lines are
+// measured for their ink and drawn right after, and each would shape its line again.
+void keepGlyphs(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
+}
+
 } // namespace
 
 // Appends styled runs, links and mentions to a rendering's document.
@@ -190,7 +198,11 @@ public:
         // One layout when the writing ends, not one per insert.
         cursor_.beginEditBlock();
     }
-    ~DeltaSpanWriter() { cursor_.endEditBlock(); }
+    ~DeltaSpanWriter() {
+        // A document with chips has its layout already, and lays out as the writing ends.
+        keepGlyphs(*rendering_.document_);
+        cursor_.endEditBlock();
+    }
     DeltaSpanWriter(const DeltaSpanWriter&) = delete;
     DeltaSpanWriter& operator=(const DeltaSpanWriter&) = delete;
 
@@ -611,6 +623,7 @@ bool DeltaRendering::drawsAsUnwrapped(qreal width) {
 
 qreal DeltaRendering::naturalWidth() {
     if (!idealWidth_) {
+        keepGlyphs(*document_);
         layOutExactly(-1);
         idealWidth_ = document_->idealWidth();
         // A line no wider than the width may still wrap where the glyph before a break has

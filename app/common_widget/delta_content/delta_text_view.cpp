@@ -273,9 +273,7 @@ bool DeltaTextView::rebuild() {
 
     // What assistive technology reads: the text as a person would copy it.
     if (!rendering_->readableText()) {
-        QTextCursor whole(rendering_->document());
-        whole.select(QTextCursor::Document);
-        rendering_->setReadableText(readableText(whole));
+        rendering_->setReadableText(readableText(*rendering_->document()));
     }
     naturalWidth_ = -1;
     measured_.fill(MeasuredHeight{});
@@ -465,19 +463,30 @@ void DeltaTextView::activate(const DeltaLinkHandler& handler, QWidget* context) 
     Q_UNUSED(launching);
 }
 
-QString DeltaTextView::readableText(const QTextCursor& range) {
-    QString text = range.selectedText();
+namespace {
+
+// `text` (from `start` in `document`) with line ends as newlines and each chip as its sigil
+// and name, as readable message text copies it.
+QString readableFrom(QString text, int start, const QTextDocument& document) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    // A chip copies as its sigil and name, as readable message text does.
-    const int start = range.selectionStart();
-    QTextCursor at(range.document());
     for (qsizetype index = text.size() - 1; index >= 0; --index) {
         if (text[index] != QChar::ObjectReplacementCharacter) {
             continue;
         }
-        at.setPosition(start + static_cast<int>(index) + 1);
-        const QJsonObject embed = rich_text_embed_format::embedOf(at.charFormat());
+        // The chip's format, read from its fragment: a cursor placed there would first
+        // measure where it stands on its line.
+        const int position = start + static_cast<int>(index);
+        const QTextBlock block = document.findBlock(position);
+        QTextCharFormat format;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.contains(position)) {
+                format = fragment.charFormat();
+                break;
+            }
+        }
+        const QJsonObject embed = rich_text_embed_format::embedOf(format);
         const std::optional<CustomBlockEmbed> chip = CustomBlockEmbed::fromEmbedObject(embed);
         if (!chip) {
             continue;
@@ -488,6 +497,20 @@ QString DeltaTextView::readableText(const QTextCursor& range) {
         text.replace(index, 1, sigil + MentionEmbed::parsePayload(chip->data()).name);
     }
     return text;
+}
+
+} // namespace
+
+QString DeltaTextView::readableText(const QTextCursor& range) {
+    return range.hasSelection()
+               ? readableFrom(range.selectedText(), range.selectionStart(), *range.document())
+               : QString();
+}
+
+QString DeltaTextView::readableText(const QTextDocument& document) {
+    // The document's whole text, as selecting all of it reads, without moving a cursor
+    // there: each move measures the cursor's place on its line, shaping the line again.
+    return readableFrom(document.toRawText(), 0, document);
 }
 
 void DeltaTextView::setSelectionArea(QWidget* area, bool isArea) {

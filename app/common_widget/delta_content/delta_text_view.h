@@ -90,6 +90,8 @@ public:
     static void activate(const DeltaLinkHandler& handler, QWidget* context);
     // The text of `range` with each chip as its sigil and name.
     static QString readableText(const QTextCursor& range);
+    // The whole of `document` so.
+    static QString readableText(const QTextDocument& document);
 
 private:
     bool actionMenuOpen() const;

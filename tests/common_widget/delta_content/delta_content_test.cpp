@@ -603,6 +603,41 @@ TEST_F(DeltaContentTest, APreviewKeepsToItsLinesAndEndsWithAnEllipsis) {
     EXPECT_EQ(content->rendering()->documentToDraw(120)->toPlainText(), "Ann: short");
 }
 
+// What a screen reader is given is the text as copying all of it gives, whatever the
+// document holds: chips at either end, keyword chips, several paragraphs, formatted lines,
+// Myanmar text.
+TEST_F(DeltaContentTest, TheReadTextIsWhatSelectingAllCopies) {
+    signIn(QStringLiteral("me"));
+    const struct {
+        const char* what;
+        QString content;
+        QString read;
+    } rows[] = {
+        {"plain", QStringLiteral("See you at noon"), QStringLiteral("See you at noon")},
+        {"chips at both ends", QStringLiteral("@[Ann](u1) and #[Budget](k1)"),
+         QStringLiteral("@Ann and #Budget")},
+        {"paragraphs", QStringLiteral("First\n\nThird @[Bo](u2)\n"),
+         QStringLiteral("First\n\nThird @Bo\n")},
+        {"formatted lines",
+         QStringLiteral(
+             R"j([{"insert":"Plan"},{"insert":"\n","attributes":{"header":2}},)j"
+             R"j({"insert":"ask @[Ann](u1)"},{"insert":"\n","attributes":{"list":"ordered"}},)j"
+             R"j({"insert":"done"},{"insert":"\n","attributes":{"list":"bullet"}}])j"),
+         QStringLiteral("Plan\nask @Ann\ndone")},
+        {"Myanmar", QStringLiteral("မင်္ဂလာပါ @[အေး](u3)"), QStringLiteral("မင်္ဂလာပါ @အေး")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        DeltaContentOptions options = plain(row.content);
+        options.selectable = true;
+        DeltaContent* content = show(options);
+        content->selectAll();
+        EXPECT_EQ(content->accessibleName(), content->selectedText());
+        EXPECT_EQ(content->accessibleName(), row.read);
+        delete content;
+    }
+}
+
 TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACodeBox) {
     signIn(QStringLiteral("u-ann-1"));
     DeltaContentOptions options =
