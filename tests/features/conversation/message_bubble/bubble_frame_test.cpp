@@ -464,15 +464,29 @@ TEST_F(BubbleFrameTest, ForwardedLabelShowsOutsideEditingOnly) {
     ChatMessage message = frameMessage("m1", false, QStringLiteral("passed on"));
     message.wasForwarded = true;
     ChatReportMessageBubble* shown = bubble(message);
-    auto* label = shown->findChild<QLabel*>("forwardedText");
+    const BubbleBoxText* label = shown->boxText(QStringLiteral("forwardedText"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), QStringLiteral("Forwarded"));
-    EXPECT_TRUE(shown->findChild<QWidget*>("forwardedArrow"));
+    EXPECT_EQ(label->name(), QStringLiteral("Forwarded")) << "named for screen readers";
+    const auto arrow = [shown]() -> const MessageIconElement* {
+        for (const MessageLayoutElement* element : shown->boxElements()) {
+            const auto* icon = dynamic_cast<const MessageIconElement*>(element);
+            if (icon && icon->objectName() == QStringLiteral("forwardedArrow")) {
+                return icon;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(arrow());
+    // The arrow leads the word, 4 px before it, on the same line's middle.
+    EXPECT_EQ(arrow()->rect.right() + 1 + 4, label->rect.left());
+    EXPECT_LE(std::abs(arrow()->rect.center().y() - label->rect.center().y()), 1);
 
     ChatReportMessageBubble::Params editing = shown->params();
     editing.isEditing = true;
     shown->setParams(editing);
-    EXPECT_FALSE(shown->findChild<QLabel*>("forwardedText"));
+    EXPECT_FALSE(shown->boxText(QStringLiteral("forwardedText")));
+    EXPECT_FALSE(arrow());
 }
 
 TEST_F(BubbleFrameTest, ShellWidthFollowsTheWindowsSizeClassAndReportsItsBox) {
@@ -959,24 +973,32 @@ TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
     }
 }
 
-// The forwarded mark sets its font and colour directly; it must draw as the same text
-// under its former sheet.
+// The forwarded mark is painted by the bubble; it must draw as the label under its former
+// style sheet drew the same text, over the bubble.
 TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
-    ChatMessage message = frameMessage("m1", true, QStringLiteral("passed on"));
-    message.wasForwarded = true;
-    ChatReportMessageBubble* shown = bubble(message);
-    QApplication::processEvents();
-    auto* label = shown->findChild<QLabel*>(QStringLiteral("forwardedText"));
-    ASSERT_NE(label, nullptr);
-    auto* reference = new QLabel(label->text(), label->parentWidget());
-    reference->setStyleSheet(QStringLiteral("color:%1;font-style:italic;font-size:11px;")
-                                 .arg(appColors(&window).mutedText.name()));
-    reference->resize(label->size());
-    reference->show();
-    QApplication::processEvents();
-    EXPECT_EQ(label->sizeHint(), reference->sizeHint());
-    EXPECT_EQ(label->grab().toImage(), reference->grab().toImage());
-    delete reference;
+    for (const bool isMe : {true, false}) {
+        SCOPED_TRACE(isMe ? "mine" : "another's");
+        ChatMessage message = frameMessage("m1", isMe, QStringLiteral("passed on"));
+        message.wasForwarded = true;
+        ChatReportMessageBubble* shown = bubble(message);
+        QApplication::processEvents();
+        const BubbleBoxText* mark = shown->boxText(QStringLiteral("forwardedText"));
+        ASSERT_NE(mark, nullptr);
+        QLabel reference(mark->text());
+        reference.setStyleSheet(QStringLiteral("color:%1;font-style:italic;font-size:11px;")
+                                    .arg(appColors(&window).mutedText.name()));
+        reference.setFont(shown->font());
+        reference.ensurePolished();
+        EXPECT_EQ(mark->rect.size(), reference.sizeHint());
+        reference.resize(mark->rect.size());
+
+        QImage painted(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        shown->render(&painted, QPoint(), QRegion(mark->rect), QWidget::DrawChildren);
+        QImage drawn(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(shown->fill());
+        reference.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(painted, drawn);
+    }
 }
 
 // An element painted alone on an image of its rectangle filled as `under` grabs its own.

@@ -480,7 +480,8 @@ TEST_F(MessageBubbleTest, FailedSendRowInPlaceOfTheHoverButtons) {
     show(chatPageParams(failed, &calls));
     ASSERT_TRUE(bubble->shell()->border().has_value());
     EXPECT_EQ(bubble->shell()->border()->width, 1.5);
-    ASSERT_TRUE(bubble->findChild<QLabel*>("messageFailed"));
+    ASSERT_TRUE(bubble->shell()->boxText("messageFailed"));
+    EXPECT_EQ(bubble->shell()->boxText("messageFailed")->text(), "Message Failed");
     hover();
     EXPECT_TRUE(hoverButtons(bubble).isEmpty());
     auto* retry = bubble->findChild<QAbstractButton*>("failedRetry");
@@ -508,7 +509,7 @@ TEST_F(MessageBubbleTest, FailedSendRowInPlaceOfTheHoverButtons) {
     EXPECT_FALSE(bubble->findChild<QAbstractButton*>("failedDelete"));
     retry->click();
     EXPECT_EQ(calls, QStringList{"retry"});
-    EXPECT_FALSE(bubble->findChild<QLabel*>("messageFailed"));
+    EXPECT_FALSE(bubble->shell()->boxText("messageFailed"));
 }
 
 TEST_F(MessageBubbleTest, WhileSelectingATapTogglesAndNoHoverOrBadgeShows) {
@@ -1053,10 +1054,17 @@ TEST_F(MessageBubbleTest, NoControlOfARowTakesItsLookFromAStyleSheet) {
                     << control->objectName().toStdString();
             }
             if (c.label) {
-                auto* label = bubble->findChild<QLabel*>(QString::fromLatin1(c.label));
-                ASSERT_TRUE(label);
-                EXPECT_EQ(label->palette().color(QPalette::WindowText),
-                          c.muted ? theme.colorScheme.onSurfaceVariant() : theme.colorScheme.error);
+                const QColor expected =
+                    c.muted ? theme.colorScheme.onSurfaceVariant() : theme.colorScheme.error;
+                // A control's text, or a text the bubble paints.
+                if (auto* label = bubble->findChild<QLabel*>(QString::fromLatin1(c.label))) {
+                    EXPECT_EQ(label->palette().color(QPalette::WindowText), expected);
+                } else {
+                    const BubbleBoxText* text =
+                        bubble->shell()->boxText(QString::fromLatin1(c.label));
+                    ASSERT_TRUE(text);
+                    EXPECT_EQ(text->color(), expected);
+                }
             }
             leave();
         }

@@ -78,6 +78,23 @@ void styleBubbleLabel(QLabel* label, const QColor& color, std::optional<int> pix
     label->setPalette(palette);
 }
 
+// A line of the column under or over the content: a 14 px icon, then an 11 px word in the
+// column's font, drawn by the column's control. Laid out as the icon and label controls it
+// replaces were: 4 px apart, on the line's middle, the rest of the width left empty.
+QHBoxLayout* markRow(const QWidget* column, const QString& iconName, const QString& asset,
+                     const QColor& color, const QString& textId, const QString& text, bool italic) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addItem(new MessageIconElement(iconName, asset, QSize(14, 14), color));
+    QFont font = column->font();
+    font.setPixelSize(11);
+    font.setItalic(italic);
+    row->addItem(new BubbleBoxText(textId, text, font, column->logicalDpiY(), color));
+    row->addStretch(1);
+    return row;
+}
+
 } // namespace
 
 // The bubble's narrowed provider reads; closed and reopened when the message id changes.
@@ -497,26 +514,13 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     const TextTranslationView view = translation_.value_or(TextTranslationView{});
 
     if (!params_.isEditing && message.wasForwarded) {
-        auto* forwarded = new QWidget(column);
-        forwarded->setObjectName(QStringLiteral("forwardedLabel"));
-        auto* row = new QHBoxLayout(forwarded);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        // Painted by the column's control, as the row's other marks: an arrow (the reply arrow
+        // turned to point forward) and an italic word.
         const QColor greyColor = appColors(this).mutedText;
-        // The reply arrow turned to point forward.
-        auto* arrow = new CommonSvg(QStringLiteral("assets/svgs/forward_icon.svg"), 14, 14,
-                                    greyColor, forwarded);
-        arrow->setObjectName(QStringLiteral("forwardedArrow"));
-        auto* label = bubbleLabel(texts.conversationTexts().bubble_forwarded(),
-                                  QStringLiteral("forwardedText"), forwarded);
-        styleBubbleLabel(label, greyColor, 11);
-        QFont italic = label->font();
-        italic.setItalic(true);
-        label->setFont(italic);
-        row->addWidget(arrow);
-        row->addWidget(label);
-        row->addStretch(1);
-        layout->addWidget(forwarded);
+        layout->addLayout(markRow(column, QStringLiteral("forwardedArrow"),
+                                  QStringLiteral("assets/svgs/forward_icon.svg"), greyColor,
+                                  QStringLiteral("forwardedText"),
+                                  texts.conversationTexts().bubble_forwarded(), true));
     }
     // The quote of a reply is the content's first part.
     if (!content_) {
@@ -534,19 +538,11 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     // chips, marks, time and receipt.
     layout->addItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::footer));
     if (message.status == MessageStatus::failed) {
-        auto* failed = new QWidget(column);
-        failed->setObjectName(QStringLiteral("messageFailedRow"));
-        auto* row = new QHBoxLayout(failed);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
         const QColor red = ThemeController::themeOf(this).colorScheme.error;
-        row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 14, 14, red));
-        auto* label = bubbleLabel(texts.conversationTexts().bubble_message_failed(),
-                                  QStringLiteral("messageFailed"), failed);
-        styleBubbleLabel(label, red, 11);
-        row->addWidget(label);
-        row->addStretch(1);
-        layout->addWidget(failed);
+        layout->addLayout(markRow(column, QStringLiteral("messageFailedIcon"),
+                                  QStringLiteral("assets/svgs/warning_icon.svg"), red,
+                                  QStringLiteral("messageFailed"),
+                                  texts.conversationTexts().bubble_message_failed(), false));
     }
     if (view.translation || view.pending) {
         const QString id = message.id;
