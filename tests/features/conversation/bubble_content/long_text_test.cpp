@@ -202,8 +202,10 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         // viewport's rows of the body. Returns the lowest and highest index.
         const auto checkLive = [&](const char* where) -> std::pair<int, int> {
             SCOPED_TRACE(where);
-            const QList<DeltaContent*> parts =
+            // A piece let go is hidden at once and deleted on a later turn of the loop.
+            QList<DeltaContent*> parts =
                 pieces->findChildren<DeltaContent*>(Qt::FindDirectChildrenOnly);
+            parts.removeIf([](const DeltaContent* part) { return part->isHidden(); });
             EXPECT_EQ(parts.size(), body->piecesShown());
             const QRect view(pieces->mapFrom(list->viewport(), QPoint()), list->viewport()->size());
             if (view.intersects(pieces->rect())) {

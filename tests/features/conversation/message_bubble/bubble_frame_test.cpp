@@ -973,31 +973,72 @@ TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
     }
 }
 
-// The forwarded mark is painted by the bubble; it must draw as the label under its former
-// style sheet drew the same text, over the bubble.
-TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
-    for (const bool isMe : {true, false}) {
-        SCOPED_TRACE(isMe ? "mine" : "another's");
+// The bubble's marks are painted by the bubble; each draws, over the bubble, as the label that
+// showed it drew the same words in the same look.
+TEST_F(BubbleFrameTest, TheBubblesMarksLookAsTheirLabelsDrewThem) {
+    const auto forwarded = [](bool isMe) {
         ChatMessage message = frameMessage("m1", isMe, QStringLiteral("passed on"));
         message.wasForwarded = true;
-        ChatReportMessageBubble* shown = bubble(message);
-        QApplication::processEvents();
-        const BubbleBoxText* mark = shown->boxText(QStringLiteral("forwardedText"));
-        ASSERT_NE(mark, nullptr);
-        QLabel reference(mark->text());
-        reference.setStyleSheet(QStringLiteral("color:%1;font-style:italic;font-size:11px;")
-                                    .arg(appColors(&window).mutedText.name()));
-        reference.setFont(shown->font());
-        reference.ensurePolished();
-        EXPECT_EQ(mark->rect.size(), reference.sizeHint());
-        reference.resize(mark->rect.size());
+        return message;
+    };
+    const auto failed = [](bool isMe) {
+        ChatMessage message = frameMessage("m2", isMe, QStringLiteral("not sent"));
+        message.status = MessageStatus::failed;
+        return message;
+    };
+    const auto deleted = [](bool isMe) {
+        ChatMessage message = frameMessage("m3", isMe, QString());
+        message.isDeleted = true;
+        return message;
+    };
+    const AppThemeData& theme = ThemeController::themeOf(&window);
+    const struct {
+        const char* what;
+        std::function<ChatMessage(bool)> message;
+        const char* id;
+        QColor color;
+        std::optional<int> pixelSize;
+        bool italic;
+    } rows[] = {
+        {"forwarded", forwarded, "forwardedText", appColors(&window).mutedText, 11, true},
+        {"failed to send", failed, "messageFailed", theme.colorScheme.error, 11, false},
+        {"deleted", deleted, "tombstoneLabel", theme.colorScheme.onSurfaceVariant(), std::nullopt,
+         true},
+    };
+    for (const auto& row : rows) {
+        for (const bool isMe : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (isMe ? ", mine" : ", another's"));
+            ChatReportMessageBubble* shown = bubble(row.message(isMe));
+            QApplication::processEvents();
+            const BubbleBoxText* mark = shown->boxText(QString::fromLatin1(row.id));
+            ASSERT_NE(mark, nullptr);
+            QLabel reference(mark->text());
+            QFont font = shown->font();
+            if (row.pixelSize) {
+                font.setPixelSize(*row.pixelSize);
+            }
+            font.setItalic(row.italic);
+            reference.setFont(font);
+            QPalette palette = reference.palette();
+            palette.setColor(QPalette::WindowText, row.color);
+            reference.setPalette(palette);
+            EXPECT_EQ(mark->rect.size(), reference.sizeHint());
+            reference.resize(mark->rect.size());
 
-        QImage painted(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
-        shown->render(&painted, QPoint(), QRegion(mark->rect), QWidget::DrawChildren);
-        QImage drawn(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(shown->fill());
-        reference.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-        EXPECT_EQ(painted, drawn);
+            // Over the window's surface; what lies behind the words (the bubble's fill, or
+            // the surface where the bubble has none) read from the box's top-left corner,
+            // above the words' ink.
+            QImage painted(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
+            painted.fill(theme.colorScheme.surface);
+            shown->render(&painted, QPoint(), QRegion(mark->rect), QWidget::DrawChildren);
+            QImage drawn(mark->rect.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(painted.pixelColor(0, 0));
+            reference.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            QImage blank(painted.size(), painted.format());
+            blank.fill(painted.pixelColor(0, 0));
+            EXPECT_NE(painted, blank) << "the words are drawn";
+            EXPECT_EQ(painted, drawn);
+        }
     }
 }
 

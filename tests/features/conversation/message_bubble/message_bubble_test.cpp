@@ -164,9 +164,11 @@ TEST_F(MessageBubbleTest, DeletedMessageIsATombstoneWithItsOwnSpacing) {
     params.showDelete = true;
     params.onDelete = [] {};
     show(params);
-    auto* label = bubble->findChild<QLabel*>("tombstoneLabel");
+    const BubbleBoxText* label = bubble->shell()->boxText("tombstoneLabel");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "Message deleted after seen");
+    EXPECT_EQ(label->name(), "Message deleted after seen") << "named for screen readers";
+    EXPECT_TRUE(label->font().italic());
     // No badge, hover slot or content on a tombstone; 16 px below it, not 20.
     EXPECT_FALSE(bubble->findChild<MessageTickBadge*>());
     EXPECT_FALSE(bubble->findChild<QWidget*>("hoverSlot"));

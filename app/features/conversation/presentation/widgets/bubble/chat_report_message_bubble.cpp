@@ -398,22 +398,22 @@ QWidget* ChatReportMessageBubble::buildSystemEvent() {
 void ChatReportMessageBubble::buildDeletedTombstone() {
     const ChatMessage& message = params_.message;
     const bool isMe = message.isMe;
-    auto* column = new QWidget;
-    auto* row = new QHBoxLayout(column);
+    // Painted by the shell: the bin and the italic words, 6 px apart, as the controls it
+    // replaces laid them out.
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const QColor muted = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
-    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/trash_icon.svg"), 14, 14, muted));
-    auto* label = bubbleLabel(tombstoneLabel(message.autoDeleteSeconds, this),
-                              QStringLiteral("tombstoneLabel"), column);
-    styleBubbleLabel(label, muted, std::nullopt);
-    QFont italic = label->font();
+    row->addItem(new MessageIconElement(QStringLiteral("tombstoneIcon"),
+                                        QStringLiteral("assets/svgs/trash_icon.svg"), QSize(14, 14),
+                                        muted));
+    QFont italic = font();
     italic.setItalic(true);
-    label->setFont(italic);
-    row->addWidget(label);
+    row->addItem(new BubbleBoxText(QStringLiteral("tombstoneLabel"),
+                                   tombstoneLabel(message.autoDeleteSeconds, this), italic,
+                                   logicalDpiY(), muted));
 
     MessageBubbleShell::Inputs inputs;
-    inputs.child = column;
     inputs.isMe = isMe;
     const double screen = ScreenSizeUtil::getScreenWidth(this);
     inputs.constraints = int(screen * (ScreenSizeUtil::isDesktopSize(this) ? 0.3 : 0.7));
@@ -421,6 +421,7 @@ void ChatReportMessageBubble::buildDeletedTombstone() {
     // Own bubbles keep 8 px more from the edge, where the selection slot would be.
     inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     setFrame(std::move(inputs));
+    contentColumn()->addLayout(row);
     takeRowLayout(false, 0);
     if (showsFooter()) {
         addFooterItem(MessageRowLayout::item(rowLayout_, MessageRowLayout::Part::sender));
