@@ -977,7 +977,8 @@ def seen_by_on_hover(world):
 
 def composer_mention_and_edit(world):
     """Write a message with a member chosen from the "@" picker and send it: the bubble
-    shows the mention. Then edit that message from its menu and save it with Enter."""
+    shows the mention. Then edit that message from its menu and save it with Enter, and
+    delete it from the same menu: after "Delete message" its row says "Message deleted"."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -1011,6 +1012,17 @@ def composer_mention_and_edit(world):
     subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
     find(world, None, re.compile(r"the gate is open now"), timeout=20)
     find(world, None, re.compile(r"^Edited|\(edited\)|edited", re.IGNORECASE), timeout=20)
+
+    world.step("delete the message from its menu: its row says it was deleted")
+    x, y = center_of_found(world, None, re.compile(r"the gate is open now"))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    click(find(world, "push button", "More actions", timeout=10))
+    click(find(world, None, "Delete", timeout=10))
+    find(world, None, "Delete message", timeout=10)
+    press(find_all(world.app_root(), "push button", "Delete")[-1])
+    wait_gone(world, None, re.compile(r"the gate is open now"), timeout=20)
+    # The bin and the words are painted by the bubble, named for screen readers.
+    find(world, None, "Message deleted", timeout=20)
 
 
 def role_created_from_settings(world):
