@@ -730,6 +730,7 @@ QTextDocument* DeltaRendering::documentToDraw(qreal width) {
         return document_.get();
     }
     elided_.reset(document_->clone());
+    keepGlyphs(*elided_);
     elidedWidth_ = width;
     if (!builders_.isEmpty()) {
         RichTextEmbedHandler::install(elided_.get(), builders_);

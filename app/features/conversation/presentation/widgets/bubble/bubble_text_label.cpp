@@ -62,9 +62,11 @@ std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& f
 }
 
 void invalidateNestedLayouts(QLayout* layout) {
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout* nested = layout->itemAt(i)->layout()) {
+    for (int i = 0; QLayoutItem* item = layout->itemAt(i); ++i) {
+        if (QLayout* nested = item->layout()) {
             invalidateNestedLayouts(nested);
+        } else {
+            item->invalidate();
         }
     }
     layout->invalidate();

@@ -22,8 +22,9 @@ QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, 
 // text's own direction, its shaping kept.
 std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& font);
 
-// `layout` and those nested in it forget their measures: a drawn text item in them changed
-// (a layout item is no control, so no font change reaches it).
+// `layout`, the layouts nested in it and every item in them forget their measures (a control's
+// item keeps its control's size hints until told): a drawn text item in them changed, or a
+// control shown mid-build laid them out before they were whole.
 void invalidateNestedLayouts(QLayout* layout);
 
 // A label of one line of plain text (times, names, marks) that measures its text once per

@@ -44,15 +44,6 @@ std::vector<MessageLayoutElement*> layoutElements(const QLayout* layout) {
     return elements;
 }
 
-void forgetMeasures(QLayoutItem* item) {
-    item->invalidate();
-    if (QLayout* layout = item->layout()) {
-        for (int i = 0; QLayoutItem* child = layout->itemAt(i); ++i) {
-            forgetMeasures(child);
-        }
-    }
-}
-
 } // namespace
 
 BubbleBoxText::BubbleBoxText(QString id, QString text, QFont font, int dpi, QColor color,
@@ -254,7 +245,7 @@ void MessageBubbleShell::showPlaced() {
     // measured then until the row is laid out again, after the event loop turns. The list
     // measures the row before that, so everything is measured afresh.
     if (QLayout* frame = layout()) {
-        forgetMeasures(frame);
+        invalidateNestedLayouts(frame);
     }
     if (!isVisible()) {
         return;
