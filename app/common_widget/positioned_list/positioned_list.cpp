@@ -71,6 +71,9 @@ public:
 
     Delegate delegate;
     bool reversed = false;
+    // The row Qt itself last told the pointer entered, and whether the list is telling rows.
+    QPointer<QWidget> pointerRow;
+    bool tellingRows = false;
     QMargins padding;
     ItemScrollController* controller = nullptr;
     ItemPositionsListener* listener = nullptr;
@@ -186,8 +189,14 @@ public:
     void trimPool() {
         for (auto& list : pool) {
             list.removeIf([](const QPointer<QWidget>& widget) { return widget.isNull(); });
-            while (list.size() > kPositionedListPoolPerKind) {
-                list.takeLast()->deleteLater();
+            // The row Qt last found under the pointer stays alive: Qt tells it, and the
+            // list above it, when the pointer leaves, which is when the list learns that a
+            // row it told itself was left too.
+            for (qsizetype at = list.size() - 1;
+                 at >= 0 && list.size() > kPositionedListPoolPerKind; --at) {
+                if (list[at] != pointerRow) {
+                    list.takeAt(at)->deleteLater();
+                }
             }
         }
     }
@@ -250,6 +259,7 @@ public:
     void adopt(QWidget* widget) {
         if (widget->parentWidget() != viewport) {
             widget->setParent(viewport);
+            widget->installEventFilter(q);
         }
     }
 
@@ -323,39 +333,10 @@ public:
         if (!under || !isBuiltRow(under)) {
             entering.clear();
         }
-        // What was under the pointer and is no longer, the deepest first, as Qt tells them.
         // Gathered before telling anyone: a row told may rebuild itself and the list with it.
-        QList<QPointer<QWidget>> leaving;
-        for (const auto& [index, entry] : built) {
-            QWidget* row = entry.widget;
-            if (!row || !row->underMouse()) {
-                continue;
-            }
-            QList<QWidget*> marked{row};
-            for (QWidget* child : row->findChildren<QWidget*>()) {
-                if (child->underMouse() && !child->isWindow()) {
-                    marked.append(child);
-                }
-            }
-            for (auto it = marked.crbegin(); it != marked.crend(); ++it) {
-                if (!entering.contains(*it)) {
-                    leaving.append(*it);
-                }
-            }
-        }
-        for (const QPointer<QWidget>& widget : leaving) {
-            if (!widget) {
-                continue;
-            }
-            widget->setAttribute(Qt::WA_UnderMouse, false);
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(widget, &leave);
-            if (widget && widget->testAttribute(Qt::WA_Hover)) {
-                QHoverEvent hover(QEvent::HoverLeave, QPointF(-1, -1), QPointF(global),
-                                  widget->mapFromGlobal(QPointF(global)));
-                QCoreApplication::sendEvent(widget, &hover);
-            }
-        }
+        const QList<QPointer<QWidget>> leaving = markedUnderPointer(entering);
+        const TellingRows telling(this);
+        tellLeft(leaving, global);
         for (const QPointer<QWidget>& widget : entering) {
             if (!widget || widget->underMouse()) {
                 continue;
@@ -370,6 +351,99 @@ public:
             }
         }
     }
+
+    // What the list's rows mark as under the pointer, bar `staying`: the deepest first, as Qt
+    // tells them.
+    QList<QPointer<QWidget>> markedUnderPointer(const QList<QPointer<QWidget>>& staying) const {
+        QList<QPointer<QWidget>> leaving;
+        const auto gather = [&](QWidget* row) {
+            if (!row || !row->underMouse()) {
+                return;
+            }
+            QList<QWidget*> marked{row};
+            for (QWidget* child : row->findChildren<QWidget*>()) {
+                if (child->underMouse() && !child->isWindow()) {
+                    marked.append(child);
+                }
+            }
+            for (auto it = marked.crbegin(); it != marked.crend(); ++it) {
+                if (!staying.contains(*it)) {
+                    leaving.append(*it);
+                }
+            }
+        };
+        for (const auto& [index, entry] : built) {
+            gather(entry.widget);
+        }
+        for (const QList<QPointer<QWidget>>& kept : pool) {
+            for (const QPointer<QWidget>& row : kept) {
+                gather(row);
+            }
+        }
+        return leaving;
+    }
+
+    void tellLeft(const QList<QPointer<QWidget>>& leaving, QPoint global) {
+        for (const QPointer<QWidget>& widget : leaving) {
+            if (!widget) {
+                continue;
+            }
+            widget->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
+            if (widget && widget->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hover(QEvent::HoverLeave, QPointF(-1, -1), QPointF(global),
+                                  widget->mapFromGlobal(QPointF(global)));
+                QCoreApplication::sendEvent(widget, &hover);
+            }
+        }
+    }
+
+    // Qt keeps its own record of what is under the pointer, which the rows the list told
+    // itself are not in: when the pointer next moves, Qt tells the row it last found there,
+    // and nothing else. So a row Qt enters, or the pointer leaving the list, ends what the
+    // list told every other row.
+    void pointerEvent(QObject* watched, QEvent::Type type) {
+        if (tellingRows || (type != QEvent::Enter && type != QEvent::Leave)) {
+            return;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == q) {
+            if (type == QEvent::Leave) {
+                const TellingRows telling(this);
+                tellLeft(markedUnderPointer({}), QCursor::pos());
+            }
+            return;
+        }
+        if (widget->parentWidget() != viewport) {
+            return;
+        }
+        if (type == QEvent::Leave) {
+            if (pointerRow == widget) {
+                pointerRow = nullptr;
+            }
+            return;
+        }
+        pointerRow = widget;
+        QList<QPointer<QWidget>> staying{widget};
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            staying.append(child);
+        }
+        const TellingRows telling(this);
+        tellLeft(markedUnderPointer(staying), QCursor::pos());
+    }
+
+    // While the list tells rows itself, what they are told is not Qt's.
+    struct TellingRows {
+        explicit TellingRows(Impl* impl) : impl(impl), was(impl->tellingRows) {
+            impl->tellingRows = true;
+        }
+        ~TellingRows() { impl->tellingRows = was; }
+        TellingRows(const TellingRows&) = delete;
+        TellingRows& operator=(const TellingRows&) = delete;
+        Impl* impl;
+        bool was;
+    };
 
     bool isBuiltRow(const QWidget* widget) const {
         return std::any_of(built.begin(), built.end(),
@@ -1222,8 +1296,20 @@ bool PositionedList::eventFilter(QObject* watched, QEvent* event) {
     // A child's updateGeometry() posts a layout request to its parent, the viewport.
     if (watched == d_->viewport && event->type() == QEvent::LayoutRequest) {
         d_->remeasure();
+    } else if (watched != d_->viewport) {
+        d_->pointerEvent(watched, event->type());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PositionedList::event(QEvent* event) {
+    // Read first: some events (a deferred delete) end the list.
+    const QEvent::Type type = event->type();
+    const bool handled = QWidget::event(event);
+    if (type == QEvent::Leave) {
+        d_->pointerEvent(this, type);
+    }
+    return handled;
 }
 
 ItemScrollController::~ItemScrollController() {

@@ -65,6 +65,10 @@ struct Item {
 struct ListFixture {
     VirtualTimeSource time;
     std::vector<Item> items;
+    // With `hosted`, the window the list sits in, over a control as a composer sits below the
+    // messages; the list goes first.
+    std::unique_ptr<QWidget> host;
+    TestRowContent* below = nullptr;
     std::unique_ptr<PositionedList> list;
     ItemScrollController controller;
     ItemPositionsListener listener;
@@ -74,9 +78,15 @@ struct ListFixture {
     int wrongKindReuses = 0;
 
     explicit ListFixture(std::vector<Item> initial, int index = 0, double alignment = 0,
-                         bool filledRows = false)
+                         bool filledRows = false, bool hosted = false)
         : items(std::move(initial)) {
-        list = std::make_unique<PositionedList>(nullptr, &time);
+        if (hosted) {
+            host = std::make_unique<QWidget>();
+            host->resize(400, kListHeight + 100);
+            below = new TestRowContent(host.get());
+            below->setGeometry(0, kListHeight, 400, 100);
+        }
+        list = std::make_unique<PositionedList>(host.get(), &time);
         list->resize(400, kListHeight);
         list->setReversed(true);
         list->setPadding(QMargins(kInset, kInset, kInset, kInset));
@@ -109,7 +119,7 @@ struct ListFixture {
                 return row;
             },
         });
-        list->show();
+        (host ? host.get() : static_cast<QWidget*>(list.get()))->show();
         QApplication::processEvents();
     }
 
@@ -583,6 +593,90 @@ TEST(PositionedListTest, RowsScrolledUnderAStillPointerAreEnteredAndLeft) {
         underPointer += row->isVisible() && row->underMouse() ? 1 : 0;
     }
     EXPECT_EQ(underPointer, 1);
+}
+
+// Qt tells only the row it last found under the pointer that the pointer went on; the
+// rows a wheel brought under a still pointer are let go all the same, wherever the pointer
+// goes next and however far the list scrolled.
+TEST(PositionedListTest, ARowScrolledUnderAStillPointerIsLeftWhenThePointerMovesOn) {
+    enum class Next { below, outOfWindow, anotherRow };
+    struct Case {
+        const char* what;
+        int turns;
+        Next next;
+    };
+    const Case cases[] = {
+        {"onto the control below", 3, Next::below},
+        {"onto the control below, the first row long scrolled away", 60, Next::below},
+        {"out of the window", 3, Next::outOfWindow},
+        {"out of the window, the first row long scrolled away", 60, Next::outOfWindow},
+        {"straight onto another row", 3, Next::anotherRow},
+    };
+    for (const Case& c : cases) {
+        ListFixture f(rows(500, {40}), 0, 0, true, true);
+        // The pointer comes up from the control below, as from the composer: a move to
+        // where the pointer already is would not reach the window.
+        const QPoint local(200, 250);
+        for (const QPoint at : {QPoint(200, kListHeight + 50), local}) {
+            QCursor::setPos(f.host->mapToGlobal(at));
+            QTest::mouseMove(f.host.get(), at);
+        }
+        QApplication::processEvents();
+        for (int turn = 0; turn < c.turns; ++turn) {
+            QWheelEvent wheel(QPointF(local), QPointF(f.host->mapToGlobal(local)), QPoint(0, 33),
+                              QPoint(0, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.list.get(), &wheel);
+            f.time.advance(1000);
+            QApplication::processEvents();
+        }
+        const auto underPointer = [&f] {
+            QStringList keys;
+            for (TestRow* row : f.rowWidgets()) {
+                const QWidget* content = row->findChild<QWidget*>(QStringLiteral("content"));
+                if (row->underMouse() || (content && content->underMouse())) {
+                    keys.append(row->key);
+                }
+            }
+            return keys;
+        };
+        const QStringList scrolledUnder = underPointer();
+        ASSERT_EQ(scrolledUnder.size(), 1) << c.what;
+
+        QString expected;
+        switch (c.next) {
+        case Next::below: {
+            const QPoint onBelow(200, kListHeight + 50);
+            QCursor::setPos(f.host->mapToGlobal(onBelow));
+            QTest::mouseMove(f.host.get(), onBelow);
+            break;
+        }
+        case Next::outOfWindow: {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(f.host->windowHandle(), &leave);
+            break;
+        }
+        case Next::anotherRow: {
+            const QPoint onAnother(200, 60);
+            QCursor::setPos(f.host->mapToGlobal(onAnother));
+            QTest::mouseMove(f.host.get(), onAnother);
+            for (TestRow* row : f.rowWidgets()) {
+                if (row->isVisible() && row->geometry().contains(row->parentWidget()->mapFrom(
+                                            f.host.get(), onAnother))) {
+                    expected = row->key;
+                }
+            }
+            ASSERT_FALSE(expected.isEmpty()) << c.what;
+            ASSERT_NE(expected, scrolledUnder.first()) << c.what;
+            break;
+        }
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(underPointer(), expected.isEmpty() ? QStringList() : QStringList{expected})
+            << c.what;
+        if (c.next == Next::below) {
+            EXPECT_TRUE(f.below->underMouse()) << c.what;
+        }
+    }
 }
 
 TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {

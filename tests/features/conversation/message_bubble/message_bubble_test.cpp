@@ -407,6 +407,22 @@ TEST_F(MessageBubbleTest, OwnMessageHoverRowAndMenuOpenToTheLeft) {
     EXPECT_FALSE(bubble->popupMenu());
 }
 
+// The keyboard works a message's actions wherever the pointer is: the pointer passing over
+// the row and away again takes them only once the keyboard has left the row.
+TEST_F(MessageBubbleTest, ActionsTheKeyboardWorksStayWhenThePointerLeaves) {
+    show(chatPageParams(bubbleMessage("m1", false), nullptr));
+    bubble->setKeyboardActive(true);
+    ASSERT_TRUE(bubble->isHovered());
+    hover();
+    leave();
+    EXPECT_TRUE(bubble->isHovered());
+    const QWidget* slot = bubble->findChild<QWidget*>("hoverSlot");
+    EXPECT_TRUE(slot && slot->isVisible());
+    EXPECT_TRUE(hoverButtons(bubble).contains("hoverReact"));
+    bubble->setKeyboardActive(false);
+    EXPECT_FALSE(bubble->isHovered());
+}
+
 TEST_F(MessageBubbleTest, OthersMessageOffersReactFirstAndAnOutsideTapClosesAll) {
     QStringList calls;
     ChatReportMessageBubble::Params params = chatPageParams(bubbleMessage("m1", false), &calls);

@@ -780,8 +780,9 @@ void ChatReportMessageBubble::enterEvent(QEnterEvent* event) {
 
 void ChatReportMessageBubble::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    // While the menu is open the pointer may travel to it.
-    if (!popupOpen_) {
+    // While the menu is open the pointer may travel to it; while the keyboard works the
+    // actions, the pointer going elsewhere does not take them away.
+    if (!popupOpen_ && !keyboardActive_) {
         setHovered(false);
     }
 }

@@ -280,6 +280,7 @@ private:
     Params params_;
     bool hovered_ = false;
     bool popupOpen_ = false;
+    bool keyboardActive_ = false;
     QPointer<QWidget> popupEntry_;
     QPointer<QWidget> menuButtonKey_;
     QPointer<QWidget> reactButtonKey_;

@@ -297,6 +297,7 @@ QWidget* ChatReportMessageBubble::buildFailedActionRow() {
 }
 
 void ChatReportMessageBubble::setKeyboardActive(bool active) {
+    keyboardActive_ = active;
     if (active) {
         if (hoverLayout() && !params_.isEditing && !params_.selection) {
             setHovered(true);
