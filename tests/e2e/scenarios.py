@@ -907,6 +907,11 @@ def bubble_pointer_road(world):
     eventually(action_row_under_pointer, "the action row following the message under the pointer",
                timeout=10)
 
+    world.step("the pointer goes straight on to the composer: no message keeps its action row")
+    x, y = center_of_found(world, "text", "Say something...", timeout=10)
+    move_to(x, y)
+    wait_gone(world, "push button", "More actions", 5)
+
 
 def profile_card_on_hover(world):
     """Point at another member's avatar in a conversation: the profile card shows their
