@@ -15,6 +15,7 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_footer_elements.h"
@@ -31,6 +32,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/message_row_look.h"
+#include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
 #include "test_dirs.h"
 #include "utils/common/sender_avatar_color.h"
@@ -46,6 +48,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -1109,6 +1112,167 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
     const QRect inReceipt = receipt->avatarRect().translated(-receipt->rect.topLeft());
     EXPECT_EQ(paintedAlone(*receipt, look, shown).copy(inReceipt),
               shown->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// A system event as the controls it was made of drew it: a chip painting its shadow and fill,
+// a round holder with the icon and a centred label, over a label with the time.
+class ReferenceCircle : public QWidget {
+public:
+    ReferenceCircle(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {
+        setFixedSize(26, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill_);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor fill_;
+};
+
+class ReferenceChip : public QWidget {
+public:
+    explicit ReferenceChip(QWidget* parent) : QWidget(parent) { setContentsMargins(6, 4, 6, 8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF chip = QRectF(contentsRect());
+        for (int ring = 6; ring > 0; --ring) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(chip.translated(0, 2).adjusted(-ring, -ring, ring, ring),
+                                  20 + ring, 20 + ring);
+            painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / 6)));
+        }
+        QPainterPath path;
+        path.addRoundedRect(chip, 20, 20);
+        painter.fillPath(path, ThemeController::themeOf(this).colorScheme.surfaceContainer());
+    }
+};
+
+std::unique_ptr<QWidget> systemEventControls(const ChatSystemEventWidget& row,
+                                             const QColor& circleFill, const QColor& glyph,
+                                             int glyphSize) {
+    auto controls = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(controls.get());
+    column->setContentsMargins(16, 4, 16, 4);
+    column->setSpacing(2);
+    auto* chip = new ReferenceChip(controls.get());
+    auto* line = new QHBoxLayout(chip);
+    line->setContentsMargins(22, 12, 22, 16);
+    line->setSpacing(8);
+    auto* circle = new ReferenceCircle(circleFill, chip);
+    auto* inCircle = new QHBoxLayout(circle);
+    inCircle->setContentsMargins(0, 0, 0, 0);
+    inCircle->addWidget(new CommonSvg(row.iconPath(), glyphSize, glyphSize, glyph, circle), 0,
+                        Qt::AlignCenter);
+    line->addWidget(circle, 0, Qt::AlignVCenter);
+    auto* text = new QLabel(row.text(), chip);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    applyTextStyle(text, appTextTheme(text).bodyCompact);
+    const int width = std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 420);
+    text->setFixedWidth(width);
+    text->setFixedHeight(text->heightForWidth(width));
+    line->addWidget(text);
+    column->addWidget(chip, 0, Qt::AlignHCenter);
+    auto* time = new QLabel(row.timeText(), controls.get());
+    applyTextStyle(time, appTextTheme(time).caption);
+    applyTextColor(time, AppTextColorRole::hint);
+    column->addWidget(time, 0, Qt::AlignHCenter);
+    return controls;
+}
+
+// The system event row paints itself: in both themes, one line or wrapped, English or
+// Myanmar, it measures and looks as its controls did, and screen readers read its text and
+// its time where they are drawn.
+TEST_F(BubbleFrameTest, ASystemEventRowLooksAsItsControlsDid) {
+    const auto tint = [](QColor c, double alpha) {
+        c.setAlphaF(alpha);
+        return c;
+    };
+    const auto event = [](const char* type, const QString& content) {
+        ChatMessage message = frameMessage("s1", false, content);
+        message.systemEventType = QString::fromLatin1(type);
+        message.createdAt = QDateTime(QDate(2026, 12, 28), QTime(14, 5));
+        return message;
+    };
+    const QString longText =
+        QStringLiteral("Aye Chan changed the group's description to one that runs on past the "
+                       "widest chip, so the words wrap onto a second line and a third");
+    const QString myanmar = QStringLiteral("အေးချမ်း အဖွဲ့သို့ ဝင်ရောက်ခဲ့သည် ယနေ့ နံနက် ရုံးခန်းတွင် တွေ့ဆုံမည်");
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        const AppThemeData& theme = ThemeController::themeOf(&window);
+        const struct {
+            const char* what;
+            ChatMessage message;
+            QColor circle;
+            QColor glyph;
+            int glyphSize;
+        } cases[] = {
+            {"a join on one line", event("member_joined", QStringLiteral("Ann joined the group")),
+             tint(QColor(0x22, 0xC5, 0x5E), 0.10), QColor(0x16, 0xA3, 0x4A), 14},
+            {"a long text wrapped", event("renamed", longText),
+             tint(QColor(0x80, 0x80, 0x80), 0.10), QColor(0x80, 0x80, 0x80), 14},
+            {"Myanmar", event("renamed", myanmar), tint(QColor(0x80, 0x80, 0x80), 0.10),
+             QColor(0x80, 0x80, 0x80), 14},
+            {"a bot", event("bot_added", QStringLiteral("Stock Bot was added")),
+             theme.colors.panelBg, theme.colors.accent, 16},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mode == AppThemeMode::dark ? ", dark" : ""));
+            // Both alone, at the same width.
+            const auto row = std::make_unique<ChatSystemEventWidget>(container, c.message);
+            const std::unique_ptr<QWidget> controls =
+                systemEventControls(*row, c.circle, c.glyph, c.glyphSize);
+            for (QWidget* shown : {static_cast<QWidget*>(row.get()), controls.get()}) {
+                shown->setAttribute(Qt::WA_DontShowOnScreen);
+                shown->show();
+            }
+            EXPECT_EQ(row->sizeHint(), controls->sizeHint());
+            const QSize size(700, row->sizeHint().height());
+            row->resize(size);
+            controls->resize(size);
+            QApplication::processEvents();
+            const auto drawn = [&size, &theme](QWidget* widget) {
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(theme.colorScheme.surface);
+                widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                return image;
+            };
+            const QImage painted = drawn(row.get());
+            EXPECT_EQ(painted, drawn(controls.get()));
+            if (c.message.content == longText) {
+                EXPECT_GT(row->textRect().height(), 2 * QFontMetrics(row->font()).height())
+                    << "the long text wraps";
+            }
+
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row.get());
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(read->childCount(), 2);
+            const struct {
+                QString name;
+                QRect rect;
+            } lines[] = {{row->text(), row->textRect()}, {row->timeText(), row->timeRect()}};
+            for (int i = 0; i < 2; ++i) {
+                QAccessibleInterface* line = read->child(i);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->role(), QAccessible::StaticText);
+                EXPECT_EQ(line->text(QAccessible::Name), lines[i].name);
+                EXPECT_EQ(line->rect(),
+                          QRect(row->mapToGlobal(lines[i].rect.topLeft()), lines[i].rect.size()));
+            }
+            EXPECT_EQ(row->timeText(), QStringLiteral("2:05 PM"));
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 // The seen-by receipt is painted by the footer; it must measure and look as the row of an

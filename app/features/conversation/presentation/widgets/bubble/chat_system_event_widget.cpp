@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/common_svg.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
@@ -7,6 +8,7 @@
 #include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_text_scale.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/text_look.h"
 #include "shared/theme/theme_controller.h"
@@ -14,12 +16,11 @@
 
 #include "framework/state/provider_container.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,19 @@ constexpr int kSystemIconCircle = 26;
 constexpr int kSystemChipShadow = 6;
 // The widest text a chip holds before it wraps.
 constexpr int kSystemChipTextWidth = 420;
+// The row's margins around the chip and the time, and the gap between them.
+constexpr QMargins kSystemRowMargins(16, 4, 16, 4);
+constexpr int kSystemRowGap = 2;
+// The chip's room for its shadow, then its padding around the circle and the text.
+constexpr QMargins kSystemChipShadowRoom(kSystemChipShadow, kSystemChipShadow - 2,
+                                         kSystemChipShadow, kSystemChipShadow + 2);
+constexpr QMargins kSystemChipPadding(16 + kSystemChipShadow, 8 + kSystemChipShadow - 2,
+                                      16 + kSystemChipShadow, 8 + kSystemChipShadow + 2);
+constexpr int kSystemChipGap = 8;
+// The text is drawn as a centred, wrapping label draws it; its size is measured without the
+// centring, whose halving would round.
+constexpr int kSystemTextMeasureFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
+constexpr int kSystemTimeFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
 
 bool isType(const ChatMessage& message, const char* type) {
     return message.systemEventType.value_or(QString()) == QLatin1String(type);
@@ -78,110 +92,197 @@ SystemEventLook lookFor(SystemEventStyle style, const QWidget& widget) {
     return {tint(QColor(0x80, 0x80, 0x80), 0.10), QColor(0x80, 0x80, 0x80), 14};
 }
 
-// The round icon holder, painted so that it costs no style sheet.
-class SystemEventIconCircle : public QWidget {
+// The chip's text, then its time, as screen readers see them.
+class SystemEventLineAccessible final : public PaintedItemAccessible {
 public:
-    SystemEventIconCircle(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {
-        setFixedSize(kSystemIconCircle, kSystemIconCircle);
-    }
+    SystemEventLineAccessible(ChatSystemEventWidget* row, int slot)
+        : PaintedItemAccessible(row), row_(row), slot_(slot) {}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill_);
-        painter.drawEllipse(rect());
+    bool isValid() const override { return !row_.isNull(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text kind) const override {
+        if (!row_ || kind != QAccessible::Name) {
+            return {};
+        }
+        return slot_ == 0 ? row_->text() : row_->timeText();
+    }
+    QRect rect() const override {
+        return row_ ? onScreen(slot_ == 0 ? row_->textRect() : row_->timeRect()) : QRect();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !isValid() || hostHidden();
+        return state;
     }
 
 private:
-    QColor fill_;
+    QPointer<ChatSystemEventWidget> row_;
+    int slot_;
 };
 
-// The rounded chip with its soft shadow.
-class SystemEventChip : public QWidget {
+class SystemEventAccessible final : public PaintedItemsAccessible {
 public:
-    explicit SystemEventChip(QWidget* parent) : QWidget(parent) {
-        setContentsMargins(kSystemChipShadow, kSystemChipShadow - 2, kSystemChipShadow,
-                           kSystemChipShadow + 2);
-    }
+    explicit SystemEventAccessible(ChatSystemEventWidget* row)
+        : PaintedItemsAccessible(row, QAccessible::Client) {}
+    int childCount() const override { return 2; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF chip = QRectF(contentsRect());
-        for (int ring = kSystemChipShadow; ring > 0; --ring) {
-            QPainterPath shadow;
-            shadow.addRoundedRect(chip.translated(0, 2).adjusted(-ring, -ring, ring, ring),
-                                  kSystemChipRadius + ring, kSystemChipRadius + ring);
-            // Black at 6 % spread over the blur.
-            painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / kSystemChipShadow)));
-        }
-        QPainterPath path;
-        path.addRoundedRect(chip, kSystemChipRadius, kSystemChipRadius);
-        painter.fillPath(path, ThemeController::themeOf(this).colorScheme.surfaceContainer());
+    QAccessibleInterface* createItem(int slot) const override {
+        return new SystemEventLineAccessible(static_cast<ChatSystemEventWidget*>(widget()), slot);
     }
 };
+
+QAccessibleInterface* systemEventFactory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(ChatSystemEventWidget::staticMetaObject.className())) {
+        return new SystemEventAccessible(static_cast<ChatSystemEventWidget*>(object));
+    }
+    return nullptr;
+}
 
 } // namespace
 
 ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
                                              const ChatMessage& message, QWidget* parent)
     : QWidget(parent), message_(message) {
+    static const bool described = [] {
+        QAccessible::installFactory(systemEventFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     setObjectName(QStringLiteral("chatSystemEvent"));
     const QString userId = container.read(sessionProvider).state().userId();
     userId_ = userId;
     const bool mine = !userId.isEmpty() && userId == message.senderId;
     style_ = parseStyle(message);
     iconPath_ = iconPathFor(style_, mine);
-    const SystemEventLook look = lookFor(style_, *this);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 4, 16, 4);
-    column->setSpacing(4 - 2); // the chip's shadow room below already gives 2 px
-    auto* chip = new SystemEventChip(this);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(kSystemChipShadow + 16, kSystemChipShadow - 2 + 8,
-                            kSystemChipShadow + 16, kSystemChipShadow + 2 + 8);
-    row->setSpacing(8);
-    auto* circle = new SystemEventIconCircle(look.circle, chip);
-    auto* circleLayout = new QHBoxLayout(circle);
-    circleLayout->setContentsMargins(0, 0, 0, 0);
-    circleLayout->addWidget(
-        new CommonSvg(iconPath_, look.glyphSize, look.glyphSize, look.glyph, circle), 0,
-        Qt::AlignCenter);
-    row->addWidget(circle, 0, Qt::AlignVCenter);
-    text_ = new QLabel(chip);
-    text_->setObjectName(QStringLiteral("systemEventText"));
-    text_->setWordWrap(true);
-    text_->setAlignment(Qt::AlignCenter);
-    applyTextStyle(text_, appTextTheme(text_).bodyCompact);
-    applyText();
-    row->addWidget(text_);
-    column->addWidget(chip, 0, Qt::AlignHCenter);
-
-    time_ = new QLabel(formatTime(message.createdAt.toLocalTime().time()), this);
-    time_->setObjectName(QStringLiteral("systemEventTime"));
-    applyTextStyle(time_, appTextTheme(time_).caption);
-    applyTextColor(time_, AppTextColorRole::hint);
-    column->addWidget(time_, 0, Qt::AlignHCenter);
+    text_ = resolveDisplayText(AppLocalizations::orEnglish(this), message_, userId_);
+    time_ = formatTime(message.createdAt.toLocalTime().time());
+    connect(&AppTextScale::instance(), &AppTextScale::changed, this, [this] { remeasure(); });
 }
 
-void ChatSystemEventWidget::applyText() {
-    text_->setText(resolveDisplayText(AppLocalizations::orEnglish(this), message_, userId_));
-    // One line while it fits; a longer text wraps at the widest chip, sized for its lines
-    // here because a centred chip takes its size hint.
-    const int fullWidth = QFontMetrics(text_->font()).horizontalAdvance(text_->text()) + 2;
+const ChatSystemEventWidget::Measure& ChatSystemEventWidget::measure() const {
+    if (measure_) {
+        return *measure_;
+    }
+    Measure m;
+    m.textFont = withTextStyle(font(), appTextTheme(this).bodyCompact);
+    m.timeFont = withTextStyle(font(), appTextTheme(this).caption);
+    const QFontMetrics textMetrics(m.textFont);
+    // One line while it fits; a longer text wraps at the widest chip.
+    const int fullWidth = textMetrics.horizontalAdvance(text_) + 2;
     const int textWidth = std::min(fullWidth, kSystemChipTextWidth);
-    text_->setFixedWidth(textWidth);
-    text_->setFixedHeight(text_->heightForWidth(textWidth));
+    m.text = {textWidth,
+              textMetrics.boundingRect(QRect(0, 0, textWidth, 2000), kSystemTextMeasureFlags, text_)
+                  .height()};
+    m.time = QFontMetrics(m.timeFont)
+                 .boundingRect(QRect(0, 0, 2000, 2000), kSystemTimeFlags & ~Qt::AlignVCenter, time_)
+                 .size();
+    const int line = std::max(kSystemIconCircle, m.text.height());
+    const QMargins around = kSystemChipShadowRoom + kSystemChipPadding;
+    m.chip = {around.left() + kSystemIconCircle + kSystemChipGap + m.text.width() + around.right(),
+              around.top() + line + around.bottom()};
+    measure_ = m;
+    return *measure_;
+}
+
+void ChatSystemEventWidget::remeasure() {
+    measure_.reset();
+    updateGeometry();
+    update();
+}
+
+QSize ChatSystemEventWidget::sizeHint() const {
+    const Measure& m = measure();
+    return {kSystemRowMargins.left() + std::max(m.chip.width(), m.time.width()) +
+                kSystemRowMargins.right(),
+            kSystemRowMargins.top() + m.chip.height() + kSystemRowGap + m.time.height() +
+                kSystemRowMargins.bottom()};
+}
+
+QSize ChatSystemEventWidget::minimumSizeHint() const {
+    return sizeHint();
+}
+
+// Centred in the row between its margins, as a centred item of a column is.
+QRect ChatSystemEventWidget::chipRect() const {
+    const Measure& m = measure();
+    const int room = width() - kSystemRowMargins.left() - kSystemRowMargins.right();
+    return {kSystemRowMargins.left() + (room - m.chip.width()) / 2, kSystemRowMargins.top(),
+            m.chip.width(), m.chip.height()};
+}
+
+QRect ChatSystemEventWidget::textRect() const {
+    const Measure& m = measure();
+    const QRect line = chipRect() - kSystemChipShadowRoom - kSystemChipPadding;
+    return {line.left() + kSystemIconCircle + kSystemChipGap,
+            line.top() + (line.height() - m.text.height()) / 2, m.text.width(), m.text.height()};
+}
+
+QRect ChatSystemEventWidget::timeRect() const {
+    const Measure& m = measure();
+    const int room = width() - kSystemRowMargins.left() - kSystemRowMargins.right();
+    return {kSystemRowMargins.left() + (room - m.time.width()) / 2,
+            chipRect().bottom() + 1 + kSystemRowGap, m.time.width(), m.time.height()};
+}
+
+void ChatSystemEventWidget::paintEvent(QPaintEvent*) {
+    const Measure& m = measure();
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const SystemEventLook look = lookFor(style_, *this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The rounded chip with its soft shadow.
+    const QRectF chip = QRectF(chipRect() - kSystemChipShadowRoom);
+    for (int ring = kSystemChipShadow; ring > 0; --ring) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(chip.translated(0, 2).adjusted(-ring, -ring, ring, ring),
+                              kSystemChipRadius + ring, kSystemChipRadius + ring);
+        // Black at 6 % spread over the blur.
+        painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / kSystemChipShadow)));
+    }
+    QPainterPath path;
+    path.addRoundedRect(chip, kSystemChipRadius, kSystemChipRadius);
+    painter.fillPath(path, theme.colorScheme.surfaceContainer());
+
+    // The icon in its round holder, centred beside the text.
+    const QRect line = chipRect() - kSystemChipShadowRoom - kSystemChipPadding;
+    const QRect circle(line.left(), line.top() + (line.height() - kSystemIconCircle) / 2,
+                       kSystemIconCircle, kSystemIconCircle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.circle);
+    painter.drawEllipse(circle);
+    const int inset = (kSystemIconCircle - look.glyphSize) / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    CommonSvg::paint(
+        painter,
+        QRectF(circle.left() + inset, circle.top() + inset, look.glyphSize, look.glyphSize),
+        iconPath_, look.glyph);
+    painter.restore();
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(m.textFont);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(
+        textRect(),
+        Qt::AlignCenter | kSystemTextMeasureFlags |
+            (text_.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight),
+        text_);
+    painter.setFont(m.timeFont);
+    painter.setPen(textColor(theme, AppTextColorRole::hint));
+    painter.drawText(timeRect(), kSystemTimeFlags | Qt::TextForceLeftToRight, time_);
 }
 
 void ChatSystemEventWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && text_) {
-        applyText();
+    if (event->type() == QEvent::LanguageChange) {
+        text_ = resolveDisplayText(AppLocalizations::orEnglish(this), message_, userId_);
+        remeasure();
+    } else if (event->type() == QEvent::FontChange) {
+        remeasure();
     }
 }
 
@@ -314,9 +415,9 @@ QString ChatSystemEventWidget::formatTime(const QTime& time) {
 }
 
 QString ChatSystemEventWidget::text() const {
-    return text_->text();
+    return text_;
 }
 
 QString ChatSystemEventWidget::timeText() const {
-    return time_->text();
+    return time_;
 }

@@ -2,12 +2,14 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class AppLocalizations;
 class ProviderContainer;
-class QLabel;
 
 // The look of a system event's icon: by its type, else by what its text says.
 enum class SystemEventStyle {
@@ -22,8 +24,9 @@ enum class SystemEventStyle {
     generic,
 };
 
-// One system message as a centred chip (an icon circle and the event's text) over its time.
-// "Mine" (the signed-in user sent it) is read once when the row is made.
+// One system message as a centred chip (an icon circle and the event's text) over its time,
+// painted by the row itself. "Mine" (the signed-in user sent it) is read once when the row is
+// made.
 class ChatSystemEventWidget : public QWidget {
     Q_OBJECT
 public:
@@ -47,16 +50,35 @@ public:
     SystemEventStyle style() const { return style_; }
     QString iconPath() const { return iconPath_; }
 
+    // Where the chip's text and the time lie, in the row.
+    QRect textRect() const;
+    QRect timeRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyText();
+    // The parts' sizes, from the text, the fonts and the language; placed at paint by width.
+    struct Measure {
+        QFont textFont;
+        QFont timeFont;
+        QSize text;
+        QSize time;
+        QSize chip;
+    };
+    const Measure& measure() const;
+    QRect chipRect() const;
+    void remeasure();
 
     ChatMessage message_;
     QString userId_;
     SystemEventStyle style_ = SystemEventStyle::generic;
     QString iconPath_;
-    QLabel* text_ = nullptr;
-    QLabel* time_ = nullptr;
+    QString text_;
+    QString time_;
+    mutable std::optional<Measure> measure_;
 };
