@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLayoutItem>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -335,7 +336,7 @@ public:
         }
         // Gathered before telling anyone: a row told may rebuild itself and the list with it.
         const QList<QPointer<QWidget>> leaving = markedUnderPointer(entering);
-        const TellingRows telling(this);
+        const QScopedValueRollback<bool> telling(tellingRows, true);
         tellLeft(leaving, global);
         for (const QPointer<QWidget>& widget : entering) {
             if (!widget || widget->underMouse()) {
@@ -402,48 +403,33 @@ public:
     // Qt keeps its own record of what is under the pointer, which the rows the list told
     // itself are not in: when the pointer next moves, Qt tells the row it last found there,
     // and nothing else. So a row Qt enters, or the pointer leaving the list, ends what the
-    // list told every other row.
-    void pointerEvent(QObject* watched, QEvent::Type type) {
-        if (tellingRows || (type != QEvent::Enter && type != QEvent::Leave)) {
-            return;
-        }
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == q) {
-            if (type == QEvent::Leave) {
-                const TellingRows telling(this);
-                tellLeft(markedUnderPointer({}), QCursor::pos());
-            }
-            return;
-        }
-        if (widget->parentWidget() != viewport) {
+    // list told every other row. What the list tells rows itself is not Qt's.
+    void rowPointerEvent(QWidget* row, QEvent::Type type) {
+        if (tellingRows || row->parentWidget() != viewport) {
             return;
         }
         if (type == QEvent::Leave) {
-            if (pointerRow == widget) {
+            if (pointerRow == row) {
                 pointerRow = nullptr;
             }
             return;
         }
-        pointerRow = widget;
-        QList<QPointer<QWidget>> staying{widget};
-        for (QWidget* child : widget->findChildren<QWidget*>()) {
+        pointerRow = row;
+        QList<QPointer<QWidget>> staying{row};
+        for (QWidget* child : row->findChildren<QWidget*>()) {
             staying.append(child);
         }
-        const TellingRows telling(this);
+        const QScopedValueRollback<bool> telling(tellingRows, true);
         tellLeft(markedUnderPointer(staying), QCursor::pos());
     }
 
-    // While the list tells rows itself, what they are told is not Qt's.
-    struct TellingRows {
-        explicit TellingRows(Impl* impl) : impl(impl), was(impl->tellingRows) {
-            impl->tellingRows = true;
+    void pointerLeftList() {
+        if (tellingRows) {
+            return;
         }
-        ~TellingRows() { impl->tellingRows = was; }
-        TellingRows(const TellingRows&) = delete;
-        TellingRows& operator=(const TellingRows&) = delete;
-        Impl* impl;
-        bool was;
-    };
+        const QScopedValueRollback<bool> telling(tellingRows, true);
+        tellLeft(markedUnderPointer({}), QCursor::pos());
+    }
 
     bool isBuiltRow(const QWidget* widget) const {
         return std::any_of(built.begin(), built.end(),
@@ -1296,8 +1282,9 @@ bool PositionedList::eventFilter(QObject* watched, QEvent* event) {
     // A child's updateGeometry() posts a layout request to its parent, the viewport.
     if (watched == d_->viewport && event->type() == QEvent::LayoutRequest) {
         d_->remeasure();
-    } else if (watched != d_->viewport) {
-        d_->pointerEvent(watched, event->type());
+    } else if (watched != d_->viewport &&
+               (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        d_->rowPointerEvent(static_cast<QWidget*>(watched), event->type());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1307,7 +1294,7 @@ bool PositionedList::event(QEvent* event) {
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
     if (type == QEvent::Leave) {
-        d_->pointerEvent(this, type);
+        d_->pointerLeftList();
     }
     return handled;
 }

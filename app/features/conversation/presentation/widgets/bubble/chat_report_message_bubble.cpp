@@ -1,9 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/utils/message_merge.h"
-#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/buttons/common_check_box.h"
-#include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
 #include "common_widget/kept_cache.h"
 #include "common_widget/overlays/common_rich_tooltip.h"
@@ -40,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHashFunctions>
-#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -51,32 +48,6 @@
 namespace {
 
 constexpr char kBubbleTickEmoji[] = "✅";
-
-QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* label = new BubbleTextLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
-// Font and colour set directly: every row shows these labels, and a style sheet per label
-// costs a style of its own at every build.
-void styleBubbleLabel(QLabel* label, const QColor& color, std::optional<int> pixelSize,
-                      std::optional<int> pointSize = std::nullopt, bool semiBold = false) {
-    QFont font = label->font();
-    if (pixelSize) {
-        font.setPixelSize(*pixelSize);
-    }
-    if (pointSize) {
-        font.setPointSize(*pointSize);
-    }
-    if (semiBold) {
-        font.setWeight(QFont::DemiBold);
-    }
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 // A line of the column under or over the content: a 14 px icon, then an 11 px word in the
 // column's font, drawn by the column's control. Laid out as the icon and label controls it
