@@ -15,7 +15,10 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 # second.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+  # VELMORA_CMAKE_ARGS: more settings for a new build folder (the sanitizer build's).
+  # shellcheck disable=SC2086
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    ${VELMORA_CMAKE_ARGS:-}
 fi
 if [ "${1:-}" = --configure ]; then
   exit 0

@@ -2,9 +2,22 @@
 # Installs what is needed, builds what the tests need, and runs every test. Arguments go to CTest
 # (scripts/test.sh -R Socket); a -R pattern builds only the test programs holding a
 # test whose name it matches, with what they start (the program, plug-ins, helpers).
+#
+# scripts/test.sh --sanitize [CTest arguments]: the same in a build folder of its own
+# (build-sanitize/) compiled with AddressSanitizer and UndefinedBehaviorSanitizer; a test
+# fails on any report (options and suppressions: tests/CMakeLists.txt, tests/sanitizer/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=0
+if [ "${1:-}" = --sanitize ]; then
+  sanitize=1
+  shift
+fi
 "$root/scripts/install-deps.sh"
+if [ "$sanitize" = 1 ]; then
+  export BUILD_DIR="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+  export VELMORA_CMAKE_ARGS="-DVELMORA_SANITIZE=address,undefined -DVELMORA_BUILD_BENCH=OFF"
+fi
 build="${BUILD_DIR:-$root/build}"
 
 pattern=""
@@ -45,11 +58,14 @@ cd "$build"
 # by side they are far above the summary, where a reader of the log's tail never sees them.
 log="$build/ctest-output.log"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@" 2>&1 |
+# Instrumented code runs about three times slower.
+timeout=300
+[ "$sanitize" = 1 ] && timeout=900
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" "$@" 2>&1 |
   tee "$log" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "Where the failing tests stopped:"
-  grep -E -A2 "scenario [a-z0-9_]+ FAILED at step|\.cpp:[0-9]+: Failure$" "$log" |
+  grep -E -A2 "scenario [a-z0-9_]+ FAILED at step|\.cpp:[0-9]+: Failure$|ERROR: AddressSanitizer|runtime error:" "$log" |
     cut -c1-300 | head -n 40 || true
 fi
 exit "$status"

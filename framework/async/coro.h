@@ -181,7 +181,9 @@ private:
                 co_await task;
                 state->value.emplace();
             } else {
-                state->value.emplace(co_await task);
+                // Named first: GCC 12 mishandles a co_await inside a call's argument.
+                T value = co_await task;
+                state->value.emplace(std::move(value));
             }
         } catch (...) {
             state->error = std::current_exception();

@@ -77,6 +77,11 @@ Navigator::~Navigator() {
     for (const QPointer<Route>& route : std::as_const(routes)) {
         delete route.data();
     }
+    // Routes that left and wait for their deferred delete are children: QObject deletes them
+    // once this class is gone, so they must not reach back into it.
+    for (Route* route : findChildren<Route*>(Qt::FindDirectChildrenOnly)) {
+        route->navigator_ = nullptr;
+    }
 }
 
 Navigator* Navigator::of(const QWidget* widget) {
@@ -283,7 +288,9 @@ void Navigator::popUntilFirst() {
 QCoro::Task<bool> Navigator::maybePopUntilFirst() {
     QPointer<Navigator> self(this);
     while (self && self->alive() && self->canPop()) {
-        if (!co_await self->maybePopRoute(self->currentRoute(), {})) {
+        // Named first: GCC 12 mishandles a co_await of a temporary task in a condition.
+        QCoro::Task<bool> popping = self->maybePopRoute(self->currentRoute(), {});
+        if (!co_await popping) {
             co_return false;
         }
     }
@@ -292,7 +299,9 @@ QCoro::Task<bool> Navigator::maybePopUntilFirst() {
 
 QCoro::Task<bool> Navigator::maybeCloseAll() {
     QPointer<Navigator> self(this);
-    if (!co_await maybePopUntilFirst()) {
+    // Named first: GCC 12 mishandles a co_await of a temporary task in a condition.
+    QCoro::Task<bool> popping = maybePopUntilFirst();
+    if (!co_await popping) {
         co_return false;
     }
     if (!self || !self->alive() || self->routes_.isEmpty()) {

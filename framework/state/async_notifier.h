@@ -136,7 +136,9 @@ private:
         std::optional<Value> value;
         std::exception_ptr error;
         try {
-            value.emplace(co_await build);
+            // Named first: GCC 12 mishandles a co_await inside a call's argument.
+            Value built = co_await build;
+            value.emplace(std::move(built));
         } catch (...) {
             error = std::current_exception();
         }

@@ -74,15 +74,26 @@ public:
     bool hasValue() const { return value_.has_value(); }
 
     // The data, or the previous data while loading or after an error; requires hasValue().
-    const T& value() const {
+    // A temporary value hands its data out as a value: a reference into it would be gone at
+    // the end of the statement (a range-for over `watch(p).value()` included).
+    const T& value() const& {
         Q_ASSERT(value_.has_value());
         return *value_;
     }
-    const T* valueOrNull() const { return value_ ? &*value_ : nullptr; }
+    T value() && {
+        Q_ASSERT(value_.has_value());
+        return std::move(*value_);
+    }
+    const T* valueOrNull() const& { return value_ ? &*value_ : nullptr; }
+    const T* valueOrNull() const&& = delete;
     // Requires hasError().
-    const AsyncError& error() const {
+    const AsyncError& error() const& {
         Q_ASSERT(error_.has_value());
         return *error_;
+    }
+    AsyncError error() && {
+        Q_ASSERT(error_.has_value());
+        return std::move(*error_);
     }
 
     // Loading again, keeping the current value.

@@ -103,15 +103,15 @@ TEST(DevAnnouncementContract, AForcedAnnouncementEntersTheQueueOnlyWhenReleased)
 
     // Sent when its time comes: now it waits in the queue, once however often it is sent.
     const CreateCoreMemoryRequest sent = announcement(QStringLiteral("released later"), true);
-    ASSERT_TRUE(world.done(world.remote.sendCoreMemory(waiting, sent)).success());
+    ASSERT_TRUE(world.done(world.remote.sendCoreMemory(waiting, sent)).isSuccess());
     expected.append(waiting);
     EXPECT_EQ(world.queue(), expected);
-    ASSERT_TRUE(world.done(world.remote.sendCoreMemory(waiting, sent)).success());
+    ASSERT_TRUE(world.done(world.remote.sendCoreMemory(waiting, sent)).isSuccess());
     EXPECT_EQ(world.queue(), expected) << "no second copy";
 
     // Read, then edited: not queued again.
-    ASSERT_TRUE(world.done(world.remote.markCoreMemorySeen(waiting)).success());
-    ASSERT_TRUE(world.done(world.remote.updateCoreMemory(waiting, sent)).success());
+    ASSERT_TRUE(world.done(world.remote.markCoreMemorySeen(waiting)).isSuccess());
+    ASSERT_TRUE(world.done(world.remote.updateCoreMemory(waiting, sent)).isSuccess());
     EXPECT_EQ(world.queue(), expected.mid(0, 1));
 }
 
@@ -127,8 +127,8 @@ TEST(DevAnnouncementContract, OneListedFirstShiftsThePagesAndAFailureIsForTheNex
     EXPECT_EQ(world.pageIds(1).first(), added);
 
     memories.failNextList = true;
-    EXPECT_FALSE(world.done(world.remote.getAnnouncements(1, 10, std::nullopt)).success());
-    EXPECT_TRUE(world.done(world.remote.getAnnouncements(1, 10, std::nullopt)).success())
+    EXPECT_FALSE(world.done(world.remote.getAnnouncements(1, 10, std::nullopt)).isSuccess());
+    EXPECT_TRUE(world.done(world.remote.getAnnouncements(1, 10, std::nullopt)).isSuccess())
         << "only the next request fails";
     EXPECT_TRUE(world.queue().isEmpty()) << "a listed one waits in no queue";
 }

@@ -126,15 +126,15 @@ TEST(DevCoreMemoryContract, APublishedAnnouncementWaitsInTheQueueUntilSeen) {
     EXPECT_TRUE(queued.success()->data.at(0).forceRead);
     EXPECT_FALSE(queued.success()->data.at(1).forceRead);
 
-    ASSERT_TRUE(world.done(world.remote.markCoreMemorySeen(forced)).success());
+    ASSERT_TRUE(world.done(world.remote.markCoreMemorySeen(forced)).isSuccess());
     const auto left = world.done(world.remote.getPendingForcedMemories());
     ASSERT_TRUE(left.success());
     ASSERT_EQ(left.success()->data.size(), 1);
     EXPECT_EQ(left.success()->data.first().id, normal);
 
     memories.failNextQueue = true;
-    EXPECT_FALSE(world.done(world.remote.getPendingForcedMemories()).success());
-    EXPECT_TRUE(world.done(world.remote.getPendingForcedMemories()).success())
+    EXPECT_FALSE(world.done(world.remote.getPendingForcedMemories()).isSuccess());
+    EXPECT_TRUE(world.done(world.remote.getPendingForcedMemories()).isSuccess())
         << "only the next request fails";
 }
 
@@ -199,7 +199,7 @@ TEST(DevCoreMemoryContract, TheTagsAndTheInactiveDepartmentAsTheAppReadsThem) {
     ASSERT_TRUE(named.success());
     ASSERT_EQ(named.success()->data.tags.size(), 1);
     EXPECT_EQ(named.success()->data.tags.first().name, "Memos");
-    EXPECT_TRUE(world.done(tags.deleteTag(created.success()->data.id)).success());
+    EXPECT_TRUE(world.done(tags.deleteTag(created.success()->data.id)).isSuccess());
 
     OrganizationRemoteDatasource organization(*world.h.service);
     const auto active = world.done(organization.getActiveDepartments());

@@ -44,7 +44,7 @@ struct StorageWorld {
 
 TEST(DevStorageContract, TheDashboardReadsAndAClearLowersTheFigures) {
     StorageWorld world;
-    const StorageOverview before = *world.done(world.storage.getOverview()).data();
+    const StorageOverview before = world.done(world.storage.getOverview()).valueOrThrow();
     EXPECT_EQ(before.totalBytes, 100LL * 1024 * 1024 * 1024);
     EXPECT_GT(before.usedFraction(), 0.2);
     EXPECT_LT(before.usedFraction(), 0.8);
@@ -56,14 +56,14 @@ TEST(DevStorageContract, TheDashboardReadsAndAClearLowersTheFigures) {
 
     for (const StorageRange range : {StorageRange::daily, StorageRange::monthly}) {
         const QList<StorageUsagePoint> points =
-            *world.done(world.storage.getUsageReport(range)).data();
+            world.done(world.storage.getUsageReport(range)).valueOrThrow();
         EXPECT_EQ(points.size(), range == StorageRange::daily ? 14 : 6);
     }
 
     const PaginatedMemberStorage first =
-        *world.done(world.storage.getTopMembers(StorageMemberType::internal, 1, {})).data();
+        world.done(world.storage.getTopMembers(StorageMemberType::internal, 1, {})).valueOrThrow();
     const PaginatedMemberStorage second =
-        *world.done(world.storage.getTopMembers(StorageMemberType::internal, 2, {})).data();
+        world.done(world.storage.getTopMembers(StorageMemberType::internal, 2, {})).valueOrThrow();
     EXPECT_EQ(first.members.size(), 30);
     EXPECT_EQ(second.members.size(), 8);
     EXPECT_EQ(first.meta.lastPage, 2);
@@ -80,11 +80,12 @@ TEST(DevStorageContract, TheDashboardReadsAndAClearLowersTheFigures) {
     EXPECT_EQ(withoutDepartment, 1);
 
     const PaginatedMemberStorage external =
-        *world.done(world.storage.getTopMembers(StorageMemberType::external, 1, {})).data();
+        world.done(world.storage.getTopMembers(StorageMemberType::external, 1, {})).valueOrThrow();
     ASSERT_EQ(external.members.size(), 4);
     EXPECT_EQ(external.members.last().rank, 4) << "external rows come without a rank";
     const PaginatedMemberStorage found =
-        *world.done(world.storage.getTopMembers(StorageMemberType::internal, 1, " aung ")).data();
+        world.done(world.storage.getTopMembers(StorageMemberType::internal, 1, " aung "))
+            .valueOrThrow();
     EXPECT_FALSE(found.members.isEmpty());
     for (const MemberStorageUsage& m : found.members) {
         EXPECT_TRUE(m.name.contains("aung", Qt::CaseInsensitive)) << m.name.toStdString();
@@ -92,18 +93,18 @@ TEST(DevStorageContract, TheDashboardReadsAndAClearLowersTheFigures) {
 
     const MemberStorageUsage top = first.members.first();
     const MemberStorageDetail detail =
-        *world.done(world.storage.getMemberDetail(top.memberId, top.quotaBytes)).data();
+        world.done(world.storage.getMemberDetail(top.memberId, top.quotaBytes)).valueOrThrow();
     EXPECT_EQ(detail.usage.usedBytes, top.usedBytes);
     const QList<ModuleStorageUsage> modules =
-        *world.done(world.storage.getModuleBreakdown(top.memberId)).data();
+        world.done(world.storage.getModuleBreakdown(top.memberId)).valueOrThrow();
     EXPECT_EQ(modules.size(), 6);
 
-    const qint64 freed = *world.done(world.storage.clearMemberData(top.memberId)).data();
+    const qint64 freed = world.done(world.storage.clearMemberData(top.memberId)).valueOrThrow();
     EXPECT_GT(freed, 0);
-    const StorageOverview after = *world.done(world.storage.getOverview()).data();
+    const StorageOverview after = world.done(world.storage.getOverview()).valueOrThrow();
     EXPECT_EQ(after.usedBytes, before.usedBytes - freed);
     const QList<ModuleStorageUsage> cleared =
-        *world.done(world.storage.getModuleBreakdown(top.memberId)).data();
+        world.done(world.storage.getModuleBreakdown(top.memberId)).valueOrThrow();
     for (const ModuleStorageUsage& m : cleared) {
         EXPECT_TRUE(!m.clearable || m.totalBytes == 0) << storageModuleKey(m.module).toStdString();
     }
@@ -113,7 +114,7 @@ TEST(DevStorageContract, TheAutoDownloadListIsKeptPerUserAndSavesCanBeMadeToFail
     StorageWorld world;
     ASSERT_TRUE(world.done(world.settings.updateListSetting("auto_download", {"photo", "file"}))
                     .isSuccess());
-    const AppSettings saved = *world.done(world.settings.fetchSettings()).data();
+    const AppSettings saved = world.done(world.settings.fetchSettings()).valueOrThrow();
     EXPECT_EQ(saved.autoDownload, (QStringList{"photo", "file"}));
 
     world.h.backend.clearRequests();
@@ -128,7 +129,7 @@ TEST(DevStorageContract, TheAutoDownloadListIsKeptPerUserAndSavesCanBeMadeToFail
     ASSERT_TRUE(debugSwitch(true));
     EXPECT_TRUE(world.done(world.settings.updateListSetting("auto_download", {})).isFailure());
     ASSERT_TRUE(debugSwitch(false));
-    EXPECT_EQ(world.done(world.settings.fetchSettings()).data()->autoDownload,
+    EXPECT_EQ(world.done(world.settings.fetchSettings()).valueOrThrow().autoDownload,
               (QStringList{"photo", "file"}))
         << "a refused save keeps the stored list";
 }

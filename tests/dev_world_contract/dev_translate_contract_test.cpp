@@ -64,6 +64,6 @@ TEST(DevTranslateContract, ATranslationCarriesItsCodeAndTheSwitchFailsTheNextOne
     EXPECT_EQ(world.debugMode("fail"), 200);
     EXPECT_EQ(world.translated("Hello", "my").error(), QStringLiteral("Server Error"));
     EXPECT_EQ(world.debugMode("ok"), 200);
-    EXPECT_EQ(world.translated("Hello", "my").success()->data,
+    EXPECT_EQ(world.translated("Hello", "my").valueOrThrow(),
               (TextTranslation{"my", "[my] Hello"}));
 }

@@ -202,7 +202,7 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
         auto listed = runTask(templates.getTemplates(query));
         EXPECT_TRUE(listed && listed->isSuccess());
         QStringList found;
-        for (const TicketTemplate& row : listed->data().value_or(QList<TicketTemplate>())) {
+        for (const TicketTemplate& row : listed->dataOr(QList<TicketTemplate>())) {
             found << row.name;
         }
         return found;
@@ -270,8 +270,7 @@ TEST(DevWorldContract, MentionableUsersCheckAndSyncAgreeWithTheirList) {
 
     auto listed = runTask(remote.getMentionableUsers(slug));
     ASSERT_TRUE(listed && listed->isSuccess());
-    const QList<MentionableUserModel> users =
-        listed->data().value_or(QList<MentionableUserModel>());
+    const QList<MentionableUserModel> users = listed->dataOr(QList<MentionableUserModel>());
     ASSERT_FALSE(users.isEmpty());
     std::optional<QDateTime> newest;
     for (const MentionableUserModel& user : users) {

@@ -216,5 +216,8 @@ QCoro::Task<HttpResponse> BaseAPIRepo::uploadFile(QString filePath, QVariantMap 
     for (auto it = extraFields.cbegin(); it != extraFields.cend(); ++it) {
         form.setField(it.key(), it.value().toString());
     }
-    co_return co_await post(QStringLiteral("/call-sounds"), HttpBody(std::move(form)));
+    // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<HttpResponse> posting =
+        post(QStringLiteral("/call-sounds"), HttpBody(std::move(form)));
+    co_return co_await posting;
 }

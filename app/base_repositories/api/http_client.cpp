@@ -236,7 +236,10 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequestOptions options) {
     std::optional<HttpResponse> response;
     std::optional<HttpRequestError> error;
     try {
-        response.emplace(co_await send(options));
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        QCoro::Task<HttpResponse> sending = send(options);
+        HttpResponse sent = co_await sending;
+        response.emplace(std::move(sent));
     } catch (HttpRequestError& failure) {
         error.emplace(std::move(failure));
     }

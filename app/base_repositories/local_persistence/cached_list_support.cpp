@@ -77,6 +77,8 @@ QCoro::Task<void> CachedListSupport::saveCursor(QString key, QString updatedSinc
 }
 
 QCoro::Task<void> CachedListSupport::clearCursors() const {
+    // Gone with its cache: the cursors left stay, the store is no longer this cache's.
+    const LifetimeToken alive = lifetime_.token();
     try {
         SharedPrefUtils& store = prefs();
         const QStringList keys = store.keys();
@@ -84,19 +86,33 @@ QCoro::Task<void> CachedListSupport::clearCursors() const {
             if (key.startsWith(QLatin1String(cursorKeyPrefix_))) {
                 auto remove = store.remove(key);
                 co_await remove;
+                if (!alive) {
+                    co_return;
+                }
             }
         }
     } catch (...) {
+        if (!alive) {
+            co_return;
+        }
         logFailure(QStringLiteral("clearAll cursor wipe failed"), std::current_exception());
     }
 }
 
 QCoro::Task<void> CachedListSupport::clearAll(std::function<QCoro::Task<int>()> deleteRows) const {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<int> wipe = deleteRows();
         co_await wipe;
     } catch (...) {
+        if (!alive) {
+            co_return;
+        }
         logFailure(QStringLiteral("clearAll failed"), std::current_exception());
+    }
+    if (!alive) {
+        // Gone with its cache while the rows went: the cursors are not this cache's any more.
+        co_return;
     }
     QCoro::Task<void> cursors = clearCursors();
     co_await cursors;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/state/lifetime_guard.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -52,4 +54,5 @@ private:
     const char* logName_;
     const char* cursorKeyPrefix_;
     std::shared_ptr<SharedPrefUtils> prefs_;
+    LifetimeGuard lifetime_;
 };

@@ -272,7 +272,7 @@ QCoro::Task<void> ComposerAttachmentPicker::pickCameraPhoto(QWidget* context,
         AppToast::show(AppLocalizations::orEnglish(screen).composer_photo_failed() + *error, toast);
         co_return;
     }
-    const std::optional<PickedFile> picked = photo.data().value_or(std::nullopt);
+    const std::optional<PickedFile> picked = photo.dataOr(std::nullopt);
     if (!picked || picked->path.isEmpty()) {
         co_return;
     }

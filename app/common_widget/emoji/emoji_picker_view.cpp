@@ -251,7 +251,9 @@ void EmojiPickerView::fillGrid() {
         emoji = EmojiRecents::list();
         tones.resize(emoji.size());
     } else {
-        for (const EmojiEntry& entry : EmojiCatalog::groups().value(current_ - 1).emoji) {
+        // Named first: the loop must not walk a member of a temporary.
+        const EmojiGroup group = EmojiCatalog::groups().value(current_ - 1);
+        for (const EmojiEntry& entry : group.emoji) {
             emoji.append(entry.emoji);
             tones.append(entry.skinTones);
         }

@@ -24,8 +24,10 @@ public:
     TextInputFilter(QLineEdit* edit, std::vector<TextInputFormatterPtr> formatters);
     TextInputFilter(QPlainTextEdit* edit, std::vector<TextInputFormatterPtr> formatters);
 
-    // A shared formatter that lives for the whole run (the stock instances).
+    // A shared formatter that lives for the whole run (the stock instances). Only its address
+    // is kept, so a temporary, gone at the end of the statement, is refused.
     static TextInputFormatterPtr shared(const TextInputFormatter& formatter);
+    static TextInputFormatterPtr shared(const TextInputFormatter&& formatter) = delete;
 
     void setFormatters(std::vector<TextInputFormatterPtr> formatters);
 

@@ -153,7 +153,9 @@ private:
         std::exception_ptr thrown;
         try {
             QCoro::Task<Result<QList<T>>> loading = loader_();
-            outcome.emplace(co_await loading);
+            // Named first: GCC 12 mishandles a co_await inside a call's argument.
+            Result<QList<T>> loaded = co_await loading;
+            outcome.emplace(std::move(loaded));
         } catch (...) {
             thrown = std::current_exception();
         }

@@ -33,8 +33,10 @@ QCoro::Task<QMap<QString, QString>> ReverbAuthService::authorize(QString channel
         BaseAPIRepo repo(*this);
         const QJsonObject body{{QStringLiteral("socket_id"), socketId},
                                {QStringLiteral("channel_name"), channel}};
-        const HttpResponse response = co_await repo.post(QStringLiteral("/broadcast/auth"),
-                                                         HttpBody(body), nullptr, receiveTimeoutMs);
+        // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+        QCoro::Task<HttpResponse> posting =
+            repo.post(QStringLiteral("/broadcast/auth"), HttpBody(body), nullptr, receiveTimeoutMs);
+        const HttpResponse response = co_await posting;
         if (!response.data.isObject()) {
             throw MalformedAuthReply("channel authorisation reply is not an object");
         }

@@ -44,17 +44,31 @@ public:
         return onFailure(std::get<Failure>(value_).message);
     }
 
-    // The data of a Success, otherwise nothing.
+    // The data of a Success, otherwise null. It points into this Result, so a temporary
+    // Result has none to give: name the Result first (`*fetch().data()` would read a value
+    // gone at the end of the statement, a range-for over it included).
     template <typename U = T>
-    requires(!std::is_void_v<U>) std::optional<U> data()
+    requires(!std::is_void_v<U>) const U* data() const& {
+        if (const auto* s = std::get_if<Success<T>>(&value_)) {
+            return &s->data;
+        }
+        return nullptr;
+    }
+    template <typename U = T>
+    requires(!std::is_void_v<U>) const U* data() const&& = delete;
+
+    // The data of a Success, otherwise `fallback`: a copy, which a temporary Result may give.
+    template <typename U = T>
+    requires(!std::is_void_v<U>) U dataOr(std::type_identity_t<U> fallback)
     const {
         if (const auto* s = std::get_if<Success<T>>(&value_)) {
             return s->data;
         }
-        return std::nullopt;
+        return fallback;
     }
 
-    // The message of a Failure, otherwise nothing.
+    // The message of a Failure, otherwise nothing. A copy (messages are shared, not copied),
+    // so it outlives a temporary Result.
     std::optional<QString> error() const {
         if (const auto* f = std::get_if<Failure>(&value_)) {
             return f->message;
@@ -73,8 +87,10 @@ public:
         throw ApiMessageException(std::get<Failure>(value_).message);
     }
 
-    const Failure* failure() const { return std::get_if<Failure>(&value_); }
-    const Success<T>* success() const { return std::get_if<Success<T>>(&value_); }
+    const Failure* failure() const& { return std::get_if<Failure>(&value_); }
+    const Success<T>* success() const& { return std::get_if<Success<T>>(&value_); }
+    const Failure* failure() const&& = delete;
+    const Success<T>* success() const&& = delete;
 
 private:
     std::variant<Success<T>, Failure> value_;

@@ -1,5 +1,7 @@
 #include "utils/format/date_pattern.h"
 
+#include <cstddef>
+
 namespace {
 
 const char* const kMonths[] = {"January",   "February", "March",    "April",
@@ -7,6 +9,15 @@ const char* const kMonths[] = {"January",   "February", "March",    "April",
                                "September", "October",  "November", "December"};
 const char* const kWeekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                  "Friday", "Saturday", "Sunday"};
+
+// The name at a one-based month or weekday number; none outside the table (an invalid date
+// has month and weekday 0).
+template <std::size_t N> QString nameAt(const char* const (&names)[N], int number) {
+    if (number < 1 || number > int(N)) {
+        return {};
+    }
+    return QString::fromLatin1(names[number - 1]);
+}
 
 QString padded(int value, qsizetype width) {
     return QString::number(value).rightJustified(width, QLatin1Char('0'));
@@ -17,13 +28,13 @@ QString field(QChar letter, qsizetype count, const QDate& date, const QTime& clo
     case 'd':
         return padded(date.day(), count);
     case 'M': {
-        const QString name = QString::fromLatin1(kMonths[date.month() - 1]);
+        const QString name = nameAt(kMonths, date.month());
         return count >= 4 ? name : count == 3 ? name.left(3) : padded(date.month(), count);
     }
     case 'y':
         return count == 2 ? padded(date.year() % 100, 2) : padded(date.year(), count);
     case 'E': {
-        const QString name = QString::fromLatin1(kWeekdays[date.dayOfWeek() - 1]);
+        const QString name = nameAt(kWeekdays, date.dayOfWeek());
         return count >= 4 ? name : name.left(3);
     }
     case 'h': {
@@ -46,6 +57,10 @@ QString field(QChar letter, qsizetype count, const QDate& date, const QTime& clo
 } // namespace
 
 QString formatDatePattern(const QDateTime& time, QStringView pattern) {
+    // As QDateTime::toString: an invalid time has no text.
+    if (!time.isValid()) {
+        return {};
+    }
     const QDate date = time.date();
     const QTime clock = time.time();
     QString out;

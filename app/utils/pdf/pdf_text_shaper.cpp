@@ -41,10 +41,17 @@ QCoro::Task<void> PdfTextShaper::resolve() {
     for (const Key& key : keys) {
         renders.push_back(PdfShapedText::image(key.text, key.style));
     }
+    const LifetimeToken alive = lifetime_.token();
     std::vector<PdfElement> results;
     results.reserve(keys.size());
     for (QCoro::Task<PdfElement>& render : renders) {
-        results.push_back(co_await render);
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        PdfElement rendered = co_await render;
+        results.push_back(std::move(rendered));
+    }
+    if (!alive) {
+        // The shaper went while the runs rendered: nowhere to keep them.
+        co_return;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         runs_.insert(keys[i], results[i]);

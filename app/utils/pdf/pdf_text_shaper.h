@@ -3,6 +3,8 @@
 #include "utils/pdf/pdf_element.h"
 #include "utils/pdf/pdf_shaped_style.h"
 
+#include "framework/state/lifetime_guard.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
@@ -39,4 +41,5 @@ private:
     }
 
     QHash<Key, std::optional<PdfElement>> runs_;
+    LifetimeGuard lifetime_;
 };

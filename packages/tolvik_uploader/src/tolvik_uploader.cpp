@@ -115,22 +115,25 @@ QCoro::Task<UploadResult> TolvikUploader::upload(QString filePath, QString name,
                                                  SendProgress onSendProgress,
                                                  std::optional<QJsonObject> payload, QString type) {
     const std::int64_t size = readFileSize(filePath);
+    // Copied first: the uploader may go while the session is asked for.
+    const TolvikUploaderConfig config = config_;
+    const std::shared_ptr<TolvikHttpTransport> http = http_;
     auto init = initSession(size, name, std::move(payload), type);
     const UploadSession session = co_await std::move(init);
 
     TolvikHttpRequest request;
-    request.url = config_.uploadBaseUrl + QStringLiteral("/upload");
+    request.url = config.uploadBaseUrl + QStringLiteral("/upload");
     request.headers = {{"Authorization", "Bearer " + session.jwt.toUtf8()}};
     request.file = TolvikHttpRequest::FilePart{QStringLiteral("file"), filePath, name,
                                                guessMime(filePath).value_or(QByteArray())};
-    request.connectTimeoutMs = config_.connectTimeoutMs;
-    request.sendTimeoutMs = config_.uploadTimeoutMs;
-    request.receiveTimeoutMs = config_.uploadTimeoutMs;
+    request.connectTimeoutMs = config.connectTimeoutMs;
+    request.sendTimeoutMs = config.uploadTimeoutMs;
+    request.receiveTimeoutMs = config.uploadTimeoutMs;
     request.onSendProgress = std::move(onSendProgress);
 
     TolvikHttpReply reply;
     try {
-        auto sent = http_->post(std::move(request));
+        auto sent = http->post(std::move(request));
         reply = co_await std::move(sent);
     } catch (const TolvikHttpError& error) {
         throw fromClientException(error, QStringLiteral("upload failed"));

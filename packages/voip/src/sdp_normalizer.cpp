@@ -324,7 +324,8 @@ QByteArray SdpNormalizer::withoutNewMedia(const QByteArray& offer, const QByteAr
                                           const QByteArray& media) {
     Parsed parsed = parse(offer);
     QSet<QByteArray> known;
-    for (const QList<QByteArray>& section : parse(current).media)
+    const Parsed currentParsed = parse(current);
+    for (const QList<QByteArray>& section : currentParsed.media)
         known.insert(attributeValue(section, "mid"));
     QSet<QByteArray> dropped;
     parsed.media.removeIf([&](const QList<QByteArray>& section) {
@@ -349,7 +350,8 @@ QByteArray SdpNormalizer::withoutNewMedia(const QByteArray& offer, const QByteAr
 
 std::optional<int> SdpNormalizer::payloadType(const QByteArray& sdp, const QByteArray& media,
                                               const QByteArray& encoding) {
-    for (const QList<QByteArray>& section : parse(sdp).media) {
+    const Parsed parsed = parse(sdp);
+    for (const QList<QByteArray>& section : parsed.media) {
         if (mediaType(section) != media)
             continue;
         const QList<QByteArray> m = fields(section.first());

@@ -1,4 +1,5 @@
 #include "ask_fixture.h"
+#include "result_data.h"
 
 #include "core/network/exception_handler.h"
 #include "features/ask/data/datasources/ask_answer_stream.h"
@@ -299,7 +300,7 @@ TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
         answerStatus("/conversation/s1/messages/clear-by-time", c.status);
         const Result<bool> cleared = await(clearNow.call("s1"));
         EXPECT_EQ(cleared.error(), c.failure) << c.status;
-        EXPECT_EQ(cleared.data(), c.failure ? std::nullopt : std::optional<bool>(true));
+        EXPECT_EQ(dataCopy(cleared), c.failure ? std::nullopt : std::optional<bool>(true));
     }
     const QJsonObject sent =
         h.backend.requestsTo("/conversation/s1/messages/clear-by-time").first().jsonObject();

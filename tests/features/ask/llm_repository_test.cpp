@@ -143,13 +143,13 @@ TEST_F(LlmRepositoryTest, WrongTypedRepliesGiveTheGenericFailure) {
 
 TEST_F(LlmRepositoryTest, DetailReadsMessagesInTheServersOrder) {
     answer("GET", "/llm/chat-histories/s1", QJsonObject{{"title", "x"}});
-    EXPECT_EQ(await(repo->getChatHistoryDetail("s1")).data(), QList<ChatMessage>{});
+    EXPECT_EQ(await(repo->getChatHistoryDetail("s1")).valueOrThrow(), QList<ChatMessage>{});
 
     QJsonObject noSession = llmWire("m2", "user");
     noSession.remove("session_id");
     answer("GET", "/llm/chat-histories/s1",
            QJsonObject{{"messages", QJsonArray{llmWire("m3"), noSession, "junk"}}});
-    const QList<ChatMessage> messages = *await(repo->getChatHistoryDetail("s1")).data();
+    const QList<ChatMessage> messages = await(repo->getChatHistoryDetail("s1")).valueOrThrow();
     EXPECT_EQ(llmIds(messages), QStringList({"m3", "m2"}));
     EXPECT_EQ(messages[1].conversationId, "s1");
     EXPECT_EQ(messages[1].senderId, "current_user");
@@ -184,7 +184,7 @@ TEST_F(LlmRepositoryTest, ToChatMessageWithAndWithoutRole) {
 
 TEST_F(LlmRepositoryTest, GetChatMessageAndDeletionsReachTheCache) {
     answer("GET", "/llm/chat-messages/m7", QJsonObject{{"data", llmWire("m7")}});
-    EXPECT_EQ(await(repo->getChatMessage("m7")).data()->id, "m7");
+    EXPECT_EQ(await(repo->getChatMessage("m7")).valueOrThrow().id, "m7");
 
     ChatMessage kept = LlmMessageMapper::toChatMessage(llmWire("m1"));
     awaitVoid(repo->cacheMessages({kept}, "s1"));

@@ -1,4 +1,5 @@
 #include "call_test_support.h"
+#include "result_data.h"
 
 #include "core/network/exception_handler.h"
 #include "dev_log_capture.h"
@@ -129,7 +130,7 @@ TEST(VoiceCallClient, OriginateSendsAFormAndReadsTheReply) {
         f.h.backend.onJson("POST", "/calls/originate", c.status, c.body);
         const auto result = runTask(f.repository.originate(QStringLiteral("u-2"), c.video));
         ASSERT_TRUE(result) << c.what;
-        EXPECT_EQ(result->data(), c.call) << c.what;
+        EXPECT_EQ(dataCopy(*result), c.call) << c.what;
         EXPECT_EQ(result->error(), c.failure) << c.what;
         const auto sent = f.h.backend.requestsTo("/calls/originate", "POST");
         ASSERT_EQ(sent.size(), 1) << c.what;
@@ -155,7 +156,7 @@ TEST(VoiceCallClient, CallAndTransferIdsStayOneEncodedPathSegment) {
     EXPECT_TRUE(runTask(f.repository.recordCall(CallRecordAction::pause, hostile))->isSuccess());
     const auto transfer =
         runTask(f.repository.transfer(hostile, CallTransferMode::blind, QStringLiteral("u-9")));
-    EXPECT_EQ(transfer->data(), QStringLiteral("7"));
+    EXPECT_EQ(dataCopy(*transfer), QStringLiteral("7"));
     EXPECT_TRUE(runTask(f.repository.completeTransfer(hostile))->isSuccess());
     EXPECT_TRUE(runTask(f.repository.cancelTransfer(hostile))->isSuccess());
 

@@ -222,7 +222,7 @@ TEST_F(ContactBookDatasourceTest, CreateWaitsForAnUploadToSettleThreeTimesAtMost
         ASSERT_TRUE(spinUntil([&] { return result.isDone(); }));
         EXPECT_EQ(h.backend.requestsTo("/contacts", "POST").size(), 4) << refusals;
         if (refusals == 3) {
-            EXPECT_EQ(result.get().data()->id, QString("c9"));
+            EXPECT_EQ(result.get().valueOrThrow().id, QString("c9"));
         } else {
             EXPECT_EQ(result.get().error(), QString("upload_not_completed"));
         }
@@ -349,7 +349,7 @@ TEST_F(ContactBookDatasourceTest, TownshipsKeepTheirObjectRowsOnly) {
     ASSERT_TRUE(read.isSuccess());
     EXPECT_EQ(*read.data(), (QList<Township>{{"Bahan", "", "11201"}, {"Latha", "", ""}}));
     h.backend.onJson("GET", "/locations/townships", 200, QJsonObject{{"data", QJsonObject{}}});
-    EXPECT_EQ(await(townships.getTownships()).data(), QList<Township>());
+    EXPECT_EQ(await(townships.getTownships()).valueOrThrow(), QList<Township>());
     h.backend.onJson("GET", "/locations/townships", 203, QJsonObject{});
     EXPECT_EQ(await(townships.getTownships()).error(), QString("failed_to_load"));
 }

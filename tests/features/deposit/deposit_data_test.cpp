@@ -252,7 +252,7 @@ TEST_F(DepositDataTest, ListPagesSkipRowsThatAreNotObjects) {
     h.backend.onJson("GET", "/deposit/transactions", 200,
                      QJsonArray{row({{"id", "a"}}), 5, "text", row({{"id", "b"}})});
     const PaginatedDepositTransactions bare =
-        *finish(source->getTransactions(2, std::nullopt, {}, {}, {})).data();
+        finish(source->getTransactions(2, std::nullopt, {}, {}, {})).valueOrThrow();
     ASSERT_EQ(bare.items.size(), 2);
     EXPECT_EQ(bare.items[1].id, QString("b"));
     EXPECT_EQ(bare.meta.currentPage, 2);
@@ -267,7 +267,7 @@ TEST_F(DepositDataTest, ListPagesSkipRowsThatAreNotObjects) {
             {"meta",
              QJsonObject{{"current_page", 1}, {"last_page", 3}, {"per_page", 10}, {"total", 25}}}});
     const PaginatedDepositRequests paged =
-        *finish(source->getRequests(1, DepositRequestStatus::rejected)).data();
+        finish(source->getRequests(1, DepositRequestStatus::rejected)).valueOrThrow();
     ASSERT_EQ(paged.items.size(), 1);
     EXPECT_EQ(paged.meta.lastPage, 3);
     EXPECT_EQ(paged.meta.total, 25);

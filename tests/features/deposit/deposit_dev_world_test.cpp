@@ -60,14 +60,15 @@ struct DepositWorld {
 TEST(DepositDevWorld, TheLedgerPagesAndFiltersAsTheAppAsks) {
     DepositWorld world;
     const PaginatedDepositTransactions first =
-        *world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).data();
+        world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).valueOrThrow();
     EXPECT_EQ(first.items.size(), 6);
     EXPECT_EQ(first.meta.total, 30);
     EXPECT_EQ(first.meta.lastPage, 5);
     qsizetype grants = 0;
     for (int page = 1; page <= 5; ++page) {
         const auto rows =
-            *world.done(world.deposits->getTransactions(page, std::nullopt, {}, {}, {})).data();
+            world.done(world.deposits->getTransactions(page, std::nullopt, {}, {}, {}))
+                .valueOrThrow();
         for (const DepositTransaction& row : rows.items) {
             if (row.description == QLatin1String("Welcome credit")) {
                 ++grants;
@@ -83,29 +84,30 @@ TEST(DepositDevWorld, TheLedgerPagesAndFiltersAsTheAppAsks) {
     EXPECT_EQ(grants, 1);
 
     const auto topUps =
-        *world.done(world.deposits->getTransactions(1, DepositTransactionType::topUp, {}, {}, {}))
-             .data();
+        world.done(world.deposits->getTransactions(1, DepositTransactionType::topUp, {}, {}, {}))
+            .valueOrThrow();
     EXPECT_EQ(topUps.meta.total, 11);
     const auto searched =
-        *world.done(world.deposits->getTransactions(1, std::nullopt, " storage ", {}, {})).data();
+        world.done(world.deposits->getTransactions(1, std::nullopt, " storage ", {}, {}))
+            .valueOrThrow();
     EXPECT_GT(searched.meta.total, 0);
     for (const DepositTransaction& row : searched.items) {
         EXPECT_EQ(row.description, QStringLiteral("Storage plan"));
     }
     const QDate today = QDate::currentDate();
     const auto lastWeek =
-        *world.done(world.deposits->getTransactions(1, std::nullopt, {}, today.addDays(-6), today))
-             .data();
+        world.done(world.deposits->getTransactions(1, std::nullopt, {}, today.addDays(-6), today))
+            .valueOrThrow();
     EXPECT_EQ(lastWeek.meta.total, 7);
 }
 
 TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
     DepositWorld world;
-    const qint64 before = *world.done(world.deposits->getBalance()).data();
+    const qint64 before = world.done(world.deposits->getBalance()).valueOrThrow();
     EXPECT_GT(before, 0);
     for (const auto status : {DepositRequestStatus::pendingVerification,
                               DepositRequestStatus::approved, DepositRequestStatus::rejected}) {
-        const auto page = *world.done(world.deposits->getRequests(1, status)).data();
+        const auto page = world.done(world.deposits->getRequests(1, status)).valueOrThrow();
         // Every top-up of the ledger has its approved request behind it.
         const bool approvedTab = status == DepositRequestStatus::approved;
         ASSERT_EQ(page.items.size(), approvedTab ? 10 : 1);
@@ -115,7 +117,9 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
         }
     }
     const DepositRequest approved =
-        world.done(world.deposits->getRequests(1, DepositRequestStatus::approved)).data()->items[0];
+        world.done(world.deposits->getRequests(1, DepositRequestStatus::approved))
+            .valueOrThrow()
+            .items[0];
     ASSERT_TRUE(approved.slipUrl);
     EXPECT_EQ(approved.bankName, QStringLiteral("KBZ Bank"));
 
@@ -143,13 +147,13 @@ TEST(DepositDevWorld, ATopUpIsCheckedAndSettledThroughTheDebugRoute) {
 
     const QString pendingId =
         world.done(world.deposits->getRequests(1, DepositRequestStatus::pendingVerification))
-            .data()
-            ->items[0]
+            .valueOrThrow()
+            .items[0]
             .id;
     EXPECT_EQ(world.settle({{"id", pendingId}, {"action", "approve"}}), 200);
-    const DepositRequest settled = *world.done(world.deposits->getRequest(pendingId)).data();
+    const DepositRequest settled = world.done(world.deposits->getRequest(pendingId)).valueOrThrow();
     EXPECT_EQ(settled.status, DepositRequestStatus::approved);
-    EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), before + settled.amount);
+    EXPECT_EQ(world.done(world.deposits->getBalance()).valueOrThrow(), before + settled.amount);
     EXPECT_EQ(world.settle({{"id", pendingId}, {"action", "approve"}}), 404);
 }
 
@@ -157,10 +161,10 @@ TEST(DepositDevWorld, EverySeededTopUpHasAnApprovedRequestBehindIt) {
     DepositWorld world;
     QStringList sources;
     for (int page = 1, last = 1; page <= last; ++page) {
-        const auto rows = *world
-                               .done(world.deposits->getTransactions(
-                                   page, DepositTransactionType::topUp, {}, {}, {}))
-                               .data();
+        const auto rows = world
+                              .done(world.deposits->getTransactions(
+                                  page, DepositTransactionType::topUp, {}, {}, {}))
+                              .valueOrThrow();
         last = int(rows.meta.lastPage);
         for (const DepositTransaction& row : rows.items) {
             if (row.sourceId) {
@@ -205,12 +209,12 @@ TEST(DepositDevWorld, GoldenLandHasASmallWalletAndItsStaffMayOnlyLook) {
     EXPECT_FALSE(staff.contains("create_subscription"));
 
     aung->currentCompanyId = goldenLand;
-    EXPECT_EQ(*world.done(world.deposits->getBalance()).data(), 85000);
+    EXPECT_EQ(world.done(world.deposits->getBalance()).valueOrThrow(), 85000);
     const auto rows =
-        *world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).data();
+        world.done(world.deposits->getTransactions(1, std::nullopt, {}, {}, {})).valueOrThrow();
     EXPECT_EQ(rows.meta.total, 3);
     const auto pending =
-        *world.done(world.deposits->getRequests(1, DepositRequestStatus::pendingVerification))
-             .data();
+        world.done(world.deposits->getRequests(1, DepositRequestStatus::pendingVerification))
+            .valueOrThrow();
     EXPECT_EQ(pending.meta.total, 1);
 }

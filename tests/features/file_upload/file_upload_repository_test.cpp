@@ -254,8 +254,8 @@ TEST_F(FileUploadRepositoryTest, MetadataWritesTheSizeAsEverySizeIsWritten) {
         const QString path = sparseFile(QStringLiteral("size-%1.txt").arg(bytes), bytes);
         auto metadata = finish(repository->getFileMetadata(path));
         ASSERT_TRUE(metadata.isDone()) << bytes;
-        const std::optional<QVariantMap> fields = metadata.get().data();
-        ASSERT_TRUE(fields.has_value()) << bytes;
+        const QVariantMap* fields = metadata.get().data();
+        ASSERT_NE(fields, nullptr) << bytes;
         EXPECT_EQ(fields->value(QStringLiteral("fileSize")).toLongLong(), bytes);
         EXPECT_EQ(fields->value(QStringLiteral("formattedSize")).toString(),
                   QString::fromLatin1(expected))

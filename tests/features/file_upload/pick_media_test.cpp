@@ -1,4 +1,5 @@
 #include "dev_log_capture.h"
+#include "result_data.h"
 #include "test_dirs.h"
 
 #include "features/file_upload/data/services/desktop_image_picker.h"
@@ -82,8 +83,8 @@ protected:
 TEST_F(PickMediaTest, CancelledDialogsAreEmptySuccesses) {
     auto files = std::make_shared<ScriptedFilePicker>();
     FilePicker::install(files);
-    EXPECT_EQ(runTask(PickFilesUseCase().call())->data(), QList<PickedFile>{});
-    EXPECT_EQ(runTask(PickGalleryImagesUseCase(picker).call())->data(), QList<PickedFile>{});
+    EXPECT_EQ(dataCopy(*runTask(PickFilesUseCase().call())), QList<PickedFile>{});
+    EXPECT_EQ(dataCopy(*runTask(PickGalleryImagesUseCase(picker).call())), QList<PickedFile>{});
     const Result<std::optional<PickedFile>> single =
         *runTask(PickSingleGalleryImageUseCase(picker).call());
     ASSERT_TRUE(single.isSuccess());
@@ -104,11 +105,11 @@ TEST_F(PickMediaTest, CancelledDialogsAreEmptySuccesses) {
 TEST_F(PickMediaTest, SizesTheGalleryDoesNotReportAreReadFromDisk) {
     picker->images = {PickedImage{writeFile("one.jpg", 11), std::nullopt},
                       PickedImage{writeFile("two.png", 5), 4096}};
-    const auto picked = runTask(PickGalleryImagesUseCase(picker).call())->data();
+    const auto picked = dataCopy(*runTask(PickGalleryImagesUseCase(picker).call()));
     ASSERT_TRUE(picked);
     EXPECT_EQ(*picked, (QList<PickedFile>{{dirs.filePath("one.jpg"), "one.jpg", 11},
                                           {dirs.filePath("two.png"), "two.png", 4096}}));
-    const auto single = runTask(PickSingleGalleryImageUseCase(picker).call())->data();
+    const auto single = dataCopy(*runTask(PickSingleGalleryImageUseCase(picker).call()));
     EXPECT_EQ(*single, (PickedFile{dirs.filePath("one.jpg"), "one.jpg", 11}));
 }
 

@@ -32,7 +32,7 @@ QList<Department> orgListFrom(const QJsonValue& body) {
         ADD_FAILURE() << "the tree should be read";
         return {};
     }
-    return result->data().value();
+    return result->valueOrThrow();
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST(RoleDataSourceTest, CurrentRoleWithoutAUsableObjectIsNoRole) {
         DevLogCapture log;
         auto result = runTask(source.getCurrentRole());
         ASSERT_TRUE(result && result->isSuccess()) << c.name;
-        EXPECT_EQ(result->data().value(), c.role) << c.name;
+        EXPECT_EQ(result->valueOrThrow(), c.role) << c.name;
         EXPECT_EQ(log.lines.contains(QStringLiteral(
                       "RolePermission: [RolePermission] /role/current returned no company-scoped "
                       "role → Success(null)")),

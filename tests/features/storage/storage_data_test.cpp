@@ -71,7 +71,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
                                                                        {"video", 2048.9},
                                                                        {"sticker", 77}}}}}},
          [](StorageDataTest& t) {
-             const StorageOverview o = *finish(t.source->fetchOverview()).data();
+             const StorageOverview o = finish(t.source->fetchOverview()).valueOrThrow();
              EXPECT_EQ(o.usedBytes, 5368709120);
              EXPECT_EQ(o.byDataType, breakdown(0, 1024, 0, 2048, 0));
              EXPECT_DOUBLE_EQ(o.usedFraction(), 0.5);
@@ -79,7 +79,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
         {"an overview without data, bytes not numbers", "GET", "/storage/overview", 200,
          QJsonObject{{"used_storage_bytes", "lots"}, {"by_data_type", QJsonArray{1, 2}}},
          [](StorageDataTest& t) {
-             const StorageOverview o = *finish(t.source->fetchOverview()).data();
+             const StorageOverview o = finish(t.source->fetchOverview()).valueOrThrow();
              EXPECT_EQ(o, (StorageOverview{0, 0, breakdown(0, 0, 0, 0, 0)}));
              EXPECT_EQ(o.usedFraction(), 0.0) << "no quota";
          }},
@@ -98,7 +98,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
                                          "stray"}}},
          [](StorageDataTest& t) {
              const QList<StorageUsagePoint> points =
-                 *finish(t.source->fetchUsageReport(StorageRange::monthly)).data();
+                 finish(t.source->fetchUsageReport(StorageRange::monthly)).valueOrThrow();
              EXPECT_EQ(points, (QList<StorageUsagePoint>{{"Mar 2026", breakdown(0, 0, 0, 0, 0)},
                                                          {"17", breakdown(0, 0, 0, 0, 9)}}));
              EXPECT_EQ(t.h.backend.requestsTo("/storage/usage-report").last().query.toString(),
@@ -119,7 +119,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
              {"internal_count", "12"}},
          [](StorageDataTest& t) {
              const PaginatedMemberStorage page =
-                 *finish(t.source->fetchMembers(StorageMemberType::internal, 3, {})).data();
+                 finish(t.source->fetchMembers(StorageMemberType::internal, 3, {})).valueOrThrow();
              ASSERT_EQ(page.members.size(), 5);
              QList<qint64> ranks;
              for (const MemberStorageUsage& m : page.members) {
@@ -156,7 +156,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
                                                                   {"total_bytes", "8"}}}}}}},
          [](StorageDataTest& t) {
              const QList<ModuleStorageUsage> modules =
-                 *finish(t.source->fetchMemberSections("42")).data();
+                 finish(t.source->fetchMemberSections("42")).valueOrThrow();
              EXPECT_EQ(modules,
                        (QList<ModuleStorageUsage>{
                            {StorageModule::meetingMinute, true, 5, breakdown(0, 0, 0, 0, 0)},
@@ -168,7 +168,7 @@ TEST_F(StorageDataTest, RepliesAreReadAsTheServerSendsThem) {
                                           {"by_data_type", QJsonObject{{"document", 300}}}}}},
          [](StorageDataTest& t) {
              const MemberStorageDetail detail =
-                 *finish(t.source->fetchMemberDetail("42", 0)).data();
+                 finish(t.source->fetchMemberDetail("42", 0)).valueOrThrow();
              EXPECT_EQ(detail.usage.memberId, QStringLiteral("42"));
              EXPECT_EQ(detail.usage.rank, 0);
              EXPECT_EQ(detail.usage.usedFraction(), 0.0) << "no quota";
@@ -248,7 +248,7 @@ TEST_F(StorageDataTest, ClearingAMemberStopsAtTheFirstFailingSection) {
         QJsonObject{{"data", QJsonObject{{"by_attachment_type",
                                           QJsonArray{section("chat", true, 0, {{"image", 5}}),
                                                      section("report", false, 70, {})}}}}});
-    EXPECT_EQ(finish(repository->clearMemberData("8")).data(), 0);
+    EXPECT_EQ(finish(repository->clearMemberData("8")).valueOrThrow(), 0);
     EXPECT_TRUE(h.backend.requestsTo("/storage/members/8/clear").isEmpty());
 }
 
@@ -260,6 +260,6 @@ TEST_F(StorageDataTest, ClearingAMemberAddsTheClearedSections) {
                                   QJsonArray{section("chat", true, 100, {{"image", 100}}),
                                              section("note", true, "25", {{"media", 25}})}}}}});
     h.backend.onJson("POST", "/storage/members/9/clear", 200, QJsonObject{});
-    EXPECT_EQ(finish(repository->clearMemberData("9")).data(), 125);
+    EXPECT_EQ(finish(repository->clearMemberData("9")).valueOrThrow(), 125);
     EXPECT_EQ(h.backend.requestsTo("/storage/members/9/clear").size(), 2);
 }

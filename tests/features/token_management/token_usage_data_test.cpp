@@ -229,8 +229,8 @@ TEST_F(TokenUsageFixture, FailuresNameTheirStatusAndNeverThrow) {
 
     // A row without user has an empty id: the path cannot be built, and the call fails.
     h.backend.clearRequests();
-    EXPECT_TRUE(finished(source->getMemberDetail(QString())).failure());
-    EXPECT_TRUE(finished(source->getMemberConsumption(QString())).failure());
+    EXPECT_TRUE(finished(source->getMemberDetail(QString())).isFailure());
+    EXPECT_TRUE(finished(source->getMemberConsumption(QString())).isFailure());
     EXPECT_TRUE(h.backend.requests().isEmpty());
 }
 
@@ -255,7 +255,7 @@ TEST_F(TokenUsageFixture, DetailAndConsumptionReadTheirMember) {
     // A numeric id fails the whole request.
     h.backend.onJson("GET", "/token-usage/members/{id}", 200,
                      QJsonObject{{"data", QJsonObject{{"user", QJsonObject{{"id", 9}}}}}});
-    EXPECT_TRUE(finished(source->getMemberDetail("u9")).failure());
+    EXPECT_TRUE(finished(source->getMemberDetail("u9")).isFailure());
 }
 
 TEST_F(TokenUsageFixture, FamiliesTurnAFailureIntoAnError) {

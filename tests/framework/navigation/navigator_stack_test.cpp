@@ -277,3 +277,15 @@ TEST_F(NavigatorStackTest, APushedRouteTakesOwnershipAndAnUnpushedOneCleansUp) {
     navigator_->push(route);
     EXPECT_EQ(names(*navigator_), QStringList({"/", "once"}));
 }
+
+// A popped route is deleted later; when its navigator goes first, the route goes with it
+// and does not call back into the navigator being destroyed.
+TEST_F(NavigatorStackTest, ARoutePoppedJustBeforeItsNavigatorGoesWithIt) {
+    QPointer<QWidget> page = makePage("popped");
+    QPointer<Route> route = navigator_->push(new PageRoute(page, "popped"));
+    ASSERT_TRUE(navigator_->pop());
+    ASSERT_FALSE(route.isNull());
+    delete navigator_.data();
+    EXPECT_TRUE(route.isNull());
+    EXPECT_TRUE(page.isNull());
+}

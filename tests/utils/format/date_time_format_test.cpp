@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "l10n/texts/shell_texts.h"
+#include "utils/format/date_pattern.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -70,6 +71,24 @@ TEST_F(DateTimeFormatTest, PatternsInTheLocalZone) {
     };
     for (const auto& [actual, expected] : cases) {
         EXPECT_EQ(actual, QString::fromUtf8(expected));
+    }
+}
+
+// An invalid time (month and weekday 0) has no text in any pattern: the month and weekday
+// names are looked up by number, and 0 is before the first.
+TEST_F(DateTimeFormatTest, AnInvalidTimeHasNoText) {
+    const QDateTime invalid;
+    const QString texts[] = {
+        P::formatDate(invalid),
+        P::formatDateLong(invalid),
+        P::formatMonthYear(invalid),
+        P::formatWeekdayDayMonth(invalid),
+        P::formatWeekdayShort(invalid),
+        P::formatDateOnlyForApi(invalid),
+        formatDatePattern(invalid, u"EEEE d MMMM yyyy"),
+    };
+    for (const QString& text : texts) {
+        EXPECT_EQ(text, QString());
     }
 }
 

@@ -235,6 +235,7 @@ AiBehaviorFormNotifier::submit(std::optional<QString> id, std::optional<QString>
     }
     // Held until the list is patched, even when the sheet goes meanwhile.
     KeepAliveLink hold = ref().keepAlive();
+    const LifetimeToken alive = guard();
     setState({true, std::nullopt});
     ProviderContainer& container = ref().container();
     const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
@@ -242,6 +243,9 @@ AiBehaviorFormNotifier::submit(std::optional<QString> id, std::optional<QString>
     QCoro::Task<Result<AiBehavior>> request =
         id ? service->updateAiBehavior(*id, body) : service->createAiBehavior(body);
     const Result<AiBehavior> result = co_await request;
+    if (!alive) {
+        co_return std::nullopt;
+    }
     if (const auto* success = result.success()) {
         const AiBehavior saved = success->data;
         if (container.exists(aiBehaviorsProvider(AiBehaviorStatus::active))) {

@@ -163,11 +163,15 @@ const AsyncNotifierProviderFamily<AiBehaviorDetailNotifier, QString>
 
 QCoro::Task<bool> AiBehaviorDeleteNotifier::deleteBehavior(QString id) {
     KeepAliveLink hold = ref().keepAlive();
+    const LifetimeToken alive = guard();
     setState({true, std::nullopt});
     ProviderContainer& container = ref().container();
     const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
     QCoro::Task<Result<bool>> request = service->deleteAiBehavior(id);
     const Result<bool> result = co_await request;
+    if (!alive) {
+        co_return false;
+    }
     if (const Failure* failure = result.failure()) {
         setState({false, failure->message});
         co_return false;

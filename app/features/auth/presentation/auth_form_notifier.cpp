@@ -165,17 +165,20 @@ QCoro::Task<void> AuthFormNotifier::requestOtp() {
         update(std::move(next));
     }
     const QString type = otpTypeText(form.mode);
+    const LifetimeToken alive = guard();
     std::exception_ptr error;
     std::optional<Result<QJsonValue>> result;
     try {
         AuthController& controller = ref().read(authControllerProvider);
         QCoro::Task<Result<QJsonValue>> request =
             controller.requestOtp(identifier, registering ? OtpType::register_ : OtpType::login);
-        result.emplace(co_await request);
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        Result<QJsonValue> answered = co_await request;
+        result.emplace(std::move(answered));
     } catch (...) {
         error = std::current_exception();
     }
-    if (!mounted()) {
+    if (!alive) {
         co_return;
     }
     if (error) {
@@ -250,6 +253,7 @@ QCoro::Task<bool> AuthFormNotifier::submit() {
 }
 
 QCoro::Task<bool> AuthFormNotifier::handleLogin(AuthIdentifier identifier, QString otp) {
+    const LifetimeToken alive = guard();
     std::exception_ptr error;
     bool ok = false;
     try {
@@ -261,7 +265,7 @@ QCoro::Task<bool> AuthFormNotifier::handleLogin(AuthIdentifier identifier, QStri
         error = std::current_exception();
         devLog(QStringLiteral("Login error: ") + describeCleanerError(error), kAuthFormLog);
     }
-    if (!mounted()) {
+    if (!alive) {
         co_return false;
     }
     AuthFormState next = state();
@@ -285,13 +289,14 @@ QCoro::Task<bool> AuthFormNotifier::handleRegister(QString name, AuthIdentifier 
         next.errorMessage.reset();
         update(std::move(next));
     }
+    const LifetimeToken alive = guard();
     std::exception_ptr error;
     std::optional<QString> failure;
     try {
         AuthController& controller = ref().read(authControllerProvider);
         QCoro::Task<void> registering = controller.registerWithOtp(name, identifier, otp);
         co_await registering;
-        if (mounted()) {
+        if (alive) {
             const auto& outcome = ref().read(authControllerProvider).state();
             if (outcome.hasError()) {
                 failure = outcome.error().message;
@@ -300,7 +305,7 @@ QCoro::Task<bool> AuthFormNotifier::handleRegister(QString name, AuthIdentifier 
     } catch (...) {
         error = std::current_exception();
     }
-    if (!mounted()) {
+    if (!alive) {
         co_return false;
     }
     AuthFormState next = state();

@@ -104,7 +104,9 @@ QCoro::Task<void> CallLogsNotifier::loadMore() {
     QString failure;
     try {
         QCoro::Task<CallLogPage> fetching = fetch(before.nextOffset, search);
-        page = co_await fetching;
+        // Named first: GCC 12 mishandles a co_await whose value is passed to an assignment.
+        CallLogPage fetched = co_await fetching;
+        page = std::move(fetched);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

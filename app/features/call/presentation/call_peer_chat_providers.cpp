@@ -27,7 +27,7 @@ QCoro::Task<std::optional<QString>> CallPeerChatNotifier::startChat(CallLogEntry
     if (!alive) {
         co_return std::nullopt;
     }
-    if (const std::optional<Contact> member = result.data()) {
+    if (const Contact* member = result.data()) {
         setState(CallPeerChatState{});
         co_return member->conversationSlug;
     }

@@ -50,8 +50,7 @@ QCoro::Task<std::optional<CallSession>> CallSessionNotifier::build(Ref& ref) {
                QStringLiteral("callSessionProvider"));
         co_return std::nullopt;
     }
-    const std::optional<CallSession> session = result.data();
-    co_return session;
+    co_return result.isSuccess() ? std::optional<CallSession>(*result.data()) : std::nullopt;
 }
 
 const AsyncNotifierProvider<CallSessionNotifier> callSessionProvider({.name = "callSession"});

@@ -83,7 +83,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         std::shared_ptr<CompanyRepository> repository = repository_;
         QCoro::Task<Result<QJsonValue>> request = repository->createCompany(trimmed);
         const Result<QJsonValue> result = co_await request;
-        const QJsonValue reply = result.data().value_or(QJsonValue());
+        const QJsonValue reply = result.dataOr(QJsonValue());
         devLogAs<CompanyController>(
             QStringLiteral("result creating company: ") +
             (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));

@@ -96,6 +96,10 @@ QCoro::Task<bool> OrganizationNotifier::create(QString name, std::optional<QStri
         repository->createDepartment(std::move(colorCode), membersShareReports, std::move(name),
                                      std::move(parentId), std::move(staffIds));
     const Result<Department> result = co_await request;
+    if (!alive) {
+        // Gone with its provider: the write's own outcome is all there is to tell.
+        co_return result.isSuccess();
+    }
     QCoro::Task<bool> finishing = finishWrite(result.isSuccess(), alive);
     co_return co_await finishing;
 }
@@ -143,6 +147,10 @@ QCoro::Task<bool> OrganizationNotifier::editDepartment(QString departmentId, QSt
         repository->updateDepartment(std::move(colorCode), std::move(departmentId),
                                      membersShareReports, std::move(name), std::move(staffIds));
     const Result<Department> result = co_await request;
+    if (!alive) {
+        // Gone with its provider: the write's own outcome is all there is to tell.
+        co_return result.isSuccess();
+    }
     QCoro::Task<bool> finishing = finishWrite(result.isSuccess(), alive);
     co_return co_await finishing;
 }
@@ -152,6 +160,10 @@ QCoro::Task<bool> OrganizationNotifier::deleteDepartment(QString departmentId) {
     const std::shared_ptr<OrganizationRepository> repository = repository_;
     QCoro::Task<Result<void>> request = repository->deleteDepartment(std::move(departmentId));
     const Result<void> result = co_await request;
+    if (!alive) {
+        // Gone with its provider: the write's own outcome is all there is to tell.
+        co_return result.isSuccess();
+    }
     QCoro::Task<bool> finishing = finishWrite(result.isSuccess(), alive);
     co_return co_await finishing;
 }

@@ -276,8 +276,10 @@ QCoro::Task<void> ErrorReportStartup::init(Configure configure, ErrorReportPlatf
 
     const std::shared_ptr<Hub> hub = startup.started.hub;
     const std::shared_ptr<ErrorReportOptions> options = startup.started.options;
-    QList<std::shared_ptr<Integration>> registered = co_await registerIntegrations(
+    // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<QList<std::shared_ptr<Integration>>> registering = registerIntegrations(
         defaultIntegrations(startup.started.platform, *startup.started.timeSource), hub, options);
+    QList<std::shared_ptr<Integration>> registered = co_await registering;
     // A close() during the registrations ends the start here.
     if (ErrorReport::hub() != hub) {
         co_return;
@@ -298,8 +300,10 @@ ErrorReportStartup::resolveCurrentAppVersion(const ErrorReportOptions& options,
     }
     try {
         const NativeInfoChannel channel(messenger);
-        const QVariantMap info =
-            co_await withTimeout(channel.getAppInfo(), timeSource, appInfoTimeout);
+        // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+        QCoro::Task<QVariantMap> timed =
+            withTimeout(channel.getAppInfo(), timeSource, appInfoTimeout);
+        const QVariantMap info = co_await timed;
         const QString version = info.value(QStringLiteral("version")).toString();
         const QString build = info.value(QStringLiteral("buildNumber")).toString();
         if (version.isEmpty()) {

@@ -60,15 +60,17 @@ QCoro::Task<void> EventCapturingHttpRecorder::recordFailure(HttpCall call) {
 }
 
 QCoro::Task<void> EventCapturingHttpRecorder::completed(QCoro::Task<void> inner, HttpCall call) {
+    // Copied first: the recorder may go while the inner one writes.
+    const HttpErrorCapture capture = capture_;
     std::exception_ptr failure;
     try {
         co_await inner;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (needsEvent(call) && capture_) {
+    if (needsEvent(call) && capture) {
         // Not awaited: the capture goes on by itself.
-        QCoro::Task<void> capturing = safeCapture(capture_, std::move(call));
+        QCoro::Task<void> capturing = safeCapture(capture, std::move(call));
         Q_UNUSED(capturing);
     }
     if (failure) {

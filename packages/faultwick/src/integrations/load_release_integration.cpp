@@ -21,8 +21,10 @@ LoadReleaseIntegration::registerWith(std::shared_ptr<Hub>,
     }
     try {
         const NativeInfoChannel channel(messenger_.data());
-        const QVariantMap info =
-            co_await withTimeout(channel.getAppInfo(), timeSource_, infoTimeout);
+        // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+        QCoro::Task<QVariantMap> timed =
+            withTimeout(channel.getAppInfo(), timeSource_, infoTimeout);
+        const QVariantMap info = co_await timed;
         const QVariant package = info.value(QStringLiteral("packageName"));
         const QString version = info.value(QStringLiteral("version")).toString();
         const QString build = info.value(QStringLiteral("buildNumber")).toString();

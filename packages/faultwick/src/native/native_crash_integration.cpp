@@ -125,9 +125,11 @@ void NativeCrashIntegration::sweepLegacyCrashDirectory(const QString& target) co
 QCoro::Task<void> NativeCrashIntegration::installHandler(QString directory) {
     try {
         const MethodChannel channel = channel_;
-        const MethodCallOutcome outcome =
-            co_await withTimeout(channel.invoke(QStringLiteral("installCrashHandler"), directory),
-                                 timeSource_, channelTimeout);
+        // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+        QCoro::Task<MethodCallOutcome> timed =
+            withTimeout(channel.invoke(QStringLiteral("installCrashHandler"), directory),
+                        timeSource_, channelTimeout);
+        const MethodCallOutcome outcome = co_await timed;
         // The reply itself (whether the recorder is armed) changes nothing here.
         if (!outcome.isSuccess()) {
             throw PlatformCallError(outcome);

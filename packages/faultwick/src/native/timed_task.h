@@ -53,7 +53,9 @@ template <class T> QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<
             co_await task;
             race->value.emplace();
         } else {
-            race->value.emplace(co_await task);
+            // Named first: GCC 12 mishandles a co_await inside a call's argument.
+            T value = co_await task;
+            race->value.emplace(std::move(value));
         }
     } catch (...) {
         race->error = std::current_exception();

@@ -79,8 +79,10 @@ QCoro::Task<void> DriftReportTransport::livePost(std::shared_ptr<Shared> shared,
 
 QCoro::Task<void> DriftReportTransport::postAndMark(std::shared_ptr<Shared> shared,
                                                     ReportEvent event) {
-    // The sender never throws; a rejected event simply stays unsent.
-    const bool accepted = co_await shared->sender->send(event.toJson());
+    // The sender never throws; a rejected event simply stays unsent. Named first: GCC 12
+    // mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<bool> sending = shared->sender->send(event.toJson());
+    const bool accepted = co_await sending;
     if (!accepted) {
         co_return;
     }

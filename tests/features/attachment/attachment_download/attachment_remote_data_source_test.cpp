@@ -1,6 +1,7 @@
 #include "base_repositories/api/cancel_token.h"
 #include "features/attachment/data/datasources/attachment_remote_data_source_impl.h"
 #include "features/attachment/data/datasources/download_content_range.h"
+#include "result_data.h"
 
 #include "api_harness.h"
 #include "dev_log_capture.h"
@@ -355,7 +356,7 @@ TEST_F(StreamedDownload, BytesInMemoryAndAddressesWithoutTheirSignatureInTheLog)
 
     auto bytes = runTask(source->downloadFileBytes(url() + QStringLiteral("?signature=s3cr3t")));
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(bytes->data(), std::optional<QByteArray>("picture"));
+    EXPECT_EQ(dataCopy(*bytes), std::optional<QByteArray>("picture"));
 
     auto empty = runTask(source->downloadFileBytes(api.url(QStringLiteral("/files/empty.bin"))));
     ASSERT_TRUE(empty.has_value());

@@ -7,6 +7,7 @@
 #include "features/cache/data/repositories/file_cache_repository_impl.h"
 #include "features/cache/data/services/cache_deletion_worker.h"
 #include "features/cache/domain/canonical_cache_url.h"
+#include "result_data.h"
 
 #include "api_harness.h"
 #include "dev_log_capture.h"
@@ -119,7 +120,7 @@ TEST_F(FileCache, AddressesDifferingInQueryShareOneDownloadAndARestartNeedsNone)
     auto second = lookup(api.url(QStringLiteral("/img/photo.JPG?sig=b")));
     ASSERT_TRUE(spinUntil([&] { return first->isDone() && second->isDone(); }));
     ASSERT_TRUE(first->get().isSuccess());
-    EXPECT_EQ(first->get().data(), second->get().data());
+    EXPECT_EQ(dataCopy(first->get()), dataCopy(second->get()));
     EXPECT_EQ(requests, 1);
     const QString path = *first->get().data();
     EXPECT_TRUE(path.endsWith(QStringLiteral(".jpg")));
@@ -129,7 +130,7 @@ TEST_F(FileCache, AddressesDifferingInQueryShareOneDownloadAndARestartNeedsNone)
     api.time.advance(60'000);
     rebuild();
     const Result<QString> again = lookupNow(api.url(QStringLiteral("/img/photo.JPG?sig=c")));
-    EXPECT_EQ(again.data(), std::optional<QString>(path));
+    EXPECT_EQ(dataCopy(again), std::optional<QString>(path));
     EXPECT_EQ(requests, 1);
     auto row = runTask(database->cacheEntriesDao().findByKey(
         canonicalCacheUrl(api.url(QStringLiteral("/img/photo.JPG")))));

@@ -65,7 +65,7 @@ TEST(CompanyRemoteDataSourceList, ReadsEveryCompanyInTheServersOrder) {
 
     ASSERT_TRUE(result.has_value());
     const auto companies = result->data();
-    ASSERT_TRUE(companies.has_value());
+    ASSERT_NE(companies, nullptr);
     ASSERT_EQ(companies->size(), 2);
     const Company& acme = companies->at(0);
     EXPECT_EQ(acme.id, QStringLiteral("7"));
@@ -195,7 +195,7 @@ TEST(CompanyRemoteDataSourceUpdate, ReadsTheCompanyAndKeepsTheRequestedMode) {
                                                      {QStringLiteral("x"), c.mode, std::nullopt}));
         ASSERT_TRUE(result.has_value());
         const auto company = result->data();
-        ASSERT_TRUE(company.has_value()) << c.fixtureName << " " << result->error()->toStdString();
+        ASSERT_NE(company, nullptr) << c.fixtureName << " " << result->error()->toStdString();
         EXPECT_EQ(company->id, QStringLiteral("c-1"));
         EXPECT_EQ(company->name, c.name);
         EXPECT_EQ(company->llmConfigMode, c.expectedMode) << c.fixtureName;

@@ -1,5 +1,6 @@
 #include "api_harness.h"
 #include "company_api_fixture.h"
+#include "result_data.h"
 
 #include "core/network/exception_handler.h"
 #include "core/types/api_message_exception.h"
@@ -77,7 +78,7 @@ TEST(CompanySettingRemoteDataSourceGet, ReadsTheSettingsOrFailsWithThePartsMessa
         auto result = runTask(source.getSettings());
 
         ASSERT_TRUE(result.has_value()) << c.name;
-        EXPECT_EQ(result->data(), c.settings) << c.name;
+        EXPECT_EQ(dataCopy(*result), c.settings) << c.name;
         EXPECT_EQ(result->error().value_or(QString()), c.message) << c.name;
         EXPECT_EQ(h.backend.requestsTo(settingsPath, "GET").size(), 1) << c.name;
         if (c.logLine) {
@@ -132,7 +133,7 @@ TEST(CompanySettingRemoteDataSourceUpdate, PostsTheSettingAndReadsWhatWasStored)
             source.updateSetting(QStringLiteral("chatting_policy"), QStringLiteral("restrict")));
 
         ASSERT_TRUE(result.has_value()) << c.name;
-        EXPECT_EQ(result->data(), c.stored) << c.name;
+        EXPECT_EQ(dataCopy(*result), c.stored) << c.name;
         EXPECT_EQ(result->error().value_or(QString()), c.message) << c.name;
         const auto requests = h.backend.requestsTo(settingsPath, "POST");
         ASSERT_EQ(requests.size(), 1) << c.name;

@@ -1,4 +1,5 @@
 #include "message_remote_fixture.h"
+#include "result_data.h"
 
 #include "core/types/json_fields.h"
 
@@ -180,10 +181,10 @@ TEST(MessageRemoteReplies, ReplyBodiesMissingOnNoContentStillReportWhatHappened)
     auto removed = runTask(f.source.deleteMessage("m1"));
 
     ASSERT_TRUE(deleted && unreacted && removed);
-    EXPECT_EQ(deleted->data(), QStringList({"m1", "m2"}));
+    EXPECT_EQ(dataCopy(*deleted), QStringList({"m1", "m2"}));
     ASSERT_TRUE(unreacted->isSuccess());
     EXPECT_EQ(*unreacted->data(), std::nullopt);
-    EXPECT_EQ(removed->data(), true);
+    EXPECT_EQ(dataCopy(*removed), true);
 }
 
 TEST(MessageRemoteReplies, BackgroundVariantsRaiseInsteadOfFailing) {

@@ -1,4 +1,5 @@
 #include "conversation_repository_fixture.h"
+#include "result_data.h"
 
 #include "core/types/json_fields.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
@@ -280,7 +281,7 @@ TEST_F(ConversationSyncTest, IdenticalChecksInFlightShareOneRequest) {
     }
     ASSERT_TRUE(spinUntil([&] { return first.isDone() && second.isDone() && otherList.isDone(); }));
     EXPECT_EQ(first.get().data()->needToSync, true);
-    EXPECT_EQ(first.get().data(), second.get().data());
+    EXPECT_EQ(dataCopy(first.get()), dataCopy(second.get()));
     EXPECT_EQ(h.backend.requestsTo("/conversation/check").size(), 2);
     EXPECT_EQ(check->inFlightCount(), 0);
 

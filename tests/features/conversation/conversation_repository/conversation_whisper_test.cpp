@@ -56,11 +56,12 @@ TEST(ConversationWhisperTest, ChecksGoOutOnTheUsersChannelOnlyWhenTheyCan) {
 
     EXPECT_EQ(
         finishWhisper(conversations.sendConversationCheck("feed", "", true, std::nullopt, "7"))
-            .data(),
+            .valueOrThrow(),
         true);
-    EXPECT_EQ(finishWhisper(memories.sendCoreMemoryCheck("2026-03-01T00:00:00Z", "7")).data(),
-              true);
-    EXPECT_EQ(finishWhisper(activeNow.sendActiveNowCheck("42", QString("7"))).data(), true);
+    EXPECT_EQ(
+        finishWhisper(memories.sendCoreMemoryCheck("2026-03-01T00:00:00Z", "7")).valueOrThrow(),
+        true);
+    EXPECT_EQ(finishWhisper(activeNow.sendActiveNowCheck("42", QString("7"))).valueOrThrow(), true);
 
     ASSERT_TRUE(SocketHarness::spin([&] { return h.backend.clientEvents().size() == 3; }));
     const auto events = h.backend.clientEvents();

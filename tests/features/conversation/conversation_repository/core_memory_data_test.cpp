@@ -173,7 +173,7 @@ TEST_F(CoreMemoryDataTest, MutationsAndDeletesReportTheirOwnTextsAndEncodeTheId)
     auto sent = await(repository->sendCoreMemory("m1", request));
     ASSERT_TRUE(sent.isFailure());
     EXPECT_EQ(sent.error(), QString("Failed to send core memory: unexpected response"));
-    EXPECT_EQ(await(repository->deleteCoreMemory("m?1")).data(),
+    EXPECT_EQ(await(repository->deleteCoreMemory("m?1")).valueOrThrow(),
               QString("memory_deleted_successfully"));
     EXPECT_EQ(h.backend.requests().last().rawPath, "/core-company-memories/m%3F1");
     EXPECT_EQ(await(repository->markCoreMemorySeen("m#1")).error(),

@@ -1,4 +1,5 @@
 #include "conversation_repository_fixture.h"
+#include "result_data.h"
 
 #include "core/network/exception_handler.h"
 #include "features/conversation/data/datasources/message_draft_remote_data_source.h"
@@ -98,7 +99,7 @@ TEST_F(MessageDraftTest, CreateUpdateAndSendPostTheFormFieldsInOrder) {
               (QList<QPair<QString, QString>>{{"slug", "chat-one"}, {"message", "v2"}}));
 
     auto sent = await(SendMessageDraftUseCase(repository).call("d 9", "chat-one", "v2"));
-    EXPECT_EQ(sent.data(), QString("draft_sent_successfully"));
+    EXPECT_EQ(dataCopy(sent), QString("draft_sent_successfully"));
     EXPECT_EQ(h.backend.requests().last().rawPath, "/message-drafts/d%209/send");
 }
 

@@ -127,7 +127,7 @@ TEST_F(MessageActionsTest, ForwardedCopyIsReturnedAsTheServerSentIt) {
 
 TEST_F(MessageActionsTest, DeletionsReportTrueWhateverTheServerFlag) {
     h.backend.onJson("DELETE", "/message/m1", 200, QJsonObject{{"success", false}});
-    EXPECT_EQ(awaitAction(repo->deleteMessage("m1")).data(), true);
+    EXPECT_EQ(awaitAction(repo->deleteMessage("m1")).valueOrThrow(), true);
     EXPECT_EQ(logCount("MessageRepository: Message deleted: m1"), 1);
 }
 

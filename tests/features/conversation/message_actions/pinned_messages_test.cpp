@@ -209,8 +209,9 @@ TEST_F(PinnedMessagesTest, CheckByClientEventNeedsAUserAndTheSocket) {
               QString("Pinned-list check not sent — no user id"));
     EXPECT_EQ(awaitAction(repo->sendPinnedListCheck(cachedCursor, slug, std::nullopt)).error(),
               QString("Pinned-list check not sent — no user id"));
-    EXPECT_EQ(awaitAction(repo->sendPinnedListCheck(cachedCursor, slug, QString("u1"))).data(),
-              true);
+    EXPECT_EQ(
+        awaitAction(repo->sendPinnedListCheck(cachedCursor, slug, QString("u1"))).valueOrThrow(),
+        true);
 
     ASSERT_TRUE(SocketHarness::spin([&] { return h.backend.clientEvents().size() == 1; }));
     const FakeClientEvent event = h.backend.clientEvents().first();

@@ -66,7 +66,7 @@ TEST_F(SeenMarkTest, ClientEventMarksTheCacheAndOnlyAMissingEchoFallsBackToHttpO
     ASSERT_TRUE(connectAs("u1"));
 
     const Result<bool> result = seen();
-    EXPECT_EQ(result.data(), true);
+    EXPECT_EQ(result.valueOrThrow(), true);
     ASSERT_TRUE(SocketHarness::spin([&] { return h.backend.clientEvents().size() == 1; }));
     const FakeClientEvent event = h.backend.clientEvents().first();
     EXPECT_EQ(event.channel, SocketChannels::privateUser("u1"));
@@ -156,7 +156,7 @@ TEST_F(SeenMarkTest, WithoutSocketOrReaderTheMarkGoesOverHttpAtOnce) {
             connected = true;
         }
         const int whyBefore = logCount(c.whyLine);
-        EXPECT_EQ(seen(c.reader).data(), true);
+        EXPECT_EQ(seen(c.reader).valueOrThrow(), true);
         EXPECT_EQ(requestCount(seenPath), ++httpCalls);
         EXPECT_EQ(logCount(c.whyLine), whyBefore + 1);
         EXPECT_GE(logCount("MessageRepository: Message marked as seen successfully"), httpCalls);

@@ -121,8 +121,8 @@ TEST_F(MemberDirectoryTest, ConcurrentMentionableLoadsOfOneConversationShareOneR
     TaskResult<Result<QList<MentionableUser>>> first(repo->getMentionableUsers(slug));
     TaskResult<Result<QList<MentionableUser>>> second(repo->getMentionableUsers(slug));
     ASSERT_TRUE(spinUntil([&] { return first.isDone() && second.isDone(); }));
-    EXPECT_EQ(first.get().data()->size(), 3);
-    EXPECT_EQ(second.get().data()->size(), 3);
+    EXPECT_EQ(first.get().valueOrThrow().size(), 3);
+    EXPECT_EQ(second.get().valueOrThrow().size(), 3);
     EXPECT_EQ(
         h.backend.requestsTo(QStringLiteral("/conversation/%1/mentionable-users").arg(slug)).size(),
         1);
@@ -192,13 +192,13 @@ TEST_F(MemberDirectoryTest, AFullDiskKeepsTheReadMembersInMemoryWithoutLoadingTh
     EXPECT_TRUE(await(mentionable->getMentionableUsers(slug)).isEmpty()); // nothing was stored
     const auto named = await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
     EXPECT_EQ(named[0].seenBy[0].name, QStringLiteral("Bo"));
-    EXPECT_EQ(await(repo->getMentionableUsers(slug)).data()->size(), 43);
+    EXPECT_EQ(await(repo->getMentionableUsers(slug)).valueOrThrow().size(), 43);
 
     // The server asks for a fresh list: it is read, fails to be stored again, and the user
     // was told about the full disk only the first time.
     MentionableUsersCheckResult reset;
     reset.reset = true;
-    EXPECT_EQ(await(repo->applyMentionableUsersCheckResult(reset, slug)).data()->size(), 43);
+    EXPECT_EQ(await(repo->applyMentionableUsersCheckResult(reset, slug)).valueOrThrow().size(), 43);
     h.time.advance(3000); // past the toasts' repeat filter
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(h.backend.requestsTo(path).size(), 2);

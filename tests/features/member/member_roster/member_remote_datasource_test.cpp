@@ -1,5 +1,6 @@
 #include "api_harness.h"
 #include "dev_log_capture.h"
+#include "result_data.h"
 
 #include "features/member/data/datasources/member_remote_datasource.h"
 
@@ -230,10 +231,10 @@ TEST_F(MemberRemoteDatasourceFixture, InvitationsAndChangesSendTheirBodies) {
     EXPECT_EQ(h.backend.requestsTo("/company/check-invite").last().jsonObject(),
               (QJsonObject{{"email", "c@z.mm"}, {"slug", "s1"}}));
 
-    EXPECT_EQ(await(source.fetchChatRoles()).data()->size(), 0) << "no \"roles\"";
+    EXPECT_EQ(await(source.fetchChatRoles()).valueOrThrow().size(), 0) << "no \"roles\"";
     h.backend.onJson("GET", "/chat-roles/list", 200,
                      QJsonObject{{"roles", QJsonArray{QJsonObject{{"value", "admin"}}, 3}}});
-    EXPECT_EQ(await(source.fetchChatRoles()).data()->size(), 1);
+    EXPECT_EQ(await(source.fetchChatRoles()).valueOrThrow().size(), 1);
     h.backend.onJson("GET", "/chat-roles/list", 204, QJsonValue());
     EXPECT_EQ(await(source.fetchChatRoles()).error(), QString("Failed to fetch chat roles"));
 
@@ -245,9 +246,9 @@ TEST_F(MemberRemoteDatasourceFixture, InvitationsAndChangesSendTheirBodies) {
 
     h.backend.onJson("GET", "/company/member-summary", 200,
                      QJsonObject{{"data", QJsonObject{{"total", 3}, {"active", 2}}}});
-    EXPECT_EQ(await(source.fetchMemberSummary()).data(), (MemberSummary{3, 2, 0}));
+    EXPECT_EQ(await(source.fetchMemberSummary()).valueOrThrow(), (MemberSummary{3, 2, 0}));
     h.backend.onJson("GET", "/company/member-summary", 200, QJsonArray{});
-    EXPECT_EQ(await(source.fetchMemberSummary()).data(), MemberSummary{});
+    EXPECT_EQ(await(source.fetchMemberSummary()).valueOrThrow(), MemberSummary{});
 }
 
 TEST_F(MemberRemoteDatasourceFixture, ProfileUpdatesWaitForTheUploadToSettle) {
@@ -271,7 +272,7 @@ TEST_F(MemberRemoteDatasourceFixture, ProfileUpdatesWaitForTheUploadToSettle) {
         ASSERT_TRUE(spinUntil([&] { return result.isDone(); }));
         const auto requests = h.backend.requestsTo("/company/member-list/m 7/profile", "POST");
         if (settlingAnswers == 2) {
-            EXPECT_EQ(result.get().data(), std::optional<QString>("Saved."));
+            EXPECT_EQ(result.get().valueOrThrow(), std::optional<QString>("Saved."));
             EXPECT_EQ(requests.size(), 3);
         } else {
             EXPECT_EQ(result.get().error(), QString("upload_not_completed"));
@@ -281,7 +282,7 @@ TEST_F(MemberRemoteDatasourceFixture, ProfileUpdatesWaitForTheUploadToSettle) {
                   (QJsonObject{{"name", "Ko Ko"}, {"upload_id", "up-1"}}));
     }
     h.backend.onJson("POST", "/company/member-list/9/profile", 200, QJsonObject{});
-    EXPECT_EQ(await(source.updateMemberProfile("Mya", QString(), "9")).data(),
+    EXPECT_EQ(dataCopy(await(source.updateMemberProfile("Mya", QString(), "9"))),
               std::optional<std::optional<QString>>(std::in_place, std::nullopt));
     EXPECT_EQ(h.backend.requestsTo("/company/member-list/9/profile").last().jsonObject(),
               (QJsonObject{{"name", "Mya"}}));

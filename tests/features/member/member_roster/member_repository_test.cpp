@@ -17,7 +17,7 @@ QJsonObject repoRow(const char* id, const char* name, const QJsonValue& company 
 
 QStringList repoNames(const Result<QList<CompanyMember>>& result) {
     QStringList names;
-    for (const CompanyMember& member : result.data().value_or(QList<CompanyMember>())) {
+    for (const CompanyMember& member : result.dataOr(QList<CompanyMember>())) {
         names << member.name;
     }
     return names;
@@ -225,7 +225,7 @@ TEST_F(MemberRepositoryTest, PassThroughsHandBackTheDataSourcesOutcome) {
                      QJsonObject{{"roles", QJsonArray{QJsonObject{{"value", "owner"}}}}});
     EXPECT_EQ(awaitCache(repository->updateMemberRole("r1", "7")).error(),
               QString("permission_denied"));
-    EXPECT_EQ(awaitCache(repository->fetchChatRoles()).data()->value(0).value, "owner");
+    EXPECT_EQ(awaitCache(repository->fetchChatRoles()).valueOrThrow().value(0).value, "owner");
     h.backend.onJson("GET", "/company/member-list/select", 200,
                      QJsonObject{{"data", QJsonArray{repoRow("5", "Five")}}});
     EXPECT_EQ(repoNames(awaitCache(repository->fetchActiveCompanyMembers())), QStringList{"Five"});

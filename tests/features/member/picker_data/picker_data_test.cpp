@@ -165,7 +165,7 @@ TEST(AiApiServiceTest, BehaviourOptionsDropMalformedRowsAndSayHowMany) {
     DevLogCapture log;
     auto result = runTask(service.getAiBehaviorOptions());
     ASSERT_TRUE(result && result->isSuccess());
-    EXPECT_EQ(result->data().value_or(QList<AiBehaviorOption>()),
+    EXPECT_EQ(result->dataOr(QList<AiBehaviorOption>()),
               (QList<AiBehaviorOption>{{"a", "Sales Assistant"}}));
     EXPECT_TRUE(log.lines.contains(
         QStringLiteral("AiApiService: getAiBehaviorOptions: dropped 2 of 3 malformed option(s)")))
@@ -209,7 +209,7 @@ TEST(RolePermissionRemoteDatasourceTest, SystemRolesKeepTheServersOrder) {
     DevLogCapture log;
     auto result = runTask(source.getSystemRoleList());
     ASSERT_TRUE(result && result->isSuccess());
-    const QList<SystemRoleType> roles = result->data().value_or(QList<SystemRoleType>());
+    const QList<SystemRoleType> roles = result->dataOr(QList<SystemRoleType>());
     ASSERT_EQ(roles.size(), 3);
     EXPECT_EQ(roles[0].name, QStringLiteral("Owner"));
     EXPECT_EQ(roles[1].key, QStringLiteral("staff"));

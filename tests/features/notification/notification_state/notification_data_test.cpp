@@ -27,8 +27,7 @@ protected:
     }
     QStringList ids(const Result<PaginatedNotifications>& result) {
         QStringList out;
-        for (const NotificationItem& item :
-             result.data().value_or(PaginatedNotifications{}).items) {
+        for (const NotificationItem& item : result.dataOr(PaginatedNotifications{}).items) {
             out << item.id;
         }
         return out;
@@ -137,7 +136,7 @@ TEST_F(NotificationDataTest, TheUnreadCountReadsNumbersAndNumberTexts) {
         session.socket.backend.onJson("GET", "/notification/unread-count", 200, c.body);
         const auto result = run(repository.getUnreadCount());
         ASSERT_TRUE(result.isSuccess());
-        EXPECT_EQ(result.data(), c.count);
+        EXPECT_EQ(result.valueOrThrow(), c.count);
     }
     session.socket.backend.onJson("GET", "/notification/unread-count", 201, QJsonObject{});
     EXPECT_EQ(run(repository.getUnreadCount()).error(),

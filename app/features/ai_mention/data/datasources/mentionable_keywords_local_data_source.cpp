@@ -90,6 +90,7 @@ QCoro::Task<bool>
 MentionableKeywordsLocalDataSource::replaceAll(QList<MentionableKeywordModel> keywords,
                                                QDateTime cachedAt,
                                                std::optional<QString> fallbackUpdatedAtRaw) {
+    const LifetimeToken alive = lifetime_.token();
     bool written = false;
     try {
         QList<MentionableKeywordModel> kept;
@@ -102,9 +103,14 @@ MentionableKeywordsLocalDataSource::replaceAll(QList<MentionableKeywordModel> ke
         auto replacing = dao_.replaceAll(toCompanions(kept, cachedAt, fallbackUpdatedAtRaw));
         co_await replacing;
         written = true;
+        if (!alive) {
+            co_return written;
+        }
         memo_ = inStoredOrder(withFallback(kept, fallbackUpdatedAtRaw));
     } catch (...) {
-        cache_.logFailure(QStringLiteral("replaceAll failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("replaceAll failed"), std::current_exception());
+        }
         written = false;
     }
     co_return written;
@@ -112,6 +118,7 @@ MentionableKeywordsLocalDataSource::replaceAll(QList<MentionableKeywordModel> ke
 
 QCoro::Task<void> MentionableKeywordsLocalDataSource::reconcileMentionableKeywords(
     QDateTime cachedAt, QList<MentionableKeywordModel> keywords) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QList<MentionableKeywordModel> kept;
         QStringList removedIds;
@@ -126,8 +133,10 @@ QCoro::Task<void> MentionableKeywordsLocalDataSource::reconcileMentionableKeywor
         auto reconciling = dao_.reconcile(removedIds, toCompanions(kept, cachedAt, {}));
         co_await reconciling;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileMentionableKeywords failed"),
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileMentionableKeywords failed"),
+                              std::current_exception());
+        }
     }
 }
 
@@ -138,10 +147,14 @@ MentionableKeywordsLocalDataSource::getMentionableKeywords() {
         QList<MentionableKeywordModel> kept = *memo_;
         co_return kept;
     }
+    const LifetimeToken alive = lifetime_.token();
     QList<MentionableKeywordModel> keywords;
     try {
         auto reading = dao_.allKeywords();
         const std::vector<CachedMentionableKeywordRow> rows = co_await reading;
+        if (!alive) {
+            co_return keywords;
+        }
         keywords.reserve(static_cast<qsizetype>(rows.size()));
         for (const CachedMentionableKeywordRow& row : rows) {
             try {
@@ -155,8 +168,10 @@ MentionableKeywordsLocalDataSource::getMentionableKeywords() {
         }
         memo_ = keywords;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getMentionableKeywords failed"),
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getMentionableKeywords failed"),
+                              std::current_exception());
+        }
         keywords.clear();
     }
     co_return keywords;
@@ -187,6 +202,7 @@ MentionableKeywordsLocalDataSource::getCursor() {
     if (result) {
         co_return result;
     }
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto reading = dao_.newestRow();
         const std::optional<CachedMentionableKeywordRow> newest = co_await reading;
@@ -198,7 +214,9 @@ MentionableKeywordsLocalDataSource::getCursor() {
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        }
         result.reset();
     }
     co_return result;
@@ -206,21 +224,27 @@ MentionableKeywordsLocalDataSource::getCursor() {
 
 QCoro::Task<void>
 MentionableKeywordsLocalDataSource::setSyncCursor(MentionableKeywordsCursor cursor) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto saving =
             cache_.saveCursor(QLatin1String(cursorKey), cursor.updatedSince, cursor.sinceId);
         co_await saving;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> MentionableKeywordsLocalDataSource::clearSyncCursor() {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto removing = cache_.prefs().remove(QLatin1String(cursorKey));
         co_await removing;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+        }
     }
 }
 

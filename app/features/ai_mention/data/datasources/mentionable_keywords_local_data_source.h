@@ -4,6 +4,7 @@
 #include "features/ai_mention/data/db/cached_mentionable_keywords_table.h"
 #include "features/ai_mention/data/models/mentionable_keyword_model.h"
 #include "features/ai_mention/domain/entities/mentionable_keywords_cursor.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -60,4 +61,6 @@ private:
     CachedMentionableKeywordsDao& dao_;
     CachedListSupport cache_;
     std::optional<QList<MentionableKeywordModel>> memo_;
+    // A write may end after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

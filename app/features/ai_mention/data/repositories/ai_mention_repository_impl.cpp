@@ -125,6 +125,7 @@ QCoro::Task<void> AiMentionRepositoryImpl::wipeIfCompanyChanged() {
 QCoro::Task<void> AiMentionRepositoryImpl::settleCompanySwitch() {
     // Nothing is served before a pending wipe has run; a load running meanwhile finishes
     // first and the wipe follows it.
+    const LifetimeToken alive = lifetime_.token();
     for (;;) {
         startPendingWipe();
         const std::shared_ptr<Flight> running = inFlight_;
@@ -133,6 +134,9 @@ QCoro::Task<void> AiMentionRepositoryImpl::settleCompanySwitch() {
         }
         QCoro::Task<Outcome> waiting = Flight::wait(running);
         co_await waiting;
+        if (!alive) {
+            co_return;
+        }
     }
 }
 
@@ -379,8 +383,12 @@ QCoro::Task<QList<MentionableKeyword>> AiMentionRepositoryImpl::cachedEntities()
 }
 
 QCoro::Task<QList<MentionableKeyword>> AiMentionRepositoryImpl::getCachedMentionableKeywords() {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<void> settling = settleCompanySwitch();
     co_await settling;
+    if (!alive) {
+        co_return {};
+    }
     QCoro::Task<QList<MentionableKeyword>> reading = cachedEntities();
     QList<MentionableKeyword> cached = co_await reading;
     co_return cached;
@@ -388,8 +396,12 @@ QCoro::Task<QList<MentionableKeyword>> AiMentionRepositoryImpl::getCachedMention
 
 QCoro::Task<std::optional<MentionableKeywordsCursor>>
 AiMentionRepositoryImpl::getCachedMentionableKeywordsCursor() {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<void> settling = settleCompanySwitch();
     co_await settling;
+    if (!alive) {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<MentionableKeywordsCursor>> reading = local_->getCursor();
     std::optional<MentionableKeywordsCursor> cursor = co_await reading;
     co_return cursor;

@@ -97,7 +97,9 @@ QCoro::Task<void> CreateTagSheet::submit() {
         done = co_await std::move(updating);
     } else {
         QCoro::Task<std::optional<AnnouncementTag>> creating = list.createTag(name_->text());
-        done = (co_await std::move(creating)).has_value();
+        // Named first: GCC 12 mishandles a member call on an awaited temporary.
+        const std::optional<AnnouncementTag> created = co_await std::move(creating);
+        done = created.has_value();
     }
     if (self && done) {
         self->closeSheet();

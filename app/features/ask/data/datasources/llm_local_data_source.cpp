@@ -98,6 +98,7 @@ bool LlmLocalDataSource::isDeletedSession(const ChatHistorySessionModel& session
 
 QCoro::Task<void> LlmLocalDataSource::upsertMessages(QDateTime now, QList<ChatMessage> messages,
                                                      QString sessionId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         // Encoded where they are written: a settled answer caches the whole chat, and its
         // hundreds of rows as JSON would take the UI thread most of that frame.
@@ -118,6 +119,10 @@ QCoro::Task<void> LlmLocalDataSource::upsertMessages(QDateTime now, QList<ChatMe
         co_await write;
     } catch (...) {
         llmLocalFailed(QStringLiteral("upsertMessages failed for ") + sessionId);
+        co_return;
+    }
+    // Gone with its providers: the tables are not ours to touch any more.
+    if (!alive) {
         co_return;
     }
     QCoro::Task<void> prune = pruneSession(sessionId);
@@ -141,18 +146,26 @@ QCoro::Task<void> LlmLocalDataSource::purgeDeletedSessions(QStringList ids) {
     if (ids.isEmpty()) {
         co_return;
     }
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<int> messages = messages_.deleteBySessionIds(ids);
     co_await messages;
+    if (!alive) {
+        co_return;
+    }
     QCoro::Task<int> sessions = sessions_.deleteByIds(ids);
     co_await sessions;
 }
 
 QCoro::Task<void> LlmLocalDataSource::upsertSessions(QDateTime now, QString provider,
                                                      QList<ChatHistorySessionModel> sessions) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<void> write =
             sessions_.upsertAll(llmSessionCompanions(provider, llmLiveSessions(sessions), now));
         co_await write;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<void> purge = purgeDeletedSessions(llmDeletedSessionIds(sessions));
         co_await purge;
     } catch (...) {
@@ -162,6 +175,7 @@ QCoro::Task<void> LlmLocalDataSource::upsertSessions(QDateTime now, QString prov
 
 QCoro::Task<void> LlmLocalDataSource::reconcileSessions(QDateTime now, QString provider,
                                                         QList<ChatHistorySessionModel> sessions) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const QList<CachedLlmSessionsCompanion> companions =
             llmSessionCompanions(provider, llmLiveSessions(sessions), now);
@@ -171,6 +185,9 @@ QCoro::Task<void> LlmLocalDataSource::reconcileSessions(QDateTime now, QString p
         }
         QCoro::Task<int> reconcile = sessions_.reconcileProvider(keep, provider, companions);
         co_await reconcile;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<void> purge = purgeDeletedSessions(llmDeletedSessionIds(sessions));
         co_await purge;
     } catch (...) {
@@ -182,7 +199,9 @@ QCoro::Task<QList<ChatMessage>> LlmLocalDataSource::getMessages(QString sessionI
     QList<ChatMessage> messages;
     try {
         QCoro::Task<QList<CachedLlmMessageRow>> read = messages_.messagesForSession(sessionId);
-        auto rows = std::make_shared<const QList<CachedLlmMessageRow>>(co_await read);
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        QList<CachedLlmMessageRow> stored = co_await read;
+        auto rows = std::make_shared<const QList<CachedLlmMessageRow>>(std::move(stored));
         // A session's rows take milliseconds to parse: the pool does it in slices, and a row
         // that does not parse is reported here, on the caller's thread.
         struct Parsed {
@@ -301,9 +320,13 @@ QCoro::Task<void> LlmLocalDataSource::deleteSessionMessages(QString sessionId) {
 }
 
 QCoro::Task<void> LlmLocalDataSource::deleteSession(QString sessionId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<int> session = sessions_.deleteById(sessionId);
         co_await session;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<int> messages = messages_.deleteBySession(sessionId);
         co_await messages;
     } catch (...) {
@@ -312,11 +335,18 @@ QCoro::Task<void> LlmLocalDataSource::deleteSession(QString sessionId) {
 }
 
 QCoro::Task<void> LlmLocalDataSource::deleteByProvider(QString provider) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<QStringList> read = sessions_.sessionIdsForProvider(provider);
         const QStringList ids = co_await read;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<int> messages = messages_.deleteBySessionIds(ids);
         co_await messages;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<int> sessions = sessions_.deleteByProvider(provider);
         co_await sessions;
     } catch (...) {
@@ -325,9 +355,13 @@ QCoro::Task<void> LlmLocalDataSource::deleteByProvider(QString provider) {
 }
 
 QCoro::Task<void> LlmLocalDataSource::clearAll() {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<int> sessions = sessions_.deleteAll();
         co_await sessions;
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<int> messages = messages_.deleteAll();
         co_await messages;
     } catch (...) {

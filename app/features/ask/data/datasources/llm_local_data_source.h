@@ -3,6 +3,7 @@
 #include "features/ai_api/domain/entities/chat_history_session.h"
 #include "features/ask/domain/entities/chat_message.h"
 #include "features/ask/domain/entities/llm_message_sync_result.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -54,6 +55,8 @@ private:
 
     CachedLlmSessionsDao& sessions_;
     CachedLlmMessagesDao& messages_;
+    // A step may end after the providers took the store (and its database) with them.
+    LifetimeGuard lifetime_;
 };
 
 } // namespace ask

@@ -100,7 +100,7 @@ QCoro::Task<void> LlmChatHistoriesNotifier::requestSessionsCheck(int generation)
     if (!alive || disposed_) {
         co_return;
     }
-    const std::optional<LlmCheckResult> result = check.data();
+    const LlmCheckResult* result = check.data();
     if (generation != loadGeneration_ || !result) {
         update({.isLoading = false});
         co_return;

@@ -126,6 +126,7 @@ void LlmMessageNotifier::settleLoading() {
 
 QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
     const LifetimeToken alive = guard_.token();
+    const std::shared_ptr<LlmRepository> repository = repository_;
     QCoro::Task<std::optional<LlmMessageCursor>> reading =
         repository_->getCachedMessageCursor(sessionId);
     const std::optional<LlmMessageCursor> cursor = co_await reading;
@@ -146,7 +147,7 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
     if (!stillShows(alive, sessionId)) {
         co_return;
     }
-    const std::optional<LlmCheckResult> result = check.data();
+    const LlmCheckResult* result = check.data();
     if (!result) {
         settleLoading();
         co_return;
@@ -183,7 +184,7 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
         QCoro::Task<void> writing =
             repository_->upsertMessages(time_.now(), page->messages, sessionId);
         co_await writing;
-        QCoro::Task<void> purging = repository_->purgeMessagesByIds(page->deletedIds);
+        QCoro::Task<void> purging = repository->purgeMessagesByIds(page->deletedIds);
         co_await purging;
         if (!stillShows(alive, sessionId)) {
             co_return;

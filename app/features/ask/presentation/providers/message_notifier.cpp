@@ -257,8 +257,7 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
     if (!alive) {
         co_return;
     }
-    const std::optional<MessageCursor> cursor =
-        cursorResult.data().value_or(std::optional<MessageCursor>());
+    const std::optional<MessageCursor> cursor = cursorResult.dataOr(std::nullopt);
     if (!cursor) {
         co_return;
     }

@@ -31,7 +31,9 @@ QCoro::Task<void> runCreateCall(std::shared_ptr<ChatRemoteDataSource> remote,
     try {
         QCoro::Task<Result<ChatConversationModel>> call = remote->createAskConversation(
             companyId, QString::fromLatin1(ChatListNotifier::roomName), type);
-        outcome.result = co_await call;
+        // Named first: GCC 12 mishandles a co_await whose value is passed to an assignment.
+        Result<ChatConversationModel> created = co_await call;
+        outcome.result = std::move(created);
     } catch (const std::exception& error) {
         outcome.thrown = QString::fromUtf8(error.what());
     }
@@ -64,9 +66,15 @@ ChatListNotifier::createPersonalChatRoom(QString companyId, QString type) {
     });
     // Left running on a time-out; its late outcome is dropped.
     QCoro::Task<void> call = runCreateCall(remote_, flight, companyId, type);
+    const LifetimeToken alive = guard();
+    // The clock outlives the notifier: the timer is cancelled even when the list went.
+    TimeSource* time = time_;
     QCoro::Task<CreateOutcome> waiting = SharedFlight<CreateOutcome>::wait(flight);
     const CreateOutcome outcome = co_await waiting;
-    time_->cancel(timer);
+    time->cancel(timer);
+    if (!alive) {
+        co_return std::nullopt;
+    }
     if (!outcome.result) {
         setState(state().copyWith(QString::fromLatin1(createFailedPrefix) + outcome.thrown));
         co_return std::nullopt;

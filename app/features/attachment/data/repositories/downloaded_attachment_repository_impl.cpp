@@ -27,10 +27,11 @@ QCoro::Task<void> DownloadedAttachmentRepositoryImpl::recordDownload(QString att
 
 QCoro::Task<std::optional<QString>>
 DownloadedAttachmentRepositoryImpl::findExistingDownloadPath(QString attachmentId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const std::optional<DownloadedAttachmentRow> row =
             co_await dao_.findByAttachmentId(attachmentId);
-        if (!row) {
+        if (!row || !alive) {
             co_return std::nullopt;
         }
         if (QFileInfo(row->filePath).isFile()) {
@@ -71,13 +72,20 @@ QCoro::Task<QString> DownloadedAttachmentRepositoryImpl::adoptPublicTwin(QString
 }
 
 QCoro::Task<void> DownloadedAttachmentRepositoryImpl::clearAll() {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const QList<DownloadedAttachmentRow> rows = co_await dao_.getAll();
+        if (!alive) {
+            co_return;
+        }
         for (const DownloadedAttachmentRow& row : rows) {
             bool isPrivate = false;
             if (isAppPrivatePath_) {
                 auto probe = isAppPrivatePath_(row.filePath);
                 isPrivate = co_await std::move(probe);
+                if (!alive) {
+                    co_return;
+                }
             }
             if (isPrivate) {
                 deleteFileQuietly(row.filePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <functional>
 #include <memory>
@@ -34,4 +35,6 @@ private:
     DownloadedAttachmentsDao& dao_;
     IsAppPrivatePath isAppPrivatePath_;
     PublicTwinOf publicTwinOf_;
+    // A store answer may come after the providers took the repository with them.
+    LifetimeGuard lifetime_;
 };

@@ -57,6 +57,7 @@ QCoro::Task<Result<QJsonValue>> AuthController::requestOtp(AuthIdentifier identi
                                                            OtpType type) {
     setStateGuarded(state().toLoading(),
                     QStringLiteral("State update failed during OTP request, continuing: "));
+    const LifetimeToken alive = guard();
     std::exception_ptr error;
     std::optional<QJsonValue> data;
     std::optional<QString> failure;
@@ -64,10 +65,14 @@ QCoro::Task<Result<QJsonValue>> AuthController::requestOtp(AuthIdentifier identi
         const std::shared_ptr<AuthRepository> repository = ref().read(authRepositoryProvider);
         QCoro::Task<Result<QJsonValue>> request = repository->requestOtp(identifier, type);
         const Result<QJsonValue> result = co_await request;
+        if (!alive) {
+            // Gone with its providers: the reply goes back as it came.
+            co_return result;
+        }
         if (const Failure* f = result.failure()) {
             failure = f->message;
         } else {
-            const QJsonValue raw = result.data().value_or(QJsonValue());
+            const QJsonValue raw = result.dataOr(QJsonValue());
             if (raw.isNull() || raw.isUndefined()) {
                 throw std::runtime_error("empty OTP reply");
             }
@@ -86,6 +91,9 @@ QCoro::Task<Result<QJsonValue>> AuthController::requestOtp(AuthIdentifier identi
         co_return Success<QJsonValue>{*data};
     }
     const QString message = failure ? *failure : messageOf(error);
+    if (!alive) {
+        co_return Failure{message, error};
+    }
     devLog(QStringLiteral("OTP request error: ") +
                (failure ? *failure : describeCleanerError(error)),
            kAuthControllerLogName);
@@ -102,6 +110,7 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
     devLog(QStringLiteral("Starting ") + what.toLower() + QStringLiteral(" with ") +
                identifier.field + QStringLiteral("=") + identifier.redacted(),
            kAuthControllerLogName);
+    const LifetimeToken alive = guard();
     std::exception_ptr error;
     std::optional<LoginResponse> reply;
     try {
@@ -144,19 +153,22 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
         QCoro::Task<void> handingOver = handover->call(userId);
         co_await handingOver;
 
-        if (!mounted()) {
+        if (!alive) {
             throw std::runtime_error("session ended during sign-in");
         }
         // Awaited: the shell that the saved session opens sends the token at once.
         QCoro::Task<void> saving = this->ref().read(sessionProvider).saveSession(response);
         co_await saving;
-        if (!mounted()) {
+        if (!alive) {
             throw std::runtime_error("session ended during sign-in");
         }
         devLog(what + QStringLiteral(" successful: ") + jsonText(response), kAuthControllerLogName);
         reply = response;
     } catch (...) {
         error = std::current_exception();
+    }
+    if (!alive) {
+        co_return Failure{messageOf(error), error};
     }
     if (reply) {
         setStateGuarded(AsyncValue<std::optional<LoginResponse>>::data(*reply),
@@ -197,6 +209,7 @@ QCoro::Task<void> AuthController::registerWithOtp(QString name, AuthIdentifier i
 QCoro::Task<void> AuthController::logout() {
     setStateGuarded(state().toLoading(),
                     QStringLiteral("State update failed during logout, continuing: "));
+    const LifetimeToken alive = guard();
     std::shared_ptr<EndSessionUseCase> endSession;
     std::shared_ptr<SessionScopeController> scope;
     try {
@@ -214,8 +227,10 @@ QCoro::Task<void> AuthController::logout() {
                    kAuthControllerLogName);
         }
     }
-    setStateGuarded(AsyncValue<std::optional<LoginResponse>>::data(std::nullopt),
-                    QStringLiteral("State update failed after logout: "));
+    if (alive) {
+        setStateGuarded(AsyncValue<std::optional<LoginResponse>>::data(std::nullopt),
+                        QStringLiteral("State update failed after logout: "));
+    }
     // After the frame, so this call finishes on the container the reset replaces.
     QTimer::singleShot(0, QCoreApplication::instance(), [scope] {
         if (scope) {

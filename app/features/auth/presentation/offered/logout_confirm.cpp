@@ -63,7 +63,9 @@ QCoro::Task<bool> showLogoutConfirm(QWidget* context, ProviderContainer& contain
         options.heightFactor = (work.draft || work.outbox || work.composer) ? 0.7 : 0.55;
         QCoro::Task<QVariant> asking =
             AppSideSheet::bottom(screen, new LogoutConfirmSheetBody(message, hasDraft), options);
-        answer = sheetResult<bool>(co_await asking);
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        const QVariant picked = co_await asking;
+        answer = sheetResult<bool>(picked);
     }
     // The screen lives only as long as its session's container, so reading it is safe here.
     if (answer.has_value() && !*answer && hasDraft && screen) {

@@ -115,9 +115,10 @@ QCoro::Task<CacheEntry> CacheLocalDataSource::commit(QString finalPath, QString 
 }
 
 QCoro::Task<std::optional<CacheEntry>> CacheLocalDataSource::findOrHeal(QString key) {
+    const LifetimeToken alive = lifetime_.token();
     auto finding = dao_.findByKey(key);
     const std::optional<CacheEntryRow> row = co_await std::move(finding);
-    if (!row) {
+    if (!row || !alive) {
         co_return std::nullopt;
     }
     const QString folder = ensureCacheDir();
@@ -144,9 +145,10 @@ QCoro::Task<void> CacheLocalDataSource::touch(QString key) {
 }
 
 QCoro::Task<void> CacheLocalDataSource::evict(QString key) {
+    const LifetimeToken alive = lifetime_.token();
     auto finding = dao_.findByKey(key);
     const std::optional<CacheEntryRow> row = co_await std::move(finding);
-    if (!row) {
+    if (!row || !alive) {
         co_return;
     }
     deleteDiskFile(row->cacheValue);
@@ -227,8 +229,12 @@ CacheLocalDataSource::deleteEachIfStillStale(QList<CacheEntryRecord> records, QD
 }
 
 QCoro::Task<void> CacheLocalDataSource::clearAll() {
+    const LifetimeToken alive = lifetime_.token();
     auto reading = dao_.findAll();
     const QList<CacheEntryRow> rows = co_await std::move(reading);
+    if (!alive) {
+        co_return;
+    }
     for (const CacheEntryRow& row : rows) {
         deleteDiskFile(row.cacheValue);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cache/domain/entities/cache_entry.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -77,4 +78,6 @@ private:
     QString legacyDirectory_;
     QString cacheDir_;
     std::optional<QString> initFailure_;
+    // A query may answer after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

@@ -56,6 +56,7 @@ FileCacheRemoteDataSource::FileCacheRemoteDataSource(std::shared_ptr<HttpClient>
 }
 
 QCoro::Task<void> FileCacheRemoteDataSource::downloadTo(QString partPath, QString url) {
+    const LifetimeToken alive = lifetime_.token();
     for (int attempt = 0;; ++attempt) {
         std::optional<HttpRequestError> failure;
         try {
@@ -73,15 +74,26 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadTo(QString partPath, QStrin
                 .arg(attempt + 1)
                 .arg(maxRetries)
                 .arg(httpErrorKindName(failure->kind()), urlForLog(QUrl(url)), failure->message()));
+        // Gone with its providers: no retry, the last error stands.
+        if (!alive) {
+            throw *failure;
+        }
         auto waiting = delay(client_->timeSource(), transientRetryBackoff(attempt, draw_),
                              client_->lifetime());
         co_await std::move(waiting);
+        if (!alive) {
+            throw *failure;
+        }
     }
 }
 
 QCoro::Task<void> FileCacheRemoteDataSource::downloadOnce(QString partPath, QString url) {
+    const LifetimeToken alive = lifetime_.token();
     auto acquiring = gate_.acquire();
     co_await std::move(acquiring);
+    if (!alive) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
         HttpRequestOptions request;
@@ -111,7 +123,9 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadOnce(QString partPath, QStr
     } catch (...) {
         failure = std::current_exception();
     }
-    gate_.release();
+    if (alive) {
+        gate_.release();
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }

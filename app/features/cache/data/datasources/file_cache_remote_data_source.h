@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base_repositories/api/transient_fault.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -51,4 +52,6 @@ private:
     std::shared_ptr<HttpClient> client_;
     RandomDraw draw_;
     CacheDownloadGate gate_{maxTransfers};
+    // A transfer or a back-off may end after the providers took the source with them.
+    LifetimeGuard lifetime_;
 };

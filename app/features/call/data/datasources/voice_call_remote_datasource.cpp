@@ -185,6 +185,7 @@ VoiceCallRemoteDatasource::getPresences(QStringList userIds) {
     if (userIds.isEmpty()) {
         co_return Success<QList<CallPresence>>{};
     }
+    const LifetimeToken alive = lifetime_.token();
     try {
         QList<CallPresence> presences;
         for (qsizetype first = 0; first < userIds.size(); first += presenceChunkSize) {
@@ -192,6 +193,10 @@ VoiceCallRemoteDatasource::getPresences(QStringList userIds) {
                 {QStringLiteral("user_ids[]"), QVariant(userIds.mid(first, presenceChunkSize))}};
             QCoro::Task<HttpResponse> request = get(QString::fromLatin1(presencesPath), query);
             const HttpResponse response = co_await request;
+            // Gone with its providers: no next chunk is asked for.
+            if (!alive) {
+                co_return Failure{QString::fromLatin1(unexpectedError)};
+            }
             const QJsonValue data = voiceCallData(response);
             if (!json_fields::isMissing(data) && !data.isArray()) {
                 throw JsonShapeError("presence reply \"data\" is not a list");

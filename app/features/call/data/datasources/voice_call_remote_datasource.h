@@ -2,6 +2,7 @@
 
 #include "base_repositories/api/base_api_repo.h"
 #include "features/call/domain/repositories/voice_call_repository.h"
+#include "framework/state/lifetime_guard.h"
 
 // The REST client of "/calls": speaks HTTP and reads replies into entities. Every operation
 // answers a Result; anything thrown (transport, refused status, a reply of the wrong kind)
@@ -28,4 +29,8 @@ public:
     QCoro::Task<Result<void>> completeTransfer(QString transferId);
     QCoro::Task<Result<void>> cancelTransfer(QString transferId);
     QCoro::Task<Result<QList<CallPresence>>> getPresences(QStringList userIds);
+
+private:
+    // A chunk may answer after the providers took the source with them.
+    LifetimeGuard lifetime_;
 };

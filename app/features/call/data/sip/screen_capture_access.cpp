@@ -34,13 +34,16 @@ QCoro::Task<bool> ScreenCaptureAccess::ensure() {
     const MethodChannel channel(ownMessenger_ ? messenger_.data() : appMessenger(),
                                 QLatin1String(channelName));
     QCoro::Task<MethodCallOutcome> asking = channel.invoke(QStringLiteral("hasAccess"));
-    const ScreenAccessAnswer has = screenAccessAnswerOf(co_await asking);
+    // Named first: GCC 12 mishandles a co_await inside a call's argument.
+    const MethodCallOutcome hasOutcome = co_await asking;
+    const ScreenAccessAnswer has = screenAccessAnswerOf(hasOutcome);
     if (has.granted == true) {
         co_return true;
     }
     if (has.granted) {
         QCoro::Task<MethodCallOutcome> requesting = channel.invoke(QStringLiteral("requestAccess"));
-        const ScreenAccessAnswer requested = screenAccessAnswerOf(co_await requesting);
+        const MethodCallOutcome requestedOutcome = co_await requesting;
+        const ScreenAccessAnswer requested = screenAccessAnswerOf(requestedOutcome);
         if (requested.granted) {
             // Sharing starts on the next try, once the user has granted access.
             co_return false;

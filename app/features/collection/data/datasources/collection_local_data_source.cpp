@@ -79,6 +79,7 @@ std::vector<CachedCollectionsCompanion> CollectionLocalDataSource::toCompanions(
 
 QCoro::Task<QList<Collection>> CollectionLocalDataSource::getCollections(QString companyId) {
     QList<Collection> collections;
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::vector<CachedCollectionRow>> reading =
             dao_.collectionsForCompany(companyId);
@@ -88,7 +89,10 @@ QCoro::Task<QList<Collection>> CollectionLocalDataSource::getCollections(QString
             collections.append(collectionOfRow(row));
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getCollections failed"), std::current_exception());
+        // Gone with its providers: the read fails unlogged.
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getCollections failed"), std::current_exception());
+        }
         collections.clear();
     }
     co_return collections;
@@ -97,17 +101,21 @@ QCoro::Task<QList<Collection>> CollectionLocalDataSource::getCollections(QString
 QCoro::Task<void> CollectionLocalDataSource::cacheCollections(QDateTime now,
                                                               QList<Collection> collections,
                                                               QString companyId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<void> writing = dao_.upsertAll(toCompanions(companyId, collections, now));
         co_await std::move(writing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("cacheCollections failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("cacheCollections failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> CollectionLocalDataSource::reconcileCollections(QDateTime now,
                                                                   QList<Collection> collections,
                                                                   QString companyId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QStringList keep;
         for (const Collection& collection : collections) {
@@ -119,7 +127,10 @@ QCoro::Task<void> CollectionLocalDataSource::reconcileCollections(QDateTime now,
             dao_.reconcile(companyId, keep, toCompanions(companyId, collections, now));
         co_await std::move(reconciling);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileCollections failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileCollections failed"),
+                              std::current_exception());
+        }
     }
 }
 
@@ -129,10 +140,15 @@ QCoro::Task<void> CollectionLocalDataSource::upsertDeltaPage(QDateTime now,
     if (collections.isEmpty()) {
         co_return;
     }
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::vector<CachedCollectionRow>> reading =
             dao_.collectionsForCompany(companyId);
         const std::vector<CachedCollectionRow> stored = co_await std::move(reading);
+        // Gone with its providers: nothing is written.
+        if (!alive) {
+            co_return;
+        }
         QHash<QString, int> positions;
         int next = 0;
         for (const CachedCollectionRow& row : stored) {
@@ -157,17 +173,22 @@ QCoro::Task<void> CollectionLocalDataSource::upsertDeltaPage(QDateTime now,
         QCoro::Task<void> writing = dao_.upsertAll(std::move(rows));
         co_await std::move(writing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertDeltaPage failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertDeltaPage failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> CollectionLocalDataSource::deleteCollection(QString collectionId,
                                                               QString companyId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<int> deleting = dao_.deleteById(collectionId, companyId);
         co_await std::move(deleting);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteCollection failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteCollection failed"), std::current_exception());
+        }
     }
 }
 
@@ -191,6 +212,7 @@ CollectionLocalDataSource::getCursor(QString companyId) {
 }
 
 QCoro::Task<void> CollectionLocalDataSource::setCursor(QString companyId, CollectionCursor cursor) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::optional<CollectionCursor>> reading = getCursor(companyId);
         const std::optional<CollectionCursor> stored = co_await std::move(reading);
@@ -205,16 +227,21 @@ QCoro::Task<void> CollectionLocalDataSource::setCursor(QString companyId, Collec
             cache_.saveCursor(cursorKey(companyId), cursor.updatedSince, cursor.sinceId);
         co_await std::move(saving);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setCursor failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> CollectionLocalDataSource::clearCursor(QString companyId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto removing = cache_.prefs().remove(cursorKey(companyId));
         co_await std::move(removing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearCursor failed"), std::current_exception());
+        }
     }
 }
 

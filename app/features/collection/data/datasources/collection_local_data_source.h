@@ -3,6 +3,7 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/collection/data/db/cached_collections_table.h"
 #include "features/collection/domain/entities/collection.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -55,4 +56,6 @@ public:
 private:
     CachedCollectionsDao& dao_;
     CachedListSupport cache_;
+    // A read or a write may end after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

@@ -126,23 +126,29 @@ QCoro::Task<QList<Collection>> CollectionRepositoryImpl::getCachedCollections(QS
 QCoro::Task<void> CollectionRepositoryImpl::cacheCollections(QList<Collection> collections,
                                                              QString companyId) {
     const auto local = local_;
-    co_await local->cacheCollections(QDateTime::currentDateTime(), std::move(collections),
-                                     std::move(companyId));
+    // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<void> writing = local->cacheCollections(
+        QDateTime::currentDateTime(), std::move(collections), std::move(companyId));
+    co_await std::move(writing);
 }
 
 QCoro::Task<void>
 CollectionRepositoryImpl::reconcileCachedCollections(QList<Collection> collections,
                                                      QString companyId) {
     const auto local = local_;
-    co_await local->reconcileCollections(QDateTime::currentDateTime(), std::move(collections),
-                                         std::move(companyId));
+    // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<void> writing = local->reconcileCollections(
+        QDateTime::currentDateTime(), std::move(collections), std::move(companyId));
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> CollectionRepositoryImpl::upsertDeltaPage(QList<Collection> collections,
                                                             QString companyId) {
     const auto local = local_;
-    co_await local->upsertDeltaPage(QDateTime::currentDateTime(), std::move(collections),
-                                    std::move(companyId));
+    // Named first: GCC 12 mishandles an owning temporary inside a co_await expression.
+    QCoro::Task<void> writing = local->upsertDeltaPage(
+        QDateTime::currentDateTime(), std::move(collections), std::move(companyId));
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> CollectionRepositoryImpl::deleteCachedCollection(QString collectionId,

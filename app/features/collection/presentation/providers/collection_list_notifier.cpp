@@ -124,7 +124,9 @@ QCoro::Task<QList<Collection>> CollectionListNotifier::fullReload() {
         }
         QCoro::Task<void> reconciling = repository->reconcileCachedCollections(visible, companyId);
         co_await std::move(reconciling);
-        QCoro::Task<void> bootstrapping = bootstrapCursor(rows);
+        // The cache now holds these rows, so their cursor is stored even when the notifier
+        // went meanwhile; nothing of it is touched for that.
+        QCoro::Task<void> bootstrapping = bootstrapCursor(repository, companyId, rows);
         co_await std::move(bootstrapping);
         if (!alive) {
             co_return visible;
@@ -139,9 +141,9 @@ QCoro::Task<QList<Collection>> CollectionListNotifier::fullReload() {
     }
 }
 
-QCoro::Task<void> CollectionListNotifier::bootstrapCursor(QList<Collection> rows) {
-    const std::shared_ptr<CollectionRepository> repository = repository_;
-    const QString companyId = companyId_;
+QCoro::Task<void>
+CollectionListNotifier::bootstrapCursor(std::shared_ptr<CollectionRepository> repository,
+                                        QString companyId, QList<Collection> rows) {
     const std::optional<Collection> newest = newestCollection(rows);
     const std::optional<CollectionCursor> mark =
         newest ? collectionMark(*newest) : std::optional<CollectionCursor>();
@@ -352,6 +354,10 @@ QCoro::Task<void> CollectionListNotifier::applyCheckResult(CollectionCheckResult
             if (row.isDeleted) {
                 QCoro::Task<void> evicting = evictCollectionCaches(row.id);
                 co_await std::move(evicting);
+                // Evicting the next deleted row goes through this notifier again.
+                if (!alive) {
+                    co_return;
+                }
             } else {
                 changed.append(row);
             }

@@ -62,7 +62,8 @@ private:
 
     // The server's list, reconciled into the cache; throws ApiMessageException on a failure.
     QCoro::Task<QList<Collection>> fullReload();
-    QCoro::Task<void> bootstrapCursor(QList<Collection> rows);
+    static QCoro::Task<void> bootstrapCursor(std::shared_ptr<CollectionRepository> repository,
+                                             QString companyId, QList<Collection> rows);
     QCoro::Task<QList<Collection>> mergePendingSocketRows(QList<Collection> server);
     QCoro::Task<void> advanceCursorIfNewer(Collection collection);
     QCoro::Task<void> deltaRefresh(std::uint64_t generation);

@@ -114,12 +114,15 @@ CreateCollectionFormNotifier::submit(std::optional<QString> conversationId, QStr
         const auto create = container.read(createCollectionUseCaseProvider);
         QCoro::Task<Result<Collection>> creating =
             create->call(colorCode, conversationId, form.selectedIcon, trimmedName);
-        result = co_await std::move(creating);
+        // Named first: GCC 12 mishandles a co_await whose value is passed to an assignment.
+        Result<Collection> created = co_await std::move(creating);
+        result = std::move(created);
     } else {
         const auto update = container.read(updateCollectionUseCaseProvider);
         QCoro::Task<Result<Collection>> updating =
             update->call(colorCode, form.selectedIcon, *form.editingCollectionId, trimmedName);
-        result = co_await std::move(updating);
+        Result<Collection> updated = co_await std::move(updating);
+        result = std::move(updated);
     }
     if (const Failure* failure = result.failure()) {
         devLogAs<CreateCollectionFormNotifier>((editing

@@ -6,6 +6,7 @@
 #include "base_repositories/api/remote_call.h"
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
+#include "core/network/exception_handler.h"
 #include "core/types/json_fields.h"
 #include "features/contact_book/data/models/contact_model.h"
 #include "features/contact_book/domain/entities/contact_phone_normalizer.h"
@@ -15,6 +16,11 @@
 #include <QVariantMap>
 
 namespace {
+
+// What a retry gives once its source is gone: nothing is sent again.
+QCoro::Task<Result<Contact>> contactSourceGone() {
+    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+}
 
 // A call is named by the start of its log line ("READ contacts", "CREATE contact"); lines carry
 // ids, statuses, slugs and names, never a phone number or an e-mail address.
@@ -128,8 +134,10 @@ ContactBookRemoteDatasource::getCompanyMembers(int page, QString search, int per
 }
 
 QCoro::Task<Result<Contact>> ContactBookRemoteDatasource::createContact(ContactFields fields) {
-    std::function<QCoro::Task<Result<Contact>>()> attempt = [this, fields] {
-        return createContactOnce(fields);
+    // A retry runs after a wait: it is sent only while the source is still there.
+    std::function<QCoro::Task<Result<Contact>>()> attempt = [this, alive = lifetime_.token(),
+                                                             fields] {
+        return alive ? createContactOnce(fields) : contactSourceGone();
     };
     QCoro::Task<Result<Contact>> retried = retryWhileUploadSettling<Contact>(
         std::move(attempt), QString::fromLatin1(contactsPath), time_, draw_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/state/lifetime_guard.h"
+
 #include "base_repositories/api/base_api_repo.h"
 #include "base_repositories/api/transient_fault.h"
 #include "core/types/result.h"
@@ -70,4 +72,5 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    LifetimeGuard lifetime_;
 };

@@ -108,7 +108,7 @@ QCoro::Task<std::optional<Contact>> ArchivedContactsNotifier::restoreContact(Con
     std::optional<Contact> restored;
     if (result.isSuccess()) {
         // A reply without the contact restores the one given.
-        restored = result.data().value_or(std::nullopt).value_or(contact);
+        restored = result.dataOr(std::nullopt).value_or(contact);
         next.contacts.removeIf([&id](const Contact& row) { return row.id == id; });
         devLogAs<ArchivedContactsNotifier>(QStringLiteral("UNARCHIVE contact id=") + id);
     } else {

@@ -37,7 +37,7 @@ QCoro::Task<std::optional<Contact>> CompanyMemberBookNotifier::startChat(QString
     }
     CompanyMemberBookState next = state();
     next.startingChatUserId.reset();
-    std::optional<Contact> started = result.data();
+    const Contact* started = result.data();
     if (started) {
         replaceListedContact(next.members, *started);
         logMembers(QStringLiteral("MEMBER-CHAT user=%1 -> %2 slug=%3")
@@ -49,7 +49,7 @@ QCoro::Task<std::optional<Contact>> CompanyMemberBookNotifier::startChat(QString
                        .arg(memberId, next.error.value_or("")));
     }
     setState(next);
-    co_return started;
+    co_return started ? std::optional<Contact>(*started) : std::nullopt;
 }
 
 void CompanyMemberBookNotifier::clearError() {

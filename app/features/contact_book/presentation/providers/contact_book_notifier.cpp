@@ -38,7 +38,7 @@ QCoro::Task<bool> ContactBookNotifier::addContact(ContactFields fields) {
     }
     ContactBookState next = state();
     next.isSaving = false;
-    const std::optional<Contact> created = result.data();
+    const Contact* created = result.data();
     if (created) {
         next.contacts.append(*created);
         logContacts(QStringLiteral("CREATE contact id=") + created->id);
@@ -47,7 +47,7 @@ QCoro::Task<bool> ContactBookNotifier::addContact(ContactFields fields) {
         logContacts(QStringLiteral("CREATE contact failed: ") + next.error.value_or(""));
     }
     setState(next);
-    co_return created.has_value();
+    co_return created != nullptr;
 }
 
 QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields fields) {
@@ -61,7 +61,7 @@ QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields f
     }
     ContactBookState next = state();
     next.isSaving = false;
-    const std::optional<Contact> updated = result.data();
+    const Contact* updated = result.data();
     if (updated) {
         replaceListedContact(next.contacts, *updated);
         logContacts(QStringLiteral("UPDATE contact id=") + id);
@@ -70,7 +70,7 @@ QCoro::Task<bool> ContactBookNotifier::updateContact(QString id, ContactFields f
         logContacts(QStringLiteral("UPDATE contact failed: ") + next.error.value_or(""));
     }
     setState(next);
-    co_return updated.has_value();
+    co_return updated != nullptr;
 }
 
 QCoro::Task<bool> ContactBookNotifier::archiveContact(QString id) {
@@ -137,7 +137,7 @@ QCoro::Task<std::optional<Contact>> ContactBookNotifier::invite(QString id, bool
     const QString verb = resend ? QStringLiteral("RESEND-INVITE") : QStringLiteral("INVITE-CHAT");
     ContactBookState next = state();
     next.invitingContactId.reset();
-    std::optional<Contact> invited = result.data();
+    const Contact* invited = result.data();
     if (invited) {
         // A person found outside the loaded list (the directory search) joins it, so the
         // search stops offering them.
@@ -157,7 +157,7 @@ QCoro::Task<std::optional<Contact>> ContactBookNotifier::invite(QString id, bool
             QStringLiteral("%1 contact id=%2 failed: %3").arg(verb, id, next.error.value_or("")));
     }
     setState(next);
-    co_return invited;
+    co_return invited ? std::optional<Contact>(*invited) : std::nullopt;
 }
 
 void ContactBookNotifier::clearError() {

@@ -64,12 +64,16 @@ QCoro::Task<void>
 ConversationLocalDataSource::upsertConversations(QDateTime cachedAt, QString companyId,
                                                  QList<ConversationModel> conversations,
                                                  QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const bool collection = isCollectionList(listType);
         QSet<QString> members;
         if (!collection) {
             auto pending = dao_.collectionMemberIds(companyId);
             members = co_await pending;
+            if (!alive) {
+                co_return;
+            }
         }
         std::vector<CachedConversationsCompanion> rows;
         QStringList givenIds;
@@ -86,12 +90,18 @@ ConversationLocalDataSource::upsertConversations(QDateTime cachedAt, QString com
         }
         auto write = dao_.upsertAll(std::move(rows));
         co_await write;
+        if (!alive) {
+            co_return;
+        }
         if (collection) {
             auto flat = dao_.deleteFlatRowsForConversations(companyId, givenIds);
             co_await flat;
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertConversations failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertConversations failed"),
+                              std::current_exception());
+        }
     }
 }
 
@@ -99,12 +109,16 @@ QCoro::Task<void>
 ConversationLocalDataSource::reconcileConversations(QDateTime cachedAt, QString companyId,
                                                     QList<ConversationModel> conversations,
                                                     bool isComplete, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const bool collection = isCollectionList(listType);
         QSet<QString> members;
         if (!collection) {
             auto pending = dao_.collectionMemberIds(companyId);
             members = co_await pending;
+            if (!alive) {
+                co_return;
+            }
         }
         QSet<QString> keepIds;
         std::optional<QDateTime> oldest;
@@ -128,22 +142,31 @@ ConversationLocalDataSource::reconcileConversations(QDateTime cachedAt, QString 
         auto reconcile =
             dao_.reconcileList(companyId, std::move(keepIds), listType, std::move(rows), floor);
         co_await reconcile;
+        if (!alive) {
+            co_return;
+        }
         if (collection) {
             auto flat = dao_.deleteFlatRowsForConversations(companyId, kept);
             co_await flat;
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileConversations failed"),
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileConversations failed"),
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<QList<ConversationModel>>
 ConversationLocalDataSource::getConversations(QString companyId, int limit, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     QList<ConversationModel> models;
     try {
         auto pending = dao_.conversationsForList(companyId, limit, listType);
         const std::vector<CachedConversationRow> rows = co_await pending;
+        if (!alive) {
+            co_return models;
+        }
         models.reserve(static_cast<qsizetype>(rows.size()));
         for (const CachedConversationRow& row : rows) {
             if (auto model = rowToModel(row)) {
@@ -151,7 +174,9 @@ ConversationLocalDataSource::getConversations(QString companyId, int limit, QStr
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getConversations failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getConversations failed"), std::current_exception());
+        }
         models.clear();
     }
     co_return models;
@@ -182,10 +207,14 @@ ConversationLocalDataSource::readPersistedCursor(const QString& key) const {
 
 QCoro::Task<std::optional<ConversationCursor>>
 ConversationLocalDataSource::getCursor(QString companyId, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<ConversationCursor> result;
     try {
         auto pending = dao_.newestRowForList(companyId, listType);
         const std::optional<CachedConversationRow> newest = co_await pending;
+        if (!alive) {
+            co_return result;
+        }
         if (newest) {
             result = readPersistedCursor(cursorKey(companyId, listType));
             if (!result) {
@@ -196,7 +225,9 @@ ConversationLocalDataSource::getCursor(QString companyId, QString listType) {
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        }
         result.reset();
     }
     co_return result;
@@ -205,6 +236,7 @@ ConversationLocalDataSource::getCursor(QString companyId, QString listType) {
 QCoro::Task<void> ConversationLocalDataSource::setSyncCursor(QString companyId,
                                                              ConversationCursor cursor,
                                                              QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const QString key = cursorKey(companyId, listType);
         const std::optional<ConversationCursor> stored = readPersistedCursor(key);
@@ -218,79 +250,101 @@ QCoro::Task<void> ConversationLocalDataSource::setSyncCursor(QString companyId,
         auto save = cache_.saveCursor(key, cursor.updatedSince, cursor.sinceId);
         co_await save;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::clearSyncCursor(QString companyId,
                                                                QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto remove = cache_.prefs().remove(cursorKey(companyId, listType));
         co_await remove;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::deleteForList(QString companyId, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto pending = dao_.deleteForList(companyId, listType);
         co_await pending;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteForList failed for ") + listType,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteForList failed for ") + listType,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::deleteById(QString companyId, QString conversationId,
                                                           QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto pending = dao_.deleteById(companyId, conversationId, listType);
         co_await pending;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteById failed for ") + conversationId,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteById failed for ") + conversationId,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::deleteBatch(QString companyId, QStringList ids,
                                                            QString listType, QStringList slugs) {
+    const LifetimeToken alive = lifetime_.token();
     const auto idCount = ids.size();
     const auto slugCount = slugs.size();
     try {
         if (!ids.isEmpty()) {
             auto byIds = dao_.deleteByIds(companyId, std::move(ids), listType);
             co_await byIds;
+            if (!alive) {
+                co_return;
+            }
         }
         if (!slugs.isEmpty()) {
             auto bySlugs = dao_.deleteBySlugs(companyId, listType, std::move(slugs));
             co_await bySlugs;
         }
     } catch (...) {
-        cache_.logFailure(
-            QStringLiteral("deleteBatch failed for %1 ids / %2 slugs").arg(idCount).arg(slugCount),
-            std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteBatch failed for %1 ids / %2 slugs")
+                                  .arg(idCount)
+                                  .arg(slugCount),
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::deleteBySlug(QString companyId, QString listType,
                                                             QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto pending = dao_.deleteBySlug(companyId, listType, slug);
         co_await pending;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteBySlug failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteBySlug failed for ") + slug,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::markConversationRead(QString companyId,
                                                                     QString listType,
                                                                     QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto pending = dao_.rowForSlug(companyId, listType, slug);
         const std::optional<CachedConversationRow> row = co_await pending;
-        if (!row) {
+        if (!alive || !row) {
             co_return;
         }
         QJsonObject json = CachedListSupport::decodeObject(row->rawJson);
@@ -316,16 +370,23 @@ QCoro::Task<void> ConversationLocalDataSource::markConversationRead(QString comp
         });
         co_await write;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("markConversationRead failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("markConversationRead failed"),
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::moveToCollection(QString collectionId,
                                                                 QString companyId,
                                                                 QString conversationId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto lookup = dao_.flatRowForConversation(companyId, conversationId);
         const std::optional<CachedConversationRow> flat = co_await lookup;
+        if (!alive) {
+            co_return;
+        }
         if (flat) {
             auto write = dao_.upsert(CachedConversationsCompanion{
                 .conversationId = conversationId,
@@ -337,26 +398,37 @@ QCoro::Task<void> ConversationLocalDataSource::moveToCollection(QString collecti
                 .cachedAt = QDateTime::currentDateTime(),
             });
             co_await write;
+            if (!alive) {
+                co_return;
+            }
         }
         auto removeFlat = dao_.deleteFlatRowsForConversations(companyId, {conversationId});
         co_await removeFlat;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("moveToCollection failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("moveToCollection failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void>
 ConversationLocalDataSource::markConversationInCollection(QString collectionId, QString companyId,
                                                           QString conversationId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         const QDateTime now = QDateTime::currentDateTime();
         auto mark = dao_.markConversationInCollection(collectionId, companyId, conversationId, now);
         co_await mark;
+        if (!alive) {
+            co_return;
+        }
         auto removeFlat = dao_.deleteFlatRowsForConversations(companyId, {conversationId});
         co_await removeFlat;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("markConversationInCollection failed"),
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("markConversationInCollection failed"),
+                              std::current_exception());
+        }
     }
 }
 
@@ -364,10 +436,14 @@ QCoro::Task<std::optional<ConversationCollectionMembership>>
 ConversationLocalDataSource::findCollectionMembership(QString companyId,
                                                       std::optional<QString> conversationId,
                                                       std::optional<QString> slug) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<ConversationCollectionMembership> result;
     try {
         auto lookup = dao_.collectionRowForConversation(companyId, conversationId, slug);
         const std::optional<CachedConversationRow> row = co_await lookup;
+        if (!alive) {
+            co_return result;
+        }
         if (row) {
             const QString collectionId = row->listType.mid(QLatin1String(collectionPrefix).size());
             if (!collectionId.isEmpty()) {
@@ -375,9 +451,12 @@ ConversationLocalDataSource::findCollectionMembership(QString companyId,
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("findCollectionMembership failed for %1 / %2")
-                              .arg(conversationId.value_or(QString()), slug.value_or(QString())),
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(
+                QStringLiteral("findCollectionMembership failed for %1 / %2")
+                    .arg(conversationId.value_or(QString()), slug.value_or(QString())),
+                std::current_exception());
+        }
         result.reset();
     }
     co_return result;

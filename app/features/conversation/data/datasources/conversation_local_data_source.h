@@ -4,6 +4,7 @@
 #include "features/conversation/data/db/cached_conversations_table.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/domain/entities/conversation_cursor.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -84,4 +85,6 @@ private:
 
     CachedConversationsDao& dao_;
     CachedListSupport cache_;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

@@ -181,8 +181,16 @@ ConversationRemoteDataSourceImpl::updateConversation(QString slug, std::optional
     } catch (...) {
         co_return caughtRemoteFailure();
     }
-    std::function<QCoro::Task<Result<ConversationModel>>()> attempt = [this, path, name, uploadId] {
-        return updateConversationOnce(path, name, uploadId);
+    std::function<QCoro::Task<Result<ConversationModel>>()> attempt =
+        [this, alive = lifetime_.token(), path, name,
+         uploadId]() -> QCoro::Task<Result<ConversationModel>> {
+        // A retry starts after a wait, when the data source may be gone.
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
+        QCoro::Task<Result<ConversationModel>> once = updateConversationOnce(path, name, uploadId);
+        Result<ConversationModel> result = co_await once;
+        co_return result;
     };
     QCoro::Task<Result<ConversationModel>> retried =
         retryWhileUploadSettling<ConversationModel>(std::move(attempt), path, time_, draw_);

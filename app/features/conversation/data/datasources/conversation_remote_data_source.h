@@ -8,6 +8,7 @@
 #include "features/conversation/data/models/conversation_sync_response_model.h"
 #include "features/conversation/data/models/forward_target_model.h"
 #include "features/conversation/domain/entities/paginated_conversations.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
@@ -101,4 +102,6 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    // Ends first: a retry that starts after the data source is gone sends nothing.
+    LifetimeGuard lifetime_;
 };

@@ -52,29 +52,38 @@ CoreMemoryLocalDataSource::rowToModel(const CachedCoreMemoryRow& row) const {
 
 QCoro::Task<QList<CoreMemoryModel>> CoreMemoryLocalDataSource::getCoreMemories(QString companyId,
                                                                                QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     QList<CoreMemoryModel> memories;
     try {
         auto pending = dao_.memoriesForList(companyId, listType);
         const std::vector<CachedCoreMemoryRow> rows = co_await pending;
+        if (!alive) {
+            co_return memories;
+        }
         for (const CachedCoreMemoryRow& row : rows) {
             if (auto model = rowToModel(row)) {
                 memories.append(std::move(*model));
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getCoreMemories failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getCoreMemories failed"), std::current_exception());
+        }
         memories.clear();
     }
     co_return memories;
 }
 
 QCoro::Task<int> CoreMemoryLocalDataSource::countCoreMemories(QString companyId, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     int count = 0;
     try {
         auto pending = dao_.countForList(companyId, listType);
         count = co_await pending;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("countCoreMemories failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("countCoreMemories failed"), std::current_exception());
+        }
         count = 0;
     }
     co_return count;
@@ -83,6 +92,7 @@ QCoro::Task<int> CoreMemoryLocalDataSource::countCoreMemories(QString companyId,
 QCoro::Task<void> CoreMemoryLocalDataSource::upsertCoreMemories(QDateTime cachedAt,
                                                                 QString companyId, QString listType,
                                                                 QList<CoreMemoryModel> memories) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         std::vector<CachedCoreMemoriesCompanion> rows;
         for (const CoreMemoryModel& memory : memories) {
@@ -93,7 +103,10 @@ QCoro::Task<void> CoreMemoryLocalDataSource::upsertCoreMemories(QDateTime cached
         auto write = dao_.upsertAll(std::move(rows));
         co_await write;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertCoreMemories failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertCoreMemories failed"),
+                              std::current_exception());
+        }
     }
 }
 
@@ -101,6 +114,7 @@ QCoro::Task<void>
 CoreMemoryLocalDataSource::reconcileCoreMemories(QDateTime cachedAt, QString companyId,
                                                  bool complete, QString listType,
                                                  QList<CoreMemoryModel> memories) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QSet<QString> keepIds;
         std::optional<QDateTime> floor;
@@ -124,18 +138,24 @@ CoreMemoryLocalDataSource::reconcileCoreMemories(QDateTime cachedAt, QString com
             dao_.reconcileList(companyId, std::move(keepIds), listType, std::move(rows), floor);
         co_await reconcile;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileCoreMemories failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileCoreMemories failed"),
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> CoreMemoryLocalDataSource::deleteById(QString companyId, QString listType,
                                                         QString memoryId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto pending = dao_.deleteById(companyId, listType, memoryId);
         co_await pending;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteById failed for ") + memoryId,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteById failed for ") + memoryId,
+                              std::current_exception());
+        }
     }
 }
 
@@ -151,10 +171,14 @@ CoreMemoryLocalDataSource::readPersistedSince(const QString& companyId,
 
 QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString companyId,
                                                                         QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<QString> since;
     try {
         auto pending = dao_.newestRowForList(companyId, listType);
         const std::optional<CachedCoreMemoryRow> newest = co_await pending;
+        if (!alive) {
+            co_return since;
+        }
         if (newest) {
             since = readPersistedSince(companyId, listType);
             if (!since) {
@@ -162,7 +186,9 @@ QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString 
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        }
         since.reset();
     }
     co_return since;
@@ -170,20 +196,26 @@ QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString 
 
 QCoro::Task<void> CoreMemoryLocalDataSource::setSince(QString companyId, QString listType,
                                                       QString since) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto save = cache_.prefs().saveString(cursorKey(companyId, listType), since);
         co_await save;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setSince failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> CoreMemoryLocalDataSource::clearSince(QString companyId, QString listType) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto remove = cache_.prefs().remove(cursorKey(companyId, listType));
         co_await remove;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearSince failed"), std::current_exception());
+        }
     }
 }
 

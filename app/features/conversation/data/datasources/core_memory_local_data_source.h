@@ -3,6 +3,7 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/conversation/data/db/cached_core_memories_table.h"
 #include "features/conversation/data/models/core_memory_model.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -56,4 +57,6 @@ private:
 
     CachedCoreMemoriesDao& dao_;
     CachedListSupport cache_;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

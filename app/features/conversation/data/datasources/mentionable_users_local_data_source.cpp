@@ -53,6 +53,7 @@ std::vector<CachedMentionableUsersCompanion> MentionableUsersLocalDataSource::to
 QCoro::Task<void>
 MentionableUsersLocalDataSource::reconcileMentionableUsers(QDateTime cachedAt, QString slug,
                                                            QList<MentionableUserModel> users) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QList<MentionableUserModel> kept;
         QStringList removedIds;
@@ -66,14 +67,17 @@ MentionableUsersLocalDataSource::reconcileMentionableUsers(QDateTime cachedAt, Q
         auto reconcile = dao_.reconcile(removedIds, toCompanions(slug, kept, cachedAt, {}), slug);
         co_await reconcile;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileMentionableUsers failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileMentionableUsers failed for ") + slug,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<bool> MentionableUsersLocalDataSource::replaceAllForSlug(
     QDateTime cachedAt, std::optional<QString> fallbackUpdatedAt, QString slug,
     QList<MentionableUserModel> users) {
+    const LifetimeToken alive = lifetime_.token();
     bool written = false;
     try {
         QList<MentionableUserModel> kept;
@@ -87,8 +91,10 @@ QCoro::Task<bool> MentionableUsersLocalDataSource::replaceAllForSlug(
         co_await replace;
         written = true;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("replaceAllForSlug failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("replaceAllForSlug failed for ") + slug,
+                              std::current_exception());
+        }
         written = false;
     }
     co_return written;
@@ -96,10 +102,14 @@ QCoro::Task<bool> MentionableUsersLocalDataSource::replaceAllForSlug(
 
 QCoro::Task<QList<MentionableUserModel>>
 MentionableUsersLocalDataSource::getMentionableUsers(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     QList<MentionableUserModel> users;
     try {
         auto pending = dao_.usersForSlug(slug);
         const std::vector<CachedMentionableUserRow> rows = co_await pending;
+        if (!alive) {
+            co_return users;
+        }
         for (const CachedMentionableUserRow& row : rows) {
             try {
                 users.append(
@@ -110,8 +120,10 @@ MentionableUsersLocalDataSource::getMentionableUsers(QString slug) {
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getMentionableUsers failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getMentionableUsers failed for ") + slug,
+                              std::current_exception());
+        }
         users.clear();
     }
     co_return users;
@@ -140,6 +152,7 @@ MentionableUsersLocalDataSource::readPersistedCursor(const QString& slug) const 
 
 QCoro::Task<std::optional<MentionableUsersCursor>>
 MentionableUsersLocalDataSource::getCursor(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<MentionableUsersCursor> result;
     try {
         result = readPersistedCursor(slug);
@@ -155,7 +168,10 @@ MentionableUsersLocalDataSource::getCursor(QString slug) {
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getCursor failed for ") + slug, std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getCursor failed for ") + slug,
+                              std::current_exception());
+        }
         result.reset();
     }
     co_return result;
@@ -163,22 +179,28 @@ MentionableUsersLocalDataSource::getCursor(QString slug) {
 
 QCoro::Task<void> MentionableUsersLocalDataSource::setSyncCursor(MentionableUsersCursor cursor,
                                                                  QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto save = cache_.saveCursor(cursorKey(slug), cursor.updatedSince, cursor.sinceId);
         co_await save;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setSyncCursor failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setSyncCursor failed for ") + slug,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> MentionableUsersLocalDataSource::clearSyncCursor(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto remove = cache_.prefs().remove(cursorKey(slug));
         co_await remove;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearSyncCursor failed for ") + slug,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearSyncCursor failed for ") + slug,
+                              std::current_exception());
+        }
     }
 }
 

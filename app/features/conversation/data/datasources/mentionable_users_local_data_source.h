@@ -4,6 +4,7 @@
 #include "features/conversation/data/db/cached_mentionable_users_table.h"
 #include "features/conversation/data/models/mentionable_user_model.h"
 #include "features/conversation/domain/entities/mentionable_users_cursor.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -54,4 +55,6 @@ private:
 
     CachedMentionableUsersDao& dao_;
     CachedListSupport cache_;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

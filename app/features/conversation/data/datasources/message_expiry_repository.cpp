@@ -15,11 +15,15 @@ void logFailureMessageExpiryRepository(const QString& text, const std::exception
 QCoro::Task<std::optional<ExpiringMessage>>
 MessageExpiryRepository::startClock(QString messageId, QString conversationSlug,
                                     QDateTime startedAt, qint64 windowSeconds) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<ExpiringMessage> result;
     try {
         auto insert = dao_.insertIfAbsent(MessageExpiriesCompanion::insert(
             messageId, std::move(conversationSlug), windowSeconds, std::move(startedAt)));
         co_await std::move(insert);
+        if (!alive) {
+            co_return result;
+        }
         auto read = dao_.rowById(messageId);
         const std::optional<MessageExpiryRow> row = co_await std::move(read);
         if (row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/conversation/domain/entities/expiring_message.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -31,4 +32,6 @@ public:
 
 private:
     MessageExpiriesDao& dao_;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

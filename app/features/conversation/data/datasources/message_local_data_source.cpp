@@ -343,6 +343,7 @@ QDateTime MessageLocalDataSource::retentionCutoff() const {
 QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
                                                          QList<ChatMessageModel> messages,
                                                          QDateTime cachedAt) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         // Converted once: a local time costs a time-zone lookup on every conversion.
         cachedAt = cachedAt.toUTC();
@@ -373,8 +374,14 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
         QCoro::Task<QList<CachedMessagesCompanion>> encoding =
             runSlicesInBackground(cacheable.size(), 150, std::move(encode));
         QList<CachedMessagesCompanion> rows = co_await std::move(encoding);
+        if (!alive) {
+            co_return;
+        }
         auto task = cachedMessages_.upsertAll(std::move(rows));
         co_await std::move(task);
+        if (!alive) {
+            co_return;
+        }
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("upsertMessages failed for ") + slug,
                                std::current_exception());
@@ -509,10 +516,11 @@ MessageLocalDataSource::readPersistedCursor(const QString& slug) const {
 }
 
 QCoro::Task<std::optional<MessageCursor>> MessageLocalDataSource::effectiveCursor(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     auto task = cachedMessages_.newestRowForSlug(slug);
     const std::optional<CachedMessageRow> newest = co_await std::move(task);
     std::optional<MessageCursor> cursor;
-    if (!newest) {
+    if (!alive || !newest) {
         // A cursor without rows would skip messages the cache no longer has.
         co_return cursor;
     }
@@ -578,12 +586,16 @@ QCoro::Task<void> MessageLocalDataSource::clearSyncCursor(QString slug) {
 }
 
 QCoro::Task<void> MessageLocalDataSource::clearCachedConversation(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto task = cachedMessages_.deleteBySlug(slug);
         co_await std::move(task);
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("clearCachedConversation failed for ") + slug,
                                std::current_exception());
+    }
+    if (!alive) {
+        co_return;
     }
     auto clear = clearSyncCursor(slug);
     co_await std::move(clear);
@@ -667,17 +679,27 @@ QCoro::Task<void> MessageLocalDataSource::mergeReactionIntoCache(QString message
 }
 
 QCoro::Task<int> MessageLocalDataSource::sweepIdleConversations() {
+    const LifetimeToken alive = lifetime_.token();
     int reclaimed = 0;
     try {
         const QDateTime cutoff = retentionCutoff();
         auto idle = cachedMessages_.idleSlugs(cutoff);
         const QStringList slugs = co_await std::move(idle);
+        if (!alive) {
+            co_return 0;
+        }
         for (const QString& slug : slugs) {
             auto remove = cachedMessages_.deleteIdleBySlug(slug, cutoff);
             const int deleted = co_await std::move(remove);
+            if (!alive) {
+                co_return 0;
+            }
             if (deleted > 0) {
                 auto forget = prefs().remove(cursorKey(slug));
                 co_await std::move(forget);
+                if (!alive) {
+                    co_return 0;
+                }
                 ++reclaimed;
             }
         }
@@ -697,21 +719,34 @@ QCoro::Task<int> MessageLocalDataSource::sweepIdleConversations() {
 }
 
 QCoro::Task<int> MessageLocalDataSource::sweepAgedMessages() {
+    const LifetimeToken alive = lifetime_.token();
     int total = 0;
     try {
         const QDateTime cutoff = retentionCutoff();
         auto crowded = cachedMessages_.slugsWithMoreThan(CachedMessagesDao::agePruneKeep);
         const QStringList slugs = co_await std::move(crowded);
+        if (!alive) {
+            co_return 0;
+        }
         for (const QString& slug : slugs) {
             // Pin the effective cursor first: it may be derived from a row about to go.
             auto read = effectiveCursor(slug);
             const std::optional<MessageCursor> cursor = co_await std::move(read);
+            if (!alive) {
+                co_return 0;
+            }
             if (cursor) {
                 auto write = writeCursorIfNewer(slug, *cursor);
                 co_await std::move(write);
+                if (!alive) {
+                    co_return 0;
+                }
             }
             auto prune = cachedMessages_.pruneAgedBeyond(cutoff, slug);
             total += co_await std::move(prune);
+            if (!alive) {
+                co_return 0;
+            }
         }
         if (total > 0) {
             devLogAs<MessageLocalDataSource>(
@@ -730,11 +765,15 @@ QCoro::Task<int> MessageLocalDataSource::sweepAgedMessages() {
 }
 
 QCoro::Task<void> MessageLocalDataSource::clearCachedOnly() {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto task = cachedMessages_.deleteAll();
         co_await std::move(task);
     } catch (...) {
         logMessageStoreFailure(QStringLiteral("clearCachedOnly failed"), std::current_exception());
+    }
+    if (!alive) {
+        co_return;
     }
     try {
         const QStringList keys = prefs().keys();
@@ -742,6 +781,9 @@ QCoro::Task<void> MessageLocalDataSource::clearCachedOnly() {
             if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
                 auto task = prefs().remove(key);
                 co_await std::move(task);
+                if (!alive) {
+                    co_return;
+                }
             }
         }
     } catch (...) {
@@ -783,10 +825,14 @@ QCoro::Task<void> MessageLocalDataSource::savePending(ChatMessage message, QStri
 QCoro::Task<QList<ChatMessage>>
 MessageLocalDataSource::pendingForSlug(QString slug, QString currentUserId, QString currentUserName,
                                        std::optional<QString> currentUserAvatar) {
+    const LifetimeToken alive = lifetime_.token();
     QList<ChatMessage> messages;
     try {
         auto read = pendingMessages_.pendingForSlug(slug);
         const QList<PendingMessageRow> rows = co_await std::move(read);
+        if (!alive) {
+            co_return messages;
+        }
         const QDateTime cutoff = retentionCutoff();
         QList<PendingMessageRow> kept;
         QStringList expired;
@@ -803,6 +849,9 @@ MessageLocalDataSource::pendingForSlug(QString slug, QString currentUserId, QStr
         for (const QString& tempId : expired) {
             auto remove = removePending(tempId);
             co_await std::move(remove);
+            if (!alive) {
+                co_return messages;
+            }
         }
         for (const PendingMessageRow& row : kept) {
             ChatMessage message;

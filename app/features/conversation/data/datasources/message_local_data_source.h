@@ -4,6 +4,7 @@
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/domain/entities/message_cursor.h"
 #include "features/conversation/domain/entities/seen_by.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -94,4 +95,6 @@ private:
     PendingMessagesDao& pendingMessages_;
     std::shared_ptr<SharedPrefUtils> prefs_;
     TimeSource& time_;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

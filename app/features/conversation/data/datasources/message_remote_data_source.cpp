@@ -4,6 +4,7 @@
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
+#include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "core/types/json_fields.h"
 #include "features/conversation/data/models/edit_log_entry_model.h"
@@ -209,8 +210,15 @@ MessageRemoteDataSourceImpl::checkMessages(std::optional<QString> since, QString
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::sendMessage(SendMessageRequest request) {
-    std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt = [this, request] {
-        return sendMessageOnce(request);
+    std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt =
+        [this, alive = lifetime_.token(), request]() -> QCoro::Task<Result<ChatMessageModel>> {
+        // A retry starts after a wait, when the data source may be gone.
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
+        QCoro::Task<Result<ChatMessageModel>> once = sendMessageOnce(request);
+        Result<ChatMessageModel> result = co_await once;
+        co_return result;
     };
     QCoro::Task<Result<ChatMessageModel>> retried = retryWhileUploadSettling<ChatMessageModel>(
         std::move(attempt), QStringLiteral("/message/send"), time_, draw_);
@@ -249,8 +257,16 @@ MessageRemoteDataSourceImpl::editMessage(EditMessageRequest request) {
     } catch (...) {
         co_return caughtFailure(kMessageCall, QStringLiteral("editing message"));
     }
-    std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt = [this, path, request] {
-        return editMessageOnce(path, request);
+    std::function<QCoro::Task<Result<ChatMessageModel>>()> attempt =
+        [this, alive = lifetime_.token(), path,
+         request]() -> QCoro::Task<Result<ChatMessageModel>> {
+        // A retry starts after a wait, when the data source may be gone.
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
+        QCoro::Task<Result<ChatMessageModel>> once = editMessageOnce(path, request);
+        Result<ChatMessageModel> result = co_await once;
+        co_return result;
     };
     QCoro::Task<Result<ChatMessageModel>> retried =
         retryWhileUploadSettling<ChatMessageModel>(std::move(attempt), path, time_, draw_);
@@ -557,8 +573,9 @@ QCoro::Task<Result<bool>> MessageRemoteDataSourceImpl::startAutoDelete(QString m
 QCoro::Task<Result<QList<EditLogEntry>>>
 MessageRemoteDataSourceImpl::getEditLogs(QString messageId) {
     RemoteSend send = [this, messageId] { return get(ApiConstants::messageEditLogs(messageId)); };
-    RemoteRead<QList<EditLogEntry>> read = [this](const HttpResponse& response) {
-        const QDateTime now = time_.now();
+    // Runs once the reply is in: it keeps the clock, not the data source.
+    RemoteRead<QList<EditLogEntry>> read = [&time = time_](const HttpResponse& response) {
+        const QDateTime now = time.now();
         QList<EditLogEntry> entries;
         for (const QJsonValue& row : listRows(response.data)) {
             entries.append(editLogEntryFromJson(row, now));
@@ -583,7 +600,16 @@ MessageRemoteDataSourceImpl::createComment(QString content, QString messageId, Q
         co_return caughtFailure(kMessageCall, QStringLiteral("creating comment"));
     }
     std::function<QCoro::Task<Result<CommentResponseModel>>()> attempt =
-        [this, path, content, slug] { return createCommentOnce(path, content, slug); };
+        [this, alive = lifetime_.token(), path, content,
+         slug]() -> QCoro::Task<Result<CommentResponseModel>> {
+        // A retry starts after a wait, when the data source may be gone.
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
+        QCoro::Task<Result<CommentResponseModel>> once = createCommentOnce(path, content, slug);
+        Result<CommentResponseModel> result = co_await once;
+        co_return result;
+    };
     QCoro::Task<Result<CommentResponseModel>> retried =
         retryWhileUploadSettling<CommentResponseModel>(std::move(attempt), path, time_, draw_);
     Result<CommentResponseModel> result = co_await retried;
@@ -596,9 +622,10 @@ MessageRemoteDataSourceImpl::createCommentOnce(QString path, QString content, QS
         return post(path, QJsonObject{{QStringLiteral("slug"), slug},
                                       {QStringLiteral("content"), content}});
     };
-    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+    // Runs once the reply is in: it keeps the clock, not the data source.
+    RemoteRead<CommentResponseModel> read = [&time = time_](const HttpResponse& response) {
         return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
-                                               time_.now());
+                                               time.now());
     };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
         kMessageReadCall, QStringLiteral("creating comment"), std::move(send), statusOkOrCreated,
@@ -613,9 +640,10 @@ MessageRemoteDataSourceImpl::editComment(QString commentId, QString content, QSt
         return post(ApiConstants::messageComment(messageId, commentId),
                     QJsonObject{{QStringLiteral("content"), content}});
     };
-    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+    // Runs once the reply is in: it keeps the clock, not the data source.
+    RemoteRead<CommentResponseModel> read = [&time = time_](const HttpResponse& response) {
         return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
-                                               time_.now());
+                                               time.now());
     };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
         kMessageReadCall, QStringLiteral("editing comment ") + commentId, std::move(send),
@@ -631,9 +659,10 @@ MessageRemoteDataSourceImpl::reactComment(QString commentId, QString messageId,
         return post(ApiConstants::messageCommentReact(messageId, commentId),
                     QJsonObject{{QStringLiteral("type"), reactionKey}});
     };
-    RemoteRead<CommentResponseModel> read = [this](const HttpResponse& response) {
+    // Runs once the reply is in: it keeps the clock, not the data source.
+    RemoteRead<CommentResponseModel> read = [&time = time_](const HttpResponse& response) {
         return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
-                                               time_.now());
+                                               time.now());
     };
     QCoro::Task<Result<CommentResponseModel>> call = remoteCall<CommentResponseModel>(
         kMessageReadCall, QStringLiteral("reacting to comment ") + commentId, std::move(send),
@@ -649,15 +678,16 @@ MessageRemoteDataSourceImpl::removeCommentReact(QString commentId, QString messa
         return deleteRequest(
             ApiConstants::messageCommentReactRemove(messageId, commentId, reactionId));
     };
+    // Runs once the reply is in: it keeps the clock, not the data source.
     RemoteRead<std::optional<CommentResponseModel>> read =
-        [this](const HttpResponse& response) -> std::optional<CommentResponseModel> {
+        [&time = time_](const HttpResponse& response) -> std::optional<CommentResponseModel> {
         // A 204 carries no comment; the caller reloads the thread.
         if (response.statusCode == 204 || json_fields::isMissing(response.data) ||
             response.data == QJsonValue(QString())) {
             return std::nullopt;
         }
         return CommentResponseModel::fromReply(requireObject(response.data, "the comment reply"),
-                                               time_.now());
+                                               time.now());
     };
     QCoro::Task<Result<std::optional<CommentResponseModel>>> call =
         remoteCall<std::optional<CommentResponseModel>>(
@@ -685,8 +715,9 @@ MessageRemoteDataSourceImpl::getComments(QString messageId, QString slug) {
         return get(ApiConstants::messageComments(messageId),
                    QVariantMap{{QStringLiteral("slug"), slug}});
     };
-    RemoteRead<QList<CommentResponseModel>> read = [this](const HttpResponse& response) {
-        const QDateTime now = time_.now();
+    // Runs once the reply is in: it keeps the clock, not the data source.
+    RemoteRead<QList<CommentResponseModel>> read = [&time = time_](const HttpResponse& response) {
+        const QDateTime now = time.now();
         QList<CommentResponseModel> comments;
         for (const QJsonValue& row : listRows(response.data)) {
             comments.append(CommentResponseModel::fromRow(row, now));

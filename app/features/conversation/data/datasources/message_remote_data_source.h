@@ -14,6 +14,7 @@
 #include "features/conversation/data/models/message_sync_response_model.h"
 #include "features/conversation/data/models/pinned_messages_check_response_model.h"
 #include "features/conversation/domain/entities/edit_log_entry.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -265,4 +266,6 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    // Ends first: a retry that starts after the data source is gone sends nothing.
+    LifetimeGuard lifetime_;
 };

@@ -17,12 +17,19 @@ SharedPrefUtils& MessageStoreExpiry::prefs() const {
 }
 
 QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
+    const LifetimeToken alive = lifetime_.token();
     auto idle = messages_->sweepIdleConversations();
     const int reclaimed = co_await std::move(idle);
     devLogAs<MessageStoreExpiry>(
         QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
+    if (!alive) {
+        co_return;
+    }
     auto aged = runAgeSweep();
     co_await std::move(aged);
+    if (!alive) {
+        co_return;
+    }
     auto outbox = messages_->sweepExpiredPendingUploads();
     const int expired = co_await std::move(outbox);
     devLogAs<MessageStoreExpiry>(
@@ -31,6 +38,7 @@ QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
 }
 
 QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto stamp = prefs().saveString(QString::fromLatin1(ageSweepKey),
                                         QString::number(time_.now().toMSecsSinceEpoch()));
@@ -38,6 +46,9 @@ QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
     } catch (...) {
         devLogAs<MessageStoreExpiry>(QStringLiteral("age sweep stamp failed: ") +
                                      exceptionText(std::current_exception()));
+    }
+    if (!alive) {
+        co_return;
     }
     auto sweep = messages_->sweepAgedMessages();
     const int removed = co_await std::move(sweep);

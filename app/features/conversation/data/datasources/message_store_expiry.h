@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/state/lifetime_guard.h"
+
 #include <QCoroTask>
 
 #include <memory>
@@ -36,4 +38,6 @@ private:
     std::shared_ptr<MessageLocalDataSource> messages_;
     std::shared_ptr<SharedPrefUtils> prefs_;
     TimeSource& time_;
+    // Ends first: a sweep resumed after the schedule is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

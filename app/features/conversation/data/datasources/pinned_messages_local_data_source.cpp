@@ -178,10 +178,14 @@ QCoro::Task<void> PinnedMessagesLocalDataSource::savePage(int generation,
 
 QCoro::Task<void> PinnedMessagesLocalDataSource::prependMessage(ChatMessageModel message,
                                                                 QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     const int startGeneration = generation_;
     try {
         auto pending = dao_.rowForSlug(slug);
         const std::optional<CachedPinnedMessagesRow> row = co_await pending;
+        if (!alive) {
+            co_return;
+        }
         // A wipe while the row was read must not be undone by writing it back.
         if (!row || startGeneration != generation_) {
             co_return;
@@ -211,10 +215,14 @@ QCoro::Task<void> PinnedMessagesLocalDataSource::prependMessage(ChatMessageModel
 }
 
 QCoro::Task<void> PinnedMessagesLocalDataSource::removeMessage(QString messageId, QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     const int startGeneration = generation_;
     try {
         auto pending = dao_.rowForSlug(slug);
         const std::optional<CachedPinnedMessagesRow> row = co_await pending;
+        if (!alive) {
+            co_return;
+        }
         if (!row || startGeneration != generation_) {
             co_return;
         }
@@ -240,6 +248,7 @@ QCoro::Task<void> PinnedMessagesLocalDataSource::removeMessage(QString messageId
 QCoro::Task<bool> PinnedMessagesLocalDataSource::applySyncRows(
     std::optional<QString> cursor, int generation, QList<ChatMessageModel> rows,
     std::optional<qint64> total, std::optional<QString> since, QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     bool applied = false;
     try {
         if (generation != generation_) {
@@ -247,6 +256,9 @@ QCoro::Task<bool> PinnedMessagesLocalDataSource::applySyncRows(
         }
         auto pending = dao_.rowForSlug(slug);
         const std::optional<CachedPinnedMessagesRow> row = co_await pending;
+        if (!alive) {
+            co_return false;
+        }
         // The list may have been wiped while the row was read.
         if (!row || generation != generation_) {
             co_return false;

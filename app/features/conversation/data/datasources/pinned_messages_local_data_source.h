@@ -2,6 +2,7 @@
 
 #include "features/conversation/data/models/chat_message_model.h"
 #include "features/conversation/domain/entities/pinned_messages_page.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -48,4 +49,6 @@ public:
 private:
     CachedPinnedMessagesDao& dao_;
     int generation_ = 0;
+    // Ends first: work resumed after the store is gone touches nothing of it.
+    LifetimeGuard lifetime_;
 };

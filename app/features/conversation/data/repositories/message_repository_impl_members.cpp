@@ -109,10 +109,11 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
 }
 
 QCoro::Task<void> MessageRepositoryImpl::warmMemberDirectory(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
         const QList<MentionableUserModel> cached = co_await reading;
-        if (!cached.isEmpty()) {
+        if (!alive || !cached.isEmpty()) {
             co_return;
         }
         QCoro::Task<Result<QList<MentionableUser>>> loading = getMentionableUsers(slug);
@@ -396,12 +397,14 @@ QCoro::Task<void> MessageRepositoryImpl::runMentionableLoad(QString slug,
 
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
+    // Taken before the first wait: after it the repository may be gone.
+    const LifetimeToken alive = lifetime_.token();
     std::optional<MentionableUsersCursor> cursor;
     try {
         QCoro::Task<std::optional<MentionableUsersCursor>> reading =
             mentionableLocal_->getCursor(slug);
         cursor = co_await reading;
-        if (!lifetime_.token()) {
+        if (!alive) {
             co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
         }
         if (!cursor) {
@@ -416,6 +419,9 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
         QCoro::Task<Result<MentionableUsersCheckResponseModel>> checking =
             remote_->checkMentionableUsers(cursor->updatedSince, slug);
         const Result<MentionableUsersCheckResponseModel> check = co_await checking;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
         if (const Failure* failure = check.failure()) {
             devLog(QStringLiteral("MessageRepository: mentionable check failed - ") +
                    failure->message);
@@ -424,6 +430,9 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
             if (reply.reset) {
                 QCoro::Task<void> clearing = mentionableLocal_->clearSyncCursor(slug);
                 co_await clearing;
+                if (!alive) {
+                    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+                }
                 QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
                 Result<QList<MentionableUser>> result = co_await reloading;
                 co_return result;
@@ -439,6 +448,9 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
         devLog(QStringLiteral("MessageRepository: Unexpected error in mentionable sync - ") +
                exceptionText(std::current_exception()));
     }
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+    }
     QCoro::Task<Result<QList<MentionableUser>>> serving = serveCacheOrFullList(slug);
     Result<QList<MentionableUser>> result = co_await serving;
     co_return result;
@@ -446,6 +458,7 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
 
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::drainMentionableUsersDelta(QString slug, MentionableUsersCursor cursor) {
+    const LifetimeToken alive = lifetime_.token();
     const QDateTime cachedAt = time_.now();
     std::optional<QString> since = cursor.updatedSince;
     std::optional<QString> sinceId = cursor.sinceId;
@@ -457,6 +470,9 @@ MessageRepositoryImpl::drainMentionableUsersDelta(QString slug, MentionableUsers
         QCoro::Task<Result<MentionableUsersSyncResponseModel>> fetching =
             remote_->syncMentionableUsers(sinceId, slug, since);
         const Result<MentionableUsersSyncResponseModel> result = co_await fetching;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
         ++pages;
         if (const Failure* failure = result.failure()) {
             devLog(QStringLiteral("MessageRepository: mentionable sync page failed - ") +
@@ -469,6 +485,9 @@ MessageRepositoryImpl::drainMentionableUsersDelta(QString slug, MentionableUsers
         if (page.reset) {
             QCoro::Task<void> clearing = mentionableLocal_->clearSyncCursor(slug);
             co_await clearing;
+            if (!alive) {
+                co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+            }
             QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
             Result<QList<MentionableUser>> reloaded = co_await reloading;
             co_return reloaded;
@@ -476,6 +495,9 @@ MessageRepositoryImpl::drainMentionableUsersDelta(QString slug, MentionableUsers
         QCoro::Task<void> applying =
             mentionableLocal_->reconcileMentionableUsers(cachedAt, slug, page.users);
         co_await applying;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
         invalidateMemberDirectory(slug);
         if (page.nextSince) {
             lastNextSince = page.nextSince;
@@ -496,6 +518,9 @@ MessageRepositoryImpl::drainMentionableUsersDelta(QString slug, MentionableUsers
         QCoro::Task<void> storing = mentionableLocal_->setSyncCursor(
             MentionableUsersCursor{*lastNextSince, lastNextSinceId.value_or(QString())}, slug);
         co_await storing;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
     }
     QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
     const QList<MentionableUserModel> cached = co_await reading;
@@ -533,8 +558,12 @@ MessageRepositoryImpl::fetchMentionableSeedFromCheck(QString slug) {
 }
 
 QCoro::Task<Result<QList<MentionableUser>>> MessageRepositoryImpl::fullListColdLoad(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<Result<QList<MentionableUserModel>>> fetching = remote_->getMentionableUsers(slug);
     const Result<QList<MentionableUserModel>> result = co_await fetching;
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+    }
     if (const Failure* failure = result.failure()) {
         QCoro::Task<Result<QList<MentionableUser>>> serving =
             serveCachedOrFailure(slug, failure->message);
@@ -546,10 +575,16 @@ QCoro::Task<Result<QList<MentionableUser>>> MessageRepositoryImpl::fullListColdL
     if (!seed) {
         QCoro::Task<std::optional<QString>> seeding = fetchMentionableSeedFromCheck(slug);
         seed = co_await seeding;
+        if (!alive) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
     }
     QCoro::Task<bool> replacing =
         mentionableLocal_->replaceAllForSlug(time_.now(), seed, slug, users);
     const bool replaced = co_await replacing;
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+    }
     if (replaced) {
         unstoredMembers_.remove(slug);
         invalidateMemberDirectory(slug);
@@ -579,14 +614,21 @@ QCoro::Task<Result<QList<MentionableUser>>> MessageRepositoryImpl::fullListColdL
 
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::serveCacheOrFullList(QString slug) {
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
     const QList<MentionableUserModel> cached = co_await reading;
     if (!cached.isEmpty()) {
         co_return Success<QList<MentionableUser>>{toEntities(cached)};
     }
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+    }
     QCoro::Task<std::optional<MentionableUsersCursor>> cursorReading =
         mentionableLocal_->getCursor(slug);
     const std::optional<MentionableUsersCursor> cursor = co_await cursorReading;
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+    }
     if (!cursor) {
         QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
         Result<QList<MentionableUser>> result = co_await reloading;
@@ -670,6 +712,9 @@ MessageRepositoryImpl::applyMentionableUsersCheckResult(MentionableUsersCheckRes
             if (cursor) {
                 QCoro::Task<void> clearing = mentionableLocal_->clearSyncCursor(slug);
                 co_await clearing;
+                if (!alive) {
+                    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+                }
             }
             QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
             Result<QList<MentionableUser>> reloaded = co_await reloading;
@@ -684,6 +729,9 @@ MessageRepositoryImpl::applyMentionableUsersCheckResult(MentionableUsersCheckRes
     } catch (...) {
         devLog(QStringLiteral("MessageRepository: mentionable socket-check apply error - ") +
                exceptionText(std::current_exception()));
+    }
+    if (!alive) {
+        co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
     }
     QCoro::Task<Result<QList<MentionableUser>>> serving = serveCacheOrFullList(slug);
     Result<QList<MentionableUser>> served = co_await serving;

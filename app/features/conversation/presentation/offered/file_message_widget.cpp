@@ -47,16 +47,21 @@ QCoro::Task<Result<>> replaceWithSignedCopy(std::shared_ptr<ReplaceMessageAttach
                                             QString slug,
                                             std::shared_ptr<const ChatMessage> message,
                                             QByteArray signedPdf) {
-    co_return co_await replace->call(std::move(attachment), std::move(conversationId),
-                                     std::move(slug), std::move(message), std::move(signedPdf));
+    // Named first: GCC 12 mishandles the argument temporaries of a call inside a co_await.
+    QCoro::Task<Result<>> replacing =
+        replace->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                      std::move(message), std::move(signedPdf));
+    co_return co_await std::move(replacing);
 }
 
 QCoro::Task<Result<>> sendSignedCopy(std::shared_ptr<SendSignedAttachmentCopy> send,
                                      Attachment attachment, QString conversationId, QString slug,
                                      std::shared_ptr<const ChatMessage> message,
                                      QByteArray signedPdf) {
-    co_return co_await send->call(std::move(attachment), std::move(conversationId), std::move(slug),
-                                  std::move(message), std::move(signedPdf));
+    QCoro::Task<Result<>> sending =
+        send->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                   std::move(message), std::move(signedPdf));
+    co_return co_await std::move(sending);
 }
 
 } // namespace

@@ -162,6 +162,9 @@ QCoro::Task<void> AudioRecorderNotifier::start() {
             QCoro::Task<bool> asking = platform_.recorder->hasPermission();
             permitted = co_await asking;
         }
+        if (!alive) {
+            co_return;
+        }
         if (!permitted) {
             QCoro::Task<bool> request = platform_.requestPermission();
             const bool granted = co_await request;

@@ -107,7 +107,7 @@ QCoro::Task<QList<CompanyMember>> BuzzCandidatesNotifier::build(Ref& ref) {
         if (const std::optional<QString> failure = fetched.error()) {
             throw ApiMessageException(*failure);
         }
-        users = fetched.data().value_or(QList<MentionableUser>());
+        users = fetched.dataOr(QList<MentionableUser>());
     }
     QList<CompanyMember> members;
     for (const MentionableUser& user : users) {

@@ -184,7 +184,7 @@ QCoro::Task<void> PinnedMessagesNotifier::requestCheck(std::optional<QString> cu
     if (!alive) {
         co_return;
     }
-    if (sent.isFailure() || !sent.data().value_or(false)) {
+    if (sent.isFailure() || !sent.dataOr(false)) {
         QCoro::Task<void> next = httpCheck(cursor);
         co_await next;
         co_return;
@@ -256,7 +256,7 @@ QCoro::Task<void> PinnedMessagesNotifier::syncPage(std::optional<QString> newCur
     if (!alive || generation != loadGeneration_) {
         co_return;
     }
-    const std::optional<std::optional<PinnedMessagesPage>> page = reply.data();
+    const std::optional<PinnedMessagesPage>* page = reply.data();
     if (!page || !*page) {
         QCoro::Task<void> next = load(newCursor);
         co_await next;

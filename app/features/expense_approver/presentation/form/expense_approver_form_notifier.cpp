@@ -64,7 +64,9 @@ QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
     std::optional<Result<ExpenseApproverRow>> saved;
     if (!row_) {
         QCoro::Task<Result<ExpenseApproverRow>> creating = repository->createCard(request);
-        saved.emplace(co_await creating);
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        Result<ExpenseApproverRow> created = co_await creating;
+        saved.emplace(std::move(created));
     } else {
         QCoro::Task<Result<ExpensePendingImpact>> checking = repository->getPendingImpact();
         const Result<ExpensePendingImpact> impact = co_await checking;
@@ -82,7 +84,8 @@ QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
                                           : ApplyToPending::none;
         QCoro::Task<Result<ExpenseApproverRow>> updating =
             repository->updateCard(row_->id, request, answer);
-        saved.emplace(co_await updating);
+        Result<ExpenseApproverRow> updated = co_await updating;
+        saved.emplace(std::move(updated));
     }
     if (!alive) {
         co_return;

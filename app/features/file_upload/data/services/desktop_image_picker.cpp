@@ -82,10 +82,15 @@ QCoro::Task<PickedImage> DesktopImagePicker::fit(QString path, int quality, int 
 
 QCoro::Task<QList<PickedImage>> DesktopImagePicker::pickMultiImage(int quality, int maxWidth,
                                                                    int maxHeight) {
+    const LifetimeToken alive = lifetime_.token();
     auto pick = ImagePickUtil::pickMultipleImages();
     const QStringList paths = co_await std::move(pick);
     QList<PickedImage> images;
     for (const QString& path : paths) {
+        if (!alive) {
+            // Gone with its provider while the user chose or a picture was scaled: no pick.
+            co_return QList<PickedImage>();
+        }
         auto fitted = fit(path, quality, maxWidth, maxHeight);
         const PickedImage image = co_await std::move(fitted);
         images << image;
@@ -95,6 +100,7 @@ QCoro::Task<QList<PickedImage>> DesktopImagePicker::pickMultiImage(int quality, 
 
 QCoro::Task<std::optional<PickedImage>> DesktopImagePicker::pickImage(Source source, int quality,
                                                                       int maxWidth, int maxHeight) {
+    const LifetimeToken alive = lifetime_.token();
     std::optional<QString> path;
     if (source == Source::gallery) {
         auto pick = ImagePickUtil::pickSingleImage();
@@ -110,7 +116,7 @@ QCoro::Task<std::optional<PickedImage>> DesktopImagePicker::pickImage(Source sou
             path = taken->path;
         }
     }
-    if (!path) {
+    if (!path || !alive) {
         co_return std::nullopt;
     }
     auto fitted = fit(*path, quality, maxWidth, maxHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/file_upload/domain/services/image_picker.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,4 +30,6 @@ private:
     QCoro::Task<PickedImage> fit(QString path, int quality, int maxWidth, int maxHeight);
 
     std::atomic<std::uint64_t> serial_{0};
+    // Last, so it ends first.
+    LifetimeGuard lifetime_;
 };

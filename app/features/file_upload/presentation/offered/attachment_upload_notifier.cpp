@@ -110,7 +110,9 @@ QCoro::Task<void> AttachmentUploadNotifier::uploadFile(QString localId,
         }
         const std::shared_ptr<UploadFileUseCase> useCase = upload_;
         auto call = useCase->call(std::move(params));
-        result.emplace(co_await std::move(call));
+        // Named first: GCC 12 mishandles a co_await inside a call's argument.
+        Result<UploadedFile> outcome = co_await std::move(call);
+        result.emplace(std::move(outcome));
     } catch (...) {
         thrown = exceptionText(std::current_exception());
         devLogAs<AttachmentUploadNotifier>(

@@ -176,7 +176,9 @@ QCoro::Task<void> CreateKnowledgeTagSheet::submit() {
         done = co_await std::move(updating);
     } else {
         QCoro::Task<std::optional<KnowledgeTag>> creating = store.createTag(name_->text());
-        done = (co_await std::move(creating)).has_value();
+        // Named first: GCC 12 mishandles a member call on the temporary of a co_await.
+        const std::optional<KnowledgeTag> created = co_await std::move(creating);
+        done = created.has_value();
     }
     if (self && done) {
         self->closeSheet();

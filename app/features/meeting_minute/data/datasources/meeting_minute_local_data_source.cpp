@@ -34,6 +34,7 @@ MeetingMinuteLocalDataSource::toCompanion(const QString& companyId, const Meetin
 
 QCoro::Task<void> MeetingMinuteLocalDataSource::upsertMinutes(QDateTime now, QString companyId,
                                                               QList<MeetingMinute> minutes) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         std::vector<CachedMeetingMinutesCompanion> rows;
         rows.reserve(static_cast<std::size_t>(minutes.size()));
@@ -46,17 +47,23 @@ QCoro::Task<void> MeetingMinuteLocalDataSource::upsertMinutes(QDateTime now, QSt
         QCoro::Task<void> writing = dao_.upsertAll(std::move(rows));
         co_await writing;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertMinutes failed"), std::current_exception());
+        // Gone with its providers: the failure goes unlogged.
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertMinutes failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> MeetingMinuteLocalDataSource::deleteById(QString companyId, QString minuteId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<void> deleting = dao_.deleteById(companyId, minuteId);
         co_await deleting;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteById failed for ") + minuteId,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteById failed for ") + minuteId,
+                              std::current_exception());
+        }
     }
 }
 
@@ -76,9 +83,14 @@ MeetingMinuteLocalDataSource::readPersistedSince(const QString& companyId) const
 
 QCoro::Task<std::optional<QString>> MeetingMinuteLocalDataSource::getSince(QString companyId) {
     std::optional<QString> since;
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::optional<CachedMeetingMinuteRow>> reading = dao_.newestRow(companyId);
         const std::optional<CachedMeetingMinuteRow> newest = co_await reading;
+        // Gone with its providers: its stored cursor is not read.
+        if (!alive) {
+            co_return std::nullopt;
+        }
         if (newest) {
             since = readPersistedSince(companyId);
             if (!since) {
@@ -86,7 +98,9 @@ QCoro::Task<std::optional<QString>> MeetingMinuteLocalDataSource::getSince(QStri
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        }
         since.reset();
     }
     co_return since;

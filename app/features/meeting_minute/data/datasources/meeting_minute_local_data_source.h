@@ -3,6 +3,7 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/meeting_minute/data/db/cached_meeting_minutes_table.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -45,4 +46,6 @@ private:
 
     CachedMeetingMinutesDao& dao_;
     CachedListSupport cache_;
+    // A read or a write may end after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

@@ -161,7 +161,9 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         QCoro::Task<MeetingMinutePage> decoding = runInBackground(std::move(work));
         MeetingMinutePage result;
         try {
-            result = co_await std::move(decoding);
+            // Named first: GCC 12 mishandles a co_await whose value is passed to an assignment.
+            MeetingMinutePage decoded = co_await std::move(decoding);
+            result = std::move(decoded);
         } catch (const MeetingMinutePageShapeError&) {
             co_return refusedFailure(kMinuteCall, operation, kMinuteStatusOk, failure,
                                      kMinuteShapeLine);
@@ -306,6 +308,7 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::editSummary(QString id, QSt
 QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource::getTemplates() {
     const QString operation = QStringLiteral("getTemplates");
     const QString failure = QStringLiteral("Failed to load templates");
+    const LifetimeToken alive = lifetime_.token();
     try {
         QList<MeetingMinuteTemplate> templates;
         // No page cap: the loop ends at the reply's last page.
@@ -313,6 +316,10 @@ QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource:
             QCoro::Task<HttpResponse> request = get(kMinutesPath + QStringLiteral("/templates"),
                                                     QVariantMap{{QStringLiteral("page"), page}});
             const HttpResponse response = co_await request;
+            // Gone with its providers: no next page is asked for.
+            if (!alive) {
+                co_return Failure{failure};
+            }
             if (!statusOk(response.statusCode)) {
                 co_return refusedFailure(kMinuteCall, operation, response.statusCode, failure);
             }

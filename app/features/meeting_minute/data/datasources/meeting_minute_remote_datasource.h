@@ -7,6 +7,7 @@
 #include "features/meeting_minute/domain/entities/meeting_minute_page.h"
 #include "features/meeting_minute/domain/entities/meeting_minute_query.h"
 #include "features/meeting_minute/domain/entities/meeting_minute_template.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -67,6 +68,9 @@ private:
     // accepted on any success status, or only on exactly 200 unless `anySuccess`.
     QCoro::Task<Result<>> postSave(QString operation, QString (*pathOf)(const QString&), QString id,
                                    QJsonObject body, bool anySuccess, QString failureMessage);
+
+    // A page may answer after the providers took the source with them.
+    LifetimeGuard lifetime_;
 };
 
 // A list reply without a "data" list.

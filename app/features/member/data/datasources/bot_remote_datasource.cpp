@@ -29,6 +29,11 @@ HttpBody botJsonBody(const OrderedJsonObject& json) {
     return HttpBody::fromBytes(json.toJsonBytes(), "application/json");
 }
 
+// What a retry due after the source went answers instead of sending.
+template <class T> QCoro::Task<Result<T>> goneBotCall() {
+    co_return Failure{QString::fromLatin1(BotRemoteDatasource::unexpectedErrorKey)};
+}
+
 } // namespace
 
 BotRemoteDatasource::BotRemoteDatasource(BaseAPIService& service, TimeSource& time, RandomDraw draw)
@@ -41,12 +46,17 @@ BotRemoteDatasource::drainPages(QString label, std::function<T(const QJsonObject
                                 QString path) {
     QList<T> rows;
     int page = 1;
+    const LifetimeToken alive = lifetime_.token();
     try {
         for (;;) {
             const QVariantMap query{{QStringLiteral("page"), page},
                                     {QStringLiteral("per_page"), botsPerPage}};
             QCoro::Task<HttpResponse> request = get(path, query);
             const HttpResponse response = co_await request;
+            // Gone with its providers: no next page is asked for.
+            if (!alive) {
+                co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
+            }
             if (!statusOk(response.statusCode)) {
                 co_return refusedFailure(kBotCall, label, response.statusCode,
                                          botRefusalText(response));
@@ -141,8 +151,10 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPaylo
         co_return caughtFailure(kBotCall, QStringLiteral("updateBot failed: id=") + botId +
                                               QStringLiteral(" error="));
     }
-    std::function<QCoro::Task<Result<void>>()> attempt = [this, path, botId, payload] {
-        return updateBotOnce(path, botId, payload);
+    // A retry runs after a wait: it is sent only while the source is still there.
+    std::function<QCoro::Task<Result<void>>()> attempt = [this, alive = lifetime_.token(), path,
+                                                          botId, payload] {
+        return alive ? updateBotOnce(path, botId, payload) : goneBotCall<void>();
     };
     QCoro::Task<Result<void>> retried =
         retryWhileUploadSettling<void>(std::move(attempt), path, time_, draw_);
@@ -162,8 +174,10 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBotOnce(QString path, QStri
 }
 
 QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBot(BotPayload payload) {
-    std::function<QCoro::Task<Result<CreatedBot>>()> attempt = [this, payload] {
-        return createBotOnce(payload);
+    // A retry runs after a wait: it is sent only while the source is still there.
+    std::function<QCoro::Task<Result<CreatedBot>>()> attempt = [this, alive = lifetime_.token(),
+                                                                payload] {
+        return alive ? createBotOnce(payload) : goneBotCall<CreatedBot>();
     };
     QCoro::Task<Result<CreatedBot>> retried = retryWhileUploadSettling<CreatedBot>(
         std::move(attempt), QStringLiteral("/bots"), time_, draw_);

@@ -8,6 +8,7 @@
 #include "features/member/domain/entities/company_bot.h"
 #include "features/member/domain/entities/conversation_bot.h"
 #include "features/member/domain/entities/created_bot.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -51,4 +52,6 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    // A page or a retry may be due after the providers took the source with them.
+    LifetimeGuard lifetime_;
 };

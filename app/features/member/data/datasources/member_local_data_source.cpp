@@ -68,6 +68,7 @@ MemberLocalDataSource::toCompanions(const QString& companyId, const QList<QJsonO
 
 QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString companyId) {
     QList<CompanyMember> members;
+    const LifetimeToken alive = lifetime_.token();
     try {
         // Each part of the rows is decoded by the thread that reads it, straight from the
         // database's buffer: no copy of the texts, and no thread waits for the whole read.
@@ -95,7 +96,10 @@ QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString comp
             members.append(std::move((*parts)[part]));
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getMembers failed"), std::current_exception());
+        // Gone with its providers: the read fails unlogged.
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getMembers failed"), std::current_exception());
+        }
         members.clear();
     }
     co_return members;
@@ -120,14 +124,21 @@ MemberLocalDataSource::companionsInBackground(QString companyId, QList<QJsonObje
 QCoro::Task<bool> MemberLocalDataSource::replaceMembers(QDateTime cachedAt, QString companyId,
                                                         QList<QJsonObject> rows) {
     bool written = false;
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto encoding = companionsInBackground(companyId, rows, cachedAt);
         std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        // Gone with its providers: nothing is written.
+        if (!alive) {
+            co_return false;
+        }
         auto replacing = dao_.replaceForCompany(companyId, std::move(companions));
         co_await replacing;
         written = true;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("replaceMembers failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("replaceMembers failed"), std::current_exception());
+        }
     }
     co_return written;
 }
@@ -135,14 +146,21 @@ QCoro::Task<bool> MemberLocalDataSource::replaceMembers(QDateTime cachedAt, QStr
 QCoro::Task<bool> MemberLocalDataSource::upsertMembers(QDateTime cachedAt, QString companyId,
                                                        QList<QJsonObject> rows) {
     bool written = false;
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto encoding = companionsInBackground(companyId, rows, cachedAt);
         std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        // Gone with its providers: nothing is written.
+        if (!alive) {
+            co_return false;
+        }
         auto upserting = dao_.upsertAll(std::move(companions));
         co_await upserting;
         written = true;
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertMembers failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertMembers failed"), std::current_exception());
+        }
     }
     co_return written;
 }
@@ -162,6 +180,7 @@ std::optional<QString> MemberLocalDataSource::getCursor(const QString& companyId
 
 QCoro::Task<void> MemberLocalDataSource::setCursor(QString companyId,
                                                    std::optional<QString> cursor) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         if (cursor) {
             auto saving = cache_.prefs().saveString(cursorKey(companyId), *cursor);
@@ -171,7 +190,9 @@ QCoro::Task<void> MemberLocalDataSource::setCursor(QString companyId,
             co_await removing;
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setCursor failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setCursor failed"), std::current_exception());
+        }
     }
 }
 

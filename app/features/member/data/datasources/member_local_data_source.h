@@ -3,6 +3,7 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/member/data/db/cached_company_members_table.h"
 #include "features/member/domain/entities/company_member.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -58,4 +59,6 @@ private:
 
     CachedCompanyMembersDao& dao_;
     CachedListSupport cache_;
+    // A read or a write may end after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

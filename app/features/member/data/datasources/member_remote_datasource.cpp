@@ -67,6 +67,11 @@ QJsonObject replyObject(const QJsonValue& body) {
     return body.toObject();
 }
 
+// What a retry due after the source went answers instead of sending.
+QCoro::Task<Result<std::optional<QString>>> goneProfileUpdate() {
+    co_return Failure{QString::fromLatin1(MemberRemoteDatasource::unexpectedErrorKey)};
+}
+
 } // namespace
 
 MemberRemoteDatasource::MemberRemoteDatasource(BaseAPIService& service, TimeSource& time,
@@ -316,8 +321,11 @@ MemberRemoteDatasource::updateMemberProfile(QString name, std::optional<QString>
     } catch (...) {
         co_return caughtFailure(kMemberCall, QStringLiteral("updating member profile"));
     }
+    // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<std::optional<QString>>>()> attempt =
-        [this, path, name, uploadId] { return updateMemberProfileOnce(path, name, uploadId); };
+        [this, alive = lifetime_.token(), path, name, uploadId] {
+            return alive ? updateMemberProfileOnce(path, name, uploadId) : goneProfileUpdate();
+        };
     QCoro::Task<Result<std::optional<QString>>> retried =
         retryWhileUploadSettling<std::optional<QString>>(std::move(attempt), path, time_, draw_);
     const Result<std::optional<QString>> result = co_await retried;

@@ -8,6 +8,7 @@
 #include "features/member/domain/entities/invite_response.h"
 #include "features/member/domain/entities/member_check_result.h"
 #include "features/member/domain/entities/member_summary.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -74,4 +75,6 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    // A retry may be due after the providers took the source with them.
+    LifetimeGuard lifetime_;
 };

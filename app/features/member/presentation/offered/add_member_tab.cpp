@@ -126,7 +126,9 @@ QCoro::Task<void> AddMemberTab::invite(QString memberId) {
         options.initialRole = QStringLiteral("observer");
         QCoro::Task<std::optional<QString>> picking =
             ConversationRolePickerDialog::show(this, container, options);
-        chosenRole = co_await picking;
+        // Named first: GCC 12 mishandles a co_await whose value is passed to an assignment.
+        std::optional<QString> picked = co_await picking;
+        chosenRole = std::move(picked);
         if (!chosenRole || !self) {
             co_return;
         }

@@ -59,6 +59,7 @@ QCoro::Task<void> BotToggleNotifier::toggle(ConversationBot bot) {
 
 QCoro::Task<std::optional<QString>> BotToggleNotifier::writeSet(QString botId, bool add) {
     const std::shared_ptr<BotRepository> repository = repository_;
+    const QString slug = slug_;
     QCoro::Task<Result<CompanyBot>> fetching = repository->fetchBot(botId);
     const Result<CompanyBot> fetched = co_await fetching;
     if (const Failure* failure = fetched.failure()) {
@@ -75,10 +76,10 @@ QCoro::Task<std::optional<QString>> BotToggleNotifier::writeSet(QString botId, b
             slugs.append(conversation.slug);
         }
     }
-    if (add && !slugs.contains(slug_)) {
-        slugs.append(slug_);
+    if (add && !slugs.contains(slug)) {
+        slugs.append(slug);
     } else if (!add) {
-        slugs.removeAll(slug_);
+        slugs.removeAll(slug);
     }
     QCoro::Task<Result<void>> attaching = repository->attachConversations(botId, slugs);
     const Result<void> attached = co_await attaching;
@@ -104,10 +105,11 @@ QCoro::Task<void> BotToggleNotifier::awaitRefreshedList() {
         }
         co_return;
     }
+    const LifetimeToken alive = guard();
     auto waiting = waitForSignal(&settle, &BotListSettleSignal::settled, container.timeSource(),
                                  refreshWaitMs);
     const auto outcome = co_await waiting;
-    if (!mounted()) {
+    if (!alive || !mounted()) {
         co_return;
     }
     if (!outcome) {

@@ -52,6 +52,7 @@ NoteLocalDataSource::toCompanion(const QString& companyId, const Note& note, con
 
 QCoro::Task<QList<Note>> NoteLocalDataSource::getNotes(QString companyId) {
     QList<Note> notes;
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::vector<CachedNoteRow>> reading = dao_.notes(companyId);
         const std::vector<CachedNoteRow> rows = co_await std::move(reading);
@@ -60,13 +61,18 @@ QCoro::Task<QList<Note>> NoteLocalDataSource::getNotes(QString companyId) {
             try {
                 notes.append(NoteModel::fromJson(CachedListSupport::decodeObject(row.rawJson)));
             } catch (...) {
-                // The row stays; the next sync or reload writes it afresh.
-                cache_.logFailure(QStringLiteral("row parse failed: ") + row.noteId,
-                                  std::current_exception());
+                // The row stays; the next sync or reload writes it afresh. Gone with its
+                // providers, the source logs nothing more.
+                if (alive) {
+                    cache_.logFailure(QStringLiteral("row parse failed: ") + row.noteId,
+                                      std::current_exception());
+                }
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getNotes failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getNotes failed"), std::current_exception());
+        }
         notes.clear();
     }
     co_return notes;
@@ -74,21 +80,29 @@ QCoro::Task<QList<Note>> NoteLocalDataSource::getNotes(QString companyId) {
 
 QCoro::Task<void> NoteLocalDataSource::upsertNotes(QDateTime now, QString companyId,
                                                    QList<Note> notes) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         // The JSON texts of a sync's notes are written off the UI thread.
         QCoro::Task<std::vector<CachedNotesCompanion>> converting =
             runInBackground<std::vector<CachedNotesCompanion>>(
                 [companyId, notes, now] { return noteCompanions(companyId, notes, now); });
         std::vector<CachedNotesCompanion> rows = co_await std::move(converting);
+        // Gone with its providers: nothing is written.
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<void> writing = dao_.upsertAll(std::move(rows));
         co_await std::move(writing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> NoteLocalDataSource::reconcileNotes(QDateTime now, QString companyId,
                                                       bool complete, QList<Note> notes) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QStringList keep;
         std::optional<QDateTime> floor;
@@ -109,39 +123,55 @@ QCoro::Task<void> NoteLocalDataSource::reconcileNotes(QDateTime now, QString com
             companyId, std::move(keep), noteCompanions(companyId, notes, now), floor);
         co_await std::move(reconciling);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("reconcileNotes failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("reconcileNotes failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> NoteLocalDataSource::deleteById(QString companyId, QString noteId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<void> deleting = dao_.deleteById(companyId, noteId);
         co_await std::move(deleting);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("deleteById failed for ") + noteId,
-                          std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("deleteById failed for ") + noteId,
+                              std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> NoteLocalDataSource::applySync(QDateTime now, QString companyId,
                                                  QStringList deletedIds, QList<Note> notes) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::vector<CachedNotesCompanion>> converting =
             runInBackground<std::vector<CachedNotesCompanion>>(
                 [companyId, notes, now] { return noteCompanions(companyId, notes, now); });
         std::vector<CachedNotesCompanion> rows = co_await std::move(converting);
+        if (!alive) {
+            co_return;
+        }
         QCoro::Task<void> writing = dao_.applySync(companyId, deletedIds, std::move(rows));
         co_await std::move(writing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("upsertNotes failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<std::optional<QString>> NoteLocalDataSource::getSince(QString companyId) {
     std::optional<QString> since;
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<std::optional<CachedNoteRow>> reading = dao_.newestRow(companyId);
         const std::optional<CachedNoteRow> newest = co_await std::move(reading);
+        // Gone with its providers: its stored cursor is not read.
+        if (!alive) {
+            co_return std::nullopt;
+        }
         if (newest) {
             const std::optional<QString> stored = cache_.prefs().getString(cursorKey(companyId));
             if (stored && !stored->isEmpty()) {
@@ -151,27 +181,35 @@ QCoro::Task<std::optional<QString>> NoteLocalDataSource::getSince(QString compan
             }
         }
     } catch (...) {
-        cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
+        }
         since.reset();
     }
     co_return since;
 }
 
 QCoro::Task<void> NoteLocalDataSource::setSince(QString companyId, QString since) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto saving = cache_.prefs().saveString(cursorKey(companyId), since);
         co_await std::move(saving);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("setSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("setSince failed"), std::current_exception());
+        }
     }
 }
 
 QCoro::Task<void> NoteLocalDataSource::clearSince(QString companyId) {
+    const LifetimeToken alive = lifetime_.token();
     try {
         auto removing = cache_.prefs().remove(cursorKey(companyId));
         co_await std::move(removing);
     } catch (...) {
-        cache_.logFailure(QStringLiteral("clearSince failed"), std::current_exception());
+        if (alive) {
+            cache_.logFailure(QStringLiteral("clearSince failed"), std::current_exception());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/notes/data/db/cached_notes_table.h"
 #include "features/notes/domain/entities/note.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -56,4 +57,6 @@ public:
 private:
     CachedNotesDao& dao_;
     CachedListSupport cache_;
+    // A read or a write may end after the providers took the store with them.
+    LifetimeGuard lifetime_;
 };

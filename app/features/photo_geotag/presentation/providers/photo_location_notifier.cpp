@@ -25,7 +25,7 @@ QCoro::Task<std::optional<GeoStamp>> PhotoLocationNotifier::build(Ref& ref) {
         const std::shared_ptr<GetCachedFileUseCase> cache = ref.read(getCachedFileUseCaseProvider);
         QCoro::Task<Result<QString>> fetching = cache->call(key_);
         const Result<QString> cached = co_await fetching;
-        const std::optional<QString> local = cached.data();
+        const QString* local = cached.data();
         if (!local) {
             co_return std::nullopt;
         }

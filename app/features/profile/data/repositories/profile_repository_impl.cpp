@@ -35,6 +35,11 @@ User profileUserOf(const HttpResponse& response) {
     return User::fromJson(data.toObject());
 }
 
+// What a retry gets once the repository has gone: nothing is sent.
+QCoro::Task<Result<User>> profileRepositoryGone() {
+    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+}
+
 } // namespace
 
 ProfileRepositoryImpl::ProfileRepositoryImpl(BaseAPIService& service, TimeSource& time,
@@ -52,8 +57,10 @@ QCoro::Task<Result<User>> ProfileRepositoryImpl::getProfile() {
 }
 
 QCoro::Task<Result<User>> ProfileRepositoryImpl::updateProfile(QString name, QString uploadId) {
-    std::function<QCoro::Task<Result<User>>()> attempt = [this, name, uploadId] {
-        return updateProfileOnce(name, uploadId);
+    // A retry runs after a wait, when the repository may have gone with its providers.
+    std::function<QCoro::Task<Result<User>>()> attempt = [this, alive = lifetime_.token(), name,
+                                                          uploadId] {
+        return alive ? updateProfileOnce(name, uploadId) : profileRepositoryGone();
     };
     QCoro::Task<Result<User>> retried = retryWhileUploadSettling<User>(
         std::move(attempt), QString::fromLatin1(profilePath), time_, draw_);

@@ -3,6 +3,7 @@
 #include "base_repositories/api/base_api_repo.h"
 #include "base_repositories/api/transient_fault.h"
 #include "features/profile/domain/repositories/profile_repository.h"
+#include "framework/state/lifetime_guard.h"
 
 class TimeSource;
 
@@ -26,4 +27,6 @@ private:
 
     TimeSource& time_;
     RandomDraw draw_;
+    // Last, so it ends first.
+    LifetimeGuard lifetime_;
 };

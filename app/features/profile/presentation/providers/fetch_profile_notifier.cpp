@@ -14,5 +14,5 @@ QCoro::Task<std::optional<User>> FetchProfileNotifier::build(Ref& ref) {
         devLogAs<FetchProfileNotifier>(QStringLiteral("fetchProfileProvider error: ") + *error);
         co_return std::nullopt;
     }
-    co_return result.data();
+    co_return result.isSuccess() ? std::optional<User>(*result.data()) : std::nullopt;
 }

@@ -45,14 +45,14 @@ QCoro::Task<std::optional<User>> ProfileUpdateNotifier::updateProfile(QString na
     QCoro::Task<Result<User>> saving = repository->updateProfile(name, uploadId);
     const Result<User> result = co_await saving;
     if (!alive) {
-        co_return result.data();
+        co_return result.isSuccess() ? std::optional<User>(*result.data()) : std::nullopt;
     }
-    if (const std::optional<User> user = result.data()) {
+    if (const User* user = result.data()) {
         ref().container().read(sessionProvider).updateUser(*user);
         setState({.updatedUser = *user, .isSuccess = true});
         devLogAs<ProfileUpdateNotifier>(QStringLiteral("=== UPDATE_PROFILE_SUCCESS === ") +
                                         state().toString());
-        co_return user;
+        co_return *user;
     }
     setState({.error = result.error()});
     devLogAs<ProfileUpdateNotifier>(QStringLiteral("=== UPDATE_PROFILE_ERROR === ") +

@@ -100,7 +100,9 @@ QCoro::Task<void> pickUploadAndInsert(QPointer<QWidget> screen,
         params.typeOverride = FileUploadType::userSignature;
         const std::shared_ptr<UploadFileUseCase> upload = container.read(uploadFileUseCaseProvider);
         QCoro::Task<Result<UploadedFile>> uploading = upload->call(std::move(params));
-        uploaded = co_await uploading;
+        // Named first: GCC 12 mishandles a co_await whose value is passed on to build another.
+        Result<UploadedFile> sent = co_await uploading;
+        uploaded = std::move(sent);
     } catch (...) {
         uploaded = Result<UploadedFile>(Failure{exceptionText(std::current_exception())});
     }

@@ -525,7 +525,8 @@ void ChatReportMessageBubbleContent::recomputePreview() {
     container_.timeSource().cancel(previewTimer_);
     previewTimer_ = 0;
     previewReady_ = false;
-    const QString& url = messageTextFactsFor(params_.message.content)->previewUrl();
+    // A copy: the facts object is held only by the pointer this statement hands back.
+    const QString url = messageTextFactsFor(params_.message.content)->previewUrl();
     previewUrl_ = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
     if (previewUrl_) {
         previewTimer_ = container_.timeSource().singleShot(previewDelayMs, this, [this] {

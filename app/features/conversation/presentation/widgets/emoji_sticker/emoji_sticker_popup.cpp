@@ -103,7 +103,7 @@ EmojiStickerPopup::EmojiStickerPopup(ProviderContainer& container,
         search_->addAction(QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
                            QLineEdit::LeadingPosition);
     lens->setObjectName(QStringLiteral("emojiSearchLens"));
-    new TextInputFilter(search_, {TextInputFilter::shared(MyanmarSyllableFormatter())});
+    new TextInputFilter(search_, {TextInputFilter::shared(MyanmarSyllableFormatter::instance())});
     connect(search_, &QLineEdit::textChanged, this, &EmojiStickerPopup::onSearchEdited);
     column->addWidget(search_);
 
