@@ -4544,6 +4544,28 @@ def ticket_raised_from_a_template(world):
 
 
 
+def open_pending_ticket(world, title):
+    """Searches "My Tickets" for a ticket waiting on the user's step (so in "Pending") and
+    opens its "Tickets Detail" from the table's "View Detail" cell action."""
+    press(find(world, "page tab", "To Do List", timeout=20))
+    open_todo_section(world, "My Tickets")
+    press(find(world, "push button", "Filter", timeout=20))
+    type_into(find(world, "text", "Search title", timeout=10), title)
+    search = find(world, "push button", "Search", timeout=10)
+    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
+    press(search)
+    press(find(world, "push button", "Table", timeout=10))
+    press(find(world, "page tab", "Pending", timeout=10))
+    find(world, "table cell", title, timeout=20)
+    cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
+    if len(cells) != 1:
+        raise ScenarioFailure(f"the search should leave one row, not {len(cells)}")
+    actions = cells[0].queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(names.index("View Detail"))
+    find(world, None, "Tickets Detail", timeout=20)
+
+
 def ticket_approved_and_discussed(world):
     """As the first user, in "My Tickets" open "Projector for the training room" (his step):
     "Approve" opens "Approve Remark"; a reason chosen and "Enter remark" typed, "Submit" sends
@@ -4560,24 +4582,7 @@ def ticket_approved_and_discussed(world):
     title = "Projector for the training room"
 
     world.step("My Tickets: the ticket found and opened from the table")
-    press(find(world, "page tab", "To Do List", timeout=20))
-    open_todo_section(world, "My Tickets")
-    press(find(world, "push button", "Filter", timeout=20))
-    type_into(find(world, "text", "Search title", timeout=10), title)
-    search = find(world, "push button", "Search", timeout=10)
-    eventually(lambda: is_enabled(search), "Search offered", timeout=10)
-    press(search)
-    press(find(world, "push button", "Table", timeout=10))
-    # Waiting on the user's step, it is in "Pending".
-    press(find(world, "page tab", "Pending", timeout=10))
-    find(world, "table cell", title, timeout=20)
-    cells = find_all(world.app_root(), "table cell", "View Detail", showing=False)
-    if len(cells) != 1:
-        raise ScenarioFailure(f"the search should leave one row, not {len(cells)}")
-    actions = cells[0].queryAction()
-    names = [actions.getName(i) for i in range(actions.nActions)]
-    actions.doAction(names.index("View Detail"))
-    find(world, None, "Tickets Detail", timeout=20)
+    open_pending_ticket(world, title)
 
     world.step("Approve, a reason and a remark, Submit: Approve leaves the footer")
     approve = find(world, "push button", "Approve", timeout=20)
@@ -5557,6 +5562,189 @@ def token_usage_member_detail(world):
     find(world, None, re.compile(r"^ChatGPT \(45K/100K\)"), timeout=20)
 
 
+def field_text(field):
+    """What a text field holds (its name is its label or hint, never its text)."""
+    return field.queryText().getText(0, -1)
+
+
+def field_shows(field, text, what, timeout=10):
+    deadline = time.monotonic() + timeout
+    while (shown := field_text(field)) != text:
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"{what} shows {shown!r}, not {text!r}")
+        time.sleep(0.2)
+
+
+def emoji_search_and_filtered_fields(world):
+    """The fields with input formatters of their own that no other road types into, each
+    typed into as a person reaches it: the phone sign-in (digits only, ten at most), the
+    composer's "Search emoji…" (a letter, then a word; the pick lands in the composer), a
+    locked note's "Change PIN" and "Remove PIN" fields (digits only: the new PIN opens the
+    note, the old one is refused), the announcement tags page's "Category", a minute's "Edit
+    Transcript" and "Edit Summary" boxes, the PBX "Phone number (DID)" (digits, "+", spaces
+    and dashes), the deposit's "Write Amount" and a purchase decision's amount (digits
+    only)."""
+    world.backend.start()
+    world.start_app()
+
+    world.step("sign in with the phone number: only its first ten digits are kept")
+    press(find(world, "push button", "Login with Phone No.", timeout=20))
+    phone = find(world, "text", "Phone number", timeout=10)
+    type_into(phone, "942-123 abc 4567 99")
+    field_shows(phone, "9421234567", "the phone field")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Login"))
+    code = world.backend.one_time_code("9421234567", since=since)
+    type_into(find(world, "text", "One-time code"), code)
+    shell_shows_company(world, FIRST_COMPANY)
+
+    world.step("the composer's emoji search: a letter, then a word")
+    open_conversation(world, "Site Updates")
+    composer = find(world, "text", "Say something...", timeout=20)
+    press(find(world, "push button", "Emoji", timeout=10))
+    search = find(world, "text", "Search emoji…", timeout=10)
+    type_into(search, "t")
+    field_shows(search, "t", "the emoji search")
+    find(world, "push button", "🚀", timeout=10)
+    find(world, "push button", "🚚")
+    subprocess.run(["xdotool", "type", "--delay", "15", "ruck"], check=True)
+    field_shows(search, "truck", "the emoji search")
+    wait_gone(world, "push button", "🚀", timeout=10)
+    find(world, "push button", "🛻")
+
+    world.step("the picked emoji goes into the composer")
+    press(find(world, "push button", "🚚"))
+    eventually(lambda: "🚚" in field_text(composer), "the truck in the composer", timeout=10)
+
+    world.step("a locked note's PIN changed with letters among the digits")
+    press(find(world, "page tab", "Note", timeout=20))
+    note = "Quarterly plan #43"
+    row_action(find(world, "list item", note, timeout=20), "Change PIN")
+    find(world, "label", "Change PIN to this note.", timeout=10)
+    type_into(find(world, "password text", "Enter Current PIN", timeout=10), "123456")
+    type_into(find(world, "password text", "Enter New PIN"), "65-43 ab21")
+    press(find_all(world.app_root(), "push button", "Confirm")[-1])
+    find(world, None, "Are you sure to edit PIN?", timeout=10)
+    since = len(world.backend.lines)
+    press(find_all(world.app_root(), "push button", "Confirm")[-1])
+    world.backend.wait_line(r"^POST /notes/\d+/password 200", since=since, timeout=20)
+    wait_gone(world, "label", "Change PIN to this note.", timeout=20)
+
+    world.step("the old PIN is refused, the digits typed open the note")
+    click(find(world, "list item", note))
+    type_into(find(world, "password text", "PIN", timeout=10), "123456")
+    find(world, "label", "Incorrect PIN", timeout=20)
+    type_into(find(world, "password text", "PIN"), "654321")
+    wait_gone(world, "label", "This note is currently secured.", timeout=20)
+
+    world.step("the lock removed with the new PIN")
+    row_action(find(world, "list item", note), "Remove PIN")
+    find(world, "label", "Remove lock to this note.", timeout=10)
+    type_into(find(world, "password text", "Enter Current PIN", timeout=10), "654 321x")
+    press(find_all(world.app_root(), "push button", "Confirm")[-1])
+    find(world, None, "Are you sure to remove PIN?", timeout=10)
+    since = len(world.backend.lines)
+    press(find_all(world.app_root(), "push button", "Confirm")[-1])
+    world.backend.wait_line(r"^POST /notes/\d+/password/remove 200", since=since, timeout=20)
+    eventually(lambda: find(world, "list item", note).description not in
+               ("Locked Note", "Unlocked Note"), "the note without its lock", timeout=20)
+
+    world.step("a tag made on the announcement tags page")
+    press(find(world, "page tab", "Announcement", timeout=20))
+    press(find(world, "push button", "Tags", timeout=20))
+    press(find(world, "push button", "Create Tag", timeout=20))
+    category = find(world, "text", "Category", timeout=10)
+    type_into(category, "Harvest festival")
+    field_shows(category, "Harvest festival", "the category field")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Save", timeout=10))
+    world.backend.wait_line(r'^TAG .* created "Harvest festival"', since=since, timeout=20)
+    wait_gone(world, "text", "Category", timeout=20)
+    find(world, "list item", "Harvest festival", timeout=20)
+    press(find(world, "push button", "Back"))
+
+    world.step("a meeting minute's transcript and summary written anew")
+    press(find(world, "page tab", "Meeting Minutes", timeout=20))
+    press(find(world, "push button", "View Detail", timeout=20))
+    minute = "ဈေးကွက်ရှာဖွေရေး အစည်းအဝေး၊ နောက်လအတွက် အစီအစဉ်များ"
+    click(find(world, "list item", minute, timeout=20))
+    find(world, "label", minute, timeout=20)
+
+    def rewrite(tab, sheet, kind, *lines):
+        press(find(world, "page tab", tab, timeout=10))
+        # The key note's menu stays in the tree behind the tab's own.
+        press(find_all(world.app_root(), "push button", "More actions")[-1])
+        press(find(world, "menu item", "Edit", timeout=10))
+        find(world, "label", sheet, timeout=10)
+        # The box is named by what it edits, as the sheet's title.
+        box = find(world, "text", sheet, timeout=10)
+        type_into(box, lines[0])
+        for line in lines[1:]:
+            key("Return")
+            subprocess.run(["xdotool", "type", "--delay", "15", line], check=True)
+        text = "\n".join(lines)
+        field_shows(box, text, f"the {kind} box")
+        since = len(world.backend.lines)
+        press(find(world, "push button", "Save", timeout=10))
+        world.backend.wait_line(rf"^MEETING MINUTE \d+ {kind} saved \({len(text)} chars\)",
+                                since=since, timeout=20)
+        wait_gone(world, "label", sheet, timeout=20)
+    rewrite("Transcript", "Edit Transcript", "transcript", "Vendor agreed to deliver on Friday.")
+    rewrite("Summary", "Edit Summary", "summary", "Decisions:", "Delivery moves to Friday.")
+    press(find(world, "push button", "Back"))
+
+    world.step("the PBX call routing's phone number keeps digits, +, spaces and dashes")
+    open_pbx_page(world)
+    click(find(world, "page tab", "Call Routing", timeout=20))
+    did = find(world, "text", "Phone number (DID)", timeout=20)
+    type_into(did, "+95 (1) 900-0111")
+    field_shows(did, "+95 1 900-0111", "the DID field")
+    press(find(world, "push button", "Save IVR Flow", timeout=10))
+    find(world, None, "IVR flow saved successfully.", timeout=20)
+    numbers = backend_get_as(world, "1", "/call-numbers")["data"]
+    if [n["did_number"] for n in numbers] != ["+95 1 900-0111"]:
+        raise ScenarioFailure(f"the backend keeps {numbers}")
+
+    world.step("a deposit's own amount keeps only its digits")
+    # The hub's list was scrolled to its foot for the PBX row: back up to "Deposit Money".
+    x, y = center_of(find(world, "push button", "Cloud PBX API Integration"))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "15", "--delay", "40", "4"], check=True)
+    time.sleep(0.5)
+    click(find(world, "push button", "Deposit Money", timeout=20))
+    press(find(world, "push button", "Add Deposit", timeout=20))
+    amount = find(world, "text", "Write Amount", timeout=20)
+    type_into(amount, "25,000 Ks")
+    field_shows(amount, "25000", "the amount field")
+    # The summary's amount and total.
+    eventually(lambda: len(find_all(world.app_root(), "label", "25,000 Ks")) == 2,
+               "the summary of 25,000 Ks", timeout=10)
+    press(find(world, "push button", "Back"))
+
+    world.step("a ticket approved as a purchase with its amount")
+    title = "Projector for the training room"
+    open_pending_ticket(world, title)
+    press(find(world, "push button", "Approve", timeout=20))
+    find(world, None, "Approve Remark", timeout=20)
+    click(find(world, None, "Needs purchase", timeout=10))
+    submit = find(world, "push button", "Submit", timeout=10)
+    price = find(world, "text", "Enter amount eg. 100,000,000 Ks", timeout=10)
+    if is_enabled(submit):
+        raise ScenarioFailure("Submit is offered for a purchase without its amount")
+    type_into(price, "Ks 1,500,000")
+    field_shows(price, "1500000", "the purchase amount")
+    eventually(lambda: is_enabled(submit), "Submit offered once the amount is in", timeout=10)
+    since = len(world.backend.lines)
+    press(submit)
+    world.backend.wait_line(r'^TICKET decided .*: approve "Needs purchase"', since=since,
+                            timeout=20)
+    wait_gone(world, None, "Approve Remark", timeout=20)
+    rows = backend_get_as(world, "1", "/work-requests?page=1&per_page=30&search=training")
+    amounts = [row.get("amount") for row in rows.get("data", []) if row.get("title") == title]
+    if amounts != ["1500000"]:
+        raise ScenarioFailure(f"the server keeps the amount {amounts}")
+
+
 SCENARIOS = {
     "deposit_topped_up_and_receipt_saved": (deposit_topped_up_and_receipt_saved, {}),
     "business_canvas_exported_and_imported": (business_canvas_exported_and_imported, {}),
@@ -5647,6 +5835,7 @@ SCENARIOS = {
                                                   {}),
     "announcement_scheduled_and_found": (announcement_scheduled_and_found, {}),
     "pbx_disconnected_and_connected_again": (pbx_disconnected_and_connected_again, {}),
+    "emoji_search_and_filtered_fields": (emoji_search_and_filtered_fields, {}),
 }
 
 if __name__ == "__main__":

@@ -42,9 +42,9 @@ QString participantIdOf(const QString& slug, const QString& memberId) {
 }
 
 QString roleOf(MembershipState& state, const DevChatWorld::Conversation& c, const QString& id) {
-    if (const auto written = state.roles.value(c.slug).constFind(id);
-        written != state.roles.value(c.slug).cend()) {
-        return *written;
+    const QHash<QString, QString> written = state.roles.value(c.slug);
+    if (const auto role = written.constFind(id); role != written.cend()) {
+        return *role;
     }
     if (const auto seeded = c.roles.constFind(id); seeded != c.roles.cend()) {
         return *seeded;

@@ -367,8 +367,10 @@ void HoverPopover::closeFromKeyboard() {
 }
 
 bool HoverPopover::eventFilter(QObject* watched, QEvent* event) {
-    // Escape that the card's controls leave alone closes the card.
-    if (watched == card_ && event->type() == QEvent::KeyPress &&
+    // Escape that the card's controls leave alone closes the card. The event's type comes
+    // first: the card's own destruction passes here too, when it is no PopoverCard any more
+    // and card_ must not be read as one.
+    if (event->type() == QEvent::KeyPress && watched == card_ &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         closeFromKeyboard();
         return true;

@@ -207,6 +207,10 @@ QByteArray SipMessage::toBytes() const {
     QByteArray out(total, Qt::Uninitialized);
     char* cursor = out.data();
     auto put = [&cursor](QByteArrayView piece) {
+        // An empty piece (no body) may have no data at all, which memcpy must not be given.
+        if (piece.isEmpty()) {
+            return;
+        }
         std::memcpy(cursor, piece.data(), piece.size());
         cursor += piece.size();
     };

@@ -51,7 +51,7 @@ TEST_F(AiMentionAdminTest, PagesLoadOnceAndAppendUntilTheLastPage) {
     awaitCall(list().ensureLoaded());
     awaitCall(list().ensureLoaded());
     ASSERT_EQ(adminGets().size(), 1) << "a second ensureLoaded does nothing";
-    const FakeHttpRequest& first = adminGets().first();
+    const FakeHttpRequest first = adminGets().first();
     EXPECT_EQ(first.query.queryItemValue("per_page"), "15");
     EXPECT_EQ(first.query.queryItemValue("status"), "active");
     EXPECT_EQ(first.query.queryItemValue("page"), "1");

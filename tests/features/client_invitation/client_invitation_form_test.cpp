@@ -163,10 +163,12 @@ TEST(InviteFlow, StepsAgreementAndSendSwitchToPending) {
     f.notifier().setAgreedToTerms(true);
 
     std::optional<bool> sent;
-    auto sending = [&]() -> QCoro::Task<void> {
-        QCoro::Task<bool> submitting = f.notifier().submitForm();
-        sent = co_await submitting;
-    }();
+    // What the coroutine needs comes as parameters: a capture would live in the lambda, a
+    // temporary gone before the reply comes.
+    auto sending = [](QCoro::Task<bool> submitting, std::optional<bool>* out) -> QCoro::Task<void> {
+        const bool answer = co_await submitting;
+        *out = answer;
+    }(f.notifier().submitForm(), &sent);
     EXPECT_TRUE(f.state().isSubmitting);
     const QPointer<FakeHttpResponder> invite = f.next(kClientList, "POST");
     ASSERT_TRUE(invite);

@@ -57,5 +57,7 @@ void NavigationFixture::clickAt(const QWidget* widget, QPoint pos) {
 }
 
 QCoro::Task<> collectResult(Route* route, QList<QVariant>* out) {
-    out->append(co_await route->result());
+    QCoro::Task<QVariant> waiting = route->result();
+    QVariant result = co_await std::move(waiting);
+    out->append(std::move(result));
 }

@@ -104,14 +104,16 @@ namespace {
 // Asks through a confirm dialog: true only when it is popped with true.
 QCoro::Task<bool> confirmDiscard(Navigator* navigator, int* asked) {
     ++*asked;
-    const QVariant answer =
-        co_await navigator->push(new DialogRoute(NavigationFixture::makePage("confirm"), "confirm"))
-            ->result();
+    Route* dialog =
+        navigator->push(new DialogRoute(NavigationFixture::makePage("confirm"), "confirm"));
+    QCoro::Task<QVariant> answering = dialog->result();
+    const QVariant answer = co_await std::move(answering);
     co_return answer.toBool();
 }
 
 QCoro::Task<> record(QCoro::Task<bool> task, QList<bool>* out) {
-    out->append(co_await task);
+    const bool answer = co_await task;
+    out->append(answer);
 }
 
 } // namespace

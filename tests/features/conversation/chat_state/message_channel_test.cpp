@@ -194,7 +194,8 @@ TEST_F(ChatChannelTest, ReactionEventsAreCheckedBeforeTheyApply) {
         drainEvents();
         ASSERT_TRUE(until([&] {
             QStringList shown;
-            for (const MessageReaction& r : n.state().messageById("m1")->reactions) {
+            const std::optional<ChatMessage> message = n.state().messageById("m1");
+            for (const MessageReaction& r : message->reactions) {
                 shown.append(r.userId + ":" + r.type);
             }
             return shown == c.reactions;

@@ -131,7 +131,7 @@ QWidget* inviteClause(int number, const ClientTermsClause& clause, QWidget* pare
     return row;
 }
 
-void clearInviteLayout(QVBoxLayout* layout) {
+void clearInviteLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->deleteLater();
@@ -314,7 +314,7 @@ void InviteClientForm::refresh(const ClientInvitationState& state) {
     if (email_->text() != form.email) {
         email_->setText(form.email);
     }
-    clearInviteLayout(static_cast<QVBoxLayout*>(lookupMark_->layout()));
+    clearInviteLayout(lookupMark_->layout());
     if (form.isLookingUp) {
         lookupMark_->layout()->addWidget(new AppLoadingIndicator(16, 2, QColor(), lookupMark_));
     } else if (form.isEmailResolved()) {

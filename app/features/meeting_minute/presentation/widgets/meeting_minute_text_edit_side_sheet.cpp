@@ -322,6 +322,8 @@ void MeetingMinuteTextEditSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setFullText(titleText(texts));
     field_->setPlaceholderText(hintText(texts));
+    // A screen reader names the box by what it edits; the hint goes once text is typed.
+    field_->setAccessibleName(titleText(texts));
     save_->setText(texts.save());
     if (flags_.preview) {
         editMode_->setText(texts.meetingMinuteTexts().mm_mode_edit());
