@@ -105,8 +105,14 @@ TEST(CrashRecorder, FatalSignalsLeaveOneParsableRecordAndStillEndTheProcess) {
             ASSERT_TRUE(frame.hasMatch()) << frames[i].toStdString();
             EXPECT_EQ(frame.captured(1).toLongLong(), i);
         }
-        // The capture starts inside the handler, in the recorder's own library.
-        EXPECT_EQ(kFrame.match(text(frames[0])).captured(2), "libfaultwick.so");
+        // The capture starts inside the handler, in the recorder's own library; in the
+        // sanitizer build behind the sanitizer's own frame, which stands in for backtrace().
+        qsizetype first = 0;
+        if (kFrame.match(text(frames[0])).captured(2).startsWith(QLatin1String("libasan"))) {
+            first = 1;
+        }
+        ASSERT_LT(first, frames.size());
+        EXPECT_EQ(kFrame.match(text(frames[first])).captured(2), "libfaultwick.so");
     }
 }
 

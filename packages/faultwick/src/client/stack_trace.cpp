@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 
 namespace faultwick {
@@ -29,12 +31,24 @@ QString symbolise(const std::vector<void*>& addresses) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// Frames of the sanitizer's runtime before ours: in a sanitizer build backtrace() is its own,
+// and the capture starts inside it.
+int sanitizerFrames(void* const* buffer, int count) {
+    int frames = 0;
+    Dl_info info;
+    while (frames < count && dladdr(buffer[frames], &info) != 0 && info.dli_fname &&
+           (std::strstr(info.dli_fname, "libasan") || std::strstr(info.dli_fname, "libubsan"))) {
+        ++frames;
+    }
+    return frames;
+}
+
 } // namespace
 
 StackTrace StackTrace::current(int skipFrames) {
     void* buffer[kMaxFrames];
     const int count = backtrace(buffer, kMaxFrames);
-    const int skip = std::max(0, skipFrames) + 1;
+    const int skip = sanitizerFrames(buffer, count) + std::max(0, skipFrames) + 1;
     StackTrace trace;
     trace.data_ = std::make_shared<Data>();
     if (count > skip) {

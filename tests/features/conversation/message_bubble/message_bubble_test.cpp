@@ -916,9 +916,10 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
     params.message = bubbleMessage("m0", false);
     show(params);
     ASSERT_TRUE(bubble->content()->textView());
-    // An opened long body keeps its control; a folded or short one is a painted part of the
-    // content. Either is refilled in place when the next message's body is of its kind.
-    const void* previous = nullptr;
+    // An opened long body keeps its control, refilled in place when the next message's body
+    // is opened too; a folded or short one is a painted part of the content. The control is
+    // followed by a QPointer: a raw address may come back for a new object.
+    QPointer<CollapsibleMessageBody> previous;
     std::optional<bool> previousOpened;
     for (const auto& row : rows) {
         params.message = bubbleMessage(row.id, false);
@@ -928,7 +929,7 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
         auto* collapsible =
             qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
         const bool opened = row.isLong && row.expanded;
-        const void* shown = nullptr;
+        QPointer<CollapsibleMessageBody> shown;
         if (opened) {
             ASSERT_TRUE(collapsible) << row.id;
             EXPECT_EQ(bubble->content()->textElement(), nullptr) << row.id;
@@ -943,10 +944,10 @@ TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
             EXPECT_EQ(bubble->content()->textElement()->isFolded(), row.isLong) << row.id;
             EXPECT_EQ(bubble->content()->foldToggle() != nullptr, row.isLong) << row.id;
             EXPECT_EQ(bubble->content()->textElement()->name(), row.text) << row.id;
-            shown = bubble->content()->textElement();
         }
         EXPECT_EQ(bubble->content()->textView()->readableText(), row.text) << row.id;
-        if (previousOpened == opened) {
+        if (opened && previousOpened == opened) {
+            EXPECT_TRUE(previous) << row.id << ": refilled in place";
             EXPECT_EQ(shown, previous) << row.id << ": refilled in place";
         }
         previous = shown;

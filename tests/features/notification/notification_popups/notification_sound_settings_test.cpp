@@ -249,7 +249,8 @@ TEST_F(SoundSettingsTest, APreviewPlaysFromTheStartAndStopsWithSoundOffOrTheShee
     tap(sheet->soundTile(NotificationSound::crystalChime));
     loadsEnd();
     ASSERT_EQ(gateways.size(), 1);
-    FakeAudioGateway* player = gateways.first();
+    // Followed, not held: the sheet frees its player when it closes.
+    const QPointer<FakeAudioGateway> player = gateways.first();
     const QString file =
         AssetResolver::resolve(NotificationSound(NotificationSound::crystalChime).asset());
     EXPECT_EQ(player->calls, (QStringList{"stop", "setFilePath " + file, "resume"}));

@@ -108,7 +108,7 @@ QCoro::Task<void> LlmChatHistoriesNotifier::requestSessionsCheck(int generation)
     if (result->reset) {
         QCoro::Task<void> purging = repository_->purgeCachedSessionsByProvider(providerKey_);
         co_await purging;
-        if (!current(alive, generation)) {
+        if (!alive || !current(alive, generation)) {
             if (alive && !disposed_) {
                 update({.isLoading = false});
             }

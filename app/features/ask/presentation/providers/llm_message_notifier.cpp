@@ -105,7 +105,7 @@ QCoro::Task<void> LlmMessageNotifier::loadSession(QString sessionId, std::option
     const LifetimeToken alive = guard_.token();
     QCoro::Task<QList<ChatMessage>> reading = repository_->getCachedMessages(sessionId);
     const QList<ChatMessage> cached = co_await reading;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     if (!cached.isEmpty()) {
@@ -144,7 +144,7 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
     const std::optional<QDateTime> since = json_fields::parseIsoDateTime(cursor->createdAt);
     QCoro::Task<Result<LlmCheckResult>> checking = repository_->checkMessages(sessionId, since);
     const Result<LlmCheckResult> check = co_await checking;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     const LlmCheckResult* result = check.data();
@@ -168,7 +168,7 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
         QCoro::Task<Result<LlmMessageSyncResult>> syncing =
             repository_->syncMessages(sinceText, sessionId);
         const Result<LlmMessageSyncResult> reply = co_await syncing;
-        if (!stillShows(alive, sessionId)) {
+        if (!alive || !stillShows(alive, sessionId)) {
             co_return;
         }
         const LlmMessageSyncResult* page = reply.success() ? &reply.success()->data : nullptr;
@@ -186,7 +186,7 @@ QCoro::Task<void> LlmMessageNotifier::requestMessagesCheck(QString sessionId) {
         co_await writing;
         QCoro::Task<void> purging = repository->purgeMessagesByIds(page->deletedIds);
         co_await purging;
-        if (!stillShows(alive, sessionId)) {
+        if (!alive || !stillShows(alive, sessionId)) {
             co_return;
         }
         if (!page->deletedIds.isEmpty()) {
@@ -219,7 +219,7 @@ QCoro::Task<void> LlmMessageNotifier::purgeAndLoad(QString sessionId) {
     const LifetimeToken alive = guard_.token();
     QCoro::Task<void> purging = repository_->purgeCachedSessionMessages(sessionId);
     co_await purging;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     QCoro::Task<void> loading = loadSessionFromNetwork(sessionId);
@@ -230,7 +230,7 @@ QCoro::Task<void> LlmMessageNotifier::repaintMessagesFromCache(QString sessionId
     const LifetimeToken alive = guard_.token();
     QCoro::Task<QList<ChatMessage>> reading = repository_->getCachedMessages(sessionId);
     const QList<ChatMessage> cached = co_await reading;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     update({.messages = mergeById(state_.messages, cached),
@@ -249,7 +249,7 @@ QCoro::Task<void> LlmMessageNotifier::loadSessionFromNetwork(QString sessionId) 
     const LifetimeToken alive = guard_.token();
     QCoro::Task<Result<QList<ChatMessage>>> fetching = repository_->getChatHistoryDetail(sessionId);
     const Result<QList<ChatMessage>> result = co_await fetching;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     if (const auto* loaded = result.success()) {

@@ -79,7 +79,7 @@ QCoro::Task<void> LlmMessageNotifier::applyAskMessageById(QString messageId, QSt
     const std::shared_ptr<LlmRepository> repository = repository_;
     QCoro::Task<Result<ChatMessage>> fetching = repository->getChatMessage(messageId);
     const Result<ChatMessage> fetched = co_await fetching;
-    if (!stillShows(alive, sessionId)) {
+    if (!alive || !stillShows(alive, sessionId)) {
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {

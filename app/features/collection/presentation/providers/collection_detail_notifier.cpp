@@ -178,7 +178,7 @@ QCoro::Task<void> CollectionDetailNotifier::coldLoadInto(std::uint64_t generatio
     const LifetimeToken alive = guard();
     QCoro::Task<CollectionWithChats> loading = coldLoad();
     CollectionWithChats detail = co_await std::move(loading);
-    if (isCurrent(alive, generation)) {
+    if (alive && isCurrent(alive, generation)) {
         setData(std::move(detail));
     }
 }
@@ -200,7 +200,7 @@ QCoro::Task<void> CollectionDetailNotifier::requestCheck(std::uint64_t generatio
         QCoro::Task<std::optional<ConversationCursor>> reading =
             conversations->getCachedConversationCursor(companyId_, listType());
         const std::optional<ConversationCursor> cursor = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             if (alive) {
                 checkInFlight_ = false;
             }
@@ -272,7 +272,7 @@ QCoro::Task<void> CollectionDetailNotifier::applySocketResult(ConversationCheckR
     QCoro::Task<std::optional<ConversationCursor>> reading =
         conversations->getCachedConversationCursor(companyId_, listType());
     const std::optional<ConversationCursor> cursor = co_await std::move(reading);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (!cursor) {
@@ -292,7 +292,7 @@ QCoro::Task<void> CollectionDetailNotifier::deltaRefresh(std::uint64_t generatio
         QCoro::Task<std::optional<ConversationCursor>> reading =
             conversations->getCachedConversationCursor(companyId_, listType());
         const std::optional<ConversationCursor> cursor = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (!cursor) {
@@ -303,7 +303,7 @@ QCoro::Task<void> CollectionDetailNotifier::deltaRefresh(std::uint64_t generatio
         QCoro::Task<Result<ConversationCheckResult>> checking =
             repository->checkCollectionConversations(collectionId_, cursor->updatedSince);
         const Result<ConversationCheckResult> answer = co_await std::move(checking);
-        if (!isCurrent(alive, generation) || answer.isFailure()) {
+        if (!alive || !isCurrent(alive, generation) || answer.isFailure()) {
             co_return;
         }
         QCoro::Task<void> applying = applyCheckResult(answer.success()->data, *cursor, generation);
@@ -342,7 +342,7 @@ QCoro::Task<void> CollectionDetailNotifier::applyCheckResult(ConversationCheckRe
         QCoro::Task<Result<ConversationSyncResponseModel>> fetching =
             repository->syncCollectionConversations(collectionId, sinceId, since);
         const Result<ConversationSyncResponseModel> fetched = co_await std::move(fetching);
-        if (!isCurrent(alive, generation) || fetched.isFailure()) {
+        if (!alive || !isCurrent(alive, generation) || fetched.isFailure()) {
             co_return;
         }
         const ConversationSyncResponseModel& page = fetched.success()->data;
@@ -364,7 +364,7 @@ QCoro::Task<void> CollectionDetailNotifier::applyCheckResult(ConversationCheckRe
             QCoro::Task<void> storing =
                 conversations->persistConversationSyncCursor(companyId, *highWater, list);
             co_await std::move(storing);
-            if (!isCurrent(alive, generation)) {
+            if (!alive || !isCurrent(alive, generation)) {
                 co_return;
             }
         }
@@ -401,7 +401,7 @@ QCoro::Task<void> CollectionDetailNotifier::applyCheckResult(ConversationCheckRe
             QCoro::Task<void> storing = conversations->persistConversationSyncCursor(
                 companyId, ConversationCursor{floor->first, floor->second}, list);
             co_await std::move(storing);
-            if (!isCurrent(alive, generation)) {
+            if (!alive || !isCurrent(alive, generation)) {
                 co_return;
             }
         }
@@ -414,12 +414,12 @@ QCoro::Task<void> CollectionDetailNotifier::repaint(std::uint64_t generation) {
     const LifetimeToken alive = guard();
     QCoro::Task<std::optional<Collection>> reading = cachedMetadata();
     const std::optional<Collection> metadata = co_await std::move(reading);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     QCoro::Task<QList<ConversationModel>> listing = readCachedConversations();
     QList<ConversationModel> cached = co_await std::move(listing);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     std::optional<Collection> collection = metadata;

@@ -234,7 +234,7 @@ QCoro::Task<void> CollectionListNotifier::reloadInto(std::uint64_t generation) {
     const LifetimeToken alive = guard();
     QCoro::Task<QList<Collection>> reloading = fullReload();
     QList<Collection> rows = co_await std::move(reloading);
-    if (isCurrent(alive, generation)) {
+    if (alive && isCurrent(alive, generation)) {
         show(std::move(rows));
     }
 }
@@ -250,13 +250,13 @@ QCoro::Task<void> CollectionListNotifier::deltaRefresh(std::uint64_t generation)
     const std::shared_ptr<CollectionRepository> repository = repository_;
     const QString companyId = companyId_;
     try {
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         QCoro::Task<std::optional<CollectionCursor>> reading =
             repository->getCollectionsCursor(companyId);
         const std::optional<CollectionCursor> cursor = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (!cursor) {
@@ -267,7 +267,7 @@ QCoro::Task<void> CollectionListNotifier::deltaRefresh(std::uint64_t generation)
         QCoro::Task<Result<CollectionCheckResult>> checking =
             repository->checkCollections(cursor->updatedSince);
         const Result<CollectionCheckResult> answer = co_await std::move(checking);
-        if (!isCurrent(alive, generation) || answer.isFailure()) {
+        if (!alive || !isCurrent(alive, generation) || answer.isFailure()) {
             co_return;
         }
         QCoro::Task<void> applying = applyCheckResult(answer.success()->data, *cursor, generation);
@@ -299,7 +299,7 @@ QCoro::Task<void> CollectionListNotifier::applySocketResult(CollectionCheckResul
     QCoro::Task<std::optional<CollectionCursor>> reading =
         repository->getCollectionsCursor(companyId_);
     const std::optional<CollectionCursor> cursor = co_await std::move(reading);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (!cursor) {
@@ -339,7 +339,7 @@ QCoro::Task<void> CollectionListNotifier::applyCheckResult(CollectionCheckResult
         QCoro::Task<Result<CollectionSyncResult>> fetching =
             repository->syncCollections(sinceId, since);
         const Result<CollectionSyncResult> fetched = co_await std::move(fetching);
-        if (!isCurrent(alive, generation) || fetched.isFailure()) {
+        if (!alive || !isCurrent(alive, generation) || fetched.isFailure()) {
             co_return;
         }
         const CollectionSyncResult& page = fetched.success()->data;
@@ -378,7 +378,7 @@ QCoro::Task<void> CollectionListNotifier::applyCheckResult(CollectionCheckResult
         if (mark) {
             QCoro::Task<void> storing = repository->setCollectionsCursor(companyId, *mark);
             co_await std::move(storing);
-            if (!isCurrent(alive, generation)) {
+            if (!alive || !isCurrent(alive, generation)) {
                 co_return;
             }
             highWater = mark;
@@ -417,14 +417,14 @@ QCoro::Task<void> CollectionListNotifier::applyCheckResult(CollectionCheckResult
             QCoro::Task<void> storing = repository->setCollectionsCursor(
                 companyId, CollectionCursor{floor->first, floor->second});
             co_await std::move(storing);
-            if (!isCurrent(alive, generation)) {
+            if (!alive || !isCurrent(alive, generation)) {
                 co_return;
             }
         }
     }
     QCoro::Task<QList<Collection>> reading = repository->getCachedCollections(companyId);
     QList<Collection> cached = co_await std::move(reading);
-    if (isCurrent(alive, generation)) {
+    if (alive && isCurrent(alive, generation)) {
         show(std::move(cached));
     }
 }

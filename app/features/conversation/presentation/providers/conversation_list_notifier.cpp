@@ -165,7 +165,7 @@ QCoro::Task<void> ConversationListNotifier::reloadFirstPage(bool silent) {
         failure = ExceptionHandler::handleException(std::current_exception());
     }
     // An empty list that failed shows the failure, not "no conversations".
-    if (failure && !isStale(alive, generation)) {
+    if (failure && alive && !isStale(alive, generation)) {
         settleAfterDelta(failure);
     }
 }
@@ -176,7 +176,7 @@ QCoro::Task<void> ConversationListNotifier::reloadFirstPageBody(int generation, 
     if (!state().hasFetched && state().conversations.isEmpty()) {
         QCoro::Task<bool> painting = paintFromCache();
         painted = co_await painting;
-        if (isStale(alive, generation)) {
+        if (!alive || isStale(alive, generation)) {
             co_return;
         }
     }
@@ -226,7 +226,7 @@ QCoro::Task<void> ConversationListNotifier::refreshViaDeltaSync(int generation) 
     QCoro::Task<std::optional<ConversationCursor>> reading =
         repository->getCachedConversationCursor(key_.companyId, listTypeName());
     const std::optional<ConversationCursor> cursor = co_await reading;
-    if (isStale(alive, generation)) {
+    if (!alive || isStale(alive, generation)) {
         co_return;
     }
     if (!cursor) {
@@ -239,7 +239,7 @@ QCoro::Task<void> ConversationListNotifier::refreshViaDeltaSync(int generation) 
         check->call(conversationListTypeFilter(key_.type), key_.companyId, checkExternalFlag(),
                     cursor->updatedSince);
     const Result<ConversationCheckResult> result = co_await checking;
-    if (isStale(alive, generation)) {
+    if (!alive || isStale(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
@@ -296,7 +296,7 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
                 sync->call(conversationListTypeFilter(key_.type), key_.companyId,
                            conversationListTypeIsExternal(key_.type), sinceId, since);
             const Result<ConversationSyncResponseModel> fetched = co_await fetching;
-            if (isStale(alive, generation)) {
+            if (!alive || isStale(alive, generation)) {
                 co_return;
             }
             if (const Failure* failure = fetched.failure()) {
@@ -311,7 +311,7 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
             }
             QCoro::Task<void> storing = applyDeltaPage(page.conversations);
             co_await storing;
-            if (isStale(alive, generation)) {
+            if (!alive || isStale(alive, generation)) {
                 co_return;
             }
             sawRows = sawRows || !page.conversations.isEmpty();
@@ -323,7 +323,7 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
                 QCoro::Task<void> marking = repository->persistConversationSyncCursor(
                     key_.companyId, *mark, listTypeName());
                 co_await marking;
-                if (isStale(alive, generation)) {
+                if (!alive || isStale(alive, generation)) {
                     co_return;
                 }
             }
@@ -366,7 +366,7 @@ QCoro::Task<void> ConversationListNotifier::applyCheckResult(ConversationCheckRe
                     key_.companyId, ConversationCursor{floor->first, floor->second},
                     listTypeName());
                 co_await flooring;
-                if (isStale(alive, generation)) {
+                if (!alive || isStale(alive, generation)) {
                     co_return;
                 }
             }
@@ -429,7 +429,7 @@ QCoro::Task<void> ConversationListNotifier::repaintFromCacheWindow(int generatio
     QCoro::Task<QList<ConversationModel>> reading =
         repository->getCachedConversations(key_.companyId, window, listTypeName());
     const QList<ConversationModel> cached = co_await reading;
-    if (isStale(alive, generation)) {
+    if (!alive || isStale(alive, generation)) {
         co_return;
     }
     QList<Conversation> shown;
@@ -490,7 +490,7 @@ QCoro::Task<void> ConversationListNotifier::refreshViaFullList(int generation) {
         get->call(key_.companyId, conversationListTypeFilter(key_.type),
                   conversationListTypeIsExternal(key_.type), 1);
     const Result<QList<ConversationModel>> fetched = co_await fetching;
-    if (isStale(alive, generation)) {
+    if (!alive || isStale(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {
@@ -656,7 +656,7 @@ QCoro::Task<void> ConversationListNotifier::applySocketCheckResult(ConversationC
             exceptionText(std::current_exception()));
         failure = ExceptionHandler::handleException(std::current_exception());
     }
-    if (failure && !isStale(alive, generation)) {
+    if (failure && alive && !isStale(alive, generation)) {
         settleAfterDelta(failure);
     }
 }
@@ -669,7 +669,7 @@ ConversationListNotifier::applySocketCheckResultBody(ConversationCheckResult res
     QCoro::Task<std::optional<ConversationCursor>> reading =
         repository->getCachedConversationCursor(key_.companyId, listTypeName());
     const std::optional<ConversationCursor> cursor = co_await reading;
-    if (isStale(alive, generation)) {
+    if (!alive || isStale(alive, generation)) {
         co_return;
     }
     if (!cursor) {

@@ -132,7 +132,7 @@ QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(
         getMessages->call(slug_, page, perPage, std::nullopt, QStringList{QStringLiteral("image")},
                           std::nullopt, std::nullopt, true);
     const Result<MessageListResponse> reply = co_await fetching;
-    if (!current(alive, thisBuild)) {
+    if (!alive || !current(alive, thisBuild)) {
         co_return std::nullopt;
     }
     if (const Failure* failure = reply.failure()) {
@@ -173,7 +173,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
 
     QCoro::Task<std::optional<QString>> first = fetchPage(1);
     const std::optional<QString> firstError = co_await first;
-    if (!current(alive, thisBuild)) {
+    if (!alive || !current(alive, thisBuild)) {
         co_return;
     }
     if (firstError) {
@@ -186,7 +186,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     while (indexOf(tapped) < 0 && state().hasMore && pagesLoaded < maxAnchorPages) {
         QCoro::Task<std::optional<QString>> next = fetchPage(nextPage_);
         const std::optional<QString> nextError = co_await next;
-        if (!current(alive, thisBuild)) {
+        if (!alive || !current(alive, thisBuild)) {
             co_return;
         }
         ++pagesLoaded;
@@ -220,7 +220,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::loadMore() {
     setState(state().copyWith(std::nullopt, std::nullopt, true));
     QCoro::Task<std::optional<QString>> fetching = fetchPage(nextPage_);
     const std::optional<QString> error = co_await fetching;
-    if (!current(alive, thisBuild)) {
+    if (!alive || !current(alive, thisBuild)) {
         co_return;
     }
     setState(state().copyWith(std::nullopt, std::nullopt, false, std::nullopt, std::nullopt,

@@ -83,7 +83,7 @@ QCoro::Task<void> MeetingMinuteListNotifier::runLoad(std::uint64_t generation) {
     QCoro::Task<Result<MeetingMinuteCheckResult>> check = repository->checkMinutes(std::nullopt);
     QCoro::Task<Result<MeetingMinutePage>> fetching = repository->getMinutes(1, query_);
     const Result<MeetingMinutePage> page = co_await std::move(fetching);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = page.failure()) {
@@ -105,7 +105,7 @@ MeetingMinuteListNotifier::storeBaseline(QCoro::Task<Result<MeetingMinuteCheckRe
                                          std::uint64_t generation) {
     const LifetimeToken alive = guard();
     const Result<MeetingMinuteCheckResult> result = co_await std::move(check);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     // A failed check leaves the previous baseline.
@@ -137,7 +137,7 @@ QCoro::Task<void> MeetingMinuteListNotifier::recheck() {
     const std::shared_ptr<MeetingMinuteRepository> repository = repository_;
     QCoro::Task<Result<MeetingMinuteCheckResult>> checking = repository->checkMinutes(std::nullopt);
     const Result<MeetingMinuteCheckResult> result = co_await std::move(checking);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = result.failure()) {

@@ -205,7 +205,11 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
         true);
 }
 
-InviteMemberStepperSideSheet::~InviteMemberStepperSideSheet() = default;
+InviteMemberStepperSideSheet::~InviteMemberStepperSideSheet() {
+    // The focus leaves the sheet's fields while QWidget deletes them, after this class is gone:
+    // the illustration must not be refreshed then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void InviteMemberStepperSideSheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -119,7 +119,7 @@ QCoro::Task<void> NoteListNotifier::load() {
     if (current.empty() && state().notes.isEmpty()) {
         QCoro::Task<QList<Note>> reading = repository->getCachedNotes(companyId_);
         const QList<Note> cached = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (!cached.isEmpty()) {
@@ -147,7 +147,7 @@ QCoro::Task<void> NoteListNotifier::fullReload(Filters filters, std::uint64_t ge
     QCoro::Task<Result<NotePage>> fetching =
         repository->getNotes(1, noteSearchOrNone(filters.search), filters.tagIds);
     const Result<NotePage> page = co_await std::move(fetching);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = page.failure()) {
@@ -190,7 +190,7 @@ QCoro::Task<void> NoteListNotifier::deltaRefresh(std::uint64_t generation) {
     try {
         QCoro::Task<std::optional<QString>> reading = repository->getCachedNoteSince(companyId);
         const std::optional<QString> since = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (!since) {
@@ -201,7 +201,7 @@ QCoro::Task<void> NoteListNotifier::deltaRefresh(std::uint64_t generation) {
         QCoro::Task<Result<NoteCheckResult>> checking =
             repository->checkNotes(noteCursorTime(*since));
         const Result<NoteCheckResult> check = co_await std::move(checking);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (check.isFailure()) {
@@ -232,7 +232,7 @@ QCoro::Task<void> NoteListNotifier::applySocketResult(NoteCheckResult result,
     try {
         QCoro::Task<std::optional<QString>> reading = repository->getCachedNoteSince(companyId_);
         const std::optional<QString> since = co_await std::move(reading);
-        if (!isCurrent(alive, generation)) {
+        if (!alive || !isCurrent(alive, generation)) {
             co_return;
         }
         if (!since) {
@@ -270,7 +270,7 @@ QCoro::Task<void> NoteListNotifier::applyCheckResult(NoteCheckResult result, QSt
     }
     QCoro::Task<Result<NoteSyncResult>> syncing = repository->syncNotes(since);
     const Result<NoteSyncResult> sync = co_await std::move(syncing);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     if (sync.isFailure()) {
@@ -294,7 +294,7 @@ QCoro::Task<void> NoteListNotifier::applyCheckResult(NoteCheckResult result, QSt
     }
     QCoro::Task<QList<Note>> reading = repository->getCachedNotes(companyId);
     const QList<Note> cached = co_await std::move(reading);
-    if (!isCurrent(alive, generation)) {
+    if (!alive || !isCurrent(alive, generation)) {
         co_return;
     }
     setState(state().copyWith(

@@ -199,7 +199,7 @@ QCoro::Task<void> CoreMemoryListNotifier::load(bool refresh) {
         QCoro::Task<QList<CoreMemoryModel>> reading =
             repository->getCachedCoreMemories(companyId, config_.listKind);
         const QList<CoreMemoryModel> rows = co_await std::move(reading);
-        if (!current(alive, generation)) {
+        if (!alive || !current(alive, generation)) {
             if (alive) {
                 busy_ = false;
             }
@@ -210,7 +210,7 @@ QCoro::Task<void> CoreMemoryListNotifier::load(bool refresh) {
             QCoro::Task<int> counting =
                 repository->getCachedCoreMemoryCount(companyId, config_.listKind);
             const int count = co_await std::move(counting);
-            if (!current(alive, generation)) {
+            if (!alive || !current(alive, generation)) {
                 if (alive) {
                     busy_ = false;
                 }
@@ -260,7 +260,7 @@ QCoro::Task<void> CoreMemoryListNotifier::fullReload(std::uint64_t generation) {
     QCoro::Task<Result<PaginatedCoreMemories>> fetching =
         getMemories->call(config_.statuses, typeText(), 1, kPageSize);
     const Result<PaginatedCoreMemories> result = co_await std::move(fetching);
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     if (const Failure* failure = result.failure()) {
@@ -302,7 +302,7 @@ QCoro::Task<void> CoreMemoryListNotifier::applySocketCheck(CoreMemoryCheckResult
         QCoro::Task<std::optional<QString>> reading =
             repository_->getCachedCoreMemorySince(companyId_, config_.listKind);
         const std::optional<QString> cursor = co_await std::move(reading);
-        if (!current(alive, generation)) {
+        if (!alive || !current(alive, generation)) {
             co_return;
         }
         if (!cursor) {
@@ -340,7 +340,7 @@ QCoro::Task<void> CoreMemoryListNotifier::deltaRefresh(std::uint64_t generation)
         QCoro::Task<std::optional<QString>> reading =
             repository->getCachedCoreMemorySince(companyId_, config_.listKind);
         const std::optional<QString> cursor = co_await std::move(reading);
-        if (!current(alive, generation)) {
+        if (!alive || !current(alive, generation)) {
             co_return;
         }
         if (!cursor) {
@@ -351,7 +351,7 @@ QCoro::Task<void> CoreMemoryListNotifier::deltaRefresh(std::uint64_t generation)
         QCoro::Task<Result<CoreMemoryCheckResult>> checking =
             repository->checkCoreMemories(cursorTime(*cursor));
         const Result<CoreMemoryCheckResult> check = co_await std::move(checking);
-        if (!current(alive, generation) || !check.success()) {
+        if (!alive || !current(alive, generation) || !check.success()) {
             co_return;
         }
         QCoro::Task<void> applying = applyCheckResult(check.success()->data, generation, *cursor);
@@ -379,7 +379,7 @@ QCoro::Task<void> CoreMemoryListNotifier::applyCheckResult(CoreMemoryCheckResult
     QCoro::Task<Result<CoreMemorySyncResult>> syncing =
         repository->syncCoreMemories(cursor, config_.statuses, typeText());
     const Result<CoreMemorySyncResult> synced = co_await std::move(syncing);
-    if (!current(alive, generation) || !synced.success()) {
+    if (!alive || !current(alive, generation) || !synced.success()) {
         co_return;
     }
     const CoreMemorySyncResult& delta = synced.success()->data;
@@ -417,7 +417,7 @@ QCoro::Task<void> CoreMemoryListNotifier::applyCheckResult(CoreMemoryCheckResult
     const QList<CoreMemoryModel> rows = co_await std::move(reading);
     QCoro::Task<int> counting = repository->getCachedCoreMemoryCount(companyId, listKind);
     const int count = co_await std::move(counting);
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     const QList<CoreMemory> list = shown(rows);

@@ -75,7 +75,7 @@ CommentState CommentNotifier::build(Ref& ref) {
     QMetaObject::invokeMethod(
         ref.lifetime(),
         [this, alive = guard(), generation] {
-            if (current(alive, generation)) {
+            if (alive && current(alive, generation)) {
                 QCoro::Task<void> loading = runLoad(this, alive, generation);
                 Q_UNUSED(loading);
             }
@@ -129,7 +129,7 @@ QCoro::Task<void> CommentNotifier::runLoad(CommentNotifier* self, LifetimeToken 
     QCoro::Task<Result<QList<CommentResponse>>> request =
         repository->getComments(self->key_.messageId, self->key_.slug);
     const Result<QList<CommentResponse>> result = co_await request;
-    if (!self->current(alive, generation)) {
+    if (!alive || !self->current(alive, generation)) {
         co_return;
     }
     CommentState next = self->state();
@@ -161,7 +161,7 @@ QCoro::Task<void> CommentNotifier::createComment(QString content) {
     QCoro::Task<Result<CommentResponse>> request =
         repository->createComment(content, key_.messageId, key_.slug);
     const Result<CommentResponse> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     CommentState next = state();
@@ -198,7 +198,7 @@ QCoro::Task<void> CommentNotifier::editComment(QString commentId, QString conten
     QCoro::Task<Result<CommentResponse>> request =
         repository->editComment(commentId, content, key_.messageId);
     const Result<CommentResponse> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     CommentState next = state();
@@ -226,7 +226,7 @@ QCoro::Task<void> CommentNotifier::deleteComment(QString commentId) {
     const std::shared_ptr<MessageRepository> repository = repository_;
     QCoro::Task<Result<bool>> request = repository->deleteComment(commentId, key_.messageId);
     const Result<bool> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     CommentState next = state();
@@ -251,7 +251,7 @@ QCoro::Task<void> CommentNotifier::reactComment(QString commentId, QString type)
     QCoro::Task<Result<CommentResponse>> request =
         repository->reactComment(commentId, key_.messageId, type);
     const Result<CommentResponse> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     if (const auto* success = result.success()) {
@@ -274,7 +274,7 @@ QCoro::Task<void> CommentNotifier::removeCommentReact(QString commentId, QString
     QCoro::Task<Result<std::optional<CommentResponse>>> request =
         repository->removeCommentReact(commentId, key_.messageId, reactId);
     const Result<std::optional<CommentResponse>> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     if (const auto* success = result.success()) {

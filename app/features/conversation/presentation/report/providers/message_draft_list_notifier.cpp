@@ -22,7 +22,7 @@ MessageDraftListState MessageDraftListNotifier::build(Ref& ref) {
     QMetaObject::invokeMethod(
         ref.lifetime(),
         [this, alive = guard(), generation] {
-            if (current(alive, generation)) {
+            if (alive && current(alive, generation)) {
                 QCoro::Task<void> loading = fetchFirst(this, alive, generation);
                 Q_UNUSED(loading);
             }
@@ -68,7 +68,7 @@ QCoro::Task<void> MessageDraftListNotifier::fetchFirst(MessageDraftListNotifier*
     const std::shared_ptr<GetMessageDraftsUseCase> useCase = self->getDrafts_;
     QCoro::Task<Result<PaginatedMessageDrafts>> request = useCase->call(self->slug_, 1);
     const Result<PaginatedMessageDrafts> result = co_await request;
-    if (!self->current(alive, generation)) {
+    if (!alive || !self->current(alive, generation)) {
         co_return;
     }
     MessageDraftListState next = self->state();
@@ -101,7 +101,7 @@ QCoro::Task<void> MessageDraftListNotifier::loadMore() {
     QCoro::Task<Result<PaginatedMessageDrafts>> request =
         useCase->call(slug_, state().currentPage + 1);
     const Result<PaginatedMessageDrafts> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     MessageDraftListState next = state();
@@ -144,7 +144,7 @@ QCoro::Task<void> MessageDraftListNotifier::deleteDraft(QString draftId) {
     const std::shared_ptr<DeleteMessageDraftUseCase> useCase = deleteDraft_;
     QCoro::Task<Result<QString>> request = useCase->call(draftId);
     const Result<QString> result = co_await request;
-    if (!current(alive, generation)) {
+    if (!alive || !current(alive, generation)) {
         co_return;
     }
     MessageDraftListState next = state();
