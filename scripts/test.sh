@@ -58,10 +58,17 @@ cd "$build"
 # by side they are far above the summary, where a reader of the log's tail never sees them.
 log="$build/ctest-output.log"
 status=0
-# Instrumented code runs about three times slower.
+# Instrumented code runs about three times slower, and an instrumented program holds up to
+# 2.5 GB: as many at once as the memory takes.
 timeout=300
-[ "$sanitize" = 1 ] && timeout=900
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" "$@" 2>&1 |
+jobs=$(nproc)
+if [ "$sanitize" = 1 ]; then
+  timeout=900
+  memory_jobs=$(awk '/^MemAvailable:/ { print int($2 / (2560 * 1024)) }' /proc/meminfo)
+  [ "$memory_jobs" -lt 1 ] && memory_jobs=1
+  [ "$memory_jobs" -lt "$jobs" ] && jobs=$memory_jobs
+fi
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout "$timeout" "$@" 2>&1 |
   tee "$log" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "Where the failing tests stopped:"
