@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -88,7 +89,12 @@ int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QStrin
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The seeded world draws pictures with text (business cards, map tiles), which needs the
+    // fonts of a GUI application; it shows no window, so no display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dev_backend"));
 
     QCommandLineParser parser;
