@@ -399,6 +399,13 @@ QCoro::Task<void> CoreMemoryListNotifier::applyCheckResult(CoreMemoryCheckResult
             gone.append(item.id);
         }
     }
+    // The server's total moves by what the delta changes in the cache; the cache may hold only
+    // the pages read so far, so its own count is no total.
+    QCoro::Task<int> countingBefore = repository->getCachedCoreMemoryCount(companyId, listKind);
+    const int countBefore = co_await std::move(countingBefore);
+    if (!alive || !current(alive, generation)) {
+        co_return;
+    }
     for (const QString& id : std::as_const(gone)) {
         QCoro::Task<void> deleting = repository->deleteCachedCoreMemory(companyId, id, listKind);
         co_await std::move(deleting);
@@ -421,8 +428,9 @@ QCoro::Task<void> CoreMemoryListNotifier::applyCheckResult(CoreMemoryCheckResult
         co_return;
     }
     const QList<CoreMemory> list = shown(rows);
+    const int total = std::max(count, state().total + count - countBefore);
     setState(state().copyWith(
-        {.memories = list, .currentPage = 1, .total = count, .hasMore = rows.size() >= kPageSize}));
+        {.memories = list, .currentPage = 1, .total = total, .hasMore = rows.size() >= kPageSize}));
 }
 
 QCoro::Task<void> CoreMemoryListNotifier::loadMore() {
