@@ -15,6 +15,11 @@ inline constexpr char uploadNotCompletedKey[] = "upload_not_completed";
 
 void logUploadSettleRetry(const QString& label, std::int64_t waitMs, int attempt);
 
+// What a retry answers, instead of sending, once the source that asked for it is gone.
+template <class T> QCoro::Task<Result<T>> retryOfAGoneSource(QString message) {
+    co_return Failure{std::move(message)};
+}
+
 // Runs `request` again while it fails with exactly "upload_not_completed", at most four
 // runs in all, waiting the transient back-off (250-500, 500-1000, 1000-2000 ms) between
 // them. Returns the last result; an exception from `request` propagates.

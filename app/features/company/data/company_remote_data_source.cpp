@@ -16,11 +16,6 @@
 
 namespace {
 
-// What a retry gives once its source is gone: nothing is sent again.
-QCoro::Task<Result<Company>> companySourceGone() {
-    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
-}
-
 Failure handledFailure() {
     const std::exception_ptr error = std::current_exception();
     return Failure{ExceptionHandler::handleException(error), error};
@@ -116,7 +111,9 @@ QCoro::Task<Result<Company>> CompanyRemoteDataSource::updateCompany(QString comp
     // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<Company>>()> attempt = [this, alive = lifetime_.token(), path,
                                                              update] {
-        return alive ? updateCompanyOnce(path, update) : companySourceGone();
+        return alive ? updateCompanyOnce(path, update)
+                     : retryOfAGoneSource<Company>(
+                           QString::fromLatin1(ExceptionHandler::somethingWentWrong));
     };
     QCoro::Task<Result<Company>> retried =
         retryWhileUploadSettling<Company>(std::move(attempt), path, time_, draw_);

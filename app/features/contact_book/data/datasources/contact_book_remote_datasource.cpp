@@ -17,11 +17,6 @@
 
 namespace {
 
-// What a retry gives once its source is gone: nothing is sent again.
-QCoro::Task<Result<Contact>> contactSourceGone() {
-    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
-}
-
 // A call is named by the start of its log line ("READ contacts", "CREATE contact"); lines carry
 // ids, statuses, slugs and names, never a phone number or an e-mail address.
 constexpr RemoteCallLog kContactCall{.log = devLoggerOf<ContactBookRemoteDatasource>(),
@@ -137,7 +132,9 @@ QCoro::Task<Result<Contact>> ContactBookRemoteDatasource::createContact(ContactF
     // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<Contact>>()> attempt = [this, alive = lifetime_.token(),
                                                              fields] {
-        return alive ? createContactOnce(fields) : contactSourceGone();
+        return alive ? createContactOnce(fields)
+                     : retryOfAGoneSource<Contact>(
+                           QString::fromLatin1(ExceptionHandler::somethingWentWrong));
     };
     QCoro::Task<Result<Contact>> retried = retryWhileUploadSettling<Contact>(
         std::move(attempt), QString::fromLatin1(contactsPath), time_, draw_);

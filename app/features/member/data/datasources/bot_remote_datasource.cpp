@@ -29,11 +29,6 @@ HttpBody botJsonBody(const OrderedJsonObject& json) {
     return HttpBody::fromBytes(json.toJsonBytes(), "application/json");
 }
 
-// What a retry due after the source went answers instead of sending.
-template <class T> QCoro::Task<Result<T>> goneBotCall() {
-    co_return Failure{QString::fromLatin1(BotRemoteDatasource::unexpectedErrorKey)};
-}
-
 } // namespace
 
 BotRemoteDatasource::BotRemoteDatasource(BaseAPIService& service, TimeSource& time, RandomDraw draw)
@@ -154,7 +149,8 @@ QCoro::Task<Result<void>> BotRemoteDatasource::updateBot(QString botId, BotPaylo
     // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<void>>()> attempt = [this, alive = lifetime_.token(), path,
                                                           botId, payload] {
-        return alive ? updateBotOnce(path, botId, payload) : goneBotCall<void>();
+        return alive ? updateBotOnce(path, botId, payload)
+                     : retryOfAGoneSource<void>(QString::fromLatin1(unexpectedErrorKey));
     };
     QCoro::Task<Result<void>> retried =
         retryWhileUploadSettling<void>(std::move(attempt), path, time_, draw_);
@@ -177,7 +173,8 @@ QCoro::Task<Result<CreatedBot>> BotRemoteDatasource::createBot(BotPayload payloa
     // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<CreatedBot>>()> attempt = [this, alive = lifetime_.token(),
                                                                 payload] {
-        return alive ? createBotOnce(payload) : goneBotCall<CreatedBot>();
+        return alive ? createBotOnce(payload)
+                     : retryOfAGoneSource<CreatedBot>(QString::fromLatin1(unexpectedErrorKey));
     };
     QCoro::Task<Result<CreatedBot>> retried = retryWhileUploadSettling<CreatedBot>(
         std::move(attempt), QStringLiteral("/bots"), time_, draw_);

@@ -67,11 +67,6 @@ QJsonObject replyObject(const QJsonValue& body) {
     return body.toObject();
 }
 
-// What a retry due after the source went answers instead of sending.
-QCoro::Task<Result<std::optional<QString>>> goneProfileUpdate() {
-    co_return Failure{QString::fromLatin1(MemberRemoteDatasource::unexpectedErrorKey)};
-}
-
 } // namespace
 
 MemberRemoteDatasource::MemberRemoteDatasource(BaseAPIService& service, TimeSource& time,
@@ -324,7 +319,9 @@ MemberRemoteDatasource::updateMemberProfile(QString name, std::optional<QString>
     // A retry runs after a wait: it is sent only while the source is still there.
     std::function<QCoro::Task<Result<std::optional<QString>>>()> attempt =
         [this, alive = lifetime_.token(), path, name, uploadId] {
-            return alive ? updateMemberProfileOnce(path, name, uploadId) : goneProfileUpdate();
+            return alive ? updateMemberProfileOnce(path, name, uploadId)
+                         : retryOfAGoneSource<std::optional<QString>>(
+                               QString::fromLatin1(unexpectedErrorKey));
         };
     QCoro::Task<Result<std::optional<QString>>> retried =
         retryWhileUploadSettling<std::optional<QString>>(std::move(attempt), path, time_, draw_);

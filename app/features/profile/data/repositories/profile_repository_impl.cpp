@@ -35,11 +35,6 @@ User profileUserOf(const HttpResponse& response) {
     return User::fromJson(data.toObject());
 }
 
-// What a retry gets once the repository has gone: nothing is sent.
-QCoro::Task<Result<User>> profileRepositoryGone() {
-    co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
-}
-
 } // namespace
 
 ProfileRepositoryImpl::ProfileRepositoryImpl(BaseAPIService& service, TimeSource& time,
@@ -60,7 +55,9 @@ QCoro::Task<Result<User>> ProfileRepositoryImpl::updateProfile(QString name, QSt
     // A retry runs after a wait, when the repository may have gone with its providers.
     std::function<QCoro::Task<Result<User>>()> attempt = [this, alive = lifetime_.token(), name,
                                                           uploadId] {
-        return alive ? updateProfileOnce(name, uploadId) : profileRepositoryGone();
+        return alive ? updateProfileOnce(name, uploadId)
+                     : retryOfAGoneSource<User>(
+                           QString::fromLatin1(ExceptionHandler::somethingWentWrong));
     };
     QCoro::Task<Result<User>> retried = retryWhileUploadSettling<User>(
         std::move(attempt), QString::fromLatin1(profilePath), time_, draw_);
